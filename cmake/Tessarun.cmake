@@ -1,0 +1,158 @@
+# Build rules shared by every deliverable: compiler settings, the program folder,
+# module and test targets, and the Wine runner that CTest starts test programs with.
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+# The program folder holds every built module, the list file and the runtime DLLs.
+set(TESSARUN_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+# Test programs and the test-only modules they load stay out of the program folder.
+set(TESSARUN_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
+set(TESSARUN_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
+file(MAKE_DIRECTORY ${TESSARUN_BIN_DIR} ${TESSARUN_TEST_DIR})
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TESSARUN_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TESSARUN_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+include_directories(${CMAKE_SOURCE_DIR}/include)
+add_compile_definitions(
+    WIN32 _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT
+    __USE_MINGW_ANSI_STDIO=1)
+add_compile_options(
+    $<$<COMPILE_LANGUAGE:C,CXX>:-Wall>
+    $<$<COMPILE_LANGUAGE:C,CXX>:-Wextra>
+    $<$<COMPILE_LANGUAGE:C,CXX>:-Wno-unused-parameter>
+    $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+# Undecorated stdcall exports come from the .def files.
+set(TESSARUN_DLL_LINK_OPTIONS -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+
+# A Windows path ("Z:\...") for a path of this machine, as Wine maps it.
+function(tessarun_windows_path out path)
+    string(REPLACE "/" "\\" win "${path}")
+    set(${out} "Z:${win}" PARENT_SCOPE)
+endfunction()
+
+# The toolchain's C++ runtime DLLs, shared by every module of the program folder.
+function(tessarun_copy_runtime_dlls)
+    set(copies)
+    foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                        OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT IS_ABSOLUTE "${found}")
+            find_file(found_${dll} ${dll} PATHS /usr/${TOOLCHAIN_PREFIX}/lib NO_DEFAULT_PATH)
+            set(found ${found_${dll}})
+        endif()
+        if(NOT EXISTS "${found}")
+            message(FATAL_ERROR "Runtime DLL ${dll} of the toolchain not found")
+        endif()
+        add_custom_command(OUTPUT ${TESSARUN_BIN_DIR}/${dll}
+                           COMMAND ${CMAKE_COMMAND} -E copy_if_different ${found} ${TESSARUN_BIN_DIR}/${dll}
+                           DEPENDS ${found})
+        list(APPEND copies ${TESSARUN_BIN_DIR}/${dll})
+    endforeach()
+    add_custom_target(runtime_dlls ALL DEPENDS ${copies})
+endfunction()
+
+# tessarun_module(<name> SHARED|STATIC|PROGRAM SOURCES ... [DEF file] [RC file] [LIBS ...]
+#                 [OWN_HEAP] [OUTPUT_DIR dir])
+# SHARED modules get exactly their system name (no "lib" prefix). Every module but those
+# marked OWN_HEAP allocates its C++ objects from the run-time library's shared heap.
+function(tessarun_module name kind)
+    cmake_parse_arguments(ARG "OWN_HEAP" "DEF;RC;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+    if(kind STREQUAL "SHARED")
+        add_library(${name} SHARED ${ARG_SOURCES} ${ARG_DEF} ${ARG_RC})
+        set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+        target_link_options(${name} PRIVATE ${TESSARUN_DLL_LINK_OPTIONS})
+    elseif(kind STREQUAL "STATIC")
+        add_library(${name} STATIC ${ARG_SOURCES})
+    elseif(kind STREQUAL "PROGRAM")
+        add_executable(${name} WIN32 ${ARG_SOURCES} ${ARG_RC})
+    else()
+        message(FATAL_ERROR "tessarun_module: unknown kind ${kind}")
+    endif()
+    if(ARG_OUTPUT_NAME)
+        set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+    endif()
+    if(ARG_OUTPUT_DIR)
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
+                                                 LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+    endif()
+    if(ARG_LIBS)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    endif()
+    if(NOT ARG_OWN_HEAP AND NOT kind STREQUAL "STATIC" AND NOT name STREQUAL "baselib")
+        target_link_libraries(${name} PRIVATE xeb_heapnew baselib)
+    endif()
+    if(NOT kind STREQUAL "STATIC")
+        add_dependencies(${name} runtime_dlls)
+    endif()
+endfunction()
+
+# Every test program runs under Wine with the build's own prefix (see wine-run.sh.in).
+function(tessarun_setup_tests)
+    tessarun_windows_path(bin_win ${TESSARUN_BIN_DIR})
+    tessarun_windows_path(test_win ${TESSARUN_TEST_DIR})
+    set(TESSARUN_BIN_DIR_WIN ${bin_win})
+    set(TESSARUN_TEST_DIR_WIN ${test_win})
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run CACHE FILEPATH "Wine runner" FORCE)
+
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    if(NOT TARGET gtest)
+        add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    endif()
+    tessarun_copy_runtime_dlls()
+endfunction()
+
+# tessarun_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds])
+# One GoogleTest program, one CTest entry. The test sees its fixtures folder, the program
+# folder and the test folder as Windows paths (TEST_DATA_DIR, TESSARUN_BIN_DIR, TESSARUN_TEST_DIR).
+function(tessarun_test name)
+    cmake_parse_arguments(ARG "SERIAL;NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit gtest)
+    if(NOT ARG_NO_MAIN)
+        target_link_libraries(${name} PRIVATE gtest_main)
+    endif()
+    target_link_libraries(${name} PRIVATE xeb_heapnew baselib)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESSARUN_TEST_DIR})
+    tessarun_windows_path(data_win ${CMAKE_CURRENT_SOURCE_DIR}/data)
+    tessarun_windows_path(bin_win ${TESSARUN_BIN_DIR})
+    tessarun_windows_path(test_win ${TESSARUN_TEST_DIR})
+    string(REPLACE "\\" "\\\\" data_win "${data_win}")
+    string(REPLACE "\\" "\\\\" bin_win "${bin_win}")
+    string(REPLACE "\\" "\\\\" test_win "${test_win}")
+    target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${data_win}"
+                               TESSARUN_BIN_DIR="${bin_win}" TESSARUN_TEST_DIR="${test_win}")
+    add_dependencies(${name} runtime_dlls)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${TESSARUN_TEST_DIR})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_SERIAL)
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+endfunction()
+
+# A module built only for tests (a test class server, a child program), kept in the test folder.
+function(tessarun_test_module name kind)
+    tessarun_module(${name} ${kind} ${ARGN} OUTPUT_DIR ${TESSARUN_TEST_DIR})
+endfunction()
+
+# A host-side check that a DLL exports every name of a list, undecorated, as objdump prints them.
+function(tessarun_check_exports target names_file)
+    add_test(NAME ${target}_exports
+             COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-exports.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:${target}>
+                     ${names_file})
+endfunction()
+
+# Called once all modules are added: the list file and whatever else the program folder needs.
+function(tessarun_finish_program_folder)
+endfunction()

@@ -1,0 +1,62 @@
+// Helpers that the GoogleTest programs share: temporary folders, finding and driving the
+// windows a test opens (its own process's only, so tests running side by side under one
+// display never touch each other's windows), child processes and screenshots.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// A fresh folder under the temporary folder, removed with everything in it at destruction.
+class TempFolder {
+public:
+    explicit TempFolder(const char* stem = "tst");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+bool RemoveTree(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+std::string ReadFileBytes(const std::string& path);
+
+// Dispatches the calling thread's messages for the given time.
+void PumpMessages(DWORD milliseconds);
+// Dispatches messages until the condition holds or the time is up; answers the condition.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds);
+
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
+
+// The first visible top-level window of the process (0: this process) whose caption equals
+// caption, waiting up to the time-out; 0 when none appears.
+HWND WaitForTopWindow(const std::string& caption, DWORD timeoutMilliseconds, DWORD processId = 0);
+
+struct ChildInfo {
+    HWND window;
+    std::string className;
+    std::string text;
+    int id;
+};
+std::vector<ChildInfo> Children(HWND parent);
+
+// Runs a program with a command line; the caller closes the handles.
+bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* info);
+// The path of the running test program.
+std::string ThisProgram();
+
+// Writes the window (0: the whole screen) as a BMP file named name.bmp into the build's
+// screenshot folder, for a person to look at; the test command converts them to PNG.
+bool SaveScreenshot(HWND window, const std::string& name);
+
+} // namespace testkit
