@@ -156,3 +156,13 @@ endfunction()
 # Called once all modules are added: the list file and whatever else the program folder needs.
 function(tessarun_finish_program_folder)
 endfunction()
+
+# tessarun_bench(<name> SOURCES ... [LIBS ...]): a benchmark program in build/bench that prints
+# its figures; tools/bench runs it under Wine.
+function(tessarun_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} xeb_heapnew baselib)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    add_dependencies(${name} runtime_dlls)
+endfunction()
