@@ -13,19 +13,9 @@ namespace {
 
 using reftest::Dms;
 using reftest::kDeg;
+using reftest::Params;
 
 constexpr double kUsFoot = 1200.0 / 3937.0; // metres
-
-XfProjParams Params(double fe, double fn, double lat0, double lon0, double p4, double p5 = 0.0) {
-    XfProjParams p = {};
-    p.falseEasting = fe;
-    p.falseNorthing = fn;
-    p.originLatitude = lat0;
-    p.originLongitude = lon0;
-    p.scaleFactor = p4;
-    p.skewAzimuth = p5;
-    return p;
-}
 
 XfEllipsoidPair Table(int16_t index) {
     XfEllipsoidPair pair;

@@ -37,4 +37,15 @@ double GroundDistance(double lat1, double lon1, double lat2, double lon2) {
     return r * sqrt(dLat * dLat + dLon * dLon);
 }
 
+XfProjParams Params(double fe, double fn, double lat0, double lon0, double field4, double field5) {
+    XfProjParams p = {};
+    p.falseEasting = fe;
+    p.falseNorthing = fn;
+    p.originLatitude = lat0;
+    p.originLongitude = lon0;
+    p.scaleFactor = field4;
+    p.skewAzimuth = field5;
+    return p;
+}
+
 } // namespace reftest

@@ -15,13 +15,7 @@ using reftest::Dms;
 using reftest::kDeg;
 
 XfProjParams TMParams(double fe, double fn, double lat0, double lon0, double k0) {
-    XfProjParams p = {};
-    p.falseEasting = fe;
-    p.falseNorthing = fn;
-    p.originLatitude = lat0;
-    p.originLongitude = lon0;
-    p.scaleFactor = k0;
-    return p;
+    return reftest::Params(fe, fn, lat0, lon0, k0);
 }
 
 // EPSG Guidance Note 7-2, Transverse Mercator (EPSG 9807): OSGB 1936 / British National Grid.
