@@ -56,6 +56,7 @@ public:
     const std::vector<std::unique_ptr<Section>>& Children() const { return children_; }
     const std::vector<std::unique_ptr<Entry>>& Entries() const { return entries_; }
 
+    Section* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
     Section* FindChild(const std::string& name) const;
     Section* NextSibling() const;
     Section* FindPath(const std::vector<std::string>& names);
@@ -65,6 +66,7 @@ public:
     bool Rename(const std::string& name);
     void RemoveChild(const Section* child);
 
+    Entry* FirstEntry() const { return entries_.empty() ? nullptr : entries_.front().get(); }
     Entry* FindEntry(const std::string& name) const;
     Entry* NextEntry(const Entry* entry) const;
     // Gives an existing entry the value (it keeps its place and form) or appends a new one in

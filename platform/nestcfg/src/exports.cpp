@@ -209,8 +209,7 @@ HINISECTION ini_CreateSubSection(HINISECTION section, const char* name) {
 HINISECTION ini_GetSubSection(HINISECTION section) {
     return Guarded<HINISECTION>(nullptr, [&] {
         Section* found = SectionOf(section);
-        return found && !found->Children().empty() ? ToHandle<HINISECTION>(found->Children().front().get())
-                                                   : nullptr;
+        return found ? ToHandle<HINISECTION>(found->FirstChild()) : nullptr;
     });
 }
 
@@ -283,8 +282,7 @@ int ini_SetEntryString(HINIENTRY entry, const char* text) {
 HINIENTRY ini_GetFirstEntry(HINISECTION section) {
     return Guarded<HINIENTRY>(nullptr, [&] {
         Section* found = SectionOf(section);
-        return found && !found->Entries().empty() ? ToHandle<HINIENTRY>(found->Entries().front().get())
-                                                  : nullptr;
+        return found ? ToHandle<HINIENTRY>(found->FirstEntry()) : nullptr;
     });
 }
 

@@ -40,17 +40,16 @@ bool SameState(const std::string* a, const std::string* b) {
     return (!a && !b) || (a && b && *a == *b);
 }
 
-bool ApplyDiskState(Section& root, const DiskEntry* disk, Entry* mine) {
+void ApplyDiskState(Section& root, const DiskEntry* disk, Entry* mine) {
     if (!disk) {
         mine->Owner()->RemoveEntry(mine);
-        return true;
+        return;
     }
     std::vector<std::string> names;
-    if (!SplitSectionPath(disk->path, &names)) return false;
+    if (!SplitSectionPath(disk->path, &names)) return;
     bool changed = false;
     Section* section = root.MakePath(names, &changed);
-    Entry* entry = section->SetEntry(disk->name, disk->value, &changed);
-    return entry->SetPlain(true) || changed;
+    section->SetEntry(disk->name, disk->value, &changed)->SetPlain(true);
 }
 
 } // namespace
@@ -67,7 +66,7 @@ PlainValues CollectPlainValues(const Section& root) {
     return values;
 }
 
-bool MergePlainChanges(Section& root, const Section& disk, const PlainValues& then) {
+void MergePlainChanges(Section& root, const Section& disk, const PlainValues& then) {
     std::map<std::string, DiskEntry> now;
     ForEachPlainEntry(disk, [&](const std::string& path, const Entry& entry) {
         now[PlainKey(path, entry.Name())] = DiskEntry{path, entry.Name(), entry.Value()};
@@ -83,7 +82,6 @@ bool MergePlainChanges(Section& root, const Section& disk, const PlainValues& th
     for (const auto& item : then)
         keys.insert(item.first);
 
-    bool changed = false;
     for (const std::string& key : keys) {
         auto diskItem = now.find(key);
         const DiskEntry* diskEntry = diskItem == now.end() ? nullptr : &diskItem->second;
@@ -92,9 +90,8 @@ bool MergePlainChanges(Section& root, const Section& disk, const PlainValues& th
         auto mineItem = mine.find(key);
         Entry* mineEntry = mineItem == mine.end() ? nullptr : mineItem->second;
         if (!SameState(mineEntry ? &mineEntry->Value() : nullptr, before)) continue;
-        if (ApplyDiskState(root, diskEntry, mineEntry)) changed = true;
+        ApplyDiskState(root, diskEntry, mineEntry);
     }
-    return changed;
 }
 
 } // namespace nestcfg

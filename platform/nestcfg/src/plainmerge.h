@@ -13,8 +13,7 @@ PlainValues CollectPlainValues(const Section& root);
 
 // Every plain entry that the file (disk) holds differently from before (then), and that the
 // document left as it was then, takes the file's state: added, changed, or removed. An
-// entry the document changed itself keeps the document's value. Answers whether the
-// document changed.
-bool MergePlainChanges(Section& root, const Section& disk, const PlainValues& then);
+// entry the document changed itself keeps the document's value.
+void MergePlainChanges(Section& root, const Section& disk, const PlainValues& then);
 
 } // namespace nestcfg
