@@ -16,6 +16,8 @@
 // and '_' (a table name may also begin with '-', so that signed decimal container ids are names).
 // Other names are refused with DBI_ERR_BAD_NAME; names are compared without regard to case.
 //
+// The calls are made from one thread.
+//
 // Record buffers are the engine's: a caller allocates DbiCursorProps::recordSize bytes and
 // reaches the fields only through DbiInitRecord, DbiPutField, DbiGetField and the BLOB calls.
 // Fields are numbered from 1 in the order of the table descriptor. Values in their field's
@@ -78,7 +80,8 @@ enum : DBIResult {
     DBI_ERR_DISK_FULL = 0x4E13,
     DBI_ERR_FILE_DAMAGED = 0x4E14,
     DBI_ERR_IO = 0x4E15,
-    DBI_ERR_INTERNAL = 0x4E16,
+    DBI_ERR_INDEX_EXISTS = 0x4E16,
+    DBI_ERR_INTERNAL = 0x4E17,
 };
 
 // Field types of DbiFieldDesc::type.

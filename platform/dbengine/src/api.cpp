@@ -306,7 +306,7 @@ DBIAPI DBIResult DbiGetNextRecord(hDBICur cursor, uint16_t lock, uint8_t* record
     return Guarded([&]() -> DBIResult {
         DBIResult result = UsableCursor(cursor);
         if (result == DBI_OK) result = CheckLock(lock);
-        return result == DBI_OK ? cursor->Next(record) : result;
+        return result == DBI_OK ? cursor->Move(DbiCursor::Direction::Forward, record) : result;
     });
 }
 
@@ -314,7 +314,7 @@ DBIAPI DBIResult DbiGetPriorRecord(hDBICur cursor, uint16_t lock, uint8_t* recor
     return Guarded([&]() -> DBIResult {
         DBIResult result = UsableCursor(cursor);
         if (result == DBI_OK) result = CheckLock(lock);
-        return result == DBI_OK ? cursor->Prior(record) : result;
+        return result == DBI_OK ? cursor->Move(DbiCursor::Direction::Backward, record) : result;
     });
 }
 

@@ -64,10 +64,7 @@ DBIResult DbiCursor::Append(const uint8_t* record) {
         BindValue(statement.Get(), static_cast<int>(i + 1), values[i]);
     if (sqlite3_step(statement.Get()) != SQLITE_DONE) return database->LastFailure();
 
-    DbiRow row;
-    row.rowid = sqlite3_last_insert_rowid(database->connection);
-    for (size_t i = 0; i < table->fields.size(); ++i)
-        row.values.push_back(RecordValue(record, table->fields[i]));
+    DbiRow row = RowOfRecord(record, sqlite3_last_insert_rowid(database->connection));
     std::vector<Value> rowKey = KeyOf(row);
     if (!BelowLow(rowKey) && !AboveHigh(rowKey)) MoveTo(row);
     return DBI_OK;
@@ -90,11 +87,7 @@ DBIResult DbiCursor::Modify(const uint8_t* record) {
     if (sqlite3_step(statement.Get()) != SQLITE_DONE) return database->LastFailure();
     if (sqlite3_changes(database->connection) != 1) return DBI_ERR_NO_CURRENT_RECORD;
 
-    DbiRow row;
-    row.rowid = rowid;
-    for (size_t i = 0; i < table->fields.size(); ++i)
-        row.values.push_back(RecordValue(record, table->fields[i]));
-    MoveTo(row);
+    MoveTo(RowOfRecord(record, rowid));
     return DBI_OK;
 }
 
@@ -109,6 +102,14 @@ DBIResult DbiCursor::Delete() {
     if (sqlite3_changes(database->connection) != 1) return DBI_ERR_NO_CURRENT_RECORD;
     place = Place::Crack;
     return DBI_OK;
+}
+
+DbiRow DbiCursor::RowOfRecord(const uint8_t* record, int64_t id) const {
+    DbiRow row;
+    row.rowid = id;
+    for (const Field& field : table->fields)
+        row.values.push_back(RecordValue(record, field));
+    return row;
 }
 
 void DbiCursor::InitRecord(uint8_t* record) {

@@ -58,8 +58,8 @@ struct DbiCursor {
     void SetToBegin();
     void SetToEnd();
     DBIResult Current(uint8_t* record);
-    DBIResult Next(uint8_t* record);
-    DBIResult Prior(uint8_t* record);
+    // The next row forward, or the prior one backward.
+    DBIResult Move(Direction direction, uint8_t* record);
     DBIResult FindKey(uint16_t fieldCount, const uint8_t* keyRecord, uint8_t* record);
     DBIResult SetRange(uint16_t lowCount, const uint8_t* lowKey, bool lowInclusive, uint16_t highCount,
                        const uint8_t* highKey, bool highInclusive);
@@ -101,6 +101,7 @@ private:
     DBIResult Step(Direction direction, DbiRow* row, bool* found);
     DBIResult ReadRow(int64_t id, DbiRow* row, bool* found);
     void MoveTo(const DbiRow& row);
+    DbiRow RowOfRecord(const uint8_t* record, int64_t id) const;
     void Fill(uint8_t* record, const DbiRow& row);
 
     // cursor.cpp

@@ -217,32 +217,19 @@ DBIResult DbiCursor::Current(uint8_t* record) {
     return DBI_OK;
 }
 
-DBIResult DbiCursor::Next(uint8_t* record) {
-    if (place == Place::End) return DBI_AT_END;
+DBIResult DbiCursor::Move(Direction direction, uint8_t* record) {
+    bool forward = direction == Direction::Forward;
+    Place stop = forward ? Place::End : Place::Begin;
+    DBIResult atStop = forward ? DBI_AT_END : DBI_AT_BEGIN;
+    if (place == stop) return atStop;
     DbiRow row;
     bool found = false;
-    DBIResult result = place == Place::Begin ? First(Direction::Forward, &row, &found)
-                                             : Step(Direction::Forward, &row, &found);
+    bool fromOtherEnd = place == (forward ? Place::Begin : Place::End);
+    DBIResult result = fromOtherEnd ? First(direction, &row, &found) : Step(direction, &row, &found);
     if (result != DBI_OK) return result;
     if (!found) {
-        place = Place::End;
-        return DBI_AT_END;
-    }
-    MoveTo(row);
-    Fill(record, row);
-    return DBI_OK;
-}
-
-DBIResult DbiCursor::Prior(uint8_t* record) {
-    if (place == Place::Begin) return DBI_AT_BEGIN;
-    DbiRow row;
-    bool found = false;
-    DBIResult result = place == Place::End ? First(Direction::Backward, &row, &found)
-                                           : Step(Direction::Backward, &row, &found);
-    if (result != DBI_OK) return result;
-    if (!found) {
-        place = Place::Begin;
-        return DBI_AT_BEGIN;
+        place = stop;
+        return atStop;
     }
     MoveTo(row);
     Fill(record, row);

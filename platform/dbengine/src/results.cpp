@@ -44,6 +44,7 @@ const ResultEntry kResults[] = {
     {DBI_ERR_DISK_FULL, "The disk is full"},
     {DBI_ERR_FILE_DAMAGED, "The database file is damaged or is not a database"},
     {DBI_ERR_IO, "The database file could not be read or written"},
+    {DBI_ERR_INDEX_EXISTS, "The table already has an index of this name or number"},
     {DBI_ERR_INTERNAL, "Internal error of the database engine"},
 };
 

@@ -130,8 +130,8 @@ DBIResult CheckIndex(const TableSchema& schema, const DbiIndexDesc& desc, Index*
     if (desc.keyFieldCount == 0) return DBI_NO_INDEX_KEYS;
     if (desc.keyFieldCount > DBI_MAX_KEY_FIELDS) return DBI_ERR_BAD_ARGUMENT;
     if (desc.primary && !desc.unique) return DBI_ERR_BAD_ARGUMENT;
-    if (schema.FindIndex(NameOf(desc.name))) return DBI_ERR_BAD_ARGUMENT;
-    if (desc.primary && schema.Primary()) return DBI_ERR_BAD_ARGUMENT;
+    if (schema.FindIndex(NameOf(desc.name))) return DBI_ERR_INDEX_EXISTS;
+    if (desc.primary && schema.Primary()) return DBI_ERR_INDEX_EXISTS;
     std::set<uint16_t> seen;
     for (uint16_t i = 0; i < desc.keyFieldCount; ++i) {
         uint16_t number = desc.keyFields[i];
@@ -147,7 +147,7 @@ DBIResult CheckIndex(const TableSchema& schema, const DbiIndexDesc& desc, Index*
     uint16_t number = index->primary ? 0 : desc.number;
     uint16_t highest = 255; // numbers given by the engine lie above those of one-field indexes
     for (const Index& other : schema.indexes) {
-        if (!index->primary && number != 0 && other.number == number) return DBI_ERR_BAD_ARGUMENT;
+        if (!index->primary && number != 0 && other.number == number) return DBI_ERR_INDEX_EXISTS;
         if (other.number > highest) highest = other.number;
     }
     if (!index->primary && number == 0) {

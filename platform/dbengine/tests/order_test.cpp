@@ -158,6 +158,11 @@ TEST_F(OrderTest, NonUniqueIndexKeepsDuplicatesInAppendOrder) {
     ASSERT_EQ(OpenTable(database_, "ObjCnt", &cursor), DBI_OK);
     // (object, container): object 5 is a member of four containers, appended in this order.
     AppendMemberships(cursor, {{5, 40}, {9, 1}, {5, 10}, {1, 7}, {5, 30}, {5, 20}});
+    // A unique index cannot be laid over duplicates; nothing of it is left.
+    DbiIndexDesc unique = IndexDesc("OBJ_UNIQUE", 0, false, true, false, {1});
+    EXPECT_EQ(DbiAddIndex(database_, cursor, nullptr, "PARADOX", &unique), DBI_ERR_KEY_VIOLATION);
+    hDBICur other = nullptr;
+    EXPECT_EQ(OpenTable(database_, "ObjCnt", &other, "OBJ_UNIQUE"), DBI_ERR_NO_SUCH_INDEX);
     ASSERT_EQ(DbiSwitchToIndex(&cursor, "OBJECT_ID"), DBI_OK);
     const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 7},  {5, 40}, {5, 10},
                                                                {5, 30}, {5, 20}, {9, 1}};
@@ -197,6 +202,7 @@ TEST_F(OrderTest, CaseInsensitiveIndexOrdersAndFindsIgnoringCase) {
         DBI_OK);
     DbiIndexDesc byPoint = IndexDesc("PointID", 2, false, true, true, {2});
     ASSERT_EQ(DbiAddIndex(database_, nullptr, "17", "PARADOX", &byPoint), DBI_OK);
+    EXPECT_EQ(DbiAddIndex(database_, nullptr, "17", "PARADOX", &byPoint), DBI_ERR_INDEX_EXISTS);
     hDBICur cursor = nullptr;
     ASSERT_EQ(OpenTable(database_, "17", &cursor, "PointID"), DBI_OK);
     const char* points[] = {"b2", "A1", "a3", "B1", "_x", "10"};
