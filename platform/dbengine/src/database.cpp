@@ -17,6 +17,10 @@ namespace dbengine {
 const char kDatabaseFileName[] = "tables.sqlite3";
 
 namespace {
+const size_t kStatementCacheLimit = 512;
+} // namespace
+
+namespace {
 
 std::set<DbiDatabase*>& Databases() {
     static std::set<DbiDatabase*> databases;
@@ -171,6 +175,9 @@ DBIResult DbiDatabase::SetFolder(const char* newFolder) {
 sqlite3_stmt* DbiDatabase::Statement(const std::string& sql, DBIResult* result) {
     auto found = statements.find(sql);
     if (found != statements.end()) return found->second;
+    // A project has many tables; the cache is bounded by starting afresh. No cached statement
+    // is in use here: each call uses one at a time and asks for it first.
+    if (statements.size() >= kStatementCacheLimit) ForgetStatements();
     sqlite3_stmt* statement = nullptr;
     int prepared = sqlite3_prepare_v3(connection, sql.c_str(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &statement, nullptr);

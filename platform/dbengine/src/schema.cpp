@@ -23,6 +23,12 @@ std::string NameOf(const char* buffer) {
     return std::string(buffer, strnlen(buffer, DBI_NAME_SIZE));
 }
 
+// A text column of the catalogue ("" for a blank one, in a damaged file).
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 bool IsKnownType(uint16_t type) {
     return type >= DBI_FIELD_INT16 && type <= DBI_FIELD_BLOB;
 }
@@ -241,12 +247,12 @@ DBIResult LoadSchema(sqlite3* db, const std::string& tableName, std::shared_ptr<
         int result;
         while ((result = sqlite3_step(fields.Get())) == SQLITE_ROW) {
             Field field;
-            field.name = reinterpret_cast<const char*>(sqlite3_column_text(fields.Get(), 0));
+            field.name = ColumnText(fields.Get(), 0);
             field.type = static_cast<uint16_t>(sqlite3_column_int(fields.Get(), 1));
             field.size = static_cast<uint16_t>(sqlite3_column_int(fields.Get(), 2));
             field.subType = static_cast<uint16_t>(sqlite3_column_int(fields.Get(), 3));
             schema->fields.push_back(field);
-            schema->name = reinterpret_cast<const char*>(sqlite3_column_text(fields.Get(), 4));
+            schema->name = ColumnText(fields.Get(), 4);
         }
         if (result != SQLITE_DONE) return FromSqlite(sqlite3_extended_errcode(db));
     }
@@ -260,13 +266,12 @@ DBIResult LoadSchema(sqlite3* db, const std::string& tableName, std::shared_ptr<
     int result;
     while ((result = sqlite3_step(indexes.Get())) == SQLITE_ROW) {
         Index index;
-        index.name = reinterpret_cast<const char*>(sqlite3_column_text(indexes.Get(), 0));
+        index.name = ColumnText(indexes.Get(), 0);
         index.number = static_cast<uint16_t>(sqlite3_column_int(indexes.Get(), 1));
         index.primary = sqlite3_column_int(indexes.Get(), 2) != 0;
         index.unique = sqlite3_column_int(indexes.Get(), 3) != 0;
         index.caseInsensitive = sqlite3_column_int(indexes.Get(), 4) != 0;
-        index.keyFields =
-            ParseKeyFields(reinterpret_cast<const char*>(sqlite3_column_text(indexes.Get(), 5)));
+        index.keyFields = ParseKeyFields(ColumnText(indexes.Get(), 5));
         for (uint16_t field : index.keyFields)
             if (!schema->HasField(field)) return DBI_ERR_FILE_DAMAGED;
         schema->indexes.push_back(index);

@@ -41,6 +41,7 @@ Value Value::FromColumn(sqlite3_stmt* statement, int column) {
         return OfReal(sqlite3_column_double(statement, column));
     case SQLITE_TEXT: {
         const unsigned char* text = sqlite3_column_text(statement, column);
+        if (!text) return OfText("", 0);
         return OfText(reinterpret_cast<const char*>(text), sqlite3_column_bytes(statement, column));
     }
     case SQLITE_BLOB: {
