@@ -130,7 +130,13 @@ bool TreeWindow::KitMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         break;
     default:
         if (IsOption(message)) {
-            options_.emplace_back(message, wParam);
+            auto option =
+                std::find_if(options_.begin(), options_.end(),
+                             [&](const std::pair<UINT, WPARAM>& kept) { return kept.first == message; });
+            if (option == options_.end())
+                options_.emplace_back(message, wParam);
+            else
+                option->second = wParam;
             *result = 1;
         } else {
             *result = 0;
