@@ -21,6 +21,9 @@ class TCommandEnabler;
 
 enum class TTransferDirection { SetData, GetData };
 
+// The text of any window (empty for none).
+std::string WindowTextOf(HWND window);
+
 // What CreateWindowEx is given. X, Y, W and H are in the parent's client coordinates for a
 // child, in screen coordinates for a top-level window.
 struct TWindowAttr {
@@ -130,6 +133,10 @@ protected:
     void SubclassWindowFunction();
     // Binds the object to a window that was created for it.
     void Attach(HWND window);
+    // Binds the object to a window made by someone else's procedure and routes it through ours.
+    void AttachSubclassed(HWND window);
+    // SetupWindow, once per window.
+    void RunSetupOnce();
 
     static LRESULT CALLBACK StandardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The window being created on this thread, taken by the first message of a new window.
@@ -148,7 +155,6 @@ protected:
     CurrentMessage* current_ = nullptr;
 
     std::string title_;
-    bool setupDone_ = false;
 
 private:
     void Detach();
@@ -162,4 +168,5 @@ private:
     HACCEL accelerators_ = nullptr;
     bool alias_ = false;
     bool autoCreate_ = true;
+    bool setupDone_ = false;
 };

@@ -36,8 +36,10 @@ void TApplication::Register() {
 }
 
 TApplication::~TApplication() {
-    delete mainWindow_;
+    // No longer the main window while it goes, so that its end posts no quit message.
+    TWindow* window = mainWindow_;
     mainWindow_ = nullptr;
+    delete window;
     EnableCtl3d(false);
     if (currentApplication == this) currentApplication = nullptr;
 }

@@ -46,12 +46,8 @@ bool TControl::Create() {
     if (GetHandle()) return true;
     HWND control = Parent() && Parent()->GetHandle() ? ::GetDlgItem(Parent()->GetHandle(), Attr.Id) : nullptr;
     if (!control) return false;
-    Attach(control);
-    SubclassWindowFunction();
-    if (!setupDone_) {
-        setupDone_ = true;
-        SetupWindow();
-    }
+    AttachSubclassed(control);
+    RunSetupOnce();
     return true;
 }
 

@@ -123,10 +123,7 @@ INT_PTR TDialog::DialogAnswer(HWND window, UINT message, LRESULT result, bool de
 
 LRESULT TDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        if (!setupDone_) {
-            setupDone_ = true;
-            SetupWindow();
-        }
+        RunSetupOnce();
         return EvInitDialog(reinterpret_cast<HWND>(wParam)) ? TRUE : FALSE;
     }
     return TWindow::WindowProc(message, wParam, lParam);

@@ -140,16 +140,21 @@ bool TWindow::Create() {
         if (handle_) Detach();
         return false;
     }
-    if (!handle_) {
-        // A system class: its procedure never saw this object, so route it through ours now.
-        Attach(created);
-        SubclassWindowFunction();
-    }
-    if (!setupDone_) {
-        setupDone_ = true;
-        SetupWindow();
-    }
+    // A system class: its procedure never saw this object, so route it through ours now.
+    if (!handle_) AttachSubclassed(created);
+    RunSetupOnce();
     return true;
+}
+
+void TWindow::AttachSubclassed(HWND window) {
+    Attach(window);
+    SubclassWindowFunction();
+}
+
+void TWindow::RunSetupOnce() {
+    if (setupDone_) return;
+    setupDone_ = true;
+    SetupWindow();
 }
 
 void TWindow::SetupWindow() {
@@ -251,10 +256,7 @@ LRESULT TWindow::DefaultProcessing() {
 LRESULT TWindow::EvCreate() {
     LRESULT result = DefaultProcessing();
     if (result == -1) return -1;
-    if (!setupDone_) {
-        setupDone_ = true;
-        SetupWindow();
-    }
+    RunSetupOnce();
     return 0;
 }
 
@@ -295,13 +297,17 @@ bool TWindow::HasCommandHandler(UINT id) {
     return Find(command);
 }
 
-std::string TWindow::GetCaption() const {
-    if (!handle_) return title_;
-    int length = GetWindowTextLengthA(handle_);
+std::string WindowTextOf(HWND window) {
+    if (!window) return std::string();
+    int length = GetWindowTextLengthA(window);
     std::string text(size_t(length) + 1, '\0');
-    length = GetWindowTextA(handle_, &text[0], length + 1);
-    text.resize(size_t(length));
+    length = GetWindowTextA(window, &text[0], length + 1);
+    text.resize(size_t(length > 0 ? length : 0));
     return text;
+}
+
+std::string TWindow::GetCaption() const {
+    return handle_ ? WindowTextOf(handle_) : title_;
 }
 
 void TWindow::SetCaption(const char* text) {
