@@ -36,6 +36,10 @@ public:
     // One message of the loop: pre-translated, or translated and dispatched.
     virtual bool ProcessMsg(MSG& message);
 
+    // A change of the Windows settings (WM_SETTINGCHANGE), passed on by the main frame
+    // window; the section may be null.
+    virtual void EvWinIniChange(const char* section) {}
+
     // The main window belongs to the application, which deletes it; answers the previous one.
     virtual TWindow* SetMainWindow(TWindow* window);
     TWindow* GetMainWindow() const { return mainWindow_; }

@@ -42,7 +42,7 @@ enum class TEventKind : uint8_t {
 };
 
 struct TEventArgs {
-    WPARAM wParam;
+    WPARAM wParam; // a command's id for Command entries
     LPARAM lParam;
     TCommandEnabler* enabler; // CommandEnable only
 };
@@ -101,6 +101,12 @@ using HandlerClass = typename MemberOf<decltype(Method)>::Class;
 template <auto Method>
 LRESULT CommandThunk(TEventHandler& target, const TEventArgs&) {
     (static_cast<HandlerClass<Method>&>(target).*Method)();
+    return 0;
+}
+
+template <auto Method>
+LRESULT CommandIdThunk(TEventHandler& target, const TEventArgs& args) {
+    (static_cast<HandlerClass<Method>&>(target).*Method)(UINT(args.wParam));
     return 0;
 }
 
@@ -249,6 +255,11 @@ LRESULT CrackedThunk(TEventHandler& target, const TEventArgs& args) {
 template <auto Method>
 constexpr TResponse OnCommand(UINT id) {
     return {TEventKind::Command, id, 0, &winlib_detail::CommandThunk<Method>};
+}
+// void Method(UINT id): one handler for several command ids, given the id.
+template <auto Method>
+constexpr TResponse OnCommandWithId(UINT id) {
+    return {TEventKind::Command, id, 0, &winlib_detail::CommandIdThunk<Method>};
 }
 // void Method(TCommandEnabler&): answers whether the command with that id is enabled.
 template <auto Method>

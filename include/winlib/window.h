@@ -55,6 +55,9 @@ public:
     operator HWND() const { return handle_; }
     bool IsAlias() const { return alias_; }
     TWindow* Parent() const { return parent_; }
+    // Moves a window object that has no window yet under another parent (a frame takes its
+    // client this way); it becomes a visible child.
+    void SetParent(TWindow* parent);
     const std::vector<TWindow*>& Children() const { return children_; }
     TWindow* ChildWithId(int id) const;
     TModule* GetModule() const;
@@ -76,6 +79,8 @@ public:
     virtual void Destroy(int result = 0);
     // Whether the child's window is made by the parent's set-up (true unless changed).
     void SetAutoCreate(bool create) { autoCreate_ = create; }
+    // The object deletes itself once its window is gone (an MDI child closed by the user).
+    void SetDeleteOnClose(bool remove) { deleteOnClose_ = remove; }
 
     // Message loop hooks: idle work (true asks for more idle calls) and pre-translation of a
     // message (true when the window consumed it: accelerators, dialog keys).
@@ -169,4 +174,6 @@ private:
     bool alias_ = false;
     bool autoCreate_ = true;
     bool setupDone_ = false;
+    bool deleteOnClose_ = false;
+    bool destroying_ = false;
 };

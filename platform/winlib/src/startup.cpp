@@ -1,5 +1,5 @@
 // The program entry of a program built on the library: hands over to OwlMain, which the
-// program defines. Only a program that has no entry of its own links this in.
+// program defines. A program links it in through the winlib_main object library.
 #include "winlib/application.h"
 
 #include <stdlib.h>

@@ -29,6 +29,7 @@ TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
 TWindow::TWindow(HWND handle, TModule* module) : handle_(handle), module_(module), alias_(true) {}
 
 TWindow::~TWindow() {
+    destroying_ = true;
     if (handle_ && !alias_ && IsWindow(handle_)) DestroyWindow(handle_);
     if (handle_ && !alias_) Detach();
     handle_ = nullptr;
@@ -37,6 +38,19 @@ TWindow::~TWindow() {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+void TWindow::SetParent(TWindow* parent) {
+    if (handle_ || parent == parent_) return;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        Attr.Style = (Attr.Style & ~DWORD(WS_POPUP | WS_OVERLAPPEDWINDOW)) | WS_CHILD | WS_VISIBLE;
     }
 }
 
@@ -198,12 +212,9 @@ void TWindow::TransferData(TTransferDirection direction) {
 LRESULT CALLBACK TWindow::StandardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TWindow* object = FromHandle(window);
     if (!object) {
-        // The first message of a window made by Create: WM_GETMINMAXINFO or WM_NCCREATE.
+        // The first message of a window made by Create (WM_GETMINMAXINFO, or WM_NCCREATE for
+        // a child), sent from inside CreateWindowEx on this thread.
         object = TakeCreating();
-        if (!object && message == WM_NCCREATE) {
-            object = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-            if (object && object->handle_) object = nullptr;
-        }
         if (!object) return ::DefWindowProcA(window, message, wParam, lParam);
         object->Attach(window);
     }
@@ -216,7 +227,10 @@ LRESULT TWindow::ReceiveMessage(UINT message, WPARAM wParam, LPARAM lParam, bool
     LRESULT result = WindowProc(message, wParam, lParam);
     current_ = frame.outer;
     if (defaulted) *defaulted = frame.defaulted;
-    if (message == WM_NCDESTROY) Detach();
+    if (message == WM_NCDESTROY) {
+        Detach();
+        if (deleteOnClose_ && !destroying_) delete this;
+    }
     return result;
 }
 
@@ -277,7 +291,7 @@ LRESULT TWindow::EvCommand(UINT id, HWND control, UINT notifyCode) {
         if (notifyCode != BN_CLICKED) return DefaultProcessing();
     }
     TEventInfo command(TEventKind::Command, id);
-    if (Find(command)) return Dispatch(command, 0, 0);
+    if (Find(command)) return Dispatch(command, id, 0);
     return DefaultProcessing();
 }
 
