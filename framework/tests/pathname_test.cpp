@@ -17,7 +17,8 @@ TEST(ReplaceExtension, OnlyTheFileNamesOwnDotCounts) {
         {"C:\\APP\\TOOL.BAK.EXE", "C:\\APP\\TOOL.BAK.INI"},
         {"TOOL.EXE", "TOOL.INI"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReplaceExtension(c.path, ".INI"), c.expected) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplaceExtension(c.path, ".INI"), c.expected) << c.path;
 }
 
 } // namespace
