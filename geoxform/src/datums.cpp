@@ -135,7 +135,8 @@ public:
     bool Copy(VObject* source) override {
         if (!XebReadable(source, sizeof(void*)) || source == this || source->GetMetaClass() != GetMetaClass())
             return false;
-        CopyEveryLevel(static_cast<CDatumAndEllipsoid*>(static_cast<VDatum*>(static_cast<VXFormBase*>(source))));
+        CopyEveryLevel(
+            static_cast<CDatumAndEllipsoid*>(static_cast<VDatum*>(static_cast<VXFormBase*>(source))));
         return true;
     }
 
@@ -176,8 +177,7 @@ public:
         return classId == GeoClassId::DatumAndEllipsoid ? &index_ : CDatum::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::DatumAndEllipsoid))
-            index_ = Cast(other)->index_;
+        if (other != this && IsKindOf(other, GeoClassId::DatumAndEllipsoid)) index_ = Cast(other)->index_;
         CDatum::CopyFrom(other);
     }
 
@@ -221,7 +221,8 @@ public:
     explicit CDatumShift(Creation how) : CDatumAndEllipsoid(how) {}
 
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::DatumShift ? &params_.shiftX : CDatumAndEllipsoid::GetDataBlock(classId);
+        return classId == GeoClassId::DatumShift ? &params_.shiftX
+                                                 : CDatumAndEllipsoid::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
         if (other != this && IsKindOf(other, GeoClassId::DatumShift)) {
@@ -309,7 +310,7 @@ public:
     VMetaClass* GetMetaClass() override { return *gDatumShiftRotateScale.meta; }
     void* GetDataBlock(uint32_t classId) override {
         return classId == GeoClassId::DatumShiftRotateScale ? &params_.scale
-                                                             : CDatumShiftRotate::GetDataBlock(classId);
+                                                            : CDatumShiftRotate::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
         if (other != this && IsKindOf(other, GeoClassId::DatumShiftRotateScale))
@@ -491,8 +492,8 @@ const PropDescriptor* const kRotationTable[] = {&kRotationProps[0], &kRotationPr
 const PropDescriptor kScaleProp = {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, 0, 0};
 const PropDescriptor* const kScaleTable[] = {&kScaleProp};
 const PropDescriptor kUserProps[] = {
-    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes, pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate,
-     0, 0},
+    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
+     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
     {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, 0, 0},
     {"Flattening", GS_FLATTENING, vtFlattening, 0, 8, 0},
     {"ShiftX", GS_SHIFT_X, vtDist, 0, 16, 0},
@@ -513,25 +514,56 @@ using ShiftRotateDatum = Concrete<CDatumShiftRotate, &gDatumShiftRotate>;
 using UserDatum = CUserDatumOf<&gUserDatum, GeoClassId::UserDatum>;
 using CalculatedDatum = CUserDatumOf<&gCalculatedDatum, GeoClassId::CalculatedDatum>;
 
-ClassDescriptor gEllipsoidDescriptor = {GeoClassId::DatumAndEllipsoid, 0, GeoClassId::Datum, 0,
-                                        "VDatumAndEllipsoid", GS_DATUM_ELLIPSOID, 0, Create<EllipsoidDatum>,
-                                        kDatumEllipsoidTable, 3};
-ClassDescriptor gShiftDescriptor = {GeoClassId::DatumShift, 0, GeoClassId::DatumAndEllipsoid, 0, "VDatumShift",
-                                    GS_DATUM_SHIFT, 0, Create<ShiftDatum>, kShiftTable, 3};
-ClassDescriptor gShiftRotateDescriptor = {GeoClassId::DatumShiftRotate, 0, GeoClassId::DatumShift, 0,
-                                          "VDatumShiftRotate", GS_DATUM_SHIFT_ROTATE, 0, Create<ShiftRotateDatum>,
-                                          kRotationTable, 3};
-ClassDescriptor gShiftRotateScaleDescriptor = {
-    GeoClassId::DatumShiftRotateScale, 0, GeoClassId::DatumShiftRotate, 0, "VDatumShiftRotateScale",
-    GS_DATUM_SHIFT_ROTATE_SCALE, 0, Create<CDatumShiftRotateScale>, kScaleTable, 1};
-ClassDescriptor gUserDescriptor = {GeoClassId::UserDatum, 0, GeoClassId::Datum, 0, "VUserDatum", GS_USER_DATUM,
-                                   0, Create<UserDatum>, kUserTable, 10};
-ClassDescriptor gCalculatedDescriptor = {GeoClassId::CalculatedDatum, 0, GeoClassId::Datum, 0, "VCalculatedDatum",
-                                         GS_CALCULATED_DATUM, 0, Create<CalculatedDatum>, kUserTable, 10};
+ClassDescriptor gEllipsoidDescriptor = {GeoClassId::DatumAndEllipsoid,
+                                        0,
+                                        GeoClassId::Datum,
+                                        0,
+                                        "VDatumAndEllipsoid",
+                                        GS_DATUM_ELLIPSOID,
+                                        0,
+                                        Create<EllipsoidDatum>,
+                                        kDatumEllipsoidTable,
+                                        3};
+ClassDescriptor gShiftDescriptor = {GeoClassId::DatumShift,
+                                    0,
+                                    GeoClassId::DatumAndEllipsoid,
+                                    0,
+                                    "VDatumShift",
+                                    GS_DATUM_SHIFT,
+                                    0,
+                                    Create<ShiftDatum>,
+                                    kShiftTable,
+                                    3};
+ClassDescriptor gShiftRotateDescriptor = {GeoClassId::DatumShiftRotate,
+                                          0,
+                                          GeoClassId::DatumShift,
+                                          0,
+                                          "VDatumShiftRotate",
+                                          GS_DATUM_SHIFT_ROTATE,
+                                          0,
+                                          Create<ShiftRotateDatum>,
+                                          kRotationTable,
+                                          3};
+ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::DatumShiftRotateScale,
+                                               0,
+                                               GeoClassId::DatumShiftRotate,
+                                               0,
+                                               "VDatumShiftRotateScale",
+                                               GS_DATUM_SHIFT_ROTATE_SCALE,
+                                               0,
+                                               Create<CDatumShiftRotateScale>,
+                                               kScaleTable,
+                                               1};
+ClassDescriptor gUserDescriptor = {GeoClassId::UserDatum, 0, GeoClassId::Datum, 0,          "VUserDatum",
+                                   GS_USER_DATUM,         0, Create<UserDatum>, kUserTable, 10};
+ClassDescriptor gCalculatedDescriptor = {
+    GeoClassId::CalculatedDatum, 0, GeoClassId::Datum,       0,          "VCalculatedDatum",
+    GS_CALCULATED_DATUM,         0, Create<CalculatedDatum>, kUserTable, 10};
 
 } // namespace
 
-ClassDescriptor gDatumClass = {GeoClassId::Datum, 0, GeoClassId::XFormBase, 0, "VDatum", 0, 0, nullptr, nullptr, 0};
+ClassDescriptor gDatumClass = {GeoClassId::Datum, 0, GeoClassId::XFormBase, 0, "VDatum", 0, 0, nullptr,
+                               nullptr,           0};
 ConcreteClass gDatumAndEllipsoid = {&gEllipsoidDescriptor, &gEllipsoidMeta};
 ConcreteClass gDatumShift = {&gShiftDescriptor, &gShiftMeta};
 ConcreteClass gDatumShiftRotate = {&gShiftRotateDescriptor, &gShiftRotateMeta};

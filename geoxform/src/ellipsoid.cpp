@@ -69,7 +69,9 @@ public:
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
-    void* GetDataBlock(uint32_t classId) override { return classId == GeoClassId::Ellipsoid ? this : nullptr; }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::Ellipsoid ? this : nullptr;
+    }
 
     void LLHtoXYZ(const double llh[3], double xyz[3]) override {
         if (!XfPassNullTriple(xyz, llh)) XfLLHtoXYZ(xyz, llh, &pair_);
@@ -100,8 +102,8 @@ VObject* Create(uint32_t defaultFlag, void* record) {
 }
 
 const PropDescriptor kProps[] = {
-    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes, pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate,
-     0, 0},
+    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
+     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
     {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, 4, 0},
     {"Flattening", GS_FLATTENING, vtFlattening, 0, 12, 0},
     {"Iterations", GS_ITERATIONS, vtUInt16, pfReadOnly, 20, 0},
@@ -109,8 +111,8 @@ const PropDescriptor kProps[] = {
 };
 const PropDescriptor* const kPropTable[] = {&kProps[0], &kProps[1], &kProps[2], &kProps[3], &kProps[4]};
 
-ClassDescriptor gDescriptor = {GeoClassId::Ellipsoid, 0, 0x0102, 0, "VEllipsoid", GS_ELLIPSOID, 0, Create,
-                               kPropTable, 5};
+ClassDescriptor gDescriptor = {GeoClassId::Ellipsoid, 0, 0x0102, 0,          "VEllipsoid",
+                               GS_ELLIPSOID,          0, Create, kPropTable, 5};
 
 } // namespace
 

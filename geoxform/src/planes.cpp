@@ -51,7 +51,8 @@ Creation HowMade(uint32_t defaultFlag, void* record) {
 const XfMatrix3 kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 bool SameClass(VObject* source, VObject* self) {
-    return XebReadable(source, sizeof(void*)) && source != self && source->GetMetaClass() == self->GetMetaClass();
+    return XebReadable(source, sizeof(void*)) && source != self &&
+           source->GetMetaClass() == self->GetMetaClass();
 }
 
 // Moves count doubles through the object stream, 8 raw bytes each.
@@ -111,7 +112,9 @@ public:
     }
 
 protected:
-    static CShiftXForm* Cast(VXFormBase* other) { return static_cast<CShiftXForm*>(static_cast<VTransform*>(other)); }
+    static CShiftXForm* Cast(VXFormBase* other) {
+        return static_cast<CShiftXForm*>(static_cast<VTransform*>(other));
+    }
     static const XfSevenParams& ParamsOf(VXFormBase* other) { return Cast(other)->params_; }
     virtual uint32_t PayloadDoubles() const { return 3; }
     virtual void AfterRead() {}
@@ -192,7 +195,7 @@ public:
     VMetaClass* GetMetaClass() override { return *gShiftRotateScaleXForm.meta; }
     void* GetDataBlock(uint32_t classId) override {
         return classId == GeoClassId::ShiftRotateScaleXForm ? &params_.scale
-                                                             : CShiftRotateXForm::GetDataBlock(classId);
+                                                            : CShiftRotateXForm::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
         if (other != this && IsKindOf(other, GeoClassId::ShiftRotateScaleXForm))
@@ -330,7 +333,9 @@ public:
     }
 
 private:
-    static CXFormHelm* Cast(VXFormBase* other) { return static_cast<CXFormHelm*>(static_cast<VTransform*>(other)); }
+    static CXFormHelm* Cast(VXFormBase* other) {
+        return static_cast<CXFormHelm*>(static_cast<VTransform*>(other));
+    }
     XfHelmPlaneParams params_ = {};
 };
 
@@ -388,23 +393,46 @@ const PropDescriptor* const kHelmTable[] = {&kHelmProps[0], &kHelmProps[1], &kHe
 using ShiftXForm = Concrete<CShiftXForm, &gShiftXForm>;
 using ShiftRotateXForm = Concrete<CShiftRotateXForm, &gShiftRotateXForm>;
 
-ClassDescriptor gShiftDescriptor = {GeoClassId::ShiftXForm, 0, GeoClassId::Transform, 0, "VShiftXForm",
-                                    GS_PLANE_SHIFT, 0, Create<ShiftXForm>, kShiftTable, 3};
-ClassDescriptor gShiftRotateDescriptor = {GeoClassId::ShiftRotateXForm, 0, GeoClassId::ShiftXForm, 0,
-                                          "VShiftRotateXForm", GS_PLANE_SHIFT_ROTATE, 0, Create<ShiftRotateXForm>,
-                                          kRotationTable, 3};
-ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::ShiftRotateScaleXForm, 0, GeoClassId::ShiftRotateXForm,
-                                               0, "VShiftRotateScaleXForm", GS_PLANE_SHIFT_ROTATE_SCALE, 0,
-                                               Create<CShiftRotateScaleXForm>, kScaleTable, 1};
-ClassDescriptor gHongKongDescriptor = {GeoClassId::HongKongXForm, 0, GeoClassId::Transform, 0, "VHongKongXForm",
-                                       GS_HONG_KONG, 0, Create<CHongKongXForm>, kHongKongTable, 8};
-ClassDescriptor gHelmDescriptor = {GeoClassId::XFormHelm, 0, GeoClassId::Transform, 0, "VXFormHelm",
-                                   GS_PLANE_CALCULATED, 0, Create<CXFormHelm>, kHelmTable, 9};
+ClassDescriptor gShiftDescriptor = {
+    GeoClassId::ShiftXForm, 0, GeoClassId::Transform, 0,           "VShiftXForm",
+    GS_PLANE_SHIFT,         0, Create<ShiftXForm>,    kShiftTable, 3};
+ClassDescriptor gShiftRotateDescriptor = {GeoClassId::ShiftRotateXForm,
+                                          0,
+                                          GeoClassId::ShiftXForm,
+                                          0,
+                                          "VShiftRotateXForm",
+                                          GS_PLANE_SHIFT_ROTATE,
+                                          0,
+                                          Create<ShiftRotateXForm>,
+                                          kRotationTable,
+                                          3};
+ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::ShiftRotateScaleXForm,
+                                               0,
+                                               GeoClassId::ShiftRotateXForm,
+                                               0,
+                                               "VShiftRotateScaleXForm",
+                                               GS_PLANE_SHIFT_ROTATE_SCALE,
+                                               0,
+                                               Create<CShiftRotateScaleXForm>,
+                                               kScaleTable,
+                                               1};
+ClassDescriptor gHongKongDescriptor = {GeoClassId::HongKongXForm,
+                                       0,
+                                       GeoClassId::Transform,
+                                       0,
+                                       "VHongKongXForm",
+                                       GS_HONG_KONG,
+                                       0,
+                                       Create<CHongKongXForm>,
+                                       kHongKongTable,
+                                       8};
+ClassDescriptor gHelmDescriptor = {GeoClassId::XFormHelm, 0, GeoClassId::Transform, 0,          "VXFormHelm",
+                                   GS_PLANE_CALCULATED,   0, Create<CXFormHelm>,    kHelmTable, 9};
 
 } // namespace
 
-ClassDescriptor gTransformClass = {GeoClassId::Transform, 0, GeoClassId::XFormBase, 0, "VTransform", 0, 0,
-                                   nullptr, nullptr, 0};
+ClassDescriptor gTransformClass = {
+    GeoClassId::Transform, 0, GeoClassId::XFormBase, 0, "VTransform", 0, 0, nullptr, nullptr, 0};
 ConcreteClass gShiftXForm = {&gShiftDescriptor, &gShiftMeta};
 ConcreteClass gShiftRotateXForm = {&gShiftRotateDescriptor, &gShiftRotateMeta};
 ConcreteClass gShiftRotateScaleXForm = {&gShiftRotateScaleDescriptor, &gShiftRotateScaleMeta};

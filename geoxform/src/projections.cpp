@@ -79,7 +79,8 @@ Creation HowMade(uint32_t defaultFlag, void* record) {
 }
 
 bool SameClass(VObject* source, VObject* self) {
-    return XebReadable(source, sizeof(void*)) && source != self && source->GetMetaClass() == self->GetMetaClass();
+    return XebReadable(source, sizeof(void*)) && source != self &&
+           source->GetMetaClass() == self->GetMetaClass();
 }
 
 // ---- The projections with a false origin: the four base values and one or two of their own,
@@ -87,7 +88,8 @@ bool SameClass(VObject* source, VObject* self) {
 
 class CProjectionBase : public CProjection {
 public:
-    CProjectionBase(Creation how, uint32_t classId, uint32_t ownValues) : classId_(classId), ownValues_(ownValues) {
+    CProjectionBase(Creation how, uint32_t classId, uint32_t ownValues)
+        : classId_(classId), ownValues_(ownValues) {
         const double origin = how == Creation::kRecord ? 0.0 : XfNullReal();
         params_ = {origin, origin, origin, origin, XfNullReal(), XfNullReal()};
     }
@@ -191,7 +193,9 @@ public:
     }
     void Destroy() override { delete this; }
     VMetaClass* GetMetaClass() override { return *gObliqueMercator.meta; }
-    void Prepare(const XfEllipsoidPair* ellipsoid) override { XfObliqueMercatorSetup(&consts_, ellipsoid, &params_); }
+    void Prepare(const XfEllipsoidPair* ellipsoid) override {
+        XfObliqueMercatorSetup(&consts_, ellipsoid, &params_);
+    }
 
 protected:
     void Project(const XfEllipsoidPair*, const double geodetic[3], double grid[3]) override {
@@ -227,7 +231,9 @@ public:
     }
     void Destroy() override { delete this; }
     VMetaClass* GetMetaClass() override { return *gDoubleStereoGraphic.meta; }
-    void Prepare(const XfEllipsoidPair* ellipsoid) override { XfDoubleStereoSetup(&consts_, ellipsoid, &params_); }
+    void Prepare(const XfEllipsoidPair* ellipsoid) override {
+        XfDoubleStereoSetup(&consts_, ellipsoid, &params_);
+    }
 
 protected:
     void Project(const XfEllipsoidPair*, const double geodetic[3], double grid[3]) override {
@@ -333,7 +339,9 @@ protected:
 
 private:
     static CUTM* Cast(VXFormBase* other) { return static_cast<CUTM*>(static_cast<VProjection*>(other)); }
-    XfUtmZone Zone() const { return {fields_.zone, static_cast<uint8_t>(fields_.hemisphere == nsNorth ? 1 : 0)}; }
+    XfUtmZone Zone() const {
+        return {fields_.zone, static_cast<uint8_t>(fields_.hemisphere == nsNorth ? 1 : 0)};
+    }
 
     // The level's data block: Zone at 0, Hemisphere at 4.
     struct Fields {
@@ -385,30 +393,73 @@ const PropDescriptor* const kLambertTable[] = {&kLambertProps[0], &kLambertProps
 const PropDescriptor kStereoProp = {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, pfNotify, 0, 0};
 const PropDescriptor* const kStereoTable[] = {&kStereoProp};
 
-ClassDescriptor gTMDescriptor = {GeoClassId::TransverseMercator, 0, GeoClassId::ProjectionBase, 0,
-                                 "VTransverseMercator", GS_TRANSVERSE_MERCATOR, 0, Create<CTransverseMercator>,
-                                 kScaleFTable, 1};
-ClassDescriptor gUTMDescriptor = {GeoClassId::UTM, 0, GeoClassId::Projection, 0, "VUTM", GS_UTM, 0,
-                                  Create<CUTM>, kUtmTable, 2};
-ClassDescriptor gOMDescriptor = {GeoClassId::ObliqueMercator, 0, GeoClassId::ProjectionBase, 0,
-                                 "VObliqueMercator", GS_OBLIQUE_MERCATOR, 0, Create<CObliqueMercator>,
-                                 kObliqueTable, 2};
-ClassDescriptor gLambertDescriptor = {GeoClassId::Lambert2Parallel, 0, GeoClassId::ProjectionBase, 0,
-                                      "VLambert2Parallel", GS_LAMBERT2_PARALLEL, 0, Create<CLambert2Parallel>,
-                                      kLambertTable, 2};
-ClassDescriptor gStereoDescriptor = {GeoClassId::DoubleStereoGraphic, 0, GeoClassId::ProjectionBase, 0,
-                                     "VDoubleStereoGraphic", GS_DOUBLE_STEREO_GRAPHIC, 0,
-                                     Create<CDoubleStereoGraphic>, kStereoTable, 1};
-ClassDescriptor gPlaneDescriptor = {GeoClassId::PlaneProjection, 0, GeoClassId::ProjectionBase, 0,
-                                    "VPlaneProjection", GS_PLANE_PROJECTION, 0, Create<CPlaneProjection>,
-                                    kScaleFTable, 1};
+ClassDescriptor gTMDescriptor = {GeoClassId::TransverseMercator,
+                                 0,
+                                 GeoClassId::ProjectionBase,
+                                 0,
+                                 "VTransverseMercator",
+                                 GS_TRANSVERSE_MERCATOR,
+                                 0,
+                                 Create<CTransverseMercator>,
+                                 kScaleFTable,
+                                 1};
+ClassDescriptor gUTMDescriptor = {GeoClassId::UTM, 0, GeoClassId::Projection, 0,         "VUTM",
+                                  GS_UTM,          0, Create<CUTM>,           kUtmTable, 2};
+ClassDescriptor gOMDescriptor = {GeoClassId::ObliqueMercator,
+                                 0,
+                                 GeoClassId::ProjectionBase,
+                                 0,
+                                 "VObliqueMercator",
+                                 GS_OBLIQUE_MERCATOR,
+                                 0,
+                                 Create<CObliqueMercator>,
+                                 kObliqueTable,
+                                 2};
+ClassDescriptor gLambertDescriptor = {GeoClassId::Lambert2Parallel,
+                                      0,
+                                      GeoClassId::ProjectionBase,
+                                      0,
+                                      "VLambert2Parallel",
+                                      GS_LAMBERT2_PARALLEL,
+                                      0,
+                                      Create<CLambert2Parallel>,
+                                      kLambertTable,
+                                      2};
+ClassDescriptor gStereoDescriptor = {GeoClassId::DoubleStereoGraphic,
+                                     0,
+                                     GeoClassId::ProjectionBase,
+                                     0,
+                                     "VDoubleStereoGraphic",
+                                     GS_DOUBLE_STEREO_GRAPHIC,
+                                     0,
+                                     Create<CDoubleStereoGraphic>,
+                                     kStereoTable,
+                                     1};
+ClassDescriptor gPlaneDescriptor = {GeoClassId::PlaneProjection,
+                                    0,
+                                    GeoClassId::ProjectionBase,
+                                    0,
+                                    "VPlaneProjection",
+                                    GS_PLANE_PROJECTION,
+                                    0,
+                                    Create<CPlaneProjection>,
+                                    kScaleFTable,
+                                    1};
 
 } // namespace
 
-ClassDescriptor gProjectionClass = {GeoClassId::Projection, 0, GeoClassId::XFormBase, 0, "VProjection", 0, 0,
-                                    nullptr, nullptr, 0};
-ClassDescriptor gProjectionBaseClass = {GeoClassId::ProjectionBase, 0, GeoClassId::Projection, 0, "VProjectionBase",
-                                        0, 0, nullptr, kBaseTable, 4};
+ClassDescriptor gProjectionClass = {
+    GeoClassId::Projection, 0, GeoClassId::XFormBase, 0, "VProjection", 0, 0, nullptr, nullptr, 0};
+ClassDescriptor gProjectionBaseClass = {GeoClassId::ProjectionBase,
+                                        0,
+                                        GeoClassId::Projection,
+                                        0,
+                                        "VProjectionBase",
+                                        0,
+                                        0,
+                                        nullptr,
+                                        kBaseTable,
+                                        4};
 ConcreteClass gTransverseMercator = {&gTMDescriptor, &gTMMeta};
 ConcreteClass gUTM = {&gUTMDescriptor, &gUTMMeta};
 ConcreteClass gObliqueMercator = {&gOMDescriptor, &gOMMeta};

@@ -12,25 +12,30 @@ namespace xfm {
 
 const PropDescriptor kNameProp = {"Name", GS_NAME, vtString, 0, 4, 0};
 const PropDescriptor* const kNameTable[] = {&kNameProp};
-ClassDescriptor gXFormBaseClass = {GeoClassId::XFormBase, 0, 0x0102, 0, "VXFormBase", 0, 0, nullptr, kNameTable, 1};
+ClassDescriptor gXFormBaseClass = {
+    GeoClassId::XFormBase, 0, 0x0102, 0, "VXFormBase", 0, 0, nullptr, kNameTable, 1};
 
 const uint16_t kEllipsoidLabels[] = GS_ELLIPSOID_LABELS;
 const EnumDescriptor gEllipsoidTypesEnum = {
-    GeoEnumId::EllipsoidTypes, "ELLIPTYPE", GS_ELLIPSOID_TYPES,
+    GeoEnumId::EllipsoidTypes,
+    "ELLIPTYPE",
+    GS_ELLIPSOID_TYPES,
     "etWGS84|etAiry1830|etAustralianNational|etBessel1841|etBesselNamibia1841|etClarke1866|etClarke1880|"
     "etEverest|etEverestIndia1830|etEverestIndia1956|etEverest1948|etEverest1969|etFischer1960|etFischer1968|"
     "etGRS67|etGRS80|etHelmert1906|etHough1960|etInternational1924|etKrassovsky1940|etModifiedAiry|"
     "etModifiedFischer1960|etSouthAmerican1969|etWGS60|etWGS66|etWGS72|User Defined",
-    kEllipsoidLabels, 0};
+    kEllipsoidLabels,
+    0};
 static_assert(sizeof(kEllipsoidLabels) / sizeof(kEllipsoidLabels[0]) == 27, "one label per table entry");
 
 const uint16_t kHemisphereLabels[] = {GS_NORTH, GS_SOUTH};
 const EnumDescriptor gHemisphereEnum = {GeoEnumId::NSHemisphere, "NSHemisphereType", GS_NS_HEMISPHERE_TYPES,
-                                        "nsNorth|nsSouth", kHemisphereLabels, 0};
+                                        "nsNorth|nsSouth",       kHemisphereLabels,  0};
 
 const uint16_t kCoordSystemLabels[] = {GS_COORD_XYZ, GS_COORD_LLH};
-const EnumDescriptor gCoordSystemTypesEnum = {GeoEnumId::CoordSystemTypes, "CoordSystemTypes", GS_COORD_SYSTEM_TYPES,
-                                              "xcsXYZ|xcsLLH", kCoordSystemLabels, 0};
+const EnumDescriptor gCoordSystemTypesEnum = {GeoEnumId::CoordSystemTypes, "CoordSystemTypes",
+                                              GS_COORD_SYSTEM_TYPES,       "xcsXYZ|xcsLLH",
+                                              kCoordSystemLabels,          0};
 
 namespace {
 
@@ -48,18 +53,30 @@ EnumRegNode gEnumNodes[] = {
 };
 
 ClassRegNode gClassNodes[] = {
-    Abstract(gXFormBaseClass),     Node(gEllipsoid),
-    Abstract(gTransformClass),     Abstract(gDatumClass),
-    Abstract(gProjectionBaseClass), Abstract(gProjectionClass),
-    Node(gXFormStream),            Node(gTransformSequence),
-    Node(gShiftRotateScaleXForm),  Node(gShiftRotateXForm),
-    Node(gShiftXForm),             Node(gHongKongXForm),
-    Node(gDatumAndEllipsoid),      Node(gDatumShiftRotateScale),
-    Node(gDatumShiftRotate),       Node(gDatumShift),
-    Node(gUserDatum),              Node(gCalculatedDatum),
-    Node(gTransverseMercator),     Node(gUTM),
-    Node(gObliqueMercator),        Node(gLambert2Parallel),
-    Node(gDoubleStereoGraphic),    Node(gPlaneProjection),
+    Abstract(gXFormBaseClass),
+    Node(gEllipsoid),
+    Abstract(gTransformClass),
+    Abstract(gDatumClass),
+    Abstract(gProjectionBaseClass),
+    Abstract(gProjectionClass),
+    Node(gXFormStream),
+    Node(gTransformSequence),
+    Node(gShiftRotateScaleXForm),
+    Node(gShiftRotateXForm),
+    Node(gShiftXForm),
+    Node(gHongKongXForm),
+    Node(gDatumAndEllipsoid),
+    Node(gDatumShiftRotateScale),
+    Node(gDatumShiftRotate),
+    Node(gDatumShift),
+    Node(gUserDatum),
+    Node(gCalculatedDatum),
+    Node(gTransverseMercator),
+    Node(gUTM),
+    Node(gObliqueMercator),
+    Node(gLambert2Parallel),
+    Node(gDoubleStereoGraphic),
+    Node(gPlaneProjection),
     Node(gXFormHelm),
 };
 

@@ -169,9 +169,13 @@ public:
     }
     bool Unpack(const uint8_t* record, uint16_t length) override;
     uint16_t NodeCount() override { return chain_.count; }
-    VXFormBase* GetNode(uint16_t index) override { return index < chain_.count ? chain_.nodes[index] : nullptr; }
+    VXFormBase* GetNode(uint16_t index) override {
+        return index < chain_.count ? chain_.nodes[index] : nullptr;
+    }
     uint32_t GetNodeInputSystem(uint16_t index) override { return SystemAt(index); }
-    uint32_t GetNodeOutputSystem(uint16_t index) override { return SystemAt(static_cast<uint16_t>(index + 1)); }
+    uint32_t GetNodeOutputSystem(uint16_t index) override {
+        return SystemAt(static_cast<uint16_t>(index + 1));
+    }
     bool CanAppend(uint32_t classId) override {
         return chain_.count < kPlaces && NextSystem(SystemAt(kAllNodes), FamilyOfClass(classId)) != xkNone;
     }
@@ -184,8 +188,10 @@ public:
         for (uint16_t i = 0; i < chain_.count; ++i)
             if (chain_.families[i] == XF_NODE_FAMILY_PROJECTION) AsProjection(chain_.nodes[i])->Invalidate();
     }
-    void ForwardFirst(uint16_t count, double geodetic[3], double grid[3], XfEllipsoidPair* ellipsoid) override;
-    void InverseAfter(uint16_t index, double geodetic[3], double grid[3], XfEllipsoidPair* ellipsoid) override;
+    void ForwardFirst(uint16_t count, double geodetic[3], double grid[3],
+                      XfEllipsoidPair* ellipsoid) override;
+    void InverseAfter(uint16_t index, double geodetic[3], double grid[3],
+                      XfEllipsoidPair* ellipsoid) override;
     void ForEachNode(VNodeIterator* iterator) override {
         if (!XebReadable(iterator, sizeof(void*))) return;
         for (uint16_t i = 0; i < chain_.count; ++i)
@@ -211,10 +217,12 @@ private:
     XfEllipsoidPair EllipsoidBefore(uint16_t index) {
         XfEllipsoidPair ellipsoid = pair_;
         for (uint16_t i = 0; i < index && i < chain_.count; ++i)
-            if (chain_.families[i] == XF_NODE_FAMILY_DATUM) AsDatum(chain_.nodes[i])->GetEllipsoidParams(&ellipsoid);
+            if (chain_.families[i] == XF_NODE_FAMILY_DATUM)
+                AsDatum(chain_.nodes[i])->GetEllipsoidParams(&ellipsoid);
         return ellipsoid;
     }
-    void StepForward(uint16_t i, uint32_t* kind, XfEllipsoidPair* ellipsoid, double geodetic[3], double grid[3]);
+    void StepForward(uint16_t i, uint32_t* kind, XfEllipsoidPair* ellipsoid, double geodetic[3],
+                     double grid[3]);
     void StepBackward(uint16_t i, uint32_t* kind, const XfEllipsoidPair* ellipsoid, double geodetic[3],
                       double grid[3]);
     friend int TakeRecord(void* user, const XfParsedRecord* record);
@@ -232,7 +240,8 @@ private:
 };
 
 bool CTransformSequence::Copy(VObject* source) {
-    if (!XebReadable(source, sizeof(void*)) || source == this || source->GetMetaClass() != gMeta) return false;
+    if (!XebReadable(source, sizeof(void*)) || source == this || source->GetMetaClass() != gMeta)
+        return false;
     CTransformSequence* other = static_cast<CTransformSequence*>(source);
     // Each sequence owns node objects of its own.
     Chain copied;
@@ -306,8 +315,8 @@ void CTransformSequence::DeleteNode(uint16_t index) {
     chain_.families[chain_.count] = XF_NODE_FAMILY_OTHER;
 }
 
-void CTransformSequence::StepForward(uint16_t i, uint32_t* kind, XfEllipsoidPair* ellipsoid, double geodetic[3],
-                                     double grid[3]) {
+void CTransformSequence::StepForward(uint16_t i, uint32_t* kind, XfEllipsoidPair* ellipsoid,
+                                     double geodetic[3], double grid[3]) {
     VXFormBase* node = chain_.nodes[i];
     switch (chain_.families[i]) {
     case XF_NODE_FAMILY_DATUM:
@@ -496,8 +505,8 @@ VObject* Create(uint32_t defaultFlag, void*) {
 
 const PropDescriptor kProps[] = {
     {"Name", GS_NAME, vtString, 0, 4, 0},
-    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes, pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate,
-     0, 0},
+    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
+     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
     {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, 8, 0},
     {"Flattening", GS_FLATTENING, vtFlattening, 0, 16, 0},
     {"InputSystem", GS_INPUT_SYSTEM, GeoEnumId::CoordSystemTypes, pfEnum, 24, 0},
@@ -509,8 +518,8 @@ const PropDescriptor kProps[] = {
 const PropDescriptor* const kPropTable[] = {&kProps[0], &kProps[1], &kProps[2], &kProps[3], &kProps[4],
                                             &kProps[5], &kProps[6], &kProps[7], &kProps[8]};
 
-ClassDescriptor gDescriptor = {GeoClassId::TransformSequence, 0, 0x0102, 0, "VTransformSequence",
-                               GS_TRANSFORM_SEQUENCE, 0, Create, kPropTable, 9};
+ClassDescriptor gDescriptor = {GeoClassId::TransformSequence, 0, 0x0102, 0,          "VTransformSequence",
+                               GS_TRANSFORM_SEQUENCE,         0, Create, kPropTable, 9};
 
 } // namespace
 

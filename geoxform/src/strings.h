@@ -93,5 +93,8 @@
 #define GS_DIRECTORY 130
 #define GS_ORIGIN_DIRECTORY 131
 // The labels of the 27 ellipsoid table entries, by table index.
-#define GS_ELLIPSOID_LABELS \
-    {95, 71, 72, 73, 96, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 97}
+#define GS_ELLIPSOID_LABELS                                                                                  \
+    {                                                                                                        \
+        95, 71, 72, 73, 96, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93,  \
+            94, 97                                                                                           \
+    }

@@ -56,7 +56,9 @@ public:
     bool ValidateProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
-    void* GetDataBlock(uint32_t classId) override { return classId == GeoClassId::XFormBase ? this : nullptr; }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::XFormBase ? this : nullptr;
+    }
 
     void EnumProps(VPropIterator* iterator) override {
         VMetaClass* meta = this->GetMetaClass();

@@ -78,7 +78,9 @@ public:
     bool ValidateProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
-    void* GetDataBlock(uint32_t classId) override { return classId == GeoClassId::XFormStream ? this : nullptr; }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::XFormStream ? this : nullptr;
+    }
 
     uint32_t GetUserWordA() override { return userA_; }
     void SetUserWordA(uint32_t value) override { userA_ = value; }
@@ -97,7 +99,8 @@ public:
     bool InsertSequence(VTransformSequence* sequence, uint16_t index) override {
         if (!list_) return false;
         XebListNode* before = list_->GetAt(index);
-        return before ? list_->InsertBefore(before, &sequence) != nullptr : list_->AddHead(&sequence) != nullptr;
+        return before ? list_->InsertBefore(before, &sequence) != nullptr
+                      : list_->AddHead(&sequence) != nullptr;
     }
     void RemoveSequence(uint16_t index) override {
         XebListNode* node = list_ ? list_->GetAt(index) : nullptr;
@@ -151,7 +154,9 @@ private:
             DeleteSequenceObject(XebNodePointer<VTransformSequence>(node));
         if (list_) list_->RemoveAll();
     }
-    std::string PathOf(const char* fileName) const { return std::string(TextOf(directory_)) + "\\" + fileName; }
+    std::string PathOf(const char* fileName) const {
+        return std::string(TextOf(directory_)) + "\\" + fileName;
+    }
     uint16_t ReadBinary(const std::string& path, bool headerOnly);
     uint16_t ReadText(const std::string& path, bool headerOnly);
     bool WriteBinary(const std::string& path);
@@ -203,8 +208,8 @@ uint16_t CXFormStream::Open(const char* fileName, bool clearFirst, bool headerOn
     SetString(&name_, XebReadable(fileName, 1) ? fileName : nullptr);
     if (!name_) return 0;
     const std::string path = PathOf(fileName);
-    HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return 0;
     char first = 0;
     DWORD read = 0;
@@ -215,8 +220,8 @@ uint16_t CXFormStream::Open(const char* fileName, bool clearFirst, bool headerOn
         declared_ = 0;
     }
     const uint16_t before = SequenceCount();
-    const uint16_t added = gotFirst && first == XF_FILE_SIGNATURE[0] ? ReadBinary(path, headerOnly)
-                                                                       : ReadText(path, headerOnly);
+    const uint16_t added =
+        gotFirst && first == XF_FILE_SIGNATURE[0] ? ReadBinary(path, headerOnly) : ReadText(path, headerOnly);
     MarkOrigin(before, fileName);
     return added;
 }
@@ -277,8 +282,8 @@ bool CXFormStream::WriteBinary(const std::string& path) {
 // ---- The text form. ----
 
 bool ReadWholeFile(const std::string& path, std::string* text) {
-    HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const DWORD size = GetFileSize(handle, nullptr);
     bool read = size != INVALID_FILE_SIZE && size <= kTextFileLimit;
@@ -322,7 +327,9 @@ public:
     bool SequenceKey(const char* key, const char* value) override {
         if (SetPropertyFromText(current_, key, value, decimalChar_)) return true;
         if (_stricmp(key, "StartIn") != 0) return false;
-        uint32_t kind = _stricmp(value, "LLH") == 0 ? xkGeodetic : _stricmp(value, "XYZ") == 0 ? xkGrid : xkNone;
+        uint32_t kind = _stricmp(value, "LLH") == 0   ? xkGeodetic
+                        : _stricmp(value, "XYZ") == 0 ? xkGrid
+                                                      : xkNone;
         return kind != xkNone && SvrSetPropValue(current_, kSequenceClass, kSeqInputSystem, &kind);
     }
     bool NodeKey(const char* key, const char* value) override {
@@ -415,7 +422,8 @@ struct Ctor {
 VObject* Create(uint32_t defaultFlag, void* record) {
     if (defaultFlag) return Made(new CXFormStream(nullptr, false));
     const Ctor* ctor = static_cast<const Ctor*>(record);
-    const char* folder = ctor && XebReadable(ctor, sizeof(*ctor)) && XebReadable(ctor->folder, 1) ? ctor->folder : "";
+    const char* folder =
+        ctor && XebReadable(ctor, sizeof(*ctor)) && XebReadable(ctor->folder, 1) ? ctor->folder : "";
     return Made(new CXFormStream(folder, true));
 }
 
@@ -426,8 +434,8 @@ const PropDescriptor kProps[] = {
 };
 const PropDescriptor* const kPropTable[] = {&kProps[0], &kProps[1], &kProps[2]};
 
-ClassDescriptor gDescriptor = {GeoClassId::XFormStream, 0, 0x0102, 0, "VXFormStream", GS_XFORM_STREAM, 0, Create,
-                               kPropTable, 3};
+ClassDescriptor gDescriptor = {GeoClassId::XFormStream, 0, 0x0102, 0,          "VXFormStream",
+                               GS_XFORM_STREAM,         0, Create, kPropTable, 3};
 
 } // namespace
 

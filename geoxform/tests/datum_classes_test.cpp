@@ -12,8 +12,9 @@ using namespace gxtest;
 
 constexpr uint32_t kEllipsoid = GeoClassId::Ellipsoid;
 
+// Made without a creation record an ellipsoid is WGS84 (a record carries a pair pointer).
 TEST(EllipsoidObject, EllipsoidIndexReadsBackByTheBytesOfThePair) {
-    auto e = Make<VEllipsoid>(kEllipsoid);
+    auto e = Make<VEllipsoid>(kEllipsoid, Made::kNoRecord);
     EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 0u);
     EXPECT_TRUE(SetU32(e.get(), kEllipsoid, 0, 22));
     EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 2u); // South American 1969 equals Australian National
@@ -28,9 +29,10 @@ TEST(EllipsoidObject, EllipsoidIndexReadsBackByTheBytesOfThePair) {
 }
 
 TEST(EllipsoidObject, AnIndexOutsideTheTableIsRefused) {
-    auto e = Make<VEllipsoid>(kEllipsoid);
+    auto e = Make<VEllipsoid>(kEllipsoid, Made::kNoRecord);
     ASSERT_TRUE(SetU32(e.get(), kEllipsoid, 0, 18));
-    for (uint32_t index : {27u, 1000u, 0x7FFFFFFFu}) EXPECT_FALSE(SetU32(e.get(), kEllipsoid, 0, index)) << index;
+    for (uint32_t index : {27u, 1000u, 0x7FFFFFFFu})
+        EXPECT_FALSE(SetU32(e.get(), kEllipsoid, 0, index)) << index;
     EXPECT_EQ(GetReal(e.get(), kEllipsoid, 1), 6378388.0);
     EXPECT_TRUE(SetU32(e.get(), kEllipsoid, 0, kNullEnumValue)); // the null value changes nothing
     EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 18u);
@@ -103,12 +105,14 @@ void ForwardXYZ(VDatum* datum, const double llh[3], double xyz[3]) {
 TEST(DatumClasses, CalculatedDatumShiftMovesEveryPointByExactlyTheShift) {
     auto datum = Make<VDatum>(GeoClassId::CalculatedDatum);
     const double shift[3] = {100.0, -50.0, 20.0};
-    for (uint16_t i = 0; i < 3; ++i) ASSERT_TRUE(SetReal(datum.get(), GeoClassId::CalculatedDatum, 3 + i, shift[i]));
+    for (uint16_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(SetReal(datum.get(), GeoClassId::CalculatedDatum, 3 + i, shift[i]));
     const double llh[3] = {-33.9 * kDeg, 151.2 * kDeg, 40.0};
     double before[3], after[3];
     XfLLHtoXYZ(before, llh, nullptr);
     ForwardXYZ(datum.get(), llh, after);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i] - before[i], shift[i], 1e-6);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(after[i] - before[i], shift[i], 1e-6);
     double round[3] = {llh[0], llh[1], llh[2]};
     datum->Forward(nullptr, round);
     datum->Inverse(nullptr, round);
@@ -134,7 +138,8 @@ TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
     auto datum = Make<VDatum>(GeoClassId::DatumShiftRotateScale);
     ASSERT_TRUE(SetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 1)); // Airy 1830
     const double values[] = {-446.448, 125.157, -542.060};
-    for (uint16_t i = 0; i < 3; ++i) ASSERT_TRUE(SetReal(datum.get(), GeoClassId::DatumShift, i, values[i]));
+    for (uint16_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(SetReal(datum.get(), GeoClassId::DatumShift, i, values[i]));
     const double arcSecond = kDeg / 3600.0;
     const double rotations[] = {-0.1502 * arcSecond, -0.2470 * arcSecond, -0.8421 * arcSecond};
     for (uint16_t i = 0; i < 3; ++i)

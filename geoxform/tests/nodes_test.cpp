@@ -57,7 +57,8 @@ void Distinguish(VXFormBase* node, double start) {
             const uint8_t zone = 33;
             EXPECT_TRUE(SvrSetPropValue(node, level->GetId(), index, &zone));
         } else if (TyGetBaseType(type) == vtReal) {
-            EXPECT_TRUE(SetReal(node, level->GetId(), index, start + 0.125 * flat)) << level->GetPropName(index);
+            EXPECT_TRUE(SetReal(node, level->GetId(), index, start + 0.125 * flat))
+                << level->GetPropName(index);
         }
     }
 }
@@ -98,7 +99,8 @@ TEST_P(EveryNode, ObjectStreamFormKeepsTheNameAndEveryParameter) {
     const NodeClass& c = GetParam();
     auto node = Make<VXFormBase>(c.id);
     Distinguish(node.get(), 2.5);
-    Owned<VXFormBase> read(static_cast<VXFormBase*>(static_cast<VRtti*>(ThroughObjectStream(node.get(), c.id))));
+    Owned<VXFormBase> read(
+        static_cast<VXFormBase*>(static_cast<VRtti*>(ThroughObjectStream(node.get(), c.id))));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetMetaClass(), node->GetMetaClass());
     EXPECT_EQ(GetText(read.get(), GeoClassId::XFormBase, 0), GetText(node.get(), GeoClassId::XFormBase, 0));
@@ -137,7 +139,9 @@ TEST_P(EveryNode, CopyFromSharesTheNameReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, EveryNode, testing::ValuesIn(kNodes),
-                         [](const testing::TestParamInfo<NodeClass>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NodeClass>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct Abstract {
     uint32_t id, base;

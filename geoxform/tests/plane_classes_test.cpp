@@ -21,26 +21,41 @@ class PlaneShifts : public testing::TestWithParam<PlaneCase> {};
 TEST_P(PlaneShifts, ForwardGivesThePointAndInverseTheStart) {
     const PlaneCase& c = GetParam();
     auto node = Make<VTransform>(c.classId);
-    for (uint16_t i = 0; i < 3; ++i) ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftXForm, i, c.shift[i]));
-    if (c.classId != GeoClassId::ShiftXForm)
+    for (uint16_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftXForm, i, c.shift[i]));
+    if (c.classId != GeoClassId::ShiftXForm) {
         for (uint16_t i = 0; i < 3; ++i)
             ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftRotateXForm, i, c.rotation[i]));
-    if (c.classId == GeoClassId::ShiftRotateScaleXForm)
+    }
+    if (c.classId == GeoClassId::ShiftRotateScaleXForm) {
         ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftRotateScaleXForm, 0, c.scale));
+    }
     double xyz[3] = {c.in[0], c.in[1], c.in[2]};
     node->Forward(xyz);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(xyz[i], c.out[i], 1e-9) << c.what << " " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(xyz[i], c.out[i], 1e-9) << c.what << " " << i;
     node->Inverse(xyz);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(xyz[i], c.in[i], 1e-9) << c.what << " " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(xyz[i], c.in[i], 1e-9) << c.what << " " << i;
 }
 
 const PlaneCase kPlaneCases[] = {
     {"shift", GeoClassId::ShiftXForm, {10, 20, 0.5}, {}, 1, {1000, 2000, 30}, {1010, 2020, 30.5}},
-    {"quarter turn about the third axis", GeoClassId::ShiftRotateXForm, {0, 0, 0}, {0, 0, kPi / 2}, 1, {1, 0, 5},
+    {"quarter turn about the third axis",
+     GeoClassId::ShiftRotateXForm,
+     {0, 0, 0},
+     {0, 0, kPi / 2},
+     1,
+     {1, 0, 5},
      {0, -1, 5}},
     {"scale doubles", GeoClassId::ShiftRotateScaleXForm, {0, 0, 0}, {0, 0, 0}, 2, {3, -4, 5}, {6, -8, 10}},
-    {"shift, turn and scale", GeoClassId::ShiftRotateScaleXForm, {100, 200, 3}, {0, 0, kPi / 2}, 0.5,
-     {10, 20, 30}, {110, 195, 18}},
+    {"shift, turn and scale",
+     GeoClassId::ShiftRotateScaleXForm,
+     {100, 200, 3},
+     {0, 0, kPi / 2},
+     0.5,
+     {10, 20, 30},
+     {110, 195, 18}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PlaneShifts, testing::ValuesIn(kPlaneCases));
 
@@ -56,7 +71,8 @@ TEST(PlaneShiftClasses, RotationsTakeEffectThroughPropertiesAndPayloads) {
     EXPECT_NEAR(turned[1], -sin(0.1), 1e-15);
     // A payload's rotations rebuild the matrix: its first row is (cos 0.1, sin 0.1, 0).
     auto read = Make<VTransform>(GeoClassId::ShiftRotateXForm, Made::kNoRecord);
-    std::string payload = BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.1);
+    std::string payload =
+        BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.1);
     read->Unpack(reinterpret_cast<const uint8_t*>(payload.data()), 48);
     double row[3] = {1, 0, 0};
     read->Forward(row);
@@ -109,7 +125,8 @@ TEST(HongKongClass, ZeroPayloadMapsEveryPointToTheOrigin) {
     auto hk = Make<VTransform>(GeoClassId::HongKongXForm);
     const std::string zeros(64, '\0');
     hk->Unpack(reinterpret_cast<const uint8_t*>(zeros.data()), 64);
-    for (uint16_t i = 0; i < 8; ++i) EXPECT_EQ(GetReal(hk.get(), GeoClassId::HongKongXForm, i), 0.0);
+    for (uint16_t i = 0; i < 8; ++i)
+        EXPECT_EQ(GetReal(hk.get(), GeoClassId::HongKongXForm, i), 0.0);
     double xyz[3] = {836000.0, 820000.0, 7.0};
     hk->Forward(xyz);
     EXPECT_EQ(xyz[0], 0.0);
@@ -128,20 +145,28 @@ class HelmClass : public testing::TestWithParam<HelmCase> {};
 TEST_P(HelmClass, ForwardGivesThePointAndInverseReturnsTheStart) {
     const HelmCase& c = GetParam();
     auto helm = Make<VTransform>(GeoClassId::XFormHelm);
-    for (uint16_t i = 0; i < 9; ++i) ASSERT_TRUE(SetReal(helm.get(), GeoClassId::XFormHelm, i, c.params[i]));
+    for (uint16_t i = 0; i < 9; ++i)
+        ASSERT_TRUE(SetReal(helm.get(), GeoClassId::XFormHelm, i, c.params[i]));
     double neh[3] = {c.in[0], c.in[1], c.in[2]};
     helm->Forward(neh);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(neh[i], c.out[i], 1e-9) << c.what << " " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(neh[i], c.out[i], 1e-9) << c.what << " " << i;
     helm->Inverse(neh);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(neh[i], c.in[i], 1e-9) << c.what << " " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(neh[i], c.in[i], 1e-9) << c.what << " " << i;
 }
 
 const HelmCase kHelmCases[] = {
     {"identity", {0, 0, 0, 1, 0, 0, 0, 5000, 7000}, {1234.5, 6789.25, 10}, {1234.5, 6789.25, 10}},
     {"quarter turn", {0, 0, kPi / 2, 1, 0, 0, 0, 0, 0}, {0, 1, 5}, {1, 0, 5}},
     {"scale 2 about (1000, 2000)", {0, 0, 0, 2, 0, 0, 0, 1000, 2000}, {1010, 2020, 3}, {1020, 2040, 3}},
-    {"slope 0.01 and constant 0.5", {0, 0, 0, 1, 0.01, 0, 0.5, 1000, 2000}, {1100, 2000, 20}, {1100, 2000, 21.5}},
-    {"slope under shift, turn and scale", {30, -40, kPi / 2, 2, 0.01, 0, 0.5, 1000, 2000}, {1100, 2000, 20},
+    {"slope 0.01 and constant 0.5",
+     {0, 0, 0, 1, 0.01, 0, 0.5, 1000, 2000},
+     {1100, 2000, 20},
+     {1100, 2000, 21.5}},
+    {"slope under shift, turn and scale",
+     {30, -40, kPi / 2, 2, 0.01, 0, 0.5, 1000, 2000},
+     {1100, 2000, 20},
      {1030, 1760, 21.5}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, HelmClass, testing::ValuesIn(kHelmCases));

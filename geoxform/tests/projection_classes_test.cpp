@@ -30,8 +30,12 @@ TEST(ProjectionClasses, TransverseMercatorOnTheGuidanceNoteExample) {
     const double llh[3] = {Dms(50, 30, 0), Dms(0, 30, 0), 12.0};
     double grid[3], back[3];
     tm->Forward(&airy, llh, grid);
-    EXPECT_NEAR(grid[0], 577274.99, 0.005);
-    EXPECT_NEAR(grid[1], 69740.50, 0.005);
+    // PROJ's exact transverse Mercator gives 577274.98381, 69740.49227 (the kernel's tests hold
+    // the command); the note's own series rounds to 577274.99, 69740.50.
+    EXPECT_NEAR(grid[0], 577274.98381, 0.0005);
+    EXPECT_NEAR(grid[1], 69740.49227, 0.0005);
+    EXPECT_NEAR(grid[0], 577274.99, 0.01);
+    EXPECT_NEAR(grid[1], 69740.50, 0.01);
     EXPECT_EQ(grid[2], 12.0);
     tm->Inverse(&airy, grid, back);
     EXPECT_NEAR(back[0], llh[0], 1e-10);
@@ -55,8 +59,10 @@ TEST(ProjectionClasses, UtmZoneFixesTheOriginAndTheHemisphereTheFalseNorthing) {
     ASSERT_TRUE(SetU32(utm.get(), GeoClassId::UTM, 1, nsSouth));
     utm->Forward(nullptr, llh, grid);
     EXPECT_NEAR(grid[1], 10000000.0, 1e-6);
-    for (uint8_t bad : {uint8_t(0), uint8_t(61)}) EXPECT_FALSE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &bad));
-    for (uint8_t good : {uint8_t(1), uint8_t(60)}) EXPECT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &good));
+    for (uint8_t bad : {uint8_t(0), uint8_t(61)})
+        EXPECT_FALSE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &bad));
+    for (uint8_t good : {uint8_t(1), uint8_t(60)})
+        EXPECT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &good));
 }
 
 TEST(ProjectionClasses, UtmPayloadIsTheZoneWidenedAndTheNorthFlag) {
@@ -89,8 +95,9 @@ TEST_P(ProjectionRoundTrip, ForwardThenInverseReturnsEveryPointBelowAMillimetre)
     auto p = Make<VProjection>(c.classId);
     SetBase(p.get(), c.fe, c.fn, c.lat0, c.lon0);
     ASSERT_TRUE(SetReal(p.get(), c.classId, 0, c.own4));
-    if (c.classId == GeoClassId::ObliqueMercator || c.classId == GeoClassId::Lambert2Parallel)
+    if (c.classId == GeoClassId::ObliqueMercator || c.classId == GeoClassId::Lambert2Parallel) {
         ASSERT_TRUE(SetReal(p.get(), c.classId, 1, c.own5));
+    }
     const XfEllipsoidPair pair = TableEllipsoid(c.ellipsoid);
     double worst = 0.0;
     for (double dLat = -c.latSpan; dLat <= c.latSpan; dLat += c.latSpan / 4) {
@@ -113,12 +120,12 @@ const RoundTrip kRoundTrips[] = {
      Dms(-99, 0, 0), Dms(30, 17, 0), Dms(28, 23, 0), 3.0, 4.0},
     {"oblique Mercator, Borneo", GeoClassId::ObliqueMercator, 7, 0.0, 0.0, 4.0 * kDeg, 115.0 * kDeg, 0.99984,
      Dms(53, 18, 56.9537), 4.0, 4.0},
-    {"oblique Mercator, a southern centre", GeoClassId::ObliqueMercator, 7, 0.0, 0.0, -4.0 * kDeg, 115.0 * kDeg,
-     0.99984, Dms(53, 18, 56.9537), 4.0, 4.0},
+    {"oblique Mercator, a southern centre", GeoClassId::ObliqueMercator, 7, 0.0, 0.0, -4.0 * kDeg,
+     115.0 * kDeg, 0.99984, Dms(53, 18, 56.9537), 4.0, 4.0},
     {"double stereographic, Amersfoort", GeoClassId::DoubleStereoGraphic, 3, 155000.0, 463000.0,
      Dms(52, 9, 22.178), Dms(5, 23, 15.5), 0.9999079, 0, 2.0, 3.0},
-    {"plane projection", GeoClassId::PlaneProjection, 0, 1000.0, 2000.0, 47.0 * kDeg, 8.0 * kDeg, 1.0001, 0, 0.5,
-     0.5},
+    {"plane projection", GeoClassId::PlaneProjection, 0, 1000.0, 2000.0, 47.0 * kDeg, 8.0 * kDeg, 1.0001, 0,
+     0.5, 0.5},
     {"transverse Mercator across 180 degrees", GeoClassId::TransverseMercator, 15, 500000.0, 0.0, 0.0,
      179.0 * kDeg, 0.9996, 0, 5.0, 3.0},
 };
@@ -134,10 +141,12 @@ TEST(ProjectionClasses, NullInputGivesANullGridTriple) {
 
 TEST(ProjectionClasses, CreationWithARecordGivesAZeroOriginAndUnitScale) {
     auto withRecord = Make<VProjection>(GeoClassId::TransverseMercator);
-    for (uint16_t i = 0; i < 4; ++i) EXPECT_EQ(GetReal(withRecord.get(), kBase, i), 0.0);
+    for (uint16_t i = 0; i < 4; ++i)
+        EXPECT_EQ(GetReal(withRecord.get(), kBase, i), 0.0);
     EXPECT_EQ(GetReal(withRecord.get(), GeoClassId::TransverseMercator, 0), 1.0);
     auto without = Make<VProjection>(GeoClassId::TransverseMercator, Made::kNoRecord);
-    for (uint16_t i = 0; i < 4; ++i) EXPECT_TRUE(IsNull(GetReal(without.get(), kBase, i)));
+    for (uint16_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(IsNull(GetReal(without.get(), kBase, i)));
     EXPECT_TRUE(IsNull(GetReal(without.get(), GeoClassId::TransverseMercator, 0)));
     auto stereo = Make<VProjection>(GeoClassId::DoubleStereoGraphic, Made::kNoRecord);
     EXPECT_EQ(GetReal(stereo.get(), GeoClassId::DoubleStereoGraphic, 0), 1.0);

@@ -127,7 +127,8 @@ TEST(Sequences, SixPlacesAndDeletion) {
     auto seq = NewSequence();
     VXFormBase* first = NewNode(GeoClassId::DatumShift);
     ASSERT_TRUE(seq->AppendNode(first));
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::DatumAndEllipsoid)));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::DatumAndEllipsoid)));
     Owned<VXFormBase> extra(NewNode(GeoClassId::DatumShift));
     EXPECT_FALSE(seq->CanAppend(GeoClassId::DatumShift));
     EXPECT_FALSE(seq->AppendNode(extra.get()));
@@ -159,7 +160,8 @@ TEST(Sequences, RecordRoundTripGivesTheSameSequence) {
     EXPECT_EQ(seq->GetPackedSize(), record.size());
     EXPECT_EQ(record.size(), 22u + 11 + 18 + (1 + 58) + (6 + 40) + (1 + 56));
     auto copy = NewSequence();
-    ASSERT_TRUE(copy->Unpack(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint16_t>(record.size())));
+    ASSERT_TRUE(
+        copy->Unpack(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint16_t>(record.size())));
     EXPECT_EQ(RecordOf(copy.get()), record);
     EXPECT_EQ(GetText(copy.get(), kSeq, 0), "Three nodes");
     EXPECT_EQ(GetText(copy->GetNode(1), GeoClassId::XFormBase, 0), "TM 9E");
@@ -192,7 +194,8 @@ TEST(Sequences, ARefusedUnpackLeavesTheSequenceUnchanged) {
     ASSERT_TRUE(wrong->AppendNode(NewNode(GeoClassId::TransverseMercator)));
     ASSERT_TRUE(wrong->AppendNode(NewNode(GeoClassId::ShiftXForm)));
     std::string misfit = RecordOf(wrong.get());
-    misfit[4] = 2; // starts in grid coordinates, so the projection comes back to geodetic and the plane misfits
+    misfit[4] =
+        2; // starts in grid coordinates, so the projection comes back to geodetic and the plane misfits
     for (const std::string& refused : {foreign, badIndex, cut, misfit}) {
         EXPECT_FALSE(seq->Unpack(reinterpret_cast<const uint8_t*>(refused.data()),
                                  static_cast<uint16_t>(refused.size())));
@@ -212,8 +215,10 @@ TEST(Sequences, ARecordThatWouldExceed512BytesIsRefused) {
     uint8_t buffer[XF_RECORD_MAX];
     EXPECT_EQ(seq->Pack(buffer), 0);
     EXPECT_EQ(seq->GetPackedSize(), 0);
-    seq->DeleteNode(5);
-    seq->DeleteNode(4);
+    // Two nodes fit: 22 fixed bytes, two descriptors of 6 and two bodies of 121 + 72.
+    for (uint16_t i = 5; i >= 2; --i)
+        seq->DeleteNode(i);
+    EXPECT_EQ(seq->GetPackedSize(), 420);
     EXPECT_GT(seq->GetPackedSize(), 0);
     EXPECT_LE(seq->GetPackedSize(), 512);
 }

@@ -29,10 +29,10 @@ Owned<VXFormStream> StreamOn(const std::string& folder) {
 // A stream of a few sequences of random chains of nodes.
 Owned<VXFormStream> RandomStream(const std::string& folder, std::mt19937& random) {
     static const uint32_t kDatums[] = {GeoClassId::DatumAndEllipsoid, GeoClassId::DatumShift,
-                                       GeoClassId::DatumShiftRotate, GeoClassId::DatumShiftRotateScale,
-                                       GeoClassId::UserDatum, GeoClassId::CalculatedDatum};
-    static const uint32_t kProjections[] = {GeoClassId::TransverseMercator, GeoClassId::UTM,
-                                            GeoClassId::ObliqueMercator, GeoClassId::Lambert2Parallel,
+                                       GeoClassId::DatumShiftRotate,  GeoClassId::DatumShiftRotateScale,
+                                       GeoClassId::UserDatum,         GeoClassId::CalculatedDatum};
+    static const uint32_t kProjections[] = {GeoClassId::TransverseMercator,  GeoClassId::UTM,
+                                            GeoClassId::ObliqueMercator,     GeoClassId::Lambert2Parallel,
                                             GeoClassId::DoubleStereoGraphic, GeoClassId::PlaneProjection};
     static const uint32_t kPlanes[] = {GeoClassId::ShiftXForm, GeoClassId::ShiftRotateXForm,
                                        GeoClassId::ShiftRotateScaleXForm, GeoClassId::HongKongXForm,
@@ -43,7 +43,8 @@ Owned<VXFormStream> RandomStream(const std::string& folder, std::mt19937& random
         VObject::Ctor ctor = {0};
         auto* seq = static_cast<VTransformSequence*>(static_cast<VRtti*>(SvrCreateObject(kSeq, &ctor)));
         SetText(seq, kSeq, 0, ("S" + std::to_string(random() % 1000)).c_str());
-        std::vector<uint32_t> chain = {kDatums[random() % 6], kProjections[random() % 6], kPlanes[random() % 5]};
+        std::vector<uint32_t> chain = {kDatums[random() % 6], kProjections[random() % 6],
+                                       kPlanes[random() % 5]};
         chain.resize(1 + random() % 3);
         for (uint32_t classId : chain) {
             VObject* node = SvrCreateObject(classId, &ctor);

@@ -21,7 +21,8 @@ constexpr uint32_t kStream = GeoClassId::XFormStream;
 
 Owned<VXFormStream> StreamOn(const std::string& folder) {
     VXFormStream::Ctor ctor = {{0}, folder.c_str()};
-    return Owned<VXFormStream>(static_cast<VXFormStream*>(static_cast<VRtti*>(SvrCreateObject(kStream, &ctor))));
+    return Owned<VXFormStream>(
+        static_cast<VXFormStream*>(static_cast<VRtti*>(SvrCreateObject(kStream, &ctor))));
 }
 
 VXFormBase* NewNode(uint32_t classId) {
@@ -65,7 +66,8 @@ void FillNode(VXFormBase* node, std::mt19937_64* random) {
             const uint8_t zone = 47;
             SvrSetPropValue(node, level->GetId(), index, &zone);
         } else if (type != vtString) {
-            SetReal(node, level->GetId(), index, unit(*random) * pow(10.0, static_cast<int>((*random)() % 9) - 3));
+            SetReal(node, level->GetId(), index,
+                    unit(*random) * pow(10.0, static_cast<int>((*random)() % 9) - 3));
         }
     }
 }
@@ -75,7 +77,8 @@ Owned<VXFormStream> FullStream(const std::string& folder) {
     auto stream = StreamOn(folder);
     std::mt19937_64 random(1536);
     const std::vector<std::vector<uint32_t>> chains = {
-        {GeoClassId::DatumShiftRotateScale, GeoClassId::TransverseMercator, GeoClassId::ShiftRotateScaleXForm},
+        {GeoClassId::DatumShiftRotateScale, GeoClassId::TransverseMercator,
+         GeoClassId::ShiftRotateScaleXForm},
         {GeoClassId::UserDatum, GeoClassId::UTM, GeoClassId::HongKongXForm},
         {GeoClassId::CalculatedDatum, GeoClassId::ObliqueMercator, GeoClassId::ShiftRotateXForm},
         {GeoClassId::DatumShiftRotate, GeoClassId::Lambert2Parallel, GeoClassId::ShiftXForm},
@@ -110,8 +113,9 @@ protected:
 };
 
 TEST_F(StreamTest, SevenLinesGiveOneTransverseMercatorNode) {
-    Write("seven.xfm", "[File]\r\nName=Test\r\n[Sequence]\r\nName=S1\r\nStartIn=LLH\r\n[VTransverseMercator]\r\n"
-                       "ScaleF=0.9996\r\n");
+    Write("seven.xfm",
+          "[File]\r\nName=Test\r\n[Sequence]\r\nName=S1\r\nStartIn=LLH\r\n[VTransverseMercator]\r\n"
+          "ScaleF=0.9996\r\n");
     auto stream = StreamOn(folder.Path());
     ASSERT_EQ(stream->Open("seven.xfm", true, false), 1);
     EXPECT_EQ(GetText(stream.get(), kStream, 1), "Test");
@@ -145,7 +149,8 @@ TEST_F(StreamTest, TextFilesThatEndEarly) {
         {"a value that is not a number", "[File]\n[Sequence]\n[VUTM]\nZone=north\n", 0, 0},
         {"a zone the class refuses", "[File]\n[Sequence]\n[VUTM]\nZone=61\n", 0, 0},
         {"a read-only property", "[File]\n[Sequence]\n[VDatumShift]\nSemiMajorAxis=1\n", 0, 0},
-        {"StartIn XYZ lets a plane start", "[File]\n[Sequence]\nstartin=xyz\n[VShiftXForm]\nShiftX=1.5\n", 1, 0},
+        {"StartIn XYZ lets a plane start", "[File]\n[Sequence]\nstartin=xyz\n[VShiftXForm]\nShiftX=1.5\n", 1,
+         0},
         {"a key before the header", "Name=x\n[File]\n", 0, 0},
     };
     for (const TextCase& c : cases) {
@@ -188,13 +193,15 @@ TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
     ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::HongKongXForm)));
     hk->AddSequence(seq);
     ASSERT_TRUE(hk->Save("hk.xfm", true));
-    EXPECT_NE(testkit::ReadFileBytes(folder.File("hk.xfm")).find("    ForwardB=-2.7858e-05\r\n"), std::string::npos);
+    EXPECT_NE(testkit::ReadFileBytes(folder.File("hk.xfm")).find("    ForwardB=-2.7858e-05\r\n"),
+              std::string::npos);
     auto back = StreamOn(folder.Path());
     ASSERT_EQ(back->Open("hk.xfm", true, false), 1);
     VXFormBase* node = back->GetSequence(0)->GetNode(0);
     const double defaults[] = {0.9999998373, -0.000027858, -23.098331, 23.149765,
                                1.0000001619, 0.000027858,  23.098979,  -23.149125};
-    for (uint16_t i = 0; i < 8; ++i) EXPECT_EQ(Bits(GetReal(node, GeoClassId::HongKongXForm, i)), Bits(defaults[i]));
+    for (uint16_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Bits(GetReal(node, GeoClassId::HongKongXForm, i)), Bits(defaults[i]));
 }
 
 TEST_F(StreamTest, BinarySaveThenOpenKeepsEveryRecord) {

@@ -49,8 +49,8 @@ constexpr uint32_t XFormHelm = 0x2014;
 
 // Enumerations of the library.
 namespace GeoEnumId {
-constexpr uint32_t EllipsoidTypes = 9;   // ELLIPTYPE: the 27 entries of the ellipsoid table
-constexpr uint32_t NSHemisphere = 10;    // nsNorth 0, nsSouth 1
+constexpr uint32_t EllipsoidTypes = 9;    // ELLIPTYPE: the 27 entries of the ellipsoid table
+constexpr uint32_t NSHemisphere = 10;     // nsNorth 0, nsSouth 1
 constexpr uint32_t CoordSystemTypes = 11; // xcsXYZ 0, xcsLLH 1
 } // namespace GeoEnumId
 
@@ -152,10 +152,10 @@ public:
     virtual void Forward(double xyz[3]) = 0;
     virtual void Inverse(double xyz[3]) = 0;
 };
-class VShiftXForm : public VTransform {};                  // 0x1022: 0-2 ShiftX-Z
-class VShiftRotateXForm : public VShiftXForm {};           // 0x1021: 0-2 X-, Y-, ZAxisRotation
+class VShiftXForm : public VTransform {};                   // 0x1022: 0-2 ShiftX-Z
+class VShiftRotateXForm : public VShiftXForm {};            // 0x1021: 0-2 X-, Y-, ZAxisRotation
 class VShiftRotateScaleXForm : public VShiftRotateXForm {}; // 0x1020: 0 ScaleFactor
-class VHongKongXForm : public VTransform {};               // 0x1023: 0-7 ForwardA-D, InverseA-D
+class VHongKongXForm : public VTransform {};                // 0x1023: 0-7 ForwardA-D, InverseA-D
 // 0x2014: 0 ShiftN, 1 ShiftE, 2 Rotation, 3 ScaleFactor, 4 SlopeN, 5 SlopeE, 6 ConstAdj,
 // 7 OrigNorth, 8 OrigEast; the triple is (north, east, elevation). Inverse is the exact
 // inverse of Forward.
@@ -194,8 +194,10 @@ public:
     virtual bool InsertNode(VXFormBase* node, uint16_t index) = 0;
     virtual void DeleteNode(uint16_t index) = 0;
     virtual void InvalidateProjections() = 0;
-    virtual void ForwardFirst(uint16_t count, double geodetic[3], double grid[3], XfEllipsoidPair* ellipsoid) = 0;
-    virtual void InverseAfter(uint16_t index, double geodetic[3], double grid[3], XfEllipsoidPair* ellipsoid) = 0;
+    virtual void ForwardFirst(uint16_t count, double geodetic[3], double grid[3],
+                              XfEllipsoidPair* ellipsoid) = 0;
+    virtual void InverseAfter(uint16_t index, double geodetic[3], double grid[3],
+                              XfEllipsoidPair* ellipsoid) = 0;
     virtual void ForEachNode(VNodeIterator* iterator) = 0;
 };
 
