@@ -5,6 +5,7 @@
 
 #include "objserver/classserver.h"
 #include "objserver/descriptors.h"
+#include "xformbase.h"
 
 namespace xfm {
 
@@ -50,5 +51,27 @@ template <typename T>
 VObject* Made(T* object) {
     return object ? object->Impl() : nullptr;
 }
+
+// The factory of a node class whose constructor takes the way it is made.
+template <class T>
+VObject* CreateNode(uint32_t defaultFlag, void* record) {
+    return Made(new T(HowMade(defaultFlag, record)));
+}
+
+// A concrete class of a level that further classes derive from: it answers its own metaclass
+// and frees itself as what it is.
+template <class Base, ConcreteClass* Class>
+class Concrete final : public Base {
+public:
+    explicit Concrete(Creation how) : Base(how) {}
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *Class->meta; }
+};
+
+// The property tables the datum shifts and the plane shifts share: ShiftX, ShiftY, ShiftZ
+// (metres, at 0, 8, 16); X-, Y-, ZAxisRotation (radians, notify, at 0, 8, 16); ScaleFactor.
+extern const PropDescriptor* const kShiftTable[3];
+extern const PropDescriptor* const kRotationTable[3];
+extern const PropDescriptor* const kScaleTable[1];
 
 } // namespace xfm

@@ -21,23 +21,6 @@
 
 namespace xfm {
 
-uint16_t CDatum::Pack(uint8_t* buffer) {
-    XfPackWriter writer(buffer);
-    Serialize(&writer);
-    return static_cast<uint16_t>(writer.Count());
-}
-
-uint16_t CDatum::GetPackedSize() {
-    XfPackSizer sizer;
-    Serialize(&sizer);
-    return static_cast<uint16_t>(sizer.Count());
-}
-
-void CDatum::Unpack(const uint8_t* buffer, uint16_t length) {
-    XfPackReader reader(buffer, length);
-    Serialize(&reader);
-}
-
 void* CDatum::GetDataBlock(uint32_t classId) {
     return classId == GeoClassId::Datum ? this : CXFormBaseOf<VDatum>::GetDataBlock(classId);
 }
@@ -88,32 +71,8 @@ void CDatum::Inverse(const XfEllipsoidPair* to, double llh[3]) {
 
 namespace {
 
-// How an object is made: by the object stream to be read (default flag), with a creation
-// record, or without one.
-enum class Creation { kDefault, kRecord, kNoRecord };
-
-Creation HowMade(uint32_t defaultFlag, void* record) {
-    return defaultFlag ? Creation::kDefault : record ? Creation::kRecord : Creation::kNoRecord;
-}
-
 void Rebuild(XfMatrix3* matrix, const XfSevenParams& params) {
     XfParamsRotationMatrix(matrix, &params);
-}
-
-XfSixParams SixOf(const XfSevenParams& seven) {
-    return {seven.shiftX, seven.shiftY, seven.shiftZ, seven.rotX, seven.rotY, seven.rotZ};
-}
-
-const XfMatrix3 kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-
-// Reads and writes a run of doubles through the object stream, 8 raw bytes each.
-void PersistDoubles(VPersistStream* stream, double* values, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        if (stream->IsWriting())
-            stream->Write(values + i, 8);
-        else
-            stream->Read(values + i, 8);
-    }
 }
 
 uint32_t EnumValue(const void* values) {
@@ -133,8 +92,7 @@ public:
     explicit CDatumAndEllipsoid(Creation) {}
 
     bool Copy(VObject* source) override {
-        if (!XebReadable(source, sizeof(void*)) || source == this || source->GetMetaClass() != GetMetaClass())
-            return false;
+        if (!SameClass(source, this)) return false;
         CopyEveryLevel(
             static_cast<CDatumAndEllipsoid*>(static_cast<VDatum*>(static_cast<VXFormBase*>(source))));
         return true;
@@ -234,11 +192,7 @@ public:
         CDatumAndEllipsoid::CopyFrom(other);
     }
     void Transform(int forward, double xyz[3]) override {
-        const double shift[3] = {params_.shiftX, params_.shiftY, params_.shiftZ};
-        if (forward)
-            XfVecAdd3(xyz, shift);
-        else
-            XfVecSub3(xyz, shift);
+        ApplySimilarity(XF_DATUM_DOUBLES_SHIFT, forward, xyz, nullptr, &params_);
     }
 
 protected:
@@ -251,7 +205,7 @@ public:
         if (how == Creation::kDefault) {
             params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
         } else {
-            matrix_ = kIdentity;
+            matrix_ = kIdentityMatrix;
         }
     }
 
@@ -274,12 +228,9 @@ public:
         }
         CDatumShift::CopyFrom(other);
     }
+    // The shift-rotate-scale datum below takes the scale as well.
     void Transform(int forward, double xyz[3]) override {
-        const XfSixParams six = SixOf(params_);
-        if (forward)
-            XfShiftRotateForward(xyz, &matrix_, &six);
-        else
-            XfShiftRotateReverse(xyz, &matrix_, &six);
+        ApplySimilarity(PayloadDoubles(), forward, xyz, &matrix_, &params_);
     }
 
 protected:
@@ -299,7 +250,7 @@ public:
         if (how == Creation::kDefault) {
             // The object stream fills it; until then no rotation and no scale.
             params_.rotX = params_.rotY = params_.rotZ = 0.0;
-            matrix_ = kIdentity;
+            matrix_ = kIdentityMatrix;
             params_.scale = XfNullReal();
         } else {
             params_.scale = 1.0;
@@ -317,24 +268,9 @@ public:
             params_.scale = ParamsOf(other).scale;
         CDatumShiftRotate::CopyFrom(other);
     }
-    void Transform(int forward, double xyz[3]) override {
-        if (forward)
-            XfHelmert3dForward(xyz, &matrix_, &params_);
-        else
-            XfHelmert3dReverse(xyz, &matrix_, &params_);
-    }
 
 protected:
     uint32_t PayloadDoubles() const override { return XF_DATUM_DOUBLES_SHIFT_ROTATE_SCALE; }
-};
-
-// The concrete classes above that are not final: each answers its own metaclass.
-template <class Base, ConcreteClass* Class>
-class Concrete final : public Base {
-public:
-    explicit Concrete(Creation how) : Base(how) {}
-    void Destroy() override { delete this; }
-    VMetaClass* GetMetaClass() override { return *Class->meta; }
 };
 
 // ---- The user-defined and the calculated datum: an ellipsoid and seven parameters of their own.
@@ -347,12 +283,11 @@ public:
         if (how == Creation::kDefault) return; // every value 0, the matrix all zero
         XfDefaultEllipsoid(&fields_.pair);
         fields_.params.scale = 1.0;
-        matrix_ = kIdentity;
+        matrix_ = kIdentityMatrix;
     }
 
     bool Copy(VObject* source) override {
-        if (!XebReadable(source, sizeof(void*)) || source == this || source->GetMetaClass() != GetMetaClass())
-            return false;
+        if (!SameClass(source, this)) return false;
         CUserDatumBase* other = Cast(source);
         fields_ = other->fields_;
         matrix_ = other->matrix_;
@@ -376,25 +311,16 @@ public:
     }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != classId_ || index != kEllipsoid) return true;
-        const uint32_t value = static_cast<uint32_t>(XfFindEllipsoid(&fields_.pair));
-        memcpy(out, &value, 4);
+        if (classId == classId_ && index == kEllipsoid) GetEllipsoidChoice(&fields_.pair, out);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != classId_ || index != kEllipsoid) return true;
-        const uint32_t value = EnumValue(values);
-        if (value != kNullEnumValue && XfIsEllipsoidIndex(static_cast<int32_t>(value))) {
-            XfGetEllipsoid(static_cast<int16_t>(value), &fields_.pair);
-            SvrSendSetMessage(this, classId_, kSemiMajorAxis, 0, 1);
-            SvrSendSetMessage(this, classId_, kFlattening, 0, 1);
-        }
+        if (classId == classId_ && index == kEllipsoid)
+            SetEllipsoidChoice(this, classId_, kSemiMajorAxis, &fields_.pair, values);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != classId_ || index != kEllipsoid) return true;
-        const uint32_t value = EnumValue(values);
-        return value == kNullEnumValue || XfIsEllipsoidIndex(static_cast<int32_t>(value));
+        return classId != classId_ || index != kEllipsoid || ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
         if (classId != classId_) return;
@@ -425,10 +351,7 @@ public:
         return true;
     }
     void Transform(int forward, double xyz[3]) override {
-        if (forward)
-            XfHelmert3dForward(xyz, &matrix_, &fields_.params);
-        else
-            XfHelmert3dReverse(xyz, &matrix_, &fields_.params);
+        ApplySimilarity(XF_DATUM_DOUBLES_SHIFT_ROTATE_SCALE, forward, xyz, &matrix_, &fields_.params);
     }
 
 private:
@@ -456,11 +379,6 @@ public:
     VMetaClass* GetMetaClass() override { return *Class->meta; }
 };
 
-template <class T>
-VObject* Create(uint32_t defaultFlag, void* record) {
-    return Made(new T(HowMade(defaultFlag, record)));
-}
-
 // ---- Descriptors. ----
 
 VMetaClass* gEllipsoidMeta = nullptr;
@@ -477,20 +395,6 @@ const PropDescriptor kDatumEllipsoidProps[] = {
 };
 const PropDescriptor* const kDatumEllipsoidTable[] = {&kDatumEllipsoidProps[0], &kDatumEllipsoidProps[1],
                                                       &kDatumEllipsoidProps[2]};
-const PropDescriptor kShiftProps[] = {
-    {"ShiftX", GS_SHIFT_X, vtDist, 0, 0, 0},
-    {"ShiftY", GS_SHIFT_Y, vtDist, 0, 8, 0},
-    {"ShiftZ", GS_SHIFT_Z, vtDist, 0, 16, 0},
-};
-const PropDescriptor* const kShiftTable[] = {&kShiftProps[0], &kShiftProps[1], &kShiftProps[2]};
-const PropDescriptor kRotationProps[] = {
-    {"XAxisRotation", GS_X_AXIS_ROTATION, vtAngle, pfNotify, 0, 0},
-    {"YAxisRotation", GS_Y_AXIS_ROTATION, vtAngle, pfNotify, 8, 0},
-    {"ZAxisRotation", GS_Z_AXIS_ROTATION, vtAngle, pfNotify, 16, 0},
-};
-const PropDescriptor* const kRotationTable[] = {&kRotationProps[0], &kRotationProps[1], &kRotationProps[2]};
-const PropDescriptor kScaleProp = {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, 0, 0};
-const PropDescriptor* const kScaleTable[] = {&kScaleProp};
 const PropDescriptor kUserProps[] = {
     {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
      pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
@@ -521,19 +425,12 @@ ClassDescriptor gEllipsoidDescriptor = {GeoClassId::DatumAndEllipsoid,
                                         "VDatumAndEllipsoid",
                                         GS_DATUM_ELLIPSOID,
                                         0,
-                                        Create<EllipsoidDatum>,
+                                        CreateNode<EllipsoidDatum>,
                                         kDatumEllipsoidTable,
                                         3};
-ClassDescriptor gShiftDescriptor = {GeoClassId::DatumShift,
-                                    0,
-                                    GeoClassId::DatumAndEllipsoid,
-                                    0,
-                                    "VDatumShift",
-                                    GS_DATUM_SHIFT,
-                                    0,
-                                    Create<ShiftDatum>,
-                                    kShiftTable,
-                                    3};
+ClassDescriptor gShiftDescriptor = {
+    GeoClassId::DatumShift, 0, GeoClassId::DatumAndEllipsoid, 0,           "VDatumShift",
+    GS_DATUM_SHIFT,         0, CreateNode<ShiftDatum>,        kShiftTable, 3};
 ClassDescriptor gShiftRotateDescriptor = {GeoClassId::DatumShiftRotate,
                                           0,
                                           GeoClassId::DatumShift,
@@ -541,7 +438,7 @@ ClassDescriptor gShiftRotateDescriptor = {GeoClassId::DatumShiftRotate,
                                           "VDatumShiftRotate",
                                           GS_DATUM_SHIFT_ROTATE,
                                           0,
-                                          Create<ShiftRotateDatum>,
+                                          CreateNode<ShiftRotateDatum>,
                                           kRotationTable,
                                           3};
 ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::DatumShiftRotateScale,
@@ -551,14 +448,14 @@ ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::DatumShiftRotateScale
                                                "VDatumShiftRotateScale",
                                                GS_DATUM_SHIFT_ROTATE_SCALE,
                                                0,
-                                               Create<CDatumShiftRotateScale>,
+                                               CreateNode<CDatumShiftRotateScale>,
                                                kScaleTable,
                                                1};
-ClassDescriptor gUserDescriptor = {GeoClassId::UserDatum, 0, GeoClassId::Datum, 0,          "VUserDatum",
-                                   GS_USER_DATUM,         0, Create<UserDatum>, kUserTable, 10};
+ClassDescriptor gUserDescriptor = {GeoClassId::UserDatum, 0, GeoClassId::Datum,     0,          "VUserDatum",
+                                   GS_USER_DATUM,         0, CreateNode<UserDatum>, kUserTable, 10};
 ClassDescriptor gCalculatedDescriptor = {
-    GeoClassId::CalculatedDatum, 0, GeoClassId::Datum,       0,          "VCalculatedDatum",
-    GS_CALCULATED_DATUM,         0, Create<CalculatedDatum>, kUserTable, 10};
+    GeoClassId::CalculatedDatum, 0, GeoClassId::Datum,           0,          "VCalculatedDatum",
+    GS_CALCULATED_DATUM,         0, CreateNode<CalculatedDatum>, kUserTable, 10};
 
 } // namespace
 

@@ -7,8 +7,6 @@
 
 #include "xformbase.h"
 
-class XfPacker;
-
 namespace xfm {
 
 class CDatum : public CXFormBaseOf<VDatum> {
@@ -16,9 +14,9 @@ public:
     // Slots 0 to 16 of VXFormBase.
     uint32_t GetInputSystem() override { return xkGeodetic; }
     uint32_t GetOutputSystem() override { return xkGeodetic; }
-    uint16_t Pack(uint8_t* buffer) override;
-    uint16_t GetPackedSize() override;
-    void Unpack(const uint8_t* buffer, uint16_t length) override;
+    uint16_t Pack(uint8_t* buffer) override { return PackNode(this, buffer); }
+    uint16_t GetPackedSize() override { return PackedSizeOf(this); }
+    void Unpack(const uint8_t* buffer, uint16_t length) override { UnpackNode(this, buffer, length); }
     void* GetDataBlock(uint32_t classId) override;
     void CopyFrom(VXFormBase* other) override;
 

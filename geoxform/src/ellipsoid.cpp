@@ -32,7 +32,7 @@ public:
     }
 
     bool Copy(VObject* source) override {
-        if (!IsKindOf(source, GeoClassId::Ellipsoid) || source->GetMetaClass() != gMeta) return false;
+        if (!SameClass(source, this)) return false;
         const CEllipsoid* other = static_cast<CEllipsoid*>(source);
         pair_ = other->pair_;
         iterations_ = other->iterations_;
@@ -45,27 +45,16 @@ public:
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
         if (classId != GeoClassId::Ellipsoid || index != kEllipsoid) return false;
-        const uint32_t value = static_cast<uint32_t>(XfFindEllipsoid(&pair_));
-        memcpy(out, &value, 4);
+        GetEllipsoidChoice(&pair_, out);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         if (classId != GeoClassId::Ellipsoid || index != kEllipsoid) return false;
-        uint32_t value;
-        memcpy(&value, values, 4);
-        if (value != kNullEnumValue && XfIsEllipsoidIndex(static_cast<int32_t>(value))) {
-            XfGetEllipsoid(static_cast<int16_t>(value), &pair_);
-            SvrSendSetMessage(this, GeoClassId::Ellipsoid, kSemiMajorAxis, 0, 1);
-            SvrSendSetMessage(this, GeoClassId::Ellipsoid, kFlattening, 0, 1);
-        }
+        SetEllipsoidChoice(this, GeoClassId::Ellipsoid, kSemiMajorAxis, &pair_, values);
         return true;
     }
-    // An index outside the table is refused rather than left to change nothing.
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::Ellipsoid || index != kEllipsoid) return true;
-        uint32_t value;
-        memcpy(&value, values, 4);
-        return value == kNullEnumValue || XfIsEllipsoidIndex(static_cast<int32_t>(value));
+        return classId != GeoClassId::Ellipsoid || index != kEllipsoid || ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }

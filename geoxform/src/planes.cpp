@@ -19,51 +19,11 @@
 
 namespace xfm {
 
-uint16_t CTransform::Pack(uint8_t* buffer) {
-    XfPackWriter writer(buffer);
-    Serialize(&writer);
-    return static_cast<uint16_t>(writer.Count());
-}
-
-uint16_t CTransform::GetPackedSize() {
-    XfPackSizer sizer;
-    Serialize(&sizer);
-    return static_cast<uint16_t>(sizer.Count());
-}
-
-void CTransform::Unpack(const uint8_t* buffer, uint16_t length) {
-    XfPackReader reader(buffer, length);
-    Serialize(&reader);
-}
-
 void* CTransform::GetDataBlock(uint32_t classId) {
     return classId == GeoClassId::Transform ? this : CXFormBaseOf<VTransform>::GetDataBlock(classId);
 }
 
 namespace {
-
-enum class Creation { kDefault, kRecord, kNoRecord };
-
-Creation HowMade(uint32_t defaultFlag, void* record) {
-    return defaultFlag ? Creation::kDefault : record ? Creation::kRecord : Creation::kNoRecord;
-}
-
-const XfMatrix3 kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-
-bool SameClass(VObject* source, VObject* self) {
-    return XebReadable(source, sizeof(void*)) && source != self &&
-           source->GetMetaClass() == self->GetMetaClass();
-}
-
-// Moves count doubles through the object stream, 8 raw bytes each.
-void PersistDoubles(VPersistStream* stream, double* values, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        if (stream->IsWriting())
-            stream->Write(values + i, 8);
-        else
-            stream->Read(values + i, 8);
-    }
-}
 
 // ---- Shift, shift-rotate and shift-rotate-scale: the similarity kernels on the grid triple. ----
 
@@ -119,11 +79,7 @@ protected:
     virtual uint32_t PayloadDoubles() const { return 3; }
     virtual void AfterRead() {}
     virtual void Apply(int forward, double xyz[3]) {
-        const double shift[3] = {params_.shiftX, params_.shiftY, params_.shiftZ};
-        if (forward)
-            XfVecAdd3(xyz, shift);
-        else
-            XfVecSub3(xyz, shift);
+        ApplySimilarity(PayloadDoubles(), forward, xyz, nullptr, &params_);
     }
     virtual void CopyEveryLevel(CShiftXForm* source) {
         params_ = source->params_;
@@ -137,7 +93,7 @@ class CShiftRotateXForm : public CShiftXForm {
 public:
     explicit CShiftRotateXForm(Creation how) : CShiftXForm(how) {
         if (how == Creation::kRecord) {
-            matrix_ = kIdentity;
+            matrix_ = kIdentityMatrix;
             return;
         }
         params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
@@ -165,13 +121,9 @@ public:
 protected:
     uint32_t PayloadDoubles() const override { return 6; }
     void AfterRead() override { XfParamsRotationMatrix(&matrix_, &params_); }
+    // The shift-rotate-scale transformation below takes the scale as well.
     void Apply(int forward, double xyz[3]) override {
-        const XfSixParams six = {params_.shiftX, params_.shiftY, params_.shiftZ,
-                                 params_.rotX,   params_.rotY,   params_.rotZ};
-        if (forward)
-            XfShiftRotateForward(xyz, &matrix_, &six);
-        else
-            XfShiftRotateReverse(xyz, &matrix_, &six);
+        ApplySimilarity(PayloadDoubles(), forward, xyz, &matrix_, &params_);
     }
     void CopyEveryLevel(CShiftXForm* source) override {
         CShiftXForm::CopyEveryLevel(source);
@@ -205,20 +157,6 @@ public:
 
 protected:
     uint32_t PayloadDoubles() const override { return 7; }
-    void Apply(int forward, double xyz[3]) override {
-        if (forward)
-            XfHelmert3dForward(xyz, &matrix_, &params_);
-        else
-            XfHelmert3dReverse(xyz, &matrix_, &params_);
-    }
-};
-
-template <class Base, ConcreteClass* Class>
-class Concrete final : public Base {
-public:
-    explicit Concrete(Creation how) : Base(how) {}
-    void Destroy() override { delete this; }
-    VMetaClass* GetMetaClass() override { return *Class->meta; }
 };
 
 // ---- Hong Kong: a similarity with its own coefficients for each direction. ----
@@ -339,11 +277,6 @@ private:
     XfHelmPlaneParams params_ = {};
 };
 
-template <class T>
-VObject* Create(uint32_t defaultFlag, void* record) {
-    return Made(new T(HowMade(defaultFlag, record)));
-}
-
 // ---- Descriptors. ----
 
 VMetaClass* gShiftMeta = nullptr;
@@ -352,20 +285,6 @@ VMetaClass* gShiftRotateScaleMeta = nullptr;
 VMetaClass* gHongKongMeta = nullptr;
 VMetaClass* gHelmMeta = nullptr;
 
-const PropDescriptor kShiftProps[] = {
-    {"ShiftX", GS_SHIFT_X, vtDist, 0, 0, 0},
-    {"ShiftY", GS_SHIFT_Y, vtDist, 0, 8, 0},
-    {"ShiftZ", GS_SHIFT_Z, vtDist, 0, 16, 0},
-};
-const PropDescriptor* const kShiftTable[] = {&kShiftProps[0], &kShiftProps[1], &kShiftProps[2]};
-const PropDescriptor kRotationProps[] = {
-    {"XAxisRotation", GS_X_AXIS_ROTATION, vtAngle, pfNotify, 0, 0},
-    {"YAxisRotation", GS_Y_AXIS_ROTATION, vtAngle, pfNotify, 8, 0},
-    {"ZAxisRotation", GS_Z_AXIS_ROTATION, vtAngle, pfNotify, 16, 0},
-};
-const PropDescriptor* const kRotationTable[] = {&kRotationProps[0], &kRotationProps[1], &kRotationProps[2]};
-const PropDescriptor kScaleProp = {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, 0, 0};
-const PropDescriptor* const kScaleTable[] = {&kScaleProp};
 const PropDescriptor kHongKongProps[] = {
     {"ForwardA", GS_FORWARD_A, vtReal, 0, 0, 0},  {"ForwardB", GS_FORWARD_B, vtReal, 0, 8, 0},
     {"ForwardC", GS_FORWARD_C, vtReal, 0, 16, 0}, {"ForwardD", GS_FORWARD_D, vtReal, 0, 24, 0},
@@ -394,8 +313,8 @@ using ShiftXForm = Concrete<CShiftXForm, &gShiftXForm>;
 using ShiftRotateXForm = Concrete<CShiftRotateXForm, &gShiftRotateXForm>;
 
 ClassDescriptor gShiftDescriptor = {
-    GeoClassId::ShiftXForm, 0, GeoClassId::Transform, 0,           "VShiftXForm",
-    GS_PLANE_SHIFT,         0, Create<ShiftXForm>,    kShiftTable, 3};
+    GeoClassId::ShiftXForm, 0, GeoClassId::Transform,  0,           "VShiftXForm",
+    GS_PLANE_SHIFT,         0, CreateNode<ShiftXForm>, kShiftTable, 3};
 ClassDescriptor gShiftRotateDescriptor = {GeoClassId::ShiftRotateXForm,
                                           0,
                                           GeoClassId::ShiftXForm,
@@ -403,7 +322,7 @@ ClassDescriptor gShiftRotateDescriptor = {GeoClassId::ShiftRotateXForm,
                                           "VShiftRotateXForm",
                                           GS_PLANE_SHIFT_ROTATE,
                                           0,
-                                          Create<ShiftRotateXForm>,
+                                          CreateNode<ShiftRotateXForm>,
                                           kRotationTable,
                                           3};
 ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::ShiftRotateScaleXForm,
@@ -413,7 +332,7 @@ ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::ShiftRotateScaleXForm
                                                "VShiftRotateScaleXForm",
                                                GS_PLANE_SHIFT_ROTATE_SCALE,
                                                0,
-                                               Create<CShiftRotateScaleXForm>,
+                                               CreateNode<CShiftRotateScaleXForm>,
                                                kScaleTable,
                                                1};
 ClassDescriptor gHongKongDescriptor = {GeoClassId::HongKongXForm,
@@ -423,11 +342,11 @@ ClassDescriptor gHongKongDescriptor = {GeoClassId::HongKongXForm,
                                        "VHongKongXForm",
                                        GS_HONG_KONG,
                                        0,
-                                       Create<CHongKongXForm>,
+                                       CreateNode<CHongKongXForm>,
                                        kHongKongTable,
                                        8};
-ClassDescriptor gHelmDescriptor = {GeoClassId::XFormHelm, 0, GeoClassId::Transform, 0,          "VXFormHelm",
-                                   GS_PLANE_CALCULATED,   0, Create<CXFormHelm>,    kHelmTable, 9};
+ClassDescriptor gHelmDescriptor = {GeoClassId::XFormHelm, 0, GeoClassId::Transform,  0,          "VXFormHelm",
+                                   GS_PLANE_CALCULATED,   0, CreateNode<CXFormHelm>, kHelmTable, 9};
 
 } // namespace
 

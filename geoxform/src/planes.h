@@ -4,17 +4,15 @@
 
 #include "xformbase.h"
 
-class XfPacker;
-
 namespace xfm {
 
 class CTransform : public CXFormBaseOf<VTransform> {
 public:
     uint32_t GetInputSystem() override { return xkGrid; }
     uint32_t GetOutputSystem() override { return xkGrid; }
-    uint16_t Pack(uint8_t* buffer) override;
-    uint16_t GetPackedSize() override;
-    void Unpack(const uint8_t* buffer, uint16_t length) override;
+    uint16_t Pack(uint8_t* buffer) override { return PackNode(this, buffer); }
+    uint16_t GetPackedSize() override { return PackedSizeOf(this); }
+    void Unpack(const uint8_t* buffer, uint16_t length) override { UnpackNode(this, buffer, length); }
     void* GetDataBlock(uint32_t classId) override;
 
     virtual VObject* Impl() { return this; }

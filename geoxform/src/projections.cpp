@@ -22,23 +22,6 @@
 
 namespace xfm {
 
-uint16_t CProjection::Pack(uint8_t* buffer) {
-    XfPackWriter writer(buffer);
-    Serialize(&writer);
-    return static_cast<uint16_t>(writer.Count());
-}
-
-uint16_t CProjection::GetPackedSize() {
-    XfPackSizer sizer;
-    Serialize(&sizer);
-    return static_cast<uint16_t>(sizer.Count());
-}
-
-void CProjection::Unpack(const uint8_t* buffer, uint16_t length) {
-    XfPackReader reader(buffer, length);
-    Serialize(&reader);
-}
-
 void* CProjection::GetDataBlock(uint32_t classId) {
     return classId == GeoClassId::Projection ? &changed_ : CXFormBaseOf<VProjection>::GetDataBlock(classId);
 }
@@ -71,17 +54,6 @@ void CProjection::Inverse(const XfEllipsoidPair* ellipsoid, const double grid[3]
 }
 
 namespace {
-
-enum class Creation { kDefault, kRecord, kNoRecord };
-
-Creation HowMade(uint32_t defaultFlag, void* record) {
-    return defaultFlag ? Creation::kDefault : record ? Creation::kRecord : Creation::kNoRecord;
-}
-
-bool SameClass(VObject* source, VObject* self) {
-    return XebReadable(source, sizeof(void*)) && source != self &&
-           source->GetMetaClass() == self->GetMetaClass();
-}
 
 // ---- The projections with a false origin: the four base values and one or two of their own,
 // held together as the kernels' parameter block. ----
@@ -352,11 +324,6 @@ private:
     XfUtmConsts consts_ = {};
 };
 
-template <class T>
-VObject* Create(uint32_t defaultFlag, void* record) {
-    return Made(new T(HowMade(defaultFlag, record)));
-}
-
 // ---- Descriptors. ----
 
 VMetaClass* gTMMeta = nullptr;
@@ -400,11 +367,11 @@ ClassDescriptor gTMDescriptor = {GeoClassId::TransverseMercator,
                                  "VTransverseMercator",
                                  GS_TRANSVERSE_MERCATOR,
                                  0,
-                                 Create<CTransverseMercator>,
+                                 CreateNode<CTransverseMercator>,
                                  kScaleFTable,
                                  1};
 ClassDescriptor gUTMDescriptor = {GeoClassId::UTM, 0, GeoClassId::Projection, 0,         "VUTM",
-                                  GS_UTM,          0, Create<CUTM>,           kUtmTable, 2};
+                                  GS_UTM,          0, CreateNode<CUTM>,       kUtmTable, 2};
 ClassDescriptor gOMDescriptor = {GeoClassId::ObliqueMercator,
                                  0,
                                  GeoClassId::ProjectionBase,
@@ -412,7 +379,7 @@ ClassDescriptor gOMDescriptor = {GeoClassId::ObliqueMercator,
                                  "VObliqueMercator",
                                  GS_OBLIQUE_MERCATOR,
                                  0,
-                                 Create<CObliqueMercator>,
+                                 CreateNode<CObliqueMercator>,
                                  kObliqueTable,
                                  2};
 ClassDescriptor gLambertDescriptor = {GeoClassId::Lambert2Parallel,
@@ -422,7 +389,7 @@ ClassDescriptor gLambertDescriptor = {GeoClassId::Lambert2Parallel,
                                       "VLambert2Parallel",
                                       GS_LAMBERT2_PARALLEL,
                                       0,
-                                      Create<CLambert2Parallel>,
+                                      CreateNode<CLambert2Parallel>,
                                       kLambertTable,
                                       2};
 ClassDescriptor gStereoDescriptor = {GeoClassId::DoubleStereoGraphic,
@@ -432,7 +399,7 @@ ClassDescriptor gStereoDescriptor = {GeoClassId::DoubleStereoGraphic,
                                      "VDoubleStereoGraphic",
                                      GS_DOUBLE_STEREO_GRAPHIC,
                                      0,
-                                     Create<CDoubleStereoGraphic>,
+                                     CreateNode<CDoubleStereoGraphic>,
                                      kStereoTable,
                                      1};
 ClassDescriptor gPlaneDescriptor = {GeoClassId::PlaneProjection,
@@ -442,7 +409,7 @@ ClassDescriptor gPlaneDescriptor = {GeoClassId::PlaneProjection,
                                     "VPlaneProjection",
                                     GS_PLANE_PROJECTION,
                                     0,
-                                    Create<CPlaneProjection>,
+                                    CreateNode<CPlaneProjection>,
                                     kScaleFTable,
                                     1};
 

@@ -8,17 +8,15 @@
 
 #include "xformbase.h"
 
-class XfPacker;
-
 namespace xfm {
 
 class CProjection : public CXFormBaseOf<VProjection> {
 public:
     uint32_t GetInputSystem() override { return xkGeodetic; }
     uint32_t GetOutputSystem() override { return xkGrid; }
-    uint16_t Pack(uint8_t* buffer) override;
-    uint16_t GetPackedSize() override;
-    void Unpack(const uint8_t* buffer, uint16_t length) override;
+    uint16_t Pack(uint8_t* buffer) override { return PackNode(this, buffer); }
+    uint16_t GetPackedSize() override { return PackedSizeOf(this); }
+    void Unpack(const uint8_t* buffer, uint16_t length) override { UnpackNode(this, buffer, length); }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override { changed_ = 1; }
     void* GetDataBlock(uint32_t classId) override;
     void CopyFrom(VXFormBase* other) override;

@@ -76,7 +76,7 @@ VTransform* AsPlane(VXFormBase* node) {
 
 // Reads a payload into a node just made, through its family's serializer: false when the node
 // refuses a value (such as an ellipsoid index outside the table).
-bool UnpackNode(VXFormBase* node, uint16_t family, const uint8_t* payload, uint16_t length) {
+bool UnpackInFamily(VXFormBase* node, uint16_t family, const uint8_t* payload, uint16_t length) {
     XfPackReader reader(payload, length);
     switch (family) {
     case XF_NODE_FAMILY_DATUM:
@@ -119,34 +119,24 @@ public:
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
         if (classId != GeoClassId::TransformSequence) return false;
-        uint32_t value;
-        if (index == kEllipsoid)
-            value = static_cast<uint32_t>(XfFindEllipsoid(&pair_));
-        else if (index == kOutputSystem)
-            value = SystemAt(kAllNodes);
-        else
-            return false;
-        memcpy(out, &value, 4);
+        if (index == kEllipsoid) {
+            GetEllipsoidChoice(&pair_, out);
+            return true;
+        }
+        if (index != kOutputSystem) return false;
+        const uint32_t kind = SystemAt(kAllNodes);
+        memcpy(out, &kind, 4);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         if (classId != GeoClassId::TransformSequence || index != kEllipsoid) return false;
-        uint32_t value;
-        memcpy(&value, values, 4);
-        if (value != kNullEnumValue && XfIsEllipsoidIndex(static_cast<int32_t>(value))) {
-            XfGetEllipsoid(static_cast<int16_t>(value), &pair_);
-            SvrSendSetMessage(this, GeoClassId::TransformSequence, kSemiMajorAxis, 0, 1);
-            SvrSendSetMessage(this, GeoClassId::TransformSequence, kFlattening, 0, 1);
-        }
+        SetEllipsoidChoice(this, GeoClassId::TransformSequence, kSemiMajorAxis, &pair_, values);
         InvalidateProjections();
         return true;
     }
-    // An ellipsoid index outside the table is refused.
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::TransformSequence || index != kEllipsoid) return true;
-        uint32_t value;
-        memcpy(&value, values, 4);
-        return value == kNullEnumValue || XfIsEllipsoidIndex(static_cast<int32_t>(value));
+        return classId != GeoClassId::TransformSequence || index != kEllipsoid ||
+               ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
@@ -240,8 +230,8 @@ private:
 };
 
 bool CTransformSequence::Copy(VObject* source) {
-    if (!XebReadable(source, sizeof(void*)) || source == this || source->GetMetaClass() != gMeta)
-        return false;
+    if (!SameClass(source, this)) return false;
+    if (source == this) return true;
     CTransformSequence* other = static_cast<CTransformSequence*>(source);
     // Each sequence owns node objects of its own.
     Chain copied;
@@ -478,7 +468,7 @@ int TakeRecord(void* user, const XfParsedRecord* record) {
         built.nodes[i] = node;
         built.count = static_cast<uint16_t>(i + 1);
         if (record->nodeNames[i][0]) SetString(NameSlotOf(node), record->nodeNames[i]);
-        if (!UnpackNode(node, built.families[i], record->payloads[i], record->nodes[i].payloadLength)) {
+        if (!UnpackInFamily(node, built.families[i], record->payloads[i], record->nodes[i].payloadLength)) {
             built.DeleteNodes();
             return 0;
         }

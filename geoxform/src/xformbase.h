@@ -7,6 +7,7 @@
 // object itself, so Name lies at offset 4 as its descriptor says.
 #pragma once
 
+#include "geoxform/kernel/xfpayload.h"
 #include "geoxform/xform.h"
 #include "objserver/metaclass.h"
 #include "objserver/persist.h"
@@ -38,8 +39,72 @@ uint16_t NodeFamily(VObject* node);
 // of level 0x1000, the object itself.
 VString** NameSlotOf(VXFormBase* node);
 
+// How an object is made: by the object stream to be read (default flag), with a creation
+// record, or without one; classes start differently on each way.
+enum class Creation { kDefault, kRecord, kNoRecord };
+inline Creation HowMade(uint32_t defaultFlag, void* record) {
+    return defaultFlag ? Creation::kDefault : record ? Creation::kRecord : Creation::kNoRecord;
+}
+
+// True when source is an object of self's class (the condition of every Copy).
+bool SameClass(VObject* source, VObject* self);
+
+// Moves count doubles through the object stream, 8 raw bytes each.
+void PersistDoubles(VPersistStream* stream, double* values, uint32_t count);
+
+// The Ellipsoid property of the objects that keep an ellipsoid pair of their own (the ellipsoid
+// object, the user and calculated datums, the sequence): read as the table entry whose bytes
+// equal the pair; set from a table entry, announcing the pair's two properties (at indexes
+// pairIndex and pairIndex + 1 of level classId); an index outside the table refused, the
+// enumeration null accepted and ignored.
+void GetEllipsoidChoice(const XfEllipsoidPair* pair, void* out);
+void SetEllipsoidChoice(VRtti* object, uint32_t classId, uint16_t pairIndex, XfEllipsoidPair* pair,
+                        const void* values);
+bool ValidEllipsoidChoice(const void* values);
+
+// The similarity of the datum and plane shift families on one triple, in place, by how many of
+// the seven parameters the class keeps: 3 a shift, 6 a shift and rotation (scale 1), 7 the
+// seven-parameter similarity; forward 0 runs its exact inverse. m is the rotation matrix of
+// params (not read for a shift).
+void ApplySimilarity(uint32_t doubles, int forward, double xyz[3], const XfMatrix3* m,
+                     const XfSevenParams* params);
+
+// The identity rotation, the matrix of rotations that are all 0.
+extern const XfMatrix3 kIdentityMatrix;
+
+// Pack, GetPackedSize and Unpack of every node: its Serialize over a writing, a sizing or a
+// reading packer.
+template <class Node>
+uint16_t PackNode(Node* node, uint8_t* buffer) {
+    XfPackWriter writer(buffer);
+    node->Serialize(&writer);
+    return static_cast<uint16_t>(writer.Count());
+}
+template <class Node>
+uint16_t PackedSizeOf(Node* node) {
+    XfPackSizer sizer;
+    node->Serialize(&sizer);
+    return static_cast<uint16_t>(sizer.Count());
+}
+template <class Node>
+void UnpackNode(Node* node, const uint8_t* buffer, uint16_t length) {
+    XfPackReader reader(buffer, length);
+    node->Serialize(&reader);
+}
+
+// The answers of the property slots for a class level without custom properties.
 template <class Interface>
-class CXFormBaseOf : public Interface {
+class CPlainRttiOf : public Interface {
+public:
+    bool GetProp(uint32_t, uint16_t, uint32_t, uint32_t, void*) override { return true; }
+    bool SetProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
+    bool ValidateProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
+    void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
+    int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
+};
+
+template <class Interface>
+class CXFormBaseOf : public CPlainRttiOf<Interface> {
 public:
     bool Persist(VPersistStream* stream) override {
         if (stream->IsWriting()) {
@@ -51,11 +116,6 @@ public:
         }
         return stream->GetError() == peNone;
     }
-    bool GetProp(uint32_t, uint16_t, uint32_t, uint32_t, void*) override { return true; }
-    bool SetProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
-    bool ValidateProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
-    void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
-    int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
     void* GetDataBlock(uint32_t classId) override {
         return classId == GeoClassId::XFormBase ? this : nullptr;
     }

@@ -60,7 +60,7 @@ void SetTextProperty(VRtti* object, uint32_t classId, uint16_t index, const char
 
 enum : uint16_t { kSeqInputSystem = 4, kSeqOriginFile = 6, kSeqOriginDirectory = 8 };
 
-class CXFormStream final : public VXFormStream {
+class CXFormStream final : public CPlainRttiOf<VXFormStream> {
 public:
     explicit CXFormStream(const char* directory, bool withDirectory) {
         list_ = XebCreateLinkList(4, 16);
@@ -73,11 +73,6 @@ public:
     void Destroy() override { delete this; }
     VMetaClass* GetMetaClass() override { return gMeta; }
     bool Persist(VPersistStream*) override { return true; }
-    bool GetProp(uint32_t, uint16_t, uint32_t, uint32_t, void*) override { return true; }
-    bool SetProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
-    bool ValidateProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
-    void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
-    int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
     void* GetDataBlock(uint32_t classId) override {
         return classId == GeoClassId::XFormStream ? this : nullptr;
     }
