@@ -12,7 +12,7 @@
 
 #include "baselib/readable.h"
 #include "geoxform/kernel/ellipsoids.h"
-#include "geoxform/kernel/geocentric.h"
+#include "baselib/geodesy.h"
 #include "geoxform/kernel/helmert3d.h"
 #include "geoxform/kernel/xfpayload.h"
 #include "objserver/valuetypes.h"
@@ -31,6 +31,24 @@ void CDatum::CopyFrom(VXFormBase* other) {
     CXFormBaseOf<VDatum>::CopyFrom(other);
 }
 
+// Geodetic on source to earth-centred coordinates, the class's transformation, and back to
+// geodetic on target, through the run-time library's conversions.
+void CDatum::Convert(int forward, double llh[3], const XfEllipsoidPair& source,
+                     const XfEllipsoidPair& target) {
+    const LLH in = {llh[0], llh[1], llh[2]};
+    XYZ xyz;
+    XebLLHtoXYZ(&in, &xyz, &source.a, &source.f);
+    double vector[3] = {xyz.x, xyz.y, xyz.z};
+    Transform(forward, vector);
+    const XYZ moved = {vector[0], vector[1], vector[2]};
+    LLH out;
+    XebXYZtoLLH(&moved, &out, &target.a, &target.f);
+    llh[0] = out.latitude;
+    llh[1] = out.longitude;
+    llh[2] = out.height;
+    NullIfNotANumber(llh);
+}
+
 void CDatum::Forward(const XfEllipsoidPair* from, double llh[3]) {
     if (XfPassNullTriple(llh, llh)) return;
     if (!HasEllipsoid()) {
@@ -43,11 +61,7 @@ void CDatum::Forward(const XfEllipsoidPair* from, double llh[3]) {
     else
         XfDefaultEllipsoid(&source);
     GetEllipsoidParams(&target);
-    double xyz[3];
-    XfLLHtoXYZ(xyz, llh, &source);
-    Transform(1, xyz);
-    XfXYZtoLLH(llh, xyz, &target);
-    NullIfNotANumber(llh);
+    Convert(1, llh, source, target);
 }
 
 void CDatum::Inverse(const XfEllipsoidPair* to, double llh[3]) {
@@ -62,11 +76,7 @@ void CDatum::Inverse(const XfEllipsoidPair* to, double llh[3]) {
         target = *to;
     else
         XfDefaultEllipsoid(&target);
-    double xyz[3];
-    XfLLHtoXYZ(xyz, llh, &source);
-    Transform(0, xyz);
-    XfXYZtoLLH(llh, xyz, &target);
-    NullIfNotANumber(llh);
+    Convert(0, llh, source, target);
 }
 
 namespace {

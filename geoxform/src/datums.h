@@ -35,6 +35,7 @@ public:
     virtual void Transform(int forward, double xyz[3]) { (void)forward, (void)xyz; }
 
 protected:
+    void Convert(int forward, double llh[3], const XfEllipsoidPair& source, const XfEllipsoidPair& target);
     // False when the datum has no ellipsoid of its own to convert to (a damaged index).
     virtual bool HasEllipsoid() { return true; }
 

@@ -47,7 +47,7 @@ TEST(PlaneProjection, OriginMapsToTheFalseOriginWithItsHeight) {
     EXPECT_NEAR(grid[2], 42.0, 1e-8);
 }
 
-TEST(PlaneProjection, InverseReturnsEveryPointOfTheAreaBelowATenthOfAMillimetre) {
+TEST(PlaneProjection, InverseReturnsEveryPointOfTheAreaBelowAHundredthOfAMillimetre) {
     const XfProjParams params = reftest::Params(10000.0, 20000.0, 47.3 * kDeg, 8.5 * kDeg, 1.00002);
     double worst = 0.0;
     for (double dLat = -0.9; dLat <= 0.9; dLat += 0.15) {
@@ -62,7 +62,7 @@ TEST(PlaneProjection, InverseReturnsEveryPointOfTheAreaBelowATenthOfAMillimetre)
             }
         }
     }
-    EXPECT_LT(worst, 1e-4);
+    EXPECT_LT(worst, 1e-5);
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 //   northing = FalseNorthing + k·north
 //   height   = up, the height above the tangent plane (not scaled)
 // so the three grid values are a rigid, scaled frame: the inverse undoes each step exactly
-// and returns to geodetic coordinates through the iterative earth-centred conversion.
+// and returns to geodetic coordinates through the iterative earth-centred conversion. Both
+// conversions are the run-time library's (XebLLHtoXYZ, XebXYZtoLLH).
 //
 // Arguments: geodetic triples (latitude, longitude, ellipsoidal height) in radians and metres;
 // grid triples (easting, northing, height above the plane) in metres. Parameter block:
@@ -16,8 +17,8 @@
 // factor k). A null pair stands for WGS84.
 //
 // Accuracy: the forward formulas are closed (double rounding, below 0.01 mm within 100 km of
-// the origin); the inverse adds the earth-centred conversion's 0.03 mm, so a forward/inverse
-// round trip returns the point within 0.1 mm. The up value falls away from the ellipsoidal
+// the origin); the inverse adds the earth-centred conversion's error (below 1e-9 m), so a
+// forward/inverse round trip returns the point within 0.01 mm. The up value falls away from the ellipsoidal
 // height with the distance d from the origin by about d²/2R: 8 cm at 1 km, 7.8 m at 10 km.
 //
 // Domain and behaviour outside it: every finite point away from the earth's centre; a scale
