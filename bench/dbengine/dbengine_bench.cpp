@@ -1,0 +1,162 @@
+// Appends 100 000 object rows (id, class id, flag, a 64-byte BLOB) to a fresh folder through
+// the engine calls, then the same rows through SQLite directly, and prints both rates and
+// their ratio. Both sides keep the same promise: every row is one transaction, synced to
+// disk before the next begins (WAL, synchronous FULL, exclusive locking), into a table of the
+// same shape with the same unique index, so the ratio is the cost of the engine's layer.
+#include "dbengine/dbengine.h"
+
+#include <sqlite3.h>
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kRows = 100000;
+
+void Payload(int32_t id, uint8_t* bytes) {
+    for (int k = 0; k < 64; ++k)
+        bytes[k] = static_cast<uint8_t>(id * 31 + k);
+}
+
+double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+}
+
+std::string FreshFolder(const char* stem) {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    std::string folder = std::string(base) + stem + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+void RemoveFolder(const std::string& folder) {
+    for (const char* name : {"tables.sqlite3", "tables.sqlite3-wal", "tables.sqlite3-journal",
+                             "direct.sqlite3", "direct.sqlite3-wal", "direct.sqlite3-journal"})
+        DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+bool Check(DBIResult result, const char* call) {
+    if (result == DBI_OK) return true;
+    char text[DBI_MESSAGE_SIZE];
+    DbiGetErrorString(result, text);
+    fprintf(stderr, "%s: 0x%04X %s\n", call, result, text);
+    return false;
+}
+
+// Seconds for the appends through the engine, or a negative value on a failure.
+double AppendThroughEngine(const std::string& folder) {
+    hDBIDb database = nullptr;
+    hDBICur cursor = nullptr;
+    if (!Check(DbiInitFn(300, nullptr), "DbiInitFn") ||
+        !Check(
+            DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, &database),
+            "DbiOpenDatabase") ||
+        !Check(DbiSetDirectory(database, folder.c_str()), "DbiSetDirectory"))
+        return -1;
+    DbiFieldDesc fields[4] = {{"OBJECT_ID", 1, DBI_FIELD_INT32, 0, 0},
+                              {"CLASS_ID", 2, DBI_FIELD_INT32, 0, 0},
+                              {"NOTIFY_FLAG", 3, DBI_FIELD_BOOL, 0, 0},
+                              {"BLOB", 4, DBI_FIELD_BLOB, 128, DBI_BLOB_RAW_BYTES}};
+    DbiIndexDesc primary = {"OBJECT_ID", 0, 1, 1, 0, 0, 1, {1}};
+    DbiTableDesc table = {"Main", "PARADOX", 4, fields, 1, &primary};
+    if (!Check(DbiCreateTable(database, 1, &table), "DbiCreateTable") ||
+        !Check(DbiOpenTable(database, "Main", "PARADOX", nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE,
+                            DBI_TRANSLATE_FIELD, &cursor),
+               "DbiOpenTable"))
+        return -1;
+    DbiCursorProps props;
+    DbiGetCursorProps(cursor, &props);
+    std::vector<uint8_t> record(props.recordSize);
+    uint8_t payload[64];
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    for (int32_t id = 1; id <= kRows; ++id) {
+        int32_t classId = 0x0601 + id % 7;
+        DbiBool16 flag = 0;
+        Payload(id, payload);
+        DbiInitRecord(cursor, record.data());
+        DbiPutField(cursor, 1, record.data(), &id);
+        DbiPutField(cursor, 2, record.data(), &classId);
+        DbiPutField(cursor, 3, record.data(), &flag);
+        DbiOpenBlob(cursor, record.data(), 4, DBI_BLOB_WRITE);
+        DbiPutBlob(cursor, record.data(), 4, 0, sizeof payload, payload);
+        if (!Check(DbiAppendRecord(cursor, record.data()), "DbiAppendRecord")) return -1;
+        DbiFreeBlob(cursor, record.data(), 4);
+    }
+    QueryPerformanceCounter(&end);
+    uint32_t count = 0;
+    DbiGetRecordCount(cursor, &count);
+    DbiCloseDatabase(&database);
+    DbiExit();
+    if (count != kRows) {
+        fprintf(stderr, "engine table holds %lu rows\n", static_cast<unsigned long>(count));
+        return -1;
+    }
+    return Seconds(start, end);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    fprintf(stderr, "%s: %s\n", sql, message ? message : "?");
+    sqlite3_free(message);
+    return false;
+}
+
+double AppendThroughSqlite(const std::string& folder) {
+    sqlite3* db = nullptr;
+    std::string path = folder + "\\direct.sqlite3";
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return -1;
+    if (!Exec(db, "PRAGMA locking_mode = EXCLUSIVE") || !Exec(db, "PRAGMA journal_mode = WAL") ||
+        !Exec(db, "PRAGMA synchronous = FULL") ||
+        !Exec(db, "CREATE TABLE Main(row INTEGER PRIMARY KEY, OBJECT_ID INTEGER, CLASS_ID INTEGER, "
+                  "NOTIFY_FLAG INTEGER, BLOB BLOB)") ||
+        !Exec(db, "CREATE UNIQUE INDEX Main_OBJECT_ID ON Main(OBJECT_ID)"))
+        return -1;
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO Main(OBJECT_ID, CLASS_ID, NOTIFY_FLAG, BLOB) VALUES(?,?,?,?)", -1,
+                           &insert, nullptr) != SQLITE_OK)
+        return -1;
+    uint8_t payload[64];
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    for (int32_t id = 1; id <= kRows; ++id) {
+        Payload(id, payload);
+        sqlite3_bind_int(insert, 1, id);
+        sqlite3_bind_int(insert, 2, 0x0601 + id % 7);
+        sqlite3_bind_int(insert, 3, 0);
+        sqlite3_bind_blob(insert, 4, payload, sizeof payload, SQLITE_TRANSIENT);
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            fprintf(stderr, "insert: %s\n", sqlite3_errmsg(db));
+            return -1;
+        }
+        sqlite3_reset(insert);
+    }
+    QueryPerformanceCounter(&end);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return Seconds(start, end);
+}
+
+} // namespace
+
+int main() {
+    std::string folder = FreshFolder("dbebench");
+    double engine = AppendThroughEngine(folder);
+    double direct = engine < 0 ? -1 : AppendThroughSqlite(folder);
+    RemoveFolder(folder);
+    if (engine <= 0 || direct <= 0) return 1;
+    printf("rows appended, one durable transaction each: %d\n", kRows);
+    printf("engine calls   (DbiAppendRecord): %10.0f rows/s  (%.2f s)\n", kRows / engine, engine);
+    printf("SQLite directly (INSERT)        : %10.0f rows/s  (%.2f s)\n", kRows / direct, direct);
+    printf("engine rate / SQLite rate       : %10.3f\n", direct / engine);
+    return 0;
+}

@@ -1,0 +1,118 @@
+// Cursors: choosing the index, and the three writes. Each write is one SQL statement, so
+// SQLite commits it as one transaction before the call returns (see database.h).
+#include "cursor.h"
+
+#include "names.h"
+#include "record.h"
+#include "results.h"
+
+using namespace dbengine;
+
+DBIResult DbiCursor::CheckTable() const {
+    return table->deleted ? DBI_ERR_TABLE_DELETED : DBI_OK;
+}
+
+DBIResult DbiCursor::SelectIndex(const char* indexName) {
+    const Index* chosen = nullptr;
+    if (indexName && *indexName) {
+        if (!IsValidName(indexName, NameKind::Index)) return DBI_ERR_BAD_NAME;
+        chosen = table->FindIndex(indexName);
+        if (!chosen) return DBI_ERR_NO_SUCH_INDEX;
+    } else {
+        chosen = table->Primary();
+    }
+    hasIndex = chosen != nullptr;
+    index = chosen ? *chosen : Index();
+    place = Place::Begin;
+    low = high = Bound();
+    return DBI_OK;
+}
+
+// The values of a buffer for INSERT (every field) or UPDATE (every field but the BLOB fields
+// without a BLOB open for writing); *columns receives the field positions written.
+std::vector<Value> DbiCursor::WriteValues(const uint8_t* record, bool modify, std::vector<size_t>* columns) {
+    std::vector<Value> values;
+    for (size_t i = 0; i < table->fields.size(); ++i) {
+        const Field& field = table->fields[i];
+        if (field.type == DBI_FIELD_BLOB) {
+            Blob* blob = FindBlob(record, static_cast<uint16_t>(i + 1));
+            bool writing = blob && blob->mode == DBI_BLOB_WRITE;
+            if (modify && !writing) continue;
+            values.push_back(writing ? Value::OfBytes(blob->bytes.data(), blob->bytes.size())
+                                     : Value::Blank());
+        } else {
+            values.push_back(RecordValue(record, field));
+        }
+        columns->push_back(i);
+    }
+    return values;
+}
+
+DBIResult DbiCursor::Append(const uint8_t* record) {
+    std::vector<size_t> columns;
+    std::vector<Value> values = WriteValues(record, false, &columns);
+    std::string names, marks;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        names += (i ? ", " : "") + Quote(table->fields[columns[i]].name);
+        marks += i ? ", ?" : "?";
+    }
+    DBIResult result = DBI_OK;
+    CachedStatement statement(database->Statement(
+        "INSERT INTO " + Quote(table->name) + "(" + names + ") VALUES(" + marks + ")", &result));
+    if (!statement.Get()) return result;
+    for (size_t i = 0; i < values.size(); ++i)
+        BindValue(statement.Get(), static_cast<int>(i + 1), values[i]);
+    if (sqlite3_step(statement.Get()) != SQLITE_DONE) return database->LastFailure();
+
+    DbiRow row = RowOfRecord(record, sqlite3_last_insert_rowid(database->connection));
+    std::vector<Value> rowKey = KeyOf(row);
+    if (!BelowLow(rowKey) && !AboveHigh(rowKey)) MoveTo(row);
+    return DBI_OK;
+}
+
+DBIResult DbiCursor::Modify(const uint8_t* record) {
+    if (place != Place::On) return DBI_ERR_NO_CURRENT_RECORD;
+    std::vector<size_t> columns;
+    std::vector<Value> values = WriteValues(record, true, &columns);
+    std::string assignments;
+    for (size_t i = 0; i < columns.size(); ++i)
+        assignments += (i ? ", " : "") + Quote(table->fields[columns[i]].name) + " = ?";
+    DBIResult result = DBI_OK;
+    CachedStatement statement(database->Statement(
+        "UPDATE " + Quote(table->name) + " SET " + assignments + " WHERE " + kRowColumn + " = ?", &result));
+    if (!statement.Get()) return result;
+    for (size_t i = 0; i < values.size(); ++i)
+        BindValue(statement.Get(), static_cast<int>(i + 1), values[i]);
+    sqlite3_bind_int64(statement.Get(), static_cast<int>(values.size() + 1), rowid);
+    if (sqlite3_step(statement.Get()) != SQLITE_DONE) return database->LastFailure();
+    if (sqlite3_changes(database->connection) != 1) return DBI_ERR_NO_CURRENT_RECORD;
+
+    MoveTo(RowOfRecord(record, rowid));
+    return DBI_OK;
+}
+
+DBIResult DbiCursor::Delete() {
+    if (place != Place::On) return DBI_ERR_NO_CURRENT_RECORD;
+    DBIResult result = DBI_OK;
+    CachedStatement statement(
+        database->Statement("DELETE FROM " + Quote(table->name) + " WHERE " + kRowColumn + " = ?", &result));
+    if (!statement.Get()) return result;
+    sqlite3_bind_int64(statement.Get(), 1, rowid);
+    if (sqlite3_step(statement.Get()) != SQLITE_DONE) return database->LastFailure();
+    if (sqlite3_changes(database->connection) != 1) return DBI_ERR_NO_CURRENT_RECORD;
+    place = Place::Crack;
+    return DBI_OK;
+}
+
+DbiRow DbiCursor::RowOfRecord(const uint8_t* record, int64_t id) const {
+    DbiRow row;
+    row.rowid = id;
+    for (const Field& field : table->fields)
+        row.values.push_back(RecordValue(record, field));
+    return row;
+}
+
+void DbiCursor::InitRecord(uint8_t* record) {
+    FreeBlobsOf(record);
+    ClearRecord(record, *table);
+}

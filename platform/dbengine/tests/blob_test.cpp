@@ -1,0 +1,98 @@
+// BLOB fields are written and read whole through record buffers.
+#include "engine_fixture.h"
+
+using namespace enginetest;
+
+namespace {
+
+std::string Pattern(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 8)) & 0xFF);
+    return bytes;
+}
+
+class BlobTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_EQ(CreateObjectTable(database_), DBI_OK);
+        ASSERT_EQ(OpenTable(database_, "Main", &cursor_), DBI_OK);
+    }
+    DBIResult AppendObject(int32_t id, const std::string* blob) {
+        Record record(cursor_);
+        record.PutInt32(1, id);
+        record.PutInt32(2, 0x0601);
+        record.PutBool(3, false);
+        if (blob && record.PutBlob(4, *blob) != DBI_OK) return DBI_ERR_INTERNAL;
+        return DbiAppendRecord(cursor_, record.Data());
+    }
+    std::string ReadBlob(int32_t id) {
+        Record key(cursor_), record(cursor_);
+        key.PutInt32(1, id);
+        if (DbiGetRecordForKey(cursor_, 0, 0, 0, key.Data(), nullptr) != DBI_OK) return "<missing>";
+        if (DbiGetRecord(cursor_, DBI_NO_LOCK, record.Data()) != DBI_OK) return "<unreadable>";
+        return record.Blob(4);
+    }
+    hDBICur cursor_ = nullptr;
+};
+
+TEST_F(BlobTest, TenKilobytesComeBackWholeAfterReopen) {
+    const std::string blob = Pattern(10 * 1024, 1);
+    const std::string empty;
+    ASSERT_EQ(AppendObject(1, &blob), DBI_OK);
+    ASSERT_EQ(AppendObject(2, &empty), DBI_OK);
+    ASSERT_EQ(AppendObject(3, nullptr), DBI_OK);
+    Reopen();
+    ASSERT_EQ(OpenTable(database_, "Main", &cursor_), DBI_OK);
+    EXPECT_EQ(ReadBlob(1), blob);
+    EXPECT_EQ(ReadBlob(2), "");
+    EXPECT_EQ(ReadBlob(3), "");
+}
+
+TEST_F(BlobTest, PiecesAreReadAndWrittenAtTheirOffsets) {
+    Record record(cursor_);
+    record.PutInt32(1, 5);
+    ASSERT_EQ(DbiOpenBlob(cursor_, record.Data(), 4, DBI_BLOB_WRITE), DBI_OK);
+    const uint8_t first[] = "survey ", second[] = "points";
+    ASSERT_EQ(DbiPutBlob(cursor_, record.Data(), 4, 0, 7, first), DBI_OK);
+    ASSERT_EQ(DbiPutBlob(cursor_, record.Data(), 4, 7, 6, second), DBI_OK);
+    EXPECT_EQ(DbiPutBlob(cursor_, record.Data(), 4, 20, 1, first), DBI_ERR_BAD_ARGUMENT) << "no gaps";
+    ASSERT_EQ(DbiAppendRecord(cursor_, record.Data()), DBI_OK);
+    ASSERT_EQ(DbiFreeBlob(cursor_, record.Data(), 4), DBI_OK);
+    EXPECT_EQ(DbiFreeBlob(cursor_, record.Data(), 4), DBI_ERR_BLOB_NOT_OPEN);
+
+    Record read(cursor_);
+    ASSERT_EQ(DbiGetRecord(cursor_, DBI_NO_LOCK, read.Data()), DBI_OK);
+    ASSERT_EQ(DbiOpenBlob(cursor_, read.Data(), 4, DBI_BLOB_READ), DBI_OK);
+    uint8_t piece[8] = {};
+    uint32_t copied = 0;
+    ASSERT_EQ(DbiGetBlob(cursor_, read.Data(), 4, 7, 8, piece, &copied), DBI_OK);
+    EXPECT_EQ(copied, 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(piece), copied), "points");
+    EXPECT_EQ(DbiPutBlob(cursor_, read.Data(), 4, 0, 1, first), DBI_ERR_BLOB_NOT_OPEN)
+        << "opened for reading";
+    EXPECT_EQ(DbiOpenBlob(cursor_, read.Data(), 2, DBI_BLOB_READ), DBI_ERR_WRONG_FIELD_TYPE);
+    EXPECT_EQ(DbiGetField(cursor_, 4, read.Data(), piece, nullptr), DBI_ERR_WRONG_FIELD_TYPE);
+}
+
+TEST_F(BlobTest, ModifyReplacesTheBlobOnlyWhenOneIsWritten) {
+    const std::string longer = Pattern(5000, 2), shorter = Pattern(10, 3);
+    ASSERT_EQ(AppendObject(1, &longer), DBI_OK);
+    // A modify of the other fields keeps the BLOB.
+    Record key(cursor_), record(cursor_);
+    key.PutInt32(1, 1);
+    ASSERT_EQ(DbiGetRecordForKey(cursor_, 0, 0, 0, key.Data(), record.Data()), DBI_OK);
+    record.PutInt32(2, 0x0602);
+    ASSERT_EQ(DbiModifyRecord(cursor_, record.Data(), 1), DBI_OK);
+    EXPECT_EQ(ReadBlob(1), longer);
+    // A shorter BLOB written over it leaves nothing of the old one.
+    ASSERT_EQ(DbiGetRecordForKey(cursor_, 0, 0, 0, key.Data(), record.Data()), DBI_OK);
+    ASSERT_EQ(record.PutBlob(4, shorter), DBI_OK);
+    ASSERT_EQ(DbiModifyRecord(cursor_, record.Data(), 1), DBI_OK);
+    Reopen();
+    ASSERT_EQ(OpenTable(database_, "Main", &cursor_), DBI_OK);
+    EXPECT_EQ(ReadBlob(1), shorter);
+}
+
+} // namespace
