@@ -1,20 +1,23 @@
 // The angle text codec: reading every form of angle text, the unit layouts with their
 // rounding, bearings, and format-then-parse round trips in every unit that can be written.
 #include "anglecodec.h"
+#include "formattertests.h"
 #include "texttools.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
 
+using fmttest::AngleDifference;
+using fmttest::Dms;
+using fmttest::kPi;
+using fmttest::kRad;
 using objsvr::fmt::AngleText;
 using objsvr::fmt::SexagesimalRecord;
 
 namespace {
 
 const char kDegree = '\xB0';
-const double kPi = 3.14159265358979323846;
-const double kRad = kPi / 180;
 
 AngleText Codec() {
     AngleText codec;
