@@ -59,7 +59,7 @@ bool TreePrintJob::Run(RECT& rect) {
     int printed = 0;
     bool firstPage = true;
     while (printed < total) {
-        RECT page;
+        RECT page = {};
         if (!tree_.NextPage(page)) return false;
         rect = page;
         rect.bottom = rect.top;

@@ -40,8 +40,8 @@ public:
     bool SaveColumnWidths(const char* profileFile, const char* section);
 
     // Print flags.
-    static const unsigned PrintAllRows = 1;      // else only the rows shown (parents expanded)
-    static const unsigned PrintSplitColumns = 2; // columns wider than a page go on sub-pages
+    static constexpr unsigned PrintAllRows = 1;      // else only the rows shown (parents expanded)
+    static constexpr unsigned PrintSplitColumns = 2; // columns wider than a page go on sub-pages
 
     // Prints the tree into the device context, page after page as NextPage gives them. On
     // return the rectangle is the last page's body down to the last row printed on it.

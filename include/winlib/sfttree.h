@@ -31,7 +31,7 @@ public:
     ~TSftTree() override;
 
     // The key that OnTreeNotify entries carry in place of a control id: the tree itself.
-    static const UINT SelfNotify = 0xFFFFFFFFu;
+    static constexpr UINT SelfNotify = 0xFFFFFFFFu;
     // Offers a notification of the kit to this object's response table; true when an entry
     // took it (the parent then does not see it).
     bool NotifyAtChild(UINT code);
