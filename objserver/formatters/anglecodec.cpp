@@ -393,31 +393,18 @@ bool AngleText::RunStateMachine() {
                 return false;
             }
         case AfterDegree:
-            switch (NextToken(tSubunit)) {
-            case tEnd:
-                return BuildDegrees() && Finish();
-            case tDecimal:
+        case AfterSeparator: {
+            // After a degree mark the number may end; after a separator minutes must follow.
+            int token = NextToken(tSubunit);
+            if (token == tEnd && state == AfterDegree) return BuildDegrees() && Finish();
+            if (token == tDecimal)
                 state = MinuteFraction;
-                break;
-            case tSubunit:
+            else if (token == tSubunit)
                 state = AfterMinutes;
-                break;
-            default:
+            else
                 return false;
-            }
             break;
-        case AfterSeparator:
-            switch (NextToken(tSubunit)) {
-            case tDecimal:
-                state = MinuteFraction;
-                break;
-            case tSubunit:
-                state = AfterMinutes;
-                break;
-            default:
-                return false;
-            }
-            break;
+        }
         case MinuteFraction:
             if (NextToken(tFraction) != tFraction) return false;
             firstSubunit_ = 0;
