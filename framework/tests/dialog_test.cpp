@@ -1,0 +1,264 @@
+// The framework's dialog base, run modally for real: an owner window drives each step from
+// the WM_ENTERIDLE that the modal loop sends it whenever the loop runs out of messages.
+#include "framework/dialog.h"
+
+#include "winlib/controls.h"
+#include "winlib/enabler.h"
+
+#include "fwtest.h"
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework_tests_ids.h"
+
+namespace {
+
+const UINT kRenameCommand = 350;
+
+struct SurveyValues {
+    char station[17] = "STN1";
+    uint16_t useScale = BST_CHECKED;
+    char scale[12] = "1.0002";
+};
+
+class SurveyDialog : public SDialog {
+public:
+    SurveyDialog(TWindow* parent, SurveyValues& values, TResId id = IDD_SURVEY) : SDialog(parent, id, true) {
+        station = new TEdit(this, IDC_STATION, sizeof values.station);
+        station->BindTransfer(values.station, sizeof values.station);
+        station->SetValidator(new TFilterValidator("A-Z0-9"));
+        useScale = new TCheckBox(this, IDC_USESCALE);
+        useScale->BindTransfer(&values.useScale);
+        auto* scale = new TEdit(this, IDC_SCALE, sizeof values.scale);
+        scale->BindTransfer(values.scale, sizeof values.scale);
+    }
+    bool Find(TEventInfo& event) override;
+
+    TEdit* station;
+    TCheckBox* useScale;
+    bool endDuringSetup = false;
+    bool everShown = false;
+
+protected:
+    void SetupWindow() override {
+        SDialog::SetupWindow();
+        if (endDuringSetup) CloseWindow(IDOK);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SHOWWINDOW && wParam) everShown = true;
+        return SDialog::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    void CeScale(TCommandEnabler& enabler) { enabler.Enable(useScale->GetCheck() == BST_CHECKED); }
+    void CmRename() { CloseWindow(103); }
+    static const TResponse Responses[];
+};
+
+const TResponse SurveyDialog::Responses[] = {
+    OnCommandEnable<&SurveyDialog::CeScale>(IDC_SCALE),
+    OnCommand<&SurveyDialog::CmRename>(kRenameCommand),
+};
+
+bool SurveyDialog::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || SDialog::Find(event);
+}
+
+// The dialog's parent: runs one step of its script each time the modal loop is idle.
+class Owner : public TWindow {
+public:
+    Owner() : TWindow(nullptr, "Survey owner") {
+        Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        Attr.X = 100;
+        Attr.Y = 80;
+        Attr.W = 700;
+        Attr.H = 500;
+        Create();
+    }
+    bool Find(TEventInfo& event) override;
+
+    std::vector<std::function<void(HWND dialog)>> steps;
+    size_t next = 0;
+    int idleCalls = 0;
+
+private:
+    void EvEnterIdle(UINT source, HWND dialog) {
+        if (source != MSGF_DIALOGBOX) return;
+        ++idleCalls;
+        if (next < steps.size()) steps[next++](dialog);
+        // Something to take, so that the loop comes back for the next step.
+        if (IsWindow(dialog)) ::PostMessageA(dialog, WM_NULL, 0, 0);
+    }
+    static const TResponse Responses[];
+};
+
+const TResponse Owner::Responses[] = {
+    On<WM_ENTERIDLE, &Owner::EvEnterIdle>(),
+};
+
+bool Owner::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || TWindow::Find(event);
+}
+
+void PostCommand(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+}
+
+TEST(ModalDialog, TransfersValidatesAndEndsWithThePostedCommand) {
+    Owner owner;
+    SurveyValues values;
+    SurveyDialog dialog(&owner, values);
+    bool ownerDisabled = false, centred = false, scaleFollowedCheck = false, keptOpen = false;
+    std::string shownStation, shownScale;
+    std::unique_ptr<fwtest::BoxAnswerer> answer;
+    owner.steps = {
+        [&](HWND d) {
+            ownerDisabled = !IsWindowEnabled(owner.GetHandle());
+            shownStation = testkit::WindowText(GetDlgItem(d, IDC_STATION));
+            shownScale = testkit::WindowText(GetDlgItem(d, IDC_SCALE));
+            RECT o, w;
+            GetWindowRect(owner.GetHandle(), &o);
+            GetWindowRect(d, &w);
+            centred = abs((o.left + o.right) - (w.left + w.right)) <= 1 &&
+                      abs((o.top + o.bottom) - (w.top + w.bottom)) <= 1;
+            PostMessageA(GetDlgItem(d, IDC_USESCALE), BM_CLICK, 0, 0);
+        },
+        [&](HWND) {}, // the click is taken; the enablers of the next idle pass see it
+        [&](HWND d) {
+            scaleFollowedCheck = !IsWindowEnabled(GetDlgItem(d, IDC_SCALE));
+            SetWindowTextA(GetDlgItem(d, IDC_STATION), "STN 9");
+            answer.reset(new fwtest::BoxAnswerer("Invalid character", IDOK));
+            PostCommand(d, IDOK);
+        },
+        [&](HWND d) {
+            keptOpen = IsWindowVisible(d) && GetFocus() == GetDlgItem(d, IDC_STATION);
+            SetWindowTextA(GetDlgItem(d, IDC_STATION), "STN9");
+            PostCommand(d, IDOK);
+        },
+    };
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(centred);
+    EXPECT_EQ(shownStation, "STN1");
+    EXPECT_EQ(shownScale, "1.0002");
+    EXPECT_TRUE(scaleFollowedCheck) << "the scale's enabler ran in the idle processing";
+    ASSERT_TRUE(answer && answer->Found()) << "the validator's box";
+    EXPECT_TRUE(keptOpen) << "the bad value kept the dialog open";
+    EXPECT_EQ(owner.next, owner.steps.size());
+    // The values transferred out on OK; the owner is usable again; the window is gone.
+    EXPECT_STREQ(values.station, "STN9");
+    EXPECT_EQ(values.useScale, BST_UNCHECKED);
+    EXPECT_STREQ(values.scale, "1.0002");
+    EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
+    EXPECT_EQ(dialog.GetHandle(), nullptr);
+}
+
+TEST(ModalDialog, EndsWithTheResultOfTheCommandThatClosedIt) {
+    struct Case {
+        int command;
+        int result;
+        const char* station;
+    } cases[] = {{IDCANCEL, IDCANCEL, "STN1"}, {int(kRenameCommand), 103, "STN7"}};
+    for (const Case& c : cases) {
+        Owner owner;
+        SurveyValues values;
+        SurveyDialog dialog(&owner, values);
+        owner.steps = {[&](HWND d) {
+            SetWindowTextA(GetDlgItem(d, IDC_STATION), "STN7");
+            PostCommand(d, c.command);
+        }};
+        EXPECT_EQ(dialog.Execute(), c.result);
+        EXPECT_STREQ(values.station, c.station) << "Cancel transfers nothing";
+    }
+}
+
+TEST(ModalDialog, ADialogEndedDuringCreationIsNeverShown) {
+    Owner owner;
+    SurveyValues values;
+    SurveyDialog dialog(&owner, values);
+    dialog.endDuringSetup = true;
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_FALSE(dialog.everShown);
+    EXPECT_EQ(owner.idleCalls, 0);
+    EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
+    EXPECT_EQ(dialog.GetHandle(), nullptr);
+}
+
+TEST(ModalDialog, AQuitMessageEndsTheDialogAndReachesTheOuterLoop) {
+    Owner owner;
+    SurveyValues values;
+    SurveyDialog dialog(&owner, values);
+    owner.steps = {[](HWND) { PostQuitMessage(5); }};
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    MSG quit;
+    ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 5u);
+}
+
+TEST(ModalDialog, HelpContextIsTheResourceIdPlusTenThousand) {
+    fwtest::ProgramHelpFile file;
+    fwtest::HelpRecorder recorder;
+    SurveyValues values;
+    {
+        Owner owner;
+        SurveyDialog numbered(&owner, values);
+        EXPECT_EQ(numbered.GetHelpContext(), 10300u);
+        EXPECT_EQ(numbered.GetHelpFile(), file.Path());
+        owner.steps = {
+            [](HWND d) { PostCommand(d, IDHELP); },
+            [](HWND d) { PostMessageA(GetDlgItem(d, IDC_STATION), WM_KEYDOWN, VK_F1, 0); },
+            [](HWND d) { PostCommand(d, IDCANCEL); },
+        };
+        EXPECT_EQ(numbered.Execute(), IDCANCEL);
+    }
+    EXPECT_EQ(fwtest::HelpRecorder::Calls(),
+              (std::vector<fwtest::HelpCall>{{file.Path(), HELP_CONTEXT, 10300},
+                                             {file.Path(), HELP_CONTEXT, 10300},
+                                             {file.Path(), HELP_QUIT, 0}}));
+
+    fwtest::HelpRecorder::Calls().clear();
+    Owner owner;
+    SurveyDialog named(&owner, values, "SURVEYNAMED");
+    EXPECT_EQ(named.GetHelpContext(), 0u);
+    owner.steps = {[](HWND d) { PostCommand(d, IDHELP); }, [](HWND d) { PostCommand(d, IDCANCEL); }};
+    EXPECT_EQ(named.Execute(), IDCANCEL);
+    EXPECT_TRUE(fwtest::HelpRecorder::Calls().empty()) << "a named dialog's help button does nothing";
+}
+
+TEST(DialogHelpers, RadioGroupsEnableGroupsAndItemTexts) {
+    SurveyValues values;
+    SurveyDialog dialog(nullptr, values);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetRadioIndex(IDC_METRES), -1);
+    dialog.SetRadioIndex(IDC_METRES, 2);
+    EXPECT_EQ(dialog.GetRadioIndex(IDC_METRES), 2);
+    EXPECT_EQ(SendMessageA(dialog.GetDlgItem(IDC_USFEET), BM_GETCHECK, 0, 0), BST_CHECKED);
+    dialog.SetRadioIndex(IDC_METRES, 0);
+    EXPECT_EQ(dialog.GetRadioIndex(IDC_METRES), 0);
+    EXPECT_EQ(SendMessageA(dialog.GetDlgItem(IDC_USFEET), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    dialog.SetRadioIndex(IDC_METRES, -1);
+    EXPECT_EQ(dialog.GetRadioIndex(IDC_METRES), -1);
+
+    dialog.EnableGroup(IDC_METRES, false);
+    for (int id : {IDC_METRES, IDC_FEET, IDC_USFEET})
+        EXPECT_FALSE(IsWindowEnabled(dialog.GetDlgItem(id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(dialog.GetDlgItem(IDC_NOTE)));
+    // The last group runs on from the first control up to the next group.
+    dialog.EnableGroup(IDOK, false);
+    for (int id : {IDOK, IDCANCEL, IDHELP, IDC_STATION})
+        EXPECT_FALSE(IsWindowEnabled(dialog.GetDlgItem(id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(dialog.GetDlgItem(IDC_USESCALE)));
+
+    EXPECT_EQ(dialog.GetItemText(IDC_NOTE), "Note");
+    EXPECT_EQ(dialog.GetItemText(9999), "");
+    // A modeless dialog's Cancel destroys its window.
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(dialog.GetHandle(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+// Resource ids of the framework's test program.
+#pragma once
+
+#define IDD_SURVEY 300
+#define IDC_STATION 301
+#define IDC_USESCALE 302
+#define IDC_SCALE 303
+#define IDC_METRES 304
+#define IDC_FEET 305
+#define IDC_USFEET 306
+#define IDC_NOTE 307
+#define IDB_GLYPH16 400
+#define IDB_GLYPH24 401
+
+// The main frame's menu, commands, hint strings and tool bar glyphs.
+#define IDM_MAIN 500
+#define CM_NEWPROJECT 101
+#define CM_OPENPROJECT 102
+#define CM_REOPENPROJECT 103
+#define CM_MRUPLACEHOLDER 104
+#define CM_CLOSEPROJECT 105
+#define CM_NOHANDLER 110
+#define CM_DISABLED 111
+#define CM_VIEWCONTROLBAR 120
+#define IDB_NEWPROJECT 2100
+#define IDB_OPENPROJECT 2101

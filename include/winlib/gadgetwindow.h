@@ -1,0 +1,96 @@
+// Gadget windows: a row of gadgets in one window, drawn and laid out by it; the control bar
+// and the status bar. Their button gadgets are enabled through the parent frame's command
+// enablers during idle processing, and their commands go to the parent.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "winlib/gadgets.h"
+#include "winlib/window.h"
+
+enum : int {
+    IDW_CONTROLBAR = 32040,
+    IDW_STATUSBAR = 32041,
+};
+
+class TGadgetWindow : public TWindow {
+public:
+    // The window owns the font (the gadget window font when none is given) and its gadgets.
+    TGadgetWindow(TWindow* parent, TFont* font = nullptr, TModule* module = nullptr);
+    ~TGadgetWindow() override;
+
+    bool Find(TEventInfo& event) override;
+    void Insert(TGadget* gadget);
+    // Takes the gadget out; the caller owns it then.
+    TGadget* Remove(TGadget* gadget);
+    const std::vector<TGadget*>& Gadgets() const { return gadgets_; }
+    TGadget* GadgetWithId(int id) const;
+    TFont& GetFont() const { return *font_; }
+    // The height of a row: the font's height plus the margins.
+    int RowHeight();
+    virtual TSize GetDesiredSize();
+    // Places the gadgets from the left; a gadget may stretch to fill what is left.
+    virtual void LayoutSession();
+
+    bool IdleAction(long idleCount) override;
+    // A gadget's command goes to the parent window.
+    LRESULT EvCommand(UINT id, HWND control, UINT notifyCode) override;
+
+protected:
+    const char* GetClassName() override { return "TessarunGadgetWindow"; }
+    void GetWindowClass(WNDCLASSA& windowClass) override;
+    void SetupWindow() override;
+    // The gadget that takes the space left over (none by default).
+    virtual TGadget* StretchedGadget() const { return nullptr; }
+    TGadget* GadgetAt(const TPoint& point) const;
+    void EvPaint();
+    void EvSize(UINT sizeType, const TSize& size);
+    void EvLButtonDown(UINT keys, const TPoint& point);
+    void EvLButtonUp(UINT keys, const TPoint& point);
+
+    int margin_ = 2;
+
+private:
+    std::unique_ptr<TFont> font_;
+    std::vector<TGadget*> gadgets_;
+    TGadget* captured_ = nullptr;
+    static const TResponse Responses[];
+};
+
+class TControlBar : public TGadgetWindow {
+public:
+    explicit TControlBar(TWindow* parent, TFont* font = nullptr, TModule* module = nullptr);
+};
+
+class TStatusBar : public TGadgetWindow {
+public:
+    enum TModeIndicator { CapsLock = 1, Overtype = 2, SizeGrip = 4 };
+
+    // The first gadget is the text pane; the mode indicators stand at the right.
+    TStatusBar(TWindow* parent, TGadget::TBorderStyle border = TGadget::Recessed, unsigned modeIndicators = 0,
+               TFont* font = nullptr, TModule* module = nullptr);
+
+    // The text pane's own text.
+    void SetText(const char* text);
+    // A hint shown in the text pane in place of its text; none brings the text back.
+    void SetHintText(const char* hint);
+    std::string GetPaneText() const;
+    void SetModeIndicator(TModeIndicator indicator, bool on);
+    bool GetModeIndicator(TModeIndicator indicator) const;
+    bool IdleAction(long idleCount) override;
+
+protected:
+    TGadget* StretchedGadget() const override { return pane_; }
+
+private:
+    TTextGadget* pane_;
+    std::string text_;
+    bool hinting_ = false;
+    TTextGadget* capsLock_ = nullptr;
+    TTextGadget* overtype_ = nullptr;
+    bool overtypeOn_ = false;
+};

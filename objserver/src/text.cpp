@@ -1,0 +1,52 @@
+// Text helpers of the object server.
+#include "text.h"
+
+#include <new>
+#include <string.h>
+
+namespace objsvr {
+
+bool ReadableText(const char* text) {
+    return text != nullptr && !IsBadStringPtrA(text, UINT_MAX);
+}
+
+char* CopyText(const char* text) {
+    if (!text) text = "";
+    size_t length = strlen(text);
+    char* copy = new (std::nothrow) char[length + 1];
+    if (copy) memcpy(copy, text, length + 1);
+    return copy;
+}
+
+namespace {
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+} // namespace
+
+bool EqualsIgnoringCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (Upper(*a) != Upper(*b)) return false;
+        if (!*a) return true;
+    }
+}
+
+bool EqualsSystemIgnoringCase(const char* a, const char* b) {
+    return lstrcmpiA(a, b) == 0;
+}
+
+bool NameMatches(const char* name, const char* text, bool ignoreCase) {
+    return ignoreCase ? EqualsIgnoringCase(name, text) : strcmp(name, text) == 0;
+}
+
+bool DisplayTextMatches(const char* display, const char* text, bool ignoreCase) {
+    return ignoreCase ? EqualsSystemIgnoringCase(display, text) : strcmp(display, text) == 0;
+}
+
+char* LoadOwnedString(HMODULE module, uint32_t id) {
+    char buffer[kLabelBufferSize] = "";
+    if (!module || LoadStringA(module, id, buffer, kLabelBufferSize) <= 0) buffer[0] = 0;
+    return CopyText(buffer);
+}
+
+} // namespace objsvr

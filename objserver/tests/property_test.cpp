@@ -1,0 +1,292 @@
+// Objects and property access on the test records of ostest_props.dll: storage of every kind,
+// ranges, read-only and not-null properties, the custom operations, strings and creation.
+#include "support.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string.h>
+
+namespace {
+
+using ostest::RecordingHook;
+
+class Properties : public testing::Test {
+protected:
+    void SetUp() override {
+        TestShapeCtor ctor = {{0}, 12};
+        object_ = static_cast<VTestShape*>(SvrCreateObject(testids::kRecord, &ctor));
+        ASSERT_TRUE(object_);
+        ASSERT_TRUE(SvrAddHook(&hook_, hmPropSet));
+    }
+    void TearDown() override {
+        SvrRemoveHook(&hook_, hmPropSet);
+        SvrDeleteObject(object_);
+    }
+
+    bool Set(uint16_t index, const void* value) {
+        return SvrSetPropValue(object_, testids::kRecord, index, value);
+    }
+    bool Get(uint16_t index, void* value) { return SvrGetPropValue(object_, testids::kRecord, index, value); }
+    size_t PropSetCount() const { return hook_.DataOf(hmPropSet).size(); }
+
+    VTestShape* object_ = nullptr;
+    RecordingHook hook_;
+};
+
+TEST_F(Properties, SingleValuesOfEveryStorage) {
+    int32_t id = 4711;
+    double height = 102.375;
+    uint32_t style = 2;
+    VObject* owner = object_;
+    int32_t kind = testids::kLeaf;
+    ASSERT_TRUE(Set(rpObjectId, &id));
+    ASSERT_TRUE(Set(rpHeight, &height));
+    ASSERT_TRUE(Set(rpStyle, &style));
+    ASSERT_TRUE(Set(rpOwner, &owner));
+    ASSERT_TRUE(Set(rpKind, &kind));
+    int32_t idOut = 0, kindOut = 0;
+    double heightOut = 0;
+    uint32_t styleOut = 0;
+    VObject* ownerOut = nullptr;
+    ASSERT_TRUE(Get(rpObjectId, &idOut));
+    ASSERT_TRUE(Get(rpHeight, &heightOut));
+    ASSERT_TRUE(Get(rpStyle, &styleOut));
+    ASSERT_TRUE(Get(rpOwner, &ownerOut));
+    ASSERT_TRUE(Get(rpKind, &kindOut));
+    EXPECT_EQ(idOut, 4711);
+    EXPECT_EQ(heightOut, 102.375);
+    EXPECT_EQ(styleOut, 2u);
+    EXPECT_EQ(ownerOut, owner);
+    EXPECT_EQ(kindOut, int32_t(testids::kLeaf));
+    EXPECT_EQ(PropSetCount(), 5u);
+
+    int32_t code = 0;
+    EXPECT_TRUE(SvrGetPropValue(object_, testids::kShape, spCode, &code)) << "a base level's property";
+    EXPECT_EQ(code, 12) << "the creation record's code";
+}
+
+TEST_F(Properties, ReadOnlyAndNotNullAreRefused) {
+    uint32_t serial = 5;
+    EXPECT_FALSE(Set(rpSerial, &serial));
+    ASSERT_TRUE(Get(rpSerial, &serial));
+    EXPECT_EQ(serial, 77u);
+
+    double height = 3.5, null;
+    TySetNull(vtElev, &null);
+    ASSERT_TRUE(Set(rpHeight, &height));
+    EXPECT_FALSE(SvrValidatePropValue(object_, testids::kRecord, rpHeight, &null));
+    EXPECT_FALSE(Set(rpHeight, &null));
+    ASSERT_TRUE(Get(rpHeight, &height));
+    EXPECT_EQ(height, 3.5) << "a refused write stores nothing";
+    EXPECT_EQ(PropSetCount(), 1u) << "and sends nothing";
+}
+
+TEST_F(Properties, ASingleValueIsOnlyElementZeroOfOne) {
+    int32_t values[2] = {1, 2};
+    struct Range {
+        uint32_t first, count;
+        bool valid;
+    } ranges[] = {{0, 1, true}, {1, 1, false}, {0, 2, false}, {0xFFFFFFFF, 1, false}, {0, 0, false}};
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.first << " " << r.count);
+        EXPECT_EQ(SvrSetPropArrayRange(object_, testids::kRecord, rpObjectId, r.first, r.count, values),
+                  r.valid);
+        EXPECT_EQ(SvrGetPropArrayRange(object_, testids::kRecord, rpObjectId, r.first, r.count, values),
+                  r.valid);
+        EXPECT_EQ(SvrSendSetMessage(object_, testids::kRecord, rpObjectId, r.first, r.count), r.valid);
+    }
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpObjectId), 1u);
+}
+
+TEST_F(Properties, FixedArrayRanges) {
+    const double angles[4] = {0.1, 0.2, 0.3, 0.4};
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 0, 4, angles));
+    const double replacement[2] = {1.5, 2.5};
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 1, 2, replacement));
+    double out[4] = {};
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpAngles, 0, 4, out));
+    EXPECT_EQ(out[0], 0.1);
+    EXPECT_EQ(out[1], 1.5);
+    EXPECT_EQ(out[2], 2.5);
+    EXPECT_EQ(out[3], 0.4);
+
+    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 3, 2, replacement));
+    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, rpAngles, 4, 1, out));
+    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, rpAngles, 2, 0xFFFFFFFF, out))
+        << "a range whose end passes 32 bits";
+    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 1, 0, replacement))
+        << "a count of 0";
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpAngles), 4u);
+}
+
+TEST_F(Properties, GrowingArraysUseTheirCountWord) {
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpSamples), 0u);
+    int32_t out[3] = {};
+    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, rpSamples, 0, 1, out));
+    ASSERT_TRUE(object_->ResizeSamples(5));
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpSamples), 5u);
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpSamples, 2, 3, out));
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(out[2], 4);
+    int32_t values[2] = {-7, -8};
+    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, rpSamples, 4, 2, values));
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpSamples, 4, 1, values));
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpSamples, 4, 1, out));
+    EXPECT_EQ(out[0], -7);
+}
+
+TEST_F(Properties, StringsAreReferencesOwnedByTheObject) {
+    VString* note = SvrCreateStringW("Check shot", 0, -1);
+    ASSERT_TRUE(Set(rpNote, &note));
+    EXPECT_EQ(note->GetRefCount(), 2) << "the object keeps a reference of its own";
+
+    VString* held = SvrCreateStringW("old", 0, -1);
+    held->AddRef(); // one for the slot, one to watch it
+    VString* slot = held;
+    ASSERT_TRUE(Get(rpNote, &slot));
+    EXPECT_EQ(slot, note);
+    EXPECT_EQ(held->GetRefCount(), 1) << "the string the slot held was released";
+    EXPECT_EQ(note->GetRefCount(), 3) << "the reader got a reference of its own";
+    slot->Release();
+    held->Release();
+
+    VString* replacement = SvrCreateStringW("Resection", 0, -1);
+    ASSERT_TRUE(Set(rpNote, &replacement));
+    EXPECT_EQ(note->GetRefCount(), 1) << "the old value was given up";
+    VString* none = nullptr;
+    ASSERT_TRUE(Set(rpNote, &none));
+    EXPECT_EQ(replacement->GetRefCount(), 1);
+    VString* read = nullptr;
+    ASSERT_TRUE(Get(rpNote, &read));
+    EXPECT_EQ(read, nullptr);
+    note->Release();
+    replacement->Release();
+
+    VString* names[3] = {SvrCreateStringW("A", 0, -1), SvrCreateStringW("B", 0, -1), nullptr};
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpNames, 0, 3, names));
+    VString* namesOut[2] = {};
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpNames, 1, 2, namesOut));
+    EXPECT_STREQ(namesOut[0]->GetText(), "B");
+    EXPECT_EQ(namesOut[1], nullptr);
+    namesOut[0]->Release();
+    names[0]->Release();
+    names[1]->Release();
+}
+
+TEST_F(Properties, CustomGetAndSetGoThroughTheObject) {
+    double scale = 0.9996;
+    ASSERT_TRUE(Set(rpScale, &scale));
+    EXPECT_EQ(object_->Log()->setCalls, 1u);
+    double out = 0;
+    ASSERT_TRUE(Get(rpScale, &out));
+    EXPECT_EQ(out, 0.9996);
+}
+
+TEST_F(Properties, ACustomGetWithoutCustomSetStoresNothingAnswersTrueAndAnnounces) {
+    double height = 10.0;
+    ASSERT_TRUE(Set(rpHeight, &height));
+    double doubled = 99.0;
+    EXPECT_TRUE(Set(rpDoubled, &doubled));
+    EXPECT_EQ(object_->Log()->setCalls, 0u);
+    ASSERT_TRUE(Get(rpDoubled, &doubled));
+    EXPECT_EQ(doubled, 20.0);
+    ASSERT_TRUE(Get(rpHeight, &height));
+    EXPECT_EQ(height, 10.0);
+    EXPECT_EQ(PropSetCount(), 2u) << "message 5 still goes out";
+}
+
+TEST_F(Properties, CustomValidationRefusesAndStoresNothing) {
+    int32_t value = 5;
+    ASSERT_TRUE(Set(rpPositive, &value));
+    value = -1;
+    EXPECT_FALSE(SvrValidatePropValue(object_, testids::kRecord, rpPositive, &value));
+    EXPECT_FALSE(Set(rpPositive, &value));
+    ASSERT_TRUE(Get(rpPositive, &value));
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(object_->Log()->validateCalls, 3u);
+}
+
+TEST_F(Properties, NotifyCallsPropChangedBeforeTheMessage) {
+    uint32_t changedWhenAnnounced = 99;
+    hook_.action = [&](uint32_t, void*) { changedWhenAnnounced = object_->Log()->changedCalls; };
+    int32_t value = 3;
+    ASSERT_TRUE(Set(rpWatched, &value));
+    const TestCallLog& log = *object_->Log();
+    EXPECT_EQ(log.changedCalls, 1u);
+    EXPECT_EQ(log.changedClassId, testids::kRecord);
+    EXPECT_EQ(log.changedIndex, rpWatched);
+    EXPECT_EQ(log.changedFirst, 0u);
+    EXPECT_EQ(log.changedCount, 1u);
+    EXPECT_EQ(changedWhenAnnounced, 1u);
+    ASSERT_TRUE(Set(rpObjectId, &value));
+    EXPECT_EQ(log.changedCalls, 1u) << "only properties that ask for it";
+}
+
+TEST_F(Properties, InformationOnlyForPropertiesThatHaveIt) {
+    int32_t info = 0;
+    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, rpInfo, &info), 7);
+    EXPECT_EQ(info, 42);
+    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, rpWatched, &info), -1);
+    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, rpInfo, nullptr), -1);
+}
+
+TEST_F(Properties, PropertiesThatKeptNoTargetCanStillBeReadAndWritten) {
+    uint32_t axes = 1;
+    ASSERT_TRUE(Set(rpAxes, &axes));
+    VObject* ghost = object_;
+    ASSERT_TRUE(Set(rpGhost, &ghost));
+    axes = 0;
+    ghost = nullptr;
+    ASSERT_TRUE(Get(rpAxes, &axes));
+    ASSERT_TRUE(Get(rpGhost, &ghost));
+    EXPECT_EQ(axes, 1u);
+    EXPECT_EQ(ghost, object_);
+}
+
+TEST_F(Properties, AccessThatCannotFindThePropertyFails) {
+    int32_t value = 1;
+    VTestShape* shape = static_cast<VTestShape*>(SvrCreateObject(testids::kShape, nullptr));
+    ASSERT_TRUE(shape);
+    EXPECT_FALSE(SvrSetPropValue(shape, testids::kRecord, rpObjectId, &value)) << "not a kind of the level";
+    SvrDeleteObject(shape);
+    EXPECT_FALSE(SvrGetPropValue(object_, testids::kRecord, kRecordPropCount, &value)) << "beyond the level";
+    EXPECT_FALSE(SvrGetPropValue(object_, testids::kTwo, 0, &value));
+    EXPECT_FALSE(SvrGetPropValue(nullptr, testids::kRecord, rpObjectId, &value));
+    EXPECT_FALSE(SvrGetPropValue(reinterpret_cast<VRtti*>(&value), testids::kRecord, rpObjectId, &value))
+        << "not an object";
+    EXPECT_FALSE(SvrGetPropValue(object_, testids::kRecord, rpObjectId, nullptr));
+    EXPECT_FALSE(SvrSetPropValue(object_, testids::kRecord, rpObjectId, reinterpret_cast<void*>(0x30)));
+    EXPECT_EQ(SvrGetArraySize(nullptr, testids::kRecord, rpAngles), 0xFFFFFFFFu);
+    EXPECT_EQ(PropSetCount(), 0u);
+}
+
+TEST(Objects, PropertiesOfAClassOutsideVRttiCannotBeReached) {
+    VObject* plain = SvrCreateObject(testids::kPlain, nullptr);
+    ASSERT_TRUE(plain);
+    int32_t value = 5;
+    EXPECT_FALSE(SvrSetPropValue(reinterpret_cast<VRtti*>(plain), testids::kPlain, 0, &value));
+    EXPECT_FALSE(SvrGetPropValue(reinterpret_cast<VRtti*>(plain), testids::kPlain, 0, &value));
+    EXPECT_EQ(SvrGetArraySize(reinterpret_cast<VRtti*>(plain), testids::kPlain, 0), 0xFFFFFFFFu);
+    SvrDeleteObject(plain);
+}
+
+TEST(Objects, CreationAndDeletionAreAnnounced) {
+    RecordingHook hook;
+    ASSERT_TRUE(SvrAddHook(&hook, hmAll));
+    VObject* object = SvrCreateObject(testids::kLeaf, nullptr);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(static_cast<VTestShape*>(object)->Log()->defaultFlag, 0u);
+    SvrDeleteObject(object);
+    SvrDeleteObject(nullptr);
+    EXPECT_EQ(SvrCreateObject(testids::kNeverRegistered, nullptr), nullptr) << "not registered";
+    EXPECT_EQ(SvrCreateObject(testids::kTwo, nullptr), nullptr) << "no factory";
+    EXPECT_EQ(SvrCreateObject(testids::kBadBase, nullptr), nullptr) << "left out at registration";
+    SvrRemoveHook(&hook, hmAll);
+    ASSERT_EQ(hook.calls.size(), 2u);
+    EXPECT_EQ(hook.calls[0].message, uint32_t(hmObjectCreated));
+    EXPECT_EQ(hook.calls[0].data, object);
+    EXPECT_EQ(hook.calls[1].message, uint32_t(hmObjectDeleting));
+    EXPECT_EQ(hook.calls[1].data, object);
+}
+
+} // namespace

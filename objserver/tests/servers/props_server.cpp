@@ -1,0 +1,295 @@
+// ostest_props.dll: a resident test class server with the shape family (every kind of
+// property storage and custom operation), the flat-index classes and two enumerations, in one
+// registration table as a class server of the system writes it.
+#include "testclasses.h"
+#include "props_strings.h"
+
+#include <initializer_list>
+#include <string.h>
+
+namespace {
+
+VMetaClass* gShapeMeta = nullptr;
+VMetaClass* gRecordMeta = nullptr;
+VMetaClass* gLeafMeta = nullptr;
+VMetaClass* gPlainMeta = nullptr;
+
+// Data block of the kShape level.
+struct ShapeData {
+    VString* name;
+    int32_t code;
+};
+
+// Data block of the kRecord level.
+struct RecordData {
+    int32_t objectId;
+    double height;
+    VString* note;
+    double angles[4];
+    uint32_t sampleCount; // growing array: count, then the pointer
+    int32_t* samples;
+    uint32_t serial;
+    uint32_t style;
+    VObject* owner;
+    int32_t kind;
+    double doubledUnused;
+    int32_t positive;
+    int32_t watched;
+    int32_t info;
+    VString* point;
+    uint32_t axes;
+    VString* names[3];
+    VObject* ghost;
+};
+
+class CTestShape : public VTestShape {
+public:
+    explicit CTestShape(uint32_t defaultFlag) {
+        log_.defaultFlag = defaultFlag;
+        shape_.code = 0;
+    }
+
+    bool Copy(VObject* source) override {
+        if (!source || source->GetMetaClass() != GetMetaClass()) return false;
+        shape_.code = static_cast<CTestShape*>(source)->shape_.code;
+        return true;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return gShapeMeta; }
+
+    // Name (string), then Code (4 bytes).
+    bool Persist(VPersistStream* stream) override {
+        if (stream->IsWriting()) {
+            stream->WriteString(shape_.name);
+            return stream->Write(&shape_.code, 4);
+        }
+        if (shape_.name) shape_.name->Release();
+        shape_.name = stream->ReadString();
+        return stream->Read(&shape_.code, 4) == 4;
+    }
+
+    bool GetProp(uint32_t, uint16_t, uint32_t, uint32_t, void*) override { return false; }
+    bool SetProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return false; }
+    bool ValidateProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
+    void PropChanged(uint32_t classId, uint16_t index, uint32_t first, uint32_t count) override {
+        ++log_.changedCalls;
+        log_.changedClassId = classId;
+        log_.changedIndex = index;
+        log_.changedFirst = first;
+        log_.changedCount = count;
+    }
+    int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
+    void* GetDataBlock(uint32_t classId) override { return classId == testids::kShape ? &shape_ : nullptr; }
+
+    TestCallLog* Log() override { return &log_; }
+    bool ResizeSamples(uint32_t) override { return false; }
+    VObject* Impl() override { return this; }
+
+protected:
+    virtual ~CTestShape() {
+        if (shape_.name) shape_.name->Release();
+    }
+
+    ShapeData shape_ = {};
+    TestCallLog log_ = {};
+};
+
+class CTestRecord : public CTestShape {
+public:
+    explicit CTestRecord(uint32_t defaultFlag) : CTestShape(defaultFlag) {
+        TySetNull(vtElev, &record_.height);
+        TySetNull(vtReal, &scale_);
+        record_.serial = 77;
+        record_.style = kNullEnumValue;
+    }
+
+    VMetaClass* GetMetaClass() override { return gRecordMeta; }
+
+    // The shape level, then Object ID, Height, Note, the samples as a count and values, Owner.
+    bool Persist(VPersistStream* stream) override {
+        CTestShape::Persist(stream);
+        if (stream->IsWriting()) {
+            stream->Write(&record_.objectId, 4);
+            stream->Write(&record_.height, 8);
+            stream->WriteString(record_.note);
+            stream->Count(record_.sampleCount);
+            stream->Write(record_.samples, record_.sampleCount * 4);
+            return stream->WriteObject(static_cast<VPersistent*>(record_.owner));
+        }
+        stream->Read(&record_.objectId, 4);
+        stream->Read(&record_.height, 8);
+        if (record_.note) record_.note->Release();
+        record_.note = stream->ReadString();
+        uint32_t count = stream->Count(1000);
+        if (stream->GetError() == peNone && ResizeSamples(count)) stream->Read(record_.samples, count * 4);
+        record_.owner = stream->ReadObject(testids::kShape);
+        return stream->GetError() == peNone;
+    }
+
+    bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
+        if (classId != testids::kRecord) return false;
+        if (index == rpScale)
+            memcpy(out, &scale_, 8);
+        else if (index == rpDoubled) {
+            double doubled = record_.height * 2;
+            memcpy(out, &doubled, 8);
+        } else
+            return false;
+        return true;
+    }
+    bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        ++log_.setCalls;
+        if (classId != testids::kRecord || index != rpScale) return false;
+        memcpy(&scale_, values, 8);
+        return true;
+    }
+    bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        ++log_.validateCalls;
+        int32_t value;
+        memcpy(&value, values, 4);
+        return !(classId == testids::kRecord && index == rpPositive && value < 0);
+    }
+    int32_t GetPropInfo(uint32_t classId, uint16_t index, void* info) override {
+        int32_t answer = 42;
+        memcpy(info, &answer, 4);
+        return classId == testids::kRecord && index == rpInfo ? 7 : 0;
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == testids::kRecord ? &record_ : CTestShape::GetDataBlock(classId);
+    }
+
+    bool ResizeSamples(uint32_t n) override {
+        int32_t* samples = n ? new int32_t[n] : nullptr;
+        for (uint32_t i = 0; i < n; ++i)
+            samples[i] = static_cast<int32_t>(i);
+        delete[] record_.samples;
+        record_.samples = samples;
+        record_.sampleCount = n;
+        return true;
+    }
+
+protected:
+    ~CTestRecord() override {
+        for (VString* s : {record_.note, record_.point, record_.names[0], record_.names[1], record_.names[2]})
+            if (s) s->Release();
+        delete[] record_.samples;
+    }
+
+    RecordData record_ = {};
+    double scale_ = 0;
+};
+
+class CTestLeaf final : public CTestRecord {
+public:
+    using CTestRecord::CTestRecord;
+    VMetaClass* GetMetaClass() override { return gLeafMeta; }
+};
+
+// An object of a class derived from VObject alone: it has no property operations.
+class CTestPlain final : public VObject {
+public:
+    explicit CTestPlain(uint32_t) {}
+    bool Copy(VObject* source) override { return source && source->GetMetaClass() == GetMetaClass(); }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return gPlainMeta; }
+};
+
+VObject* MakePlain(uint32_t defaultFlag, void*) {
+    return new CTestPlain(defaultFlag);
+}
+
+template <typename T>
+VObject* Make(uint32_t defaultFlag, void* creationRecord) {
+    T* object = new T(defaultFlag);
+    auto* ctor = static_cast<TestShapeCtor*>(creationRecord);
+    if (ctor) static_cast<ShapeData*>(object->GetDataBlock(testids::kShape))->code = ctor->code;
+    return object->Impl();
+}
+
+// Properties. Offsets are those of the data block of the declaring level.
+#define OFFSET_OF(type, field) static_cast<uint16_t>(offsetof(type, field))
+const PropDescriptor kShapeName = {"Name", kLabelName, vtString, 0, OFFSET_OF(ShapeData, name), 0};
+const PropDescriptor kShapeCode = {"Code", kLabelCode, vtInt, 0, OFFSET_OF(ShapeData, code), 0};
+const PropDescriptor* const kShapeProps[] = {&kShapeName, &kShapeCode};
+
+const PropDescriptor kRecordProperties[] = {
+    {"Object ID", kLabelIdentifier, vtSInt32, 0, OFFSET_OF(RecordData, objectId), 0},
+    {"Height", kLabelHeight, vtElev, pfNotNull, OFFSET_OF(RecordData, height), 0},
+    {"Note", kLabelNote, vtString, 0, OFFSET_OF(RecordData, note), 0},
+    {"Angles", kLabelAngles, vtAngle, pfArray, OFFSET_OF(RecordData, angles), 4},
+    {"Samples", kLabelSamples, vtSInt32, pfArray, OFFSET_OF(RecordData, sampleCount), 0},
+    {"Serial", kLabelSerial, vtUInt32, pfReadOnly, OFFSET_OF(RecordData, serial), 0},
+    {"Style", kLabelStyle, testids::kStyleEnum, pfEnum, OFFSET_OF(RecordData, style), 0},
+    {"Owner", kLabelOwner, testids::kShape, pfObject, OFFSET_OF(RecordData, owner), 0},
+    {"Kind", kLabelKind, testids::kShape, pfClassId, OFFSET_OF(RecordData, kind), 0},
+    {"Scale", kLabelScale, vtScaleF, pfCustomGet | pfCustomSet, 0, 0},
+    {"Doubled", kLabelDoubled, vtReal, pfCustomGet, 0, 0},
+    {"Positive", kLabelPositive, vtSInt32, pfCustomValidate, OFFSET_OF(RecordData, positive), 0},
+    {"Watched", kLabelWatched, vtInt, pfNotify, OFFSET_OF(RecordData, watched), 0},
+    {"Info", kLabelInfo, vtInt, pfHasInfo, OFFSET_OF(RecordData, info), 0},
+    {"Point", kLabelPoint, vtString, pfFlag512 | pfPointIdCategory, OFFSET_OF(RecordData, point), 0},
+    {"Axes", kLabelAxes, 0x7EFF, pfEnum, OFFSET_OF(RecordData, axes), 0},
+    {"Names", kLabelNames, vtString, pfArray, OFFSET_OF(RecordData, names), 3},
+    {"Ghost", kLabelGhost, testids::kNeverRegistered, pfObject, OFFSET_OF(RecordData, ghost), 0},
+};
+static_assert(sizeof kRecordProperties / sizeof kRecordProperties[0] == kRecordPropCount,
+              "record properties");
+const PropDescriptor* const kRecordProps[] = {
+    &kRecordProperties[0],  &kRecordProperties[1],  &kRecordProperties[2],  &kRecordProperties[3],
+    &kRecordProperties[4],  &kRecordProperties[5],  &kRecordProperties[6],  &kRecordProperties[7],
+    &kRecordProperties[8],  &kRecordProperties[9],  &kRecordProperties[10], &kRecordProperties[11],
+    &kRecordProperties[12], &kRecordProperties[13], &kRecordProperties[14], &kRecordProperties[15],
+    &kRecordProperties[16], &kRecordProperties[17],
+};
+static_assert(sizeof kRecordProps / sizeof kRecordProps[0] == kRecordPropCount, "record property table");
+
+const PropDescriptor kTwoProperties[] = {
+    {"First", kLabelFirst, vtReal, 0, 0, 0},
+    {"Second", kLabelSecond, vtReal, 0, 8, 0},
+};
+const PropDescriptor* const kTwoProps[] = {&kTwoProperties[0], &kTwoProperties[1]};
+const PropDescriptor kThreeProperties[] = {
+    {"Third", kLabelThird, vtReal, 0, 0, 0},
+    {"Fourth", kLabelFourth, vtReal, pfArray, 8, 0},
+    {"Fifth", kLabelFifth, vtReal, pfNotNull, 16, 0},
+};
+const PropDescriptor* const kThreeProps[] = {&kThreeProperties[0], &kThreeProperties[1],
+                                             &kThreeProperties[2]};
+const PropDescriptor kPlainProperty = {"Only", kLabelOnly, vtInt, 0, 0, 0};
+const PropDescriptor* const kPlainProps[] = {&kPlainProperty};
+
+ClassDescriptor gShape = {testids::kShape, 0,        0x0102,           0,           "VTestShape",
+                          kDescShape,      cfPublic, Make<CTestShape>, kShapeProps, kShapePropCount};
+ClassDescriptor gRecord = {
+    testids::kRecord, 0, testids::kShape, 0, "VTestRecord", kDescRecord, 0, Make<CTestRecord>, kRecordProps,
+    kRecordPropCount};
+ClassDescriptor gLeaf = {testids::kLeaf, 0, testids::kRecord, 0,       "VTestLeaf",
+                         kDescLeaf,      0, Make<CTestLeaf>,  nullptr, 0};
+ClassDescriptor gTwo = {testids::kTwo, 0, 0x0102, 0, "VTestTwo", kDescTwo, 0, nullptr, kTwoProps, 2};
+ClassDescriptor gThree = {testids::kThree, 0, testids::kTwo, 0,           "VTestThree",
+                          kDescThree,      0, nullptr,       kThreeProps, 3};
+ClassDescriptor gPlain = {testids::kPlain, 0, 0x0100,    0,           "VTestPlain",
+                          kDescPlain,      0, MakePlain, kPlainProps, 1};
+
+const uint16_t kStyleLabels[] = {kValuePlain, kValueBold, kValueItalic};
+const EnumDescriptor gStyle = {testids::kStyleEnum,       "TestStyle",  kDescStyle,
+                               "tsPlain|tsBold|tsItalic", kStyleLabels, 0};
+const uint16_t kAxesLabels[] = {kValueCartesian, kValueGeographic};
+const EnumDescriptor gAxes = {testids::kAxesEnum, "TestAxes",  kDescAxes,
+                              "xcsXYZ|xcsLLH",    kAxesLabels, kValueNone};
+
+// The registration table, in the order the server introduces its classes; the list handed
+// over runs the other way (Plain first), so the shape family needs several passes.
+EnumRegNode gEnumNodes[] = {{nullptr, &gStyle}, {nullptr, &gAxes}};
+ClassRegNode gClassNodes[] = {
+    {nullptr, &gShapeMeta, &gShape}, {nullptr, &gRecordMeta, &gRecord}, {nullptr, &gLeafMeta, &gLeaf},
+    {nullptr, nullptr, &gTwo},       {nullptr, nullptr, &gThree},       {nullptr, &gPlainMeta, &gPlain},
+};
+
+SvrClassServerTable gServer(0, gEnumNodes, gClassNodes);
+
+} // namespace
+
+extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) {
+    return gServer.Fill(info);
+}

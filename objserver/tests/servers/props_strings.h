@@ -1,0 +1,43 @@
+// String ids of ostest_props.dll's string table (shared with its .rc file).
+#pragma once
+
+#define kLabelName 101
+#define kLabelCode 102
+#define kLabelIdentifier 103
+#define kLabelHeight 104
+#define kLabelNote 105
+#define kLabelAngles 106
+#define kLabelSamples 107
+#define kLabelSerial 108
+#define kLabelStyle 109
+#define kLabelOwner 110
+#define kLabelKind 111
+#define kLabelScale 112
+#define kLabelDoubled 113
+#define kLabelPositive 114
+#define kLabelWatched 115
+#define kLabelInfo 116
+#define kLabelPoint 117
+#define kLabelAxes 118
+#define kLabelNames 119
+#define kLabelGhost 120
+#define kLabelFirst 121
+#define kLabelSecond 122
+#define kLabelThird 123
+#define kLabelFourth 124
+#define kLabelFifth 125
+#define kLabelOnly 126
+#define kDescShape 201
+#define kDescRecord 202
+#define kDescLeaf 203
+#define kDescTwo 204
+#define kDescThree 205
+#define kDescPlain 206
+#define kDescStyle 207
+#define kDescAxes 208
+#define kValuePlain 301
+#define kValueBold 302
+#define kValueItalic 303
+#define kValueCartesian 304
+#define kValueGeographic 305
+#define kValueNone 306
