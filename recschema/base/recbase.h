@@ -1,0 +1,107 @@
+// The record base level (class 0x4312) that every record class builds on.
+//
+// CRecBaseT<I> implements every slot of a record interface I except Copy, Destroy and
+// GetMetaClass, which each concrete class supplies:
+//   Persist        the delegate's object id, then record number, record type, derivation
+//                  code, Edit Enable, Use For Reduction and Live Record, then (in a derived
+//                  class) that class's members in order;
+//   property hooks accept everything, except that a new derivation code is upper-cased;
+//   GetDataBlock   0x4312 gives the record base level, an id no level answers the delegate;
+//   ParseLine      cuts the line and calls ReadLine of the most derived level;
+//   FormatLine     builds the line through WriteLine of the most derived level into the
+//                  caller's buffer, never past it (line/linewriter.h).
+// A level reads and writes its base's fields first (calling the base's ReadLine or
+// WriteLine), then its own, so a record class may extend another record's line.
+#pragma once
+
+#include "base/recordfields.h"
+#include "base/schemaobject.h"
+#include "recschema/recbase.h"
+
+// The members of the record base level, in property order; this is its data block.
+struct RecBaseData {
+    uint32_t recordNumber;
+    int32_t recordType;
+    VString* derivationCode; // null when none
+    int32_t editEnable;      // 4-byte booleans
+    int32_t useForReduction;
+    int32_t liveRecord;
+};
+
+// What the record base level does, compiled once for every record class.
+class RecBasePart {
+public:
+    RecBasePart() : data{} {}
+    ~RecBasePart() { RecordLine::ReleaseString(&data.derivationCode); }
+    RecBasePart(const RecBasePart&) = delete;
+    RecBasePart& operator=(const RecBasePart&) = delete;
+
+    void Persist(VPersistStream* stream);
+    void CopyFrom(const RecBasePart& source);
+    bool ValidateProp(uint32_t classId, uint16_t index, const void* values);
+    // Columns 0-1: the record type; columns 2-3: the derivation code as it stands.
+    void ReadHead(const RecordLine::LineReader& line);
+    void WriteHead(RecordLine::LineWriter& line) const;
+
+    RecBaseData data;
+};
+
+template <class I>
+class CRecBaseT : public CSchemaObjectT<I> {
+public:
+    bool Persist(VPersistStream* stream) override {
+        if (!stream) return false;
+        this->delegate_.Persist(stream);
+        base_.Persist(stream);
+        PersistMembers(stream);
+        return stream->GetError() == 0;
+    }
+    bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        return base_.ValidateProp(classId, index, values);
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        void* block = LevelData(classId);
+        return block ? block : this->delegate_.Get();
+    }
+    void ParseLine(const char* line, VVQXInfo* layout) override {
+        ReadLine(RecordLine::LineReader(line), RecordLine::UnitsOf(layout), layout);
+    }
+    void FormatLine(char* out, uint32_t outSize, VVQXInfo* layout) override {
+        RecordLine::LineUnits units = RecordLine::UnitsOf(layout);
+        RecordLine::FormatRecordLine(out, outSize,
+                                     [&](RecordLine::LineWriter& line) { WriteLine(line, units); });
+    }
+    VObject* Impl() override { return this; }
+
+protected:
+    CRecBaseT() = default;
+    ~CRecBaseT() = default;
+
+    // The members of the levels above the record base, in stored order.
+    virtual void PersistMembers(VPersistStream*) {}
+    // The data block of a level above the record base, or null for an id no level answers.
+    virtual void* LevelData(uint32_t classId) { return classId == ClassId::VRecBase ? &base_.data : nullptr; }
+    // The fields of this level and of every level below it. layout is the context itself,
+    // for the records that store settings into it (null when the caller gave none).
+    virtual void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits&, VVQXInfo*) {
+        base_.ReadHead(line);
+    }
+    virtual void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits&) {
+        base_.WriteHead(line);
+    }
+
+    // The record base values and the store identity of another record of the same class.
+    void CopyRecordBase(const CRecBaseT& source) {
+        base_.CopyFrom(source.base_);
+        this->delegate_.CopyIdentity(source.delegate_);
+    }
+    void SetRecordType(int32_t type) { base_.data.recordType = type; }
+
+    RecBasePart base_;
+};
+
+// The default flag of a factory: its low byte set asks for an object that Persist fills
+// next, made without the record type and the class's own defaults.
+inline bool IsMadeForLoading(uint32_t defaultFlag) {
+    return (defaultFlag & 0xFF) != 0;
+}
