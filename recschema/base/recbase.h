@@ -12,6 +12,23 @@
 //                  caller's buffer, never past it (line/linewriter.h).
 // A level reads and writes its base's fields first (calling the base's ReadLine or
 // WriteLine), then its own, so a record class may extend another record's line.
+//
+// A record class (conventional/recnote.cpp is the smallest):
+//   - its interface in include/recschema, derived from VRecBase or another record interface,
+//     with the local property indexes of its level;
+//   - a struct of its members in property order (its data block) and its PropDescriptor
+//     table with offsetof into that struct, made a PropertyTable (server/registration.h);
+//   - the implementation, derived from CRecBaseT<its interface> (or from the template of the
+//     record it extends, such as CNEEBaseT), overriding PersistMembers, LevelData, ReadLine
+//     and WriteLine, each calling its base's first; a constructor taking the factory's
+//     "made for loading" flag, which sets the record type code (recschema/recordtypes.h) and
+//     the class's defaults only when false; a destructor releasing its strings;
+//   - Copy (refused for any other class id: IsObjectOfClass), Destroy, GetMetaClass and a
+//     static factory and metaclass place;
+//   - one static SchemaClassRegistration binding all that to the class's row by class id.
+// A record that other records extend is a template over its interface (as CNEEBaseT is),
+// with a final class for itself. The file goes into its family's folder, which the build
+// takes whole.
 #pragma once
 
 #include "base/recordfields.h"

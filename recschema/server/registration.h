@@ -8,7 +8,7 @@
 // initialiser may run in any order. A row that no file binds registers the class without a
 // factory and without properties.
 //
-// Writing a record class: see base/recordclass.h.
+// Writing a record class: see base/recbase.h.
 #pragma once
 
 #include "objserver/objserver.h"
