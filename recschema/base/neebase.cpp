@@ -2,9 +2,7 @@
 // stores no record type.
 #include "base/neebase.h"
 
-#include "server/registration.h"
-
-#include <new>
+#include "base/schemaclass.h"
 
 using namespace RecordLine;
 
@@ -69,27 +67,17 @@ const PropDescriptor kNEEBaseDescriptors[kNEEBasePropCount] = {
 };
 constexpr PropertyTable<kNEEBasePropCount> kNEEBaseTable(kNEEBaseDescriptors);
 
-class CNEEBase final : public CNEEBaseT<VNEEBase> {
+class CNEEBase final : public SchemaClass<CNEEBase, CNEEBaseT<VNEEBase>> {
 public:
-    static VMetaClass* metaClass;
-
-    static VObject* Create(uint32_t, void*) {
-        CNEEBase* record = new (std::nothrow) CNEEBase();
-        return record ? record->Impl() : nullptr;
-    }
+    explicit CNEEBase(bool) {}
 
     bool Copy(VObject* source) override {
-        if (!IsObjectOfClass(source, ClassId::VNEEBase)) return false;
-        CopyNEEBase(*static_cast<CNEEBase*>(source));
-        return true;
+        CNEEBase* from = SameClass(source);
+        if (from) CopyNEEBase(*from);
+        return from != nullptr;
     }
-    void Destroy() override { delete this; }
-    VMetaClass* GetMetaClass() override { return metaClass; }
 };
 
-VMetaClass* CNEEBase::metaClass = nullptr;
-
-SchemaClassRegistration gRegistration({ClassId::VNEEBase, CNEEBase::Create, kNEEBaseTable.list,
-                                       kNEEBaseTable.Count(), &CNEEBase::metaClass});
+SchemaClassRegistration gRegistration(BindingOf<CNEEBase>(ClassId::VNEEBase, kNEEBaseTable));
 
 } // namespace

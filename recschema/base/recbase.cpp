@@ -2,9 +2,7 @@
 // line of its own, whose ParseLine and FormatLine do nothing.
 #include "base/recbase.h"
 
-#include "server/registration.h"
-
-#include <new>
+#include "base/schemaclass.h"
 
 using namespace RecordLine;
 
@@ -58,29 +56,19 @@ const PropDescriptor kRecBaseDescriptors[kRecBasePropCount] = {
 constexpr PropertyTable<kRecBasePropCount> kRecBaseTable(kRecBaseDescriptors);
 
 // A plain record: no record type of its own and no line.
-class CRecBase final : public CRecBaseT<VRecBase> {
+class CRecBase final : public SchemaClass<CRecBase, CRecBaseT<VRecBase>> {
 public:
-    static VMetaClass* metaClass;
-
-    static VObject* Create(uint32_t, void*) {
-        CRecBase* record = new (std::nothrow) CRecBase();
-        return record ? record->Impl() : nullptr;
-    }
+    explicit CRecBase(bool) {}
 
     bool Copy(VObject* source) override {
-        if (!IsObjectOfClass(source, ClassId::VRecBase)) return false;
-        CopyRecordBase(*static_cast<CRecBase*>(source));
-        return true;
+        CRecBase* from = SameClass(source);
+        if (from) CopyRecordBase(*from);
+        return from != nullptr;
     }
-    void Destroy() override { delete this; }
-    VMetaClass* GetMetaClass() override { return metaClass; }
     void ParseLine(const char*, VVQXInfo*) override {}
     void FormatLine(char*, uint32_t, VVQXInfo*) override {}
 };
 
-VMetaClass* CRecBase::metaClass = nullptr;
-
-SchemaClassRegistration gRegistration({ClassId::VRecBase, CRecBase::Create, kRecBaseTable.list,
-                                       kRecBaseTable.Count(), &CRecBase::metaClass});
+SchemaClassRegistration gRegistration(BindingOf<CRecBase>(ClassId::VRecBase, kRecBaseTable));
 
 } // namespace

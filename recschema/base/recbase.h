@@ -23,8 +23,8 @@
 //     and WriteLine, each calling its base's first; a constructor taking the factory's
 //     "made for loading" flag, which sets the record type code (recschema/recordtypes.h) and
 //     the class's defaults only when false; a destructor releasing its strings;
-//   - Copy (refused for any other class id: IsObjectOfClass), Destroy, GetMetaClass and a
-//     static factory and metaclass place;
+//   - SchemaClass (base/schemaclass.h) for the factory, Destroy, GetMetaClass and the
+//     metaclass place, and a Copy that refuses any other class (SameClass);
 //   - one static SchemaClassRegistration binding all that to the class's row by class id.
 // A record that other records extend is a template over its interface (as CNEEBaseT is),
 // with a final class for itself. The file goes into its family's folder, which the build
@@ -116,9 +116,3 @@ protected:
 
     RecBasePart base_;
 };
-
-// The default flag of a factory: its low byte set asks for an object that Persist fills
-// next, made without the record type and the class's own defaults.
-inline bool IsMadeForLoading(uint32_t defaultFlag) {
-    return (defaultFlag & 0xFF) != 0;
-}

@@ -12,10 +12,8 @@
 #include "recschema/recnote.h"
 
 #include "base/recbase.h"
+#include "base/schemaclass.h"
 #include "recschema/recordtypes.h"
-#include "server/registration.h"
-
-#include <new>
 
 using namespace RecordLine;
 
@@ -35,55 +33,43 @@ const PropDescriptor kRecNoteDescriptors[kRecNotePropCount] = {
 };
 constexpr PropertyTable<kRecNotePropCount> kRecNoteTable(kRecNoteDescriptors);
 
-class CRecNote final : public CRecBaseT<VRecNote> {
+class CRecNote final : public SchemaClass<CRecNote, CRecBaseT<VRecNote>> {
 public:
-    static VMetaClass* metaClass;
-
-    static VObject* Create(uint32_t defaultFlag, void*) {
-        CRecNote* record = new (std::nothrow) CRecNote(IsMadeForLoading(defaultFlag));
-        return record ? record->Impl() : nullptr;
-    }
-
-    bool Copy(VObject* source) override {
-        if (!IsObjectOfClass(source, ClassId::VRecNote)) return false;
-        CRecNote* from = static_cast<CRecNote*>(source);
-        CopyRecordBase(*from);
-        ShareString(&note_.note, from->note_.note);
-        return true;
-    }
-    void Destroy() override { delete this; }
-    VMetaClass* GetMetaClass() override { return metaClass; }
-
-protected:
-    void PersistMembers(VPersistStream* stream) override {
-        CRecBaseT::PersistMembers(stream);
-        PersistString(stream, &note_.note);
-    }
-    void* LevelData(uint32_t classId) override {
-        return classId == ClassId::VRecNote ? &note_ : CRecBaseT::LevelData(classId);
-    }
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        CRecBaseT::ReadLine(line, units, layout);
-        StoreText(&note_.note, line.Field(kNoteColumn, kNoteWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        CRecBaseT::WriteLine(line, units);
-        line.LeftAligned(TextOf(note_.note), kNoteWidth);
-        line.PadTo(kNoteLineLength);
-    }
-
-private:
     explicit CRecNote(bool forLoading) : note_{} {
         if (!forLoading) SetRecordType(RecordType::RecNote);
     }
     ~CRecNote() { ReleaseString(&note_.note); }
 
+    bool Copy(VObject* source) override {
+        CRecNote* from = SameClass(source);
+        if (!from) return false;
+        CopyRecordBase(*from);
+        ShareString(&note_.note, from->note_.note);
+        return true;
+    }
+
+protected:
+    void PersistMembers(VPersistStream* stream) override {
+        BaseLevel::PersistMembers(stream);
+        PersistString(stream, &note_.note);
+    }
+    void* LevelData(uint32_t classId) override {
+        return classId == ClassId::VRecNote ? &note_ : BaseLevel::LevelData(classId);
+    }
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        StoreText(&note_.note, line.Field(kNoteColumn, kNoteWidth));
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units) override {
+        BaseLevel::WriteLine(line, units);
+        line.LeftAligned(TextOf(note_.note), kNoteWidth);
+        line.PadTo(kNoteLineLength);
+    }
+
+private:
     RecNoteData note_;
 };
 
-VMetaClass* CRecNote::metaClass = nullptr;
-
-SchemaClassRegistration gRegistration({ClassId::VRecNote, CRecNote::Create, kRecNoteTable.list,
-                                       kRecNoteTable.Count(), &CRecNote::metaClass});
+SchemaClassRegistration gRegistration(BindingOf<CRecNote>(ClassId::VRecNote, kRecNoteTable));
 
 } // namespace

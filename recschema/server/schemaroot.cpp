@@ -1,32 +1,19 @@
 // CVantorSchema: the schema root (class 0x4300), an object without data.
 #include "recschema/vantorschema.h"
 
-#include "base/schemaobject.h"
-#include "server/registration.h"
-
-#include <new>
+#include "base/schemaclass.h"
 
 namespace {
 
-class CVantorSchema final : public VVantorSchema {
+class CVantorSchema final : public SchemaClass<CVantorSchema, VVantorSchema> {
 public:
-    static VMetaClass* metaClass;
-
-    static VObject* Create(uint32_t, void*) {
-        CVantorSchema* root = new (std::nothrow) CVantorSchema();
-        return root ? root->Impl() : nullptr;
-    }
+    explicit CVantorSchema(bool) {}
 
     // There is nothing to copy: any other schema root is accepted.
-    bool Copy(VObject* source) override { return IsObjectOfClass(source, ClassId::VVantorSchema); }
-    void Destroy() override { delete this; }
-    VMetaClass* GetMetaClass() override { return metaClass; }
+    bool Copy(VObject* source) override { return SameClass(source) != nullptr; }
     VObject* Impl() override { return this; }
 };
 
-VMetaClass* CVantorSchema::metaClass = nullptr;
-
-SchemaClassRegistration gRegistration({ClassId::VVantorSchema, CVantorSchema::Create, nullptr, 0,
-                                       &CVantorSchema::metaClass});
+SchemaClassRegistration gRegistration(BindingOf<CVantorSchema>(ClassId::VVantorSchema));
 
 } // namespace
