@@ -52,16 +52,16 @@ void PersistString(VPersistStream* stream, VString** member);
 
 // Number fields with the unit conversions of the line (see line/lineunits.h).
 inline double ReadDistance(LineField field, const LineUnits& units) {
-    return DistanceFromLine(ReadNumber(field), units);
+    return FromLine(LineQuantity::Distance, ReadNumber(field), units);
 }
 inline double ReadAngle(LineField field, const LineUnits& units) {
-    return AngleFromLine(ReadNumber(field), units);
+    return FromLine(LineQuantity::Angle, ReadNumber(field), units);
 }
 inline void WriteDistance(LineWriter& line, double metres, uint32_t width, const LineUnits& units) {
-    line.Number(DistanceToLine(metres, units), width);
+    line.Number(ToLine(LineQuantity::Distance, metres, units), width);
 }
 inline void WriteAngle(LineWriter& line, double radians, uint32_t width, const LineUnits& units) {
-    line.Number(AngleToLine(radians, units), width);
+    line.Number(ToLine(LineQuantity::Angle, radians, units), width);
 }
 
 } // namespace RecordLine

@@ -20,11 +20,6 @@ const uint32_t kMillibars = 2;
 const uint32_t kFahrenheit = 0;
 const uint32_t kCelsius = 1;
 
-double Converted(void (*convert)(double*, uint32_t), double value, uint32_t code) {
-    convert(&value, code);
-    return value;
-}
-
 } // namespace
 
 uint32_t DistanceUnitCode(int32_t distanceUnit) {
@@ -66,29 +61,50 @@ uint32_t TemperatureUnitCode(int32_t temperatureUnit) {
     return temperatureUnit == 1 ? kFahrenheit : kCelsius;
 }
 
-double DistanceFromLine(double value, const LineUnits& units) {
-    return Converted(XebConvToMeters, value, DistanceUnitCode(units.distanceUnit));
+namespace {
+
+// The run-time library's conversions of a quantity: to the internal unit and back.
+struct Conversion {
+    void (*toInternal)(double*, uint32_t);
+    void (*fromInternal)(double*, uint32_t);
+};
+
+Conversion ConversionOf(LineQuantity quantity) {
+    switch (quantity) {
+    case LineQuantity::Distance:
+        return {XebConvToMeters, XebConvFromMeters};
+    case LineQuantity::Angle:
+        return {XebConvToRadians, XebConvFromRadians};
+    case LineQuantity::Pressure:
+        return {XebConvToMMHg, XebConvFromMMHg};
+    default:
+        return {XebConvToCelsius, XebConvFromCelsius};
+    }
 }
-double DistanceToLine(double value, const LineUnits& units) {
-    return Converted(XebConvFromMeters, value, DistanceUnitCode(units.distanceUnit));
+
+uint32_t UnitCodeOf(LineQuantity quantity, const LineUnits& units) {
+    switch (quantity) {
+    case LineQuantity::Distance:
+        return DistanceUnitCode(units.distanceUnit);
+    case LineQuantity::Angle:
+        return AngleUnitCode(units.angleUnit);
+    case LineQuantity::Pressure:
+        return PressureUnitCode(units.pressureUnit);
+    default:
+        return TemperatureUnitCode(units.temperatureUnit);
+    }
 }
-double AngleFromLine(double value, const LineUnits& units) {
-    return Converted(XebConvToRadians, value, AngleUnitCode(units.angleUnit));
+
+} // namespace
+
+double FromLine(LineQuantity quantity, double value, const LineUnits& units) {
+    ConversionOf(quantity).toInternal(&value, UnitCodeOf(quantity, units));
+    return value;
 }
-double AngleToLine(double value, const LineUnits& units) {
-    return Converted(XebConvFromRadians, value, AngleUnitCode(units.angleUnit));
-}
-double PressureFromLine(double value, const LineUnits& units) {
-    return Converted(XebConvToMMHg, value, PressureUnitCode(units.pressureUnit));
-}
-double PressureToLine(double value, const LineUnits& units) {
-    return Converted(XebConvFromMMHg, value, PressureUnitCode(units.pressureUnit));
-}
-double TemperatureFromLine(double value, const LineUnits& units) {
-    return Converted(XebConvToCelsius, value, TemperatureUnitCode(units.temperatureUnit));
-}
-double TemperatureToLine(double value, const LineUnits& units) {
-    return Converted(XebConvFromCelsius, value, TemperatureUnitCode(units.temperatureUnit));
+
+double ToLine(LineQuantity quantity, double value, const LineUnits& units) {
+    ConversionOf(quantity).fromInternal(&value, UnitCodeOf(quantity, units));
+    return value;
 }
 
 } // namespace RecordLine

@@ -44,14 +44,11 @@ uint32_t TemperatureUnitCode(int32_t temperatureUnit);
 // in degrees whatever the file's angle unit.
 const uint32_t kDecimalDegreesCode = 1;
 
+// The kinds of numbers whose unit the line layout names.
+enum class LineQuantity { Distance, Angle, Pressure, Temperature };
+
 // Between the line's unit and the internal unit; the REAL null passes unchanged.
-double DistanceFromLine(double value, const LineUnits& units);
-double DistanceToLine(double value, const LineUnits& units);
-double AngleFromLine(double value, const LineUnits& units);
-double AngleToLine(double value, const LineUnits& units);
-double PressureFromLine(double value, const LineUnits& units);
-double PressureToLine(double value, const LineUnits& units);
-double TemperatureFromLine(double value, const LineUnits& units);
-double TemperatureToLine(double value, const LineUnits& units);
+double FromLine(LineQuantity quantity, double value, const LineUnits& units);
+double ToLine(LineQuantity quantity, double value, const LineUnits& units);
 
 } // namespace RecordLine

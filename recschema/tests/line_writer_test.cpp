@@ -128,35 +128,37 @@ TEST(LineUnits, LayoutValuesMapOntoConversionCodes) {
 TEST(LineUnits, ConversionsBetweenLineAndInternalUnits) {
     LineUnits feet;
     feet.distanceUnit = 1;
-    EXPECT_NEAR(DistanceFromLine(12.5, feet), 3.81, 1e-12);
+    EXPECT_NEAR(FromLine(LineQuantity::Distance, 12.5, feet), 3.81, 1e-12);
     char out[32];
-    FormatRecordLine(out, sizeof out, [&](LineWriter& w) { w.Number(DistanceToLine(3.81, feet), 10); });
+    FormatRecordLine(out, sizeof out,
+                     [&](LineWriter& w) { w.Number(ToLine(LineQuantity::Distance, 3.81, feet), 10); });
     EXPECT_STREQ(out, "12.5000   ");
 
     LineUnits usFeet;
     usFeet.distanceUnit = 2;
-    EXPECT_NEAR(DistanceFromLine(1000.0, usFeet), 1200000.0 / 3937.0, 1e-9);
-    EXPECT_NEAR(DistanceToLine(DistanceFromLine(1000.0, usFeet), usFeet), 1000.0, 1e-9);
+    EXPECT_NEAR(FromLine(LineQuantity::Distance, 1000.0, usFeet), 1200000.0 / 3937.0, 1e-9);
+    EXPECT_NEAR(ToLine(LineQuantity::Distance, FromLine(LineQuantity::Distance, 1000.0, usFeet), usFeet),
+                1000.0, 1e-9);
 
     LineUnits angles;
     angles.angleUnit = 0;
-    EXPECT_NEAR(AngleFromLine(90.0, angles), 1.5707963267948966, 1e-15);
+    EXPECT_NEAR(FromLine(LineQuantity::Angle, 90.0, angles), 1.5707963267948966, 1e-15);
     angles.angleUnit = 1;
-    EXPECT_NEAR(AngleFromLine(100.0, angles), 1.5707963267948966, 1e-15);
+    EXPECT_NEAR(FromLine(LineQuantity::Angle, 100.0, angles), 1.5707963267948966, 1e-15);
     angles.angleUnit = 2;
-    EXPECT_NEAR(AngleFromLine(1600.0, angles), 1.5707963267948966, 1e-15);
+    EXPECT_NEAR(FromLine(LineQuantity::Angle, 1600.0, angles), 1.5707963267948966, 1e-15);
     angles.angleUnit = 7;
-    EXPECT_DOUBLE_EQ(AngleFromLine(1.25, angles), 1.25);
+    EXPECT_DOUBLE_EQ(FromLine(LineQuantity::Angle, 1.25, angles), 1.25);
 
     LineUnits atmosphere;
     atmosphere.pressureUnit = 1;
     atmosphere.temperatureUnit = 1;
-    EXPECT_NEAR(PressureFromLine(30.0, atmosphere), 762.0, 1e-9);
-    EXPECT_NEAR(TemperatureFromLine(59.0, atmosphere), 15.0, 1e-12);
-    EXPECT_NEAR(TemperatureToLine(15.0, atmosphere), 59.0, 1e-12);
+    EXPECT_NEAR(FromLine(LineQuantity::Pressure, 30.0, atmosphere), 762.0, 1e-9);
+    EXPECT_NEAR(FromLine(LineQuantity::Temperature, 59.0, atmosphere), 15.0, 1e-12);
+    EXPECT_NEAR(ToLine(LineQuantity::Temperature, 15.0, atmosphere), 59.0, 1e-12);
 
-    EXPECT_TRUE(IsNullReal(DistanceFromLine(NullReal(), usFeet)));
-    EXPECT_TRUE(IsNullReal(AngleToLine(NullReal(), angles)));
+    EXPECT_TRUE(IsNullReal(FromLine(LineQuantity::Distance, NullReal(), usFeet)));
+    EXPECT_TRUE(IsNullReal(ToLine(LineQuantity::Angle, NullReal(), angles)));
 }
 
 TEST(LineUnits, LayoutWidths) {
