@@ -113,24 +113,30 @@ std::vector<uint32_t> EnumOrder() {
     return order;
 }
 
-ClassServerInfo InfoOfLibrary() {
-    ClassServerInfo info = {};
-    HMODULE module = LoadLibraryA("recschema.dll");
-    EXPECT_NE(module, nullptr);
-    auto get = reinterpret_cast<GetClassServerInfoProc>(
-        reinterpret_cast<void*>(GetProcAddress(module, "GetClassServerInfo")));
-    EXPECT_NE(get, nullptr);
-    if (get) {
-        EXPECT_EQ(get(&info), &info);
+// The library's own answer, read while this test holds the library: its lists lie in the
+// library's data.
+class LibraryInfo {
+public:
+    LibraryInfo() : module_(LoadLibraryA("recschema.dll")) {
+        EXPECT_NE(module_, nullptr);
+        auto get = reinterpret_cast<GetClassServerInfoProc>(
+            reinterpret_cast<void*>(GetProcAddress(module_, "GetClassServerInfo")));
+        EXPECT_NE(get, nullptr);
+        if (get) {
+            EXPECT_EQ(get(&info), &info);
+        }
     }
-    // The object server keeps the library's data while it holds the library; this test's own
-    // reference goes again.
-    FreeLibrary(module);
-    return info;
-}
+    ~LibraryInfo() { FreeLibrary(module_); }
+
+    ClassServerInfo info = {};
+
+private:
+    HMODULE module_;
+};
 
 TEST(ClassServer, ListsRunFromTheLastRegistrationToTheFirst) {
-    ClassServerInfo info = InfoOfLibrary();
+    LibraryInfo library;
+    const ClassServerInfo& info = library.info;
     EXPECT_EQ(info.Flags, 12u);
     EXPECT_EQ(info.Version, 512);
     EXPECT_EQ(info.Version2, 512);
