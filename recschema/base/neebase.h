@@ -66,8 +66,9 @@ protected:
         CRecBaseT<I>::ReadLine(line, units, layout);
         nee_.ReadFields(line, units);
     }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units) override {
-        CRecBaseT<I>::WriteLine(line, units);
+    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
+                   VVQXInfo* layout) override {
+        CRecBaseT<I>::WriteLine(line, units, layout);
         nee_.WriteFields(line, units);
     }
     void CopyNEEBase(const CNEEBaseT& source) {

@@ -86,7 +86,7 @@ public:
     void FormatLine(char* out, uint32_t outSize, VVQXInfo* layout) override {
         RecordLine::LineUnits units = RecordLine::UnitsOf(layout);
         RecordLine::FormatRecordLine(out, outSize,
-                                     [&](RecordLine::LineWriter& line) { WriteLine(line, units); });
+                                     [&](RecordLine::LineWriter& line) { WriteLine(line, units, layout); });
     }
     VObject* Impl() override { return this; }
 
@@ -94,16 +94,18 @@ protected:
     CRecBaseT() = default;
     ~CRecBaseT() = default;
 
-    // The members of the levels above the record base, in stored order.
+    // The members of the levels built on the record base, in stored order.
     virtual void PersistMembers(VPersistStream*) {}
-    // The data block of a level above the record base, or null for an id no level answers.
+    // The data block of the level with that class id, or null when no level has that id.
     virtual void* LevelData(uint32_t classId) { return classId == ClassId::VRecBase ? &base_.data : nullptr; }
-    // The fields of this level and of every level below it. layout is the context itself,
-    // for the records that store settings into it (null when the caller gave none).
+    // The fields of this level and of every level below it. layout is the context itself
+    // (null when the caller gave none), for the records that store settings into it while
+    // a line is read. WriteLine may run twice for one line (line/linewriter.h), so it changes
+    // neither the record nor the context.
     virtual void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits&, VVQXInfo*) {
         base_.ReadHead(line);
     }
-    virtual void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits&) {
+    virtual void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits&, VVQXInfo*) {
         base_.WriteHead(line);
     }
 

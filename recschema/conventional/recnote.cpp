@@ -60,8 +60,8 @@ protected:
         BaseLevel::ReadLine(line, units, layout);
         StoreText(&note_.note, line.Field(kNoteColumn, kNoteWidth));
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         line.LeftAligned(TextOf(note_.note), kNoteWidth);
         line.PadTo(kNoteLineLength);
     }
