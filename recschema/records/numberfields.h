@@ -1,0 +1,60 @@
+// Number fields of the GPS and road lines whose form differs from the plain number kind
+// ("%-16.4lf" cut to the width): other counts of decimals, written whole or cut, and the
+// geodetic fields that trade decimals for room.
+//
+//   Fit::Cut     "%-W.Dlf", then cut to W characters (the leftmost kept)
+//   Fit::Whole   "%-W.Dlf": at least W characters, a wider number lengthens the line
+//   Fit::Room    at most D decimals, as many as W characters hold; the integer digits are
+//                never cut, so only a number whose integer part is wider than W is written
+//                wider (then without decimals)
+//
+// A null value is W blanks in every form.
+#pragma once
+
+#include "base/recordfields.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace RecordLine {
+
+enum class Fit { Cut, Whole, Room };
+
+namespace detail {
+
+// The longest "%.*f" text of a double with up to 15 decimals: 309 digits, sign, point.
+const int kNumberTextSize = 340;
+
+inline uint32_t FormatFixed(char* text, double value, uint32_t width, int decimals) {
+    int n = snprintf(text, kNumberTextSize, "%-*.*f", static_cast<int>(width), decimals, value);
+    return n < 0 ? 0 : static_cast<uint32_t>(strlen(text));
+}
+
+} // namespace detail
+
+// value is in the line's unit.
+inline void WriteNumber(LineWriter& line, double value, uint32_t width, int decimals, Fit fit) {
+    if (IsNullReal(value)) {
+        line.Blanks(width);
+        return;
+    }
+    char text[detail::kNumberTextSize];
+    uint32_t length = detail::FormatFixed(text, value, width, decimals);
+    if (fit == Fit::Room)
+        while (length > width && decimals > 0)
+            length = detail::FormatFixed(text, value, width, --decimals);
+    if (fit == Fit::Cut && length > width) length = width;
+    line.Append(text, length);
+}
+
+inline void WriteDistance(LineWriter& line, double metres, uint32_t width, int decimals, Fit fit,
+                          const LineUnits& units) {
+    WriteNumber(line, ToLine(LineQuantity::Distance, metres, units), width, decimals, fit);
+}
+
+inline void WriteAngle(LineWriter& line, double radians, uint32_t width, int decimals, Fit fit,
+                       const LineUnits& units) {
+    WriteNumber(line, ToLine(LineQuantity::Angle, radians, units), width, decimals, fit);
+}
+
+} // namespace RecordLine
