@@ -1,0 +1,48 @@
+// Helpers of the GPS and road record tests: line layout contexts with every unit the lines
+// use, a record's values as text, and a record stored through the object stream and read back
+// into a new object (made for loading, as the store and the stream make them).
+#pragma once
+
+#include "support.h"
+
+#include <stdint.h>
+#include <string>
+
+namespace rstest {
+
+// The settings of a line layout context that the record lines read.
+struct LineSettings {
+    int32_t vqxType = 0; // 1: the long layout
+    int32_t coordOrder = 0;
+    int32_t distanceUnit = 0;
+    int32_t angleUnit = 0; // 0: degrees
+};
+
+const LineSettings kShort{0, 0, 0, 0};
+const LineSettings kLong{1, 0, 0, 0};
+
+Owned<VVQXInfo> Layout(const LineSettings& settings);
+
+// A new record of the class with the line read into it.
+Owned<VRecBase> Parsed(uint32_t classId, const std::string& line, const LineSettings& settings);
+std::string Format(VRecBase* record, const LineSettings& settings);
+
+// Every property of every level below VRtti, one "level:index=value" per line: texts quoted
+// ("<null>" for none and for the empty text, which the stored form does not tell apart), REAL
+// values with 17 digits ("null" for the REAL null), LLH and XYZ as their three parts, other
+// values as integers.
+std::string Values(VRtti* object);
+
+// The record written by the object stream and read back as a new object; none on an error.
+Owned<VRecBase> StoredAndReadBack(VRecBase* record);
+// The bytes the record's Persist writes after the record base level, for a record whose
+// derivation code is none (the base level then takes 28 bytes: object id, record number,
+// record type, an empty string, three flags).
+std::string OwnStoredBytes(VRecBase* record);
+
+// The REAL null value.
+double NullReal();
+bool SetReal(VRtti* object, uint32_t classId, uint16_t index, double value);
+bool SetInt(VRtti* object, uint32_t classId, uint16_t index, int32_t value);
+
+} // namespace rstest
