@@ -34,9 +34,11 @@ inline void SettleCode(double value, uint32_t& code, double& codedFor) {
     codedFor = value;
 }
 
-// Reads a coded field into a value and its code.
+// Reads a coded field into a value and its code. The field is trimmed first, trailing blanks
+// included, so a code digit stands only before a blank and more text ("1 0" is +100 with code
+// 1), while a lone digit with blanks after it in its columns is the plain number (code 3).
 inline void ReadCoded(RecordLine::LineField field, double& value, uint32_t& code, double& codedFor) {
-    RecordLine::CodedValue coded = RecordLine::ParseCodedValue(field);
+    RecordLine::CodedValue coded = RecordLine::ParseCodedValue(RecordLine::Trimmed(field));
     value = coded.value;
     code = coded.code;
     codedFor = coded.value;

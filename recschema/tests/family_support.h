@@ -5,6 +5,9 @@
 
 #include "support.h"
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <stdint.h>
 #include <string>
 
@@ -44,5 +47,30 @@ std::string OwnStoredBytes(VRecBase* record);
 double NullReal();
 bool SetReal(VRtti* object, uint32_t classId, uint16_t index, double value);
 bool SetInt(VRtti* object, uint32_t classId, uint16_t index, int32_t value);
+
+// One line of a record class, as the class writes it: read into a new record and written
+// again it must come back unchanged, and so must the record stored and read back or copied
+// (RecordLines, family_roundtrip_test.cpp; each family instantiates it with its lines).
+struct LineCase {
+    const char* what;
+    uint32_t classId;
+    LineSettings settings;
+    std::string line;
+};
+inline void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.what;
+}
+class RecordLines : public testing::TestWithParam<LineCase> {};
+
+// A record class and what its constructor gives it (RecordDefaults).
+struct NewRecordCase {
+    uint32_t classId;
+    int32_t recordType;
+    int32_t live;
+};
+inline void PrintTo(const NewRecordCase& c, std::ostream* os) {
+    *os << "class " << std::hex << c.classId;
+}
+class RecordDefaults : public testing::TestWithParam<NewRecordCase> {};
 
 } // namespace rstest

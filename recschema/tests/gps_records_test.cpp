@@ -21,13 +21,6 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const double kDegree = kPi / 180.0;
 
-struct LineCase {
-    const char* what;
-    uint32_t classId;
-    LineSettings settings;
-    std::string line;
-};
-
 // Lines as the records write them, so reading and writing again gives each back unchanged.
 const LineCase kLines[] = {
     {"GOBS long", ClassId::VRecGPSObs, kLong,
@@ -91,73 +84,7 @@ const LineCase kLines[] = {
          Left("0.000120000000", 16) + Left("-0.000340000000", 16)},
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
-class GpsLines : public testing::TestWithParam<LineCase> {};
-
-TEST_P(GpsLines, ReadThenWrittenGivesTheSameLine) {
-    const LineCase& c = GetParam();
-    Owned<VRecBase> record = Parsed(c.classId, c.line, c.settings);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(Format(record.get(), c.settings), c.line);
-}
-
-// Values that no line holds (working ids, record views) are set apart first, so that the
-// stored form is seen to keep them too.
-void SetValuesOffTheLine(VRecBase* record) {
-    VMetaClass* meta = record->GetMetaClass();
-    for (uint16_t flat = 0; flat < meta->GetTotalPropCount(); ++flat) {
-        VMetaClass* level = nullptr;
-        uint16_t index = 0;
-        ASSERT_TRUE(meta->ResolveFlatIndex(flat, &level, &index));
-        std::string name = level->GetPropName(index);
-        if (level->GetPropCategory(index) == 8 && level->GetPropType(index) == vtString) {
-            EXPECT_TRUE(SetText(record, level->GetId(), index, "W9"));
-        }
-        if (name == "Record View" || name == "View") {
-            EXPECT_TRUE(SetInt(record, level->GetId(), index, 1));
-        }
-    }
-}
-
-TEST_P(GpsLines, StoredAndReadBackKeepsEveryValue) {
-    const LineCase& c = GetParam();
-    Owned<VRecBase> record = Parsed(c.classId, c.line, c.settings);
-    ASSERT_NE(record, nullptr);
-    SetValuesOffTheLine(record.get());
-    Owned<VRecBase> back = StoredAndReadBack(record.get());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetMetaClass()->GetId(), c.classId);
-    EXPECT_EQ(Values(back.get()), Values(record.get()));
-    EXPECT_EQ(Format(back.get(), c.settings), c.line);
-}
-
-TEST_P(GpsLines, CopyTakesEveryValueOfTheSameClassOnly) {
-    const LineCase& c = GetParam();
-    Owned<VRecBase> record = Parsed(c.classId, c.line, c.settings);
-    SetValuesOffTheLine(record.get());
-    Owned<VRecBase> copy = Create<VRecBase>(c.classId);
-    ASSERT_TRUE(copy->Copy(record.get()));
-    EXPECT_EQ(Values(copy.get()), Values(record.get()));
-    EXPECT_EQ(Format(copy.get(), c.settings), c.line);
-
-    uint32_t otherClass = c.classId == ClassId::VRecGPS ? ClassId::VRecGPSObs : ClassId::VRecGPS;
-    Owned<VRecBase> other = Create<VRecBase>(otherClass);
-    std::string before = Values(other.get());
-    EXPECT_FALSE(other->Copy(record.get()));
-    EXPECT_EQ(Values(other.get()), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryClass, GpsLines, testing::ValuesIn(kLines));
-
-// What a record made by its constructor holds, and that it too survives the stored form.
-struct NewRecordCase {
-    uint32_t classId;
-    int32_t recordType;
-    int32_t live;
-};
+INSTANTIATE_TEST_SUITE_P(Gps, RecordLines, testing::ValuesIn(kLines));
 
 const NewRecordCase kNewRecords[] = {
     {ClassId::VRecGPSInst, 14, 0},     {ClassId::VRecGPSStation, 15, 1}, {ClassId::VRecGPSObs, 16, 0},
@@ -165,17 +92,7 @@ const NewRecordCase kNewRecords[] = {
     {ClassId::VRecGPSHorizAdj, 50, 1}, {ClassId::VRecGPSAntenna, 57, 1}, {ClassId::VRecGPSRObs, 66, 0},
 };
 
-TEST(GpsRecords, NewRecordsHaveTheirTypeAndLiveFlag) {
-    for (const NewRecordCase& c : kNewRecords) {
-        Owned<VRecBase> record = Create<VRecBase>(c.classId);
-        ASSERT_NE(record, nullptr) << std::hex << c.classId;
-        EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, rbRecordType), c.recordType);
-        EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, rbLiveRecord), c.live) << c.recordType;
-        Owned<VRecBase> back = StoredAndReadBack(record.get());
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(Values(back.get()), Values(record.get())) << c.recordType;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Gps, RecordDefaults, testing::ValuesIn(kNewRecords));
 
 // The stored form lays the values out in the order other programs read them back.
 TEST(GpsRecords, StoredFormOrder) {
