@@ -52,16 +52,18 @@ protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
         uint32_t width = units.NumberWidth();
-        atmosphere_.pressure = PressureFromLine(ReadNumber(line.Field(kFirstColumn, width)), units);
+        atmosphere_.pressure =
+            FromLine(LineQuantity::Pressure, ReadNumber(line.Field(kFirstColumn, width)), units);
         atmosphere_.temperature =
-            TemperatureFromLine(ReadNumber(line.Field(kFirstColumn + width, width)), units);
+            FromLine(LineQuantity::Temperature, ReadNumber(line.Field(kFirstColumn + width, width)), units);
     }
     // Two decimals, not cut: a number wider than its field moves the temperature.
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
-        WriteDecimals(line, PressureToLine(atmosphere_.pressure, units), units.NumberWidth(), kDecimals);
-        WriteDecimals(line, TemperatureToLine(atmosphere_.temperature, units), units.NumberWidth(),
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteDecimals(line, ToLine(LineQuantity::Pressure, atmosphere_.pressure, units), units.NumberWidth(),
                       kDecimals);
+        WriteDecimals(line, ToLine(LineQuantity::Temperature, atmosphere_.temperature, units),
+                      units.NumberWidth(), kDecimals);
     }
 
 private:

@@ -100,8 +100,8 @@ protected:
         bearing_.azimuth = ReadAngle(line.Field(column, width), units);
         bearing_.horizontal = ReadAngle(line.Field(column + width, width), units);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         line.RightAligned(TextOf(bearing_.sourcePointId), units.PointIdWidth());
         line.RightAligned(TextOf(bearing_.targetPointId), units.PointIdWidth());
         WriteAngle(line, bearing_.azimuth, units.NumberWidth(), units);

@@ -52,8 +52,8 @@ protected:
         collimation_.vertical = ReadAngle(line.Field(kFirstColumn, width), units);
         collimation_.horizontal = ReadAngle(line.Field(kFirstColumn + width, width), units);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteAngle(line, collimation_.vertical, units.NumberWidth(), units);
         WriteAngle(line, collimation_.horizontal, units.NumberWidth(), units);
     }

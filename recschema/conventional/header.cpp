@@ -134,8 +134,8 @@ protected:
         layout->SetCoordOrder(header_.coordPrompt);
         layout->SetAngleDirection(header_.angleLeftRight);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         line.RightAligned(TextOf(header_.version), kTextWidth);
         WriteZeroPadded(line, header_.serialNumber, kSerialDigits);
         line.RightAligned(TextOf(header_.dateTime), kTextWidth);

@@ -128,8 +128,8 @@ protected:
         layout->SetMountingType(instrument_.mountingType);
         layout->SetVertAngleReference(instrument_.vertAngleReference);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteCodeCharacter(line, instrument_.edmType, kEdmCodes, kUnknownEdmType);
         line.LeftAligned(TextOf(instrument_.edmDescription), kDescriptionWidth);
         WriteZeroPadded(line, instrument_.edmSerialNumber, kSerialDigits);
@@ -138,8 +138,10 @@ protected:
         line.EnumDigit(instrument_.mountingType);
         line.EnumDigit(instrument_.vertAngleReference);
         uint32_t width = units.NumberWidth();
-        WriteDecimals(line, DistanceToLine(instrument_.edmOffset, units), width, kNumberDecimals);
-        WriteDecimals(line, DistanceToLine(instrument_.reflectorOffset, units), width, kNumberDecimals);
+        WriteDecimals(line, ToLine(LineQuantity::Distance, instrument_.edmOffset, units), width,
+                      kNumberDecimals);
+        WriteDecimals(line, ToLine(LineQuantity::Distance, instrument_.reflectorOffset, units), width,
+                      kNumberDecimals);
         WriteDecimals(line, instrument_.prismConstant, width, kNumberDecimals);
     }
 

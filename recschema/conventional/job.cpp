@@ -111,8 +111,8 @@ protected:
         layout->SetRefractionConst(job_.refractionConst);
         layout->SetSeaLevelCorrection(job_.seaLevelCorrection);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteLeftCut(line, TextOf(job_.jobId), kJobIdWidth);
         if (!units.IsLong()) return;
         WriteDigit(line, job_.pointIdType);

@@ -83,8 +83,9 @@ protected:
         CRecBaseT<I>::ReadLine(line, units, layout);
         point_.ReadFields(line, units, layout);
     }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units) override {
-        CRecBaseT<I>::WriteLine(line, units);
+    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
+                   VVQXInfo* layout) override {
+        CRecBaseT<I>::WriteLine(line, units, layout);
         point_.WriteFields(line, units);
     }
 

@@ -89,8 +89,8 @@ protected:
         BaseLevel::ReadLine(line, units, layout);
         obs_.ReadFields(line, units, kObservationUnits, LayoutWidths(units));
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         obs_.WriteFields(line, units, kObservationUnits, LayoutWidths(units));
     }
 };
@@ -120,7 +120,7 @@ protected:
         MeasurementWidths widths = {units.PointIdWidth(), units.vqxType != 0 ? 16u : 10u};
         obs_.ReadFields(line, units, kObservationUnits, widths);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         line.RecordType(kObservationLineType);
         line.RightAligned(TextOf(base_.data.derivationCode), kDerivationCodeWidth);
         obs_.WriteFields(line, units, kObservationUnits, LayoutWidths(units));

@@ -36,10 +36,12 @@ protected:
     void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits& units,
                   VVQXInfo* layout) override {
         CNEEBaseT<I>::ReadLine(line, units, layout);
-        RecordLine::StoreText(&position_.featureCode, line.Field(NEEBaseLineEnd(units), kPositionFeatureCodeWidth));
+        RecordLine::StoreText(&position_.featureCode,
+                              line.Field(NEEBaseLineEnd(units), kPositionFeatureCodeWidth));
     }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units) override {
-        CNEEBaseT<I>::WriteLine(line, units);
+    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
+                   VVQXInfo* layout) override {
+        CNEEBaseT<I>::WriteLine(line, units, layout);
         line.LeftAligned(RecordLine::TextOf(position_.featureCode), kPositionFeatureCodeWidth);
     }
     void CopyPosition(const CRecPositionT& source) {

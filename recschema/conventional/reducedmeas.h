@@ -34,8 +34,9 @@ protected:
         CRecBaseT<I>::ReadLine(line, units, layout);
         red_.ReadFields(line, units, kReducedMeasUnits, LayoutWidths(units));
     }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units) override {
-        CRecBaseT<I>::WriteLine(line, units);
+    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
+                   VVQXInfo* layout) override {
+        CRecBaseT<I>::WriteLine(line, units, layout);
         red_.WriteFields(line, units, kReducedMeasUnits, LayoutWidths(units));
     }
     void CopyReducedMeas(const CRecReducedMeasT& source) {

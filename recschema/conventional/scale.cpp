@@ -49,8 +49,8 @@ protected:
         BaseLevel::ReadLine(line, units, layout);
         scale_.scaleFactor = ReadNumber(line.Field(kFactorColumn, units.NumberWidth()));
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteDecimals(line, scale_.scaleFactor, units.NumberWidth(), kFactorDecimals);
         if (units.IsLong()) line.PadTo(kLongLineLength);
     }

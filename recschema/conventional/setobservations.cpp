@@ -92,8 +92,8 @@ protected:
             layout->SetObsOrder(set_.observationOrder);
         }
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         line.RightAligned(TextOf(set_.sourcePointId), units.PointIdWidth());
         WriteZeroPadded(line, set_.observationsCount, kCountDigits);
         if (!units.IsLong()) return;

@@ -53,7 +53,8 @@ void StationPart::ReadFields(const LineReader& line, const LineUnits& units) {
 }
 
 void StationPart::WriteFields(LineWriter& line, const LineUnits& units) const {
-    WriteDecimals(line, DistanceToLine(data.theodoliteHeight, units), units.NumberWidth(), kHeightDecimals);
+    WriteDecimals(line, ToLine(LineQuantity::Distance, data.theodoliteHeight, units), units.NumberWidth(),
+                  kHeightDecimals);
     line.LeftAligned(TextOf(data.description), kDescriptionWidth);
 }
 

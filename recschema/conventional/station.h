@@ -55,8 +55,9 @@ protected:
         CNEEBaseT<I>::ReadLine(line, units, layout);
         station_.ReadFields(line, units);
     }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units) override {
-        CNEEBaseT<I>::WriteLine(line, units);
+    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
+                   VVQXInfo* layout) override {
+        CNEEBaseT<I>::WriteLine(line, units, layout);
         station_.WriteFields(line, units);
     }
     void CopyStation(const CRecStationT& source) {

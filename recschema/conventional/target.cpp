@@ -51,9 +51,9 @@ protected:
         BaseLevel::ReadLine(line, units, layout);
         target_.targetHeight = ReadDistance(line.Field(kHeightColumn, units.NumberWidth()), units);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
-        WriteDecimals(line, DistanceToLine(target_.targetHeight, units), units.NumberWidth(),
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteDecimals(line, ToLine(LineQuantity::Distance, target_.targetHeight, units), units.NumberWidth(),
                       kHeightDecimals);
     }
 

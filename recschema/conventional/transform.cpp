@@ -75,8 +75,8 @@ protected:
         transform_.initCoordSetup = ReadInteger(line.Field(kSetupColumn, 1));
         if (layout) layout->SetInitCoordSetup(transform_.initCoordSetup);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         line.LeftAligned(TextOf(transform_.fileName), kTextWidth);
         line.LeftAligned(TextOf(transform_.description), kTextWidth);
         line.LeftAligned(TextOf(transform_.datumZone), kTextWidth);

@@ -74,8 +74,8 @@ protected:
         column += kFeatureCodeWidth;
         elevation_.elevation = ReadDistance(line.Field(column, units.NumberWidth()), units);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         line.RightAligned(TextOf(elevation_.pointId), units.PointIdWidth());
         line.LeftAligned(TextOf(elevation_.featureCode), kFeatureCodeWidth);
         WriteDistance(line, elevation_.elevation, units.NumberWidth(), units);

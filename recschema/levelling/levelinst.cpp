@@ -82,8 +82,8 @@ protected:
         instrument_.stadia = ReadDistance(line.Field(kStadiaColumn, units.NumberWidth()), units);
         if (layout) layout->SetLevelType(instrument_.levelType);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteCodeCharacter(line, instrument_.levelType, kLevelLetters, kLevelTypeCount);
         line.LeftAligned(TextOf(instrument_.description), kDescriptionWidth);
         WriteZeroPadded(line, instrument_.serialNum, kSerialDigits);

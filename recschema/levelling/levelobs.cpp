@@ -109,8 +109,8 @@ protected:
         column += kIntegerDigits;
         obs1_.vertOffset = ReadDistance(line.Field(column, width), units);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        CRecBaseT<I>::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        CRecBaseT<I>::WriteLine(line, units, layout);
         uint32_t width = units.NumberWidth();
         line.RightAligned(TextOf(obs1_.pointId), units.PointIdWidth());
         WriteDistance(line, obs1_.distance, width, units);
@@ -179,8 +179,8 @@ protected:
         obs3_.topWire = ReadDistance(line.Field(column, width), units);
         obs3_.lowWire = ReadDistance(line.Field(column + width, width), units);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteDistance(line, obs3_.topWire, units.NumberWidth(), units);
         WriteDistance(line, obs3_.lowWire, units.NumberWidth(), units);
     }

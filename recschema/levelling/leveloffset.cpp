@@ -46,8 +46,8 @@ protected:
         BaseLevel::ReadLine(line, units, layout);
         offset_.vertOffset = ReadDistance(line.Field(kOffsetColumn, units.NumberWidth()), units);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteDistance(line, offset_.vertOffset, units.NumberWidth(), units);
     }
 

@@ -65,8 +65,8 @@ protected:
         column += units.PointIdWidth();
         station_.turningPtCount = ReadInteger(line.Field(column, kNumberDigits));
     }
-    void WriteLine(LineWriter& line, const LineUnits& units) override {
-        BaseLevel::WriteLine(line, units);
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
         WriteZeroPadded(line, station_.stationNumber, kNumberDigits);
         line.RightAligned(TextOf(station_.bsPointId), units.PointIdWidth());
         WriteZeroPadded(line, station_.turningPtCount, kNumberDigits);
