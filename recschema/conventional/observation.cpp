@@ -49,13 +49,22 @@ const PropDescriptor kObservationMCDescriptors[kRecObservationPropCount] = {
 constexpr PropertyTable<kRecObservationPropCount> kObservationTable(kObservationDescriptors);
 constexpr PropertyTable<kRecObservationPropCount> kObservationMCTable(kObservationMCDescriptors);
 
-// The observation level of either class.
-template <class I, uint32_t Id>
-class CObservationT : public CRecBaseT<I> {
-protected:
-    CObservationT() = default;
-    ~CObservationT() = default;
+// Either observation class: its measurement, stored and copied; its line is its own.
+template <class Derived, class I, uint32_t Id, int32_t Type>
+class CObservationT : public SchemaClass<Derived, CRecBaseT<I>> {
+public:
+    explicit CObservationT(bool forLoading) {
+        if (!forLoading) this->SetRecordType(Type);
+    }
+    bool Copy(VObject* source) override {
+        Derived* from = this->SameClass(source);
+        if (!from) return false;
+        this->CopyRecordBase(*from);
+        obs_.CopyFrom(from->obs_);
+        return true;
+    }
 
+protected:
     void PersistMembers(VPersistStream* stream) override {
         CRecBaseT<I>::PersistMembers(stream);
         obs_.Persist(stream);
@@ -63,34 +72,22 @@ protected:
     void* LevelData(uint32_t classId) override {
         return classId == Id ? &obs_.data : CRecBaseT<I>::LevelData(classId);
     }
-    void CopyObservation(const CObservationT& source) {
-        this->CopyRecordBase(source);
-        obs_.CopyFrom(source.obs_);
-    }
 
     MeasurementPart obs_;
 };
 
-class CRecObservation final
-    : public SchemaClass<CRecObservation, CObservationT<VRecObservation, ClassId::VRecObservation>> {
+class CRecObservation final : public CObservationT<CRecObservation, VRecObservation, ClassId::VRecObservation,
+                                                   RecordType::RecObservation> {
 public:
-    explicit CRecObservation(bool forLoading) {
-        if (!forLoading) SetRecordType(RecordType::RecObservation);
-    }
-    bool Copy(VObject* source) override {
-        CRecObservation* from = SameClass(source);
-        if (!from) return false;
-        CopyObservation(*from);
-        return true;
-    }
+    using CObservationT::CObservationT;
 
 protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
+        CRecBaseT::ReadLine(line, units, layout);
         obs_.ReadFields(line, units, kObservationUnits, LayoutWidths(units));
     }
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
+        CRecBaseT::WriteLine(line, units, layout);
         obs_.WriteFields(line, units, kObservationUnits, LayoutWidths(units));
     }
 };
@@ -101,17 +98,10 @@ const uint32_t kDerivationCodeColumn = 2;
 const uint32_t kDerivationCodeWidth = 2;
 
 class CRecObservationMC final
-    : public SchemaClass<CRecObservationMC, CObservationT<VRecObservationMC, ClassId::VRecObservationMC>> {
+    : public CObservationT<CRecObservationMC, VRecObservationMC, ClassId::VRecObservationMC,
+                           RecordType::RecObservationMC> {
 public:
-    explicit CRecObservationMC(bool forLoading) {
-        if (!forLoading) SetRecordType(RecordType::RecObservationMC);
-    }
-    bool Copy(VObject* source) override {
-        CRecObservationMC* from = SameClass(source);
-        if (!from) return false;
-        CopyObservation(*from);
-        return true;
-    }
+    using CObservationT::CObservationT;
 
 protected:
     // The record type keeps its value: the line's "09" is the observation code, not this one.
@@ -120,7 +110,7 @@ protected:
         MeasurementWidths widths = {units.PointIdWidth(), units.vqxType != 0 ? 16u : 10u};
         obs_.ReadFields(line, units, kObservationUnits, widths);
     }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo*) override {
         line.RecordType(kObservationLineType);
         line.RightAligned(TextOf(base_.data.derivationCode), kDerivationCodeWidth);
         obs_.WriteFields(line, units, kObservationUnits, LayoutWidths(units));
