@@ -42,6 +42,8 @@ TEST(ObservationRecords, LinesRoundTripInBothLayouts) {
     };
     for (const LineCase& c : kCases)
         ExpectLineRoundTrip(c);
+    EXPECT_EQ(ShortObservation("  ").size(), 58u);
+    EXPECT_EQ(LongObservation("  ").size(), 100u);
 }
 
 // Both pairs of point ids take the line's ids; the angles are decimal degrees.
