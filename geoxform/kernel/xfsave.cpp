@@ -56,18 +56,41 @@ bool XfFileCommitTemp(const char* tempPath, const char* path) {
     return MoveFileExA(tempPath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool XfFileSave(const char* path, uint16_t kind, const char* description, uint16_t recordCount, void* user,
-                XfRecordSource source) {
-    if (!path || !source || strlen(path) > kPathLimit || !TargetUsable(path)) return false;
+bool XfFileSaveThroughTemp(const char* path, void* user, XfTempWriter writer) {
+    if (!path || !writer || strlen(path) > kPathLimit || !TargetUsable(path)) return false;
     char temp[kPathLimit + 16];
     if (!XfFileTempPath(path, temp, sizeof(temp))) return false;
-    XfFile* file = XfFileCreate(kind, description, temp);
-    if (!file) return false;
-    const bool written = WriteRecords(file, recordCount, user, source);
-    XfFileClose(file);
-    if (!written) {
+    if (!writer(temp, user)) {
         DeleteFileA(temp);
         return false;
     }
     return XfFileCommitTemp(temp, path);
+}
+
+namespace {
+
+struct BinarySave {
+    uint16_t kind;
+    const char* description;
+    uint16_t recordCount;
+    void* user;
+    XfRecordSource source;
+};
+
+bool WriteBinaryTemp(const char* tempPath, void* user) {
+    const BinarySave* save = static_cast<const BinarySave*>(user);
+    XfFile* file = XfFileCreate(save->kind, save->description, tempPath);
+    if (!file) return false;
+    const bool written = WriteRecords(file, save->recordCount, save->user, save->source);
+    XfFileClose(file);
+    return written;
+}
+
+} // namespace
+
+bool XfFileSave(const char* path, uint16_t kind, const char* description, uint16_t recordCount, void* user,
+                XfRecordSource source) {
+    if (!source) return false;
+    BinarySave save = {kind, description, recordCount, user, source};
+    return XfFileSaveThroughTemp(path, &save, WriteBinaryTemp);
 }

@@ -10,6 +10,8 @@
 // class server and are registered before it.
 #include "ownserver.h"
 
+#include "formatters/fmtclasses.h"
+
 #include "baselib/readable.h"
 
 namespace objsvr {
@@ -22,9 +24,7 @@ bool gLinked = false;
 void LinkOwnRegistrations() {
     if (gLinked) return;
     gLinked = true;
-    // Value formatters and their enumerations link their tables here, e.g.
-    //   SvrLinkEnumTable(gOwnLists, gFormatterEnumNodes);
-    //   SvrLinkClassTable(gOwnLists, gFormatterClassNodes);
+    fmt::LinkFormatterRegistrations(gOwnLists);
 }
 
 const SvrRegistrationLists& OwnLists() {

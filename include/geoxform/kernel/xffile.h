@@ -213,6 +213,12 @@ typedef int (*XfRecordSource)(void* user, uint16_t index, uint8_t* buffer, uint3
 bool XfFileSave(const char* path, uint16_t kind, const char* description, uint16_t recordCount, void* user,
                 XfRecordSource source);
 
+// The same steps for a file of any form: writer(tempPath, user) creates and writes the
+// temporary file and answers whether every write succeeded; the temporary file is deleted when
+// it did not, and replaces path when it did.
+typedef bool (*XfTempWriter)(const char* tempPath, void* user);
+bool XfFileSaveThroughTemp(const char* path, void* user, XfTempWriter writer);
+
 // The temporary path beside path: its file-name part (after the last '\') replaced by the
 // smallest number 0, 1, 2, … written in lower-case hexadecimal that names no existing file.
 // false when none fits in outSize or no free name is found.

@@ -1,0 +1,481 @@
+// The six datum classes: a change of ellipsoid about a common centre (0x1400), a geocentric
+// shift (0x1403), a shift and rotation (0x1402), the seven-parameter similarity (0x1401), and
+// the user-defined and calculated datums with an ellipsoid of their own (0x1404, 0x1405).
+//
+// Units: shifts in metres, rotations in radians (coordinate-frame convention), the scale a
+// plain factor. The accuracy is that of the kernels: the similarity to double rounding and the
+// geodetic conversions to 0.03 mm.
+#include "datums.h"
+
+#include "classes.h"
+#include "strings.h"
+
+#include "baselib/readable.h"
+#include "geoxform/kernel/ellipsoids.h"
+#include "baselib/geodesy.h"
+#include "geoxform/kernel/helmert3d.h"
+#include "geoxform/kernel/xfpayload.h"
+#include "objserver/valuetypes.h"
+
+#include <string.h>
+
+namespace xfm {
+
+void* CDatum::GetDataBlock(uint32_t classId) {
+    return classId == GeoClassId::Datum ? this : CXFormBaseOf<VDatum>::GetDataBlock(classId);
+}
+
+void CDatum::CopyFrom(VXFormBase* other) {
+    if (other != this && IsKindOf(other, GeoClassId::Datum))
+        owner_ = static_cast<CDatum*>(static_cast<VDatum*>(other))->owner_;
+    CXFormBaseOf<VDatum>::CopyFrom(other);
+}
+
+// Geodetic on source to earth-centred coordinates, the class's transformation, and back to
+// geodetic on target, through the run-time library's conversions.
+void CDatum::Convert(int forward, double llh[3], const XfEllipsoidPair& source,
+                     const XfEllipsoidPair& target) {
+    const LLH in = {llh[0], llh[1], llh[2]};
+    XYZ xyz;
+    XebLLHtoXYZ(&in, &xyz, &source.a, &source.f);
+    double vector[3] = {xyz.x, xyz.y, xyz.z};
+    Transform(forward, vector);
+    const XYZ moved = {vector[0], vector[1], vector[2]};
+    LLH out;
+    XebXYZtoLLH(&moved, &out, &target.a, &target.f);
+    llh[0] = out.latitude;
+    llh[1] = out.longitude;
+    llh[2] = out.height;
+    NullIfNotANumber(llh);
+}
+
+void CDatum::Forward(const XfEllipsoidPair* from, double llh[3]) {
+    if (XfPassNullTriple(llh, llh)) return;
+    if (!HasEllipsoid()) {
+        XfSetNullTriple(llh);
+        return;
+    }
+    XfEllipsoidPair source, target;
+    if (XebReadable(from, sizeof(*from)))
+        source = *from;
+    else
+        XfDefaultEllipsoid(&source);
+    GetEllipsoidParams(&target);
+    Convert(1, llh, source, target);
+}
+
+void CDatum::Inverse(const XfEllipsoidPair* to, double llh[3]) {
+    if (XfPassNullTriple(llh, llh)) return;
+    if (!HasEllipsoid()) {
+        XfSetNullTriple(llh);
+        return;
+    }
+    XfEllipsoidPair source, target;
+    GetEllipsoidParams(&source);
+    if (XebReadable(to, sizeof(*to)))
+        target = *to;
+    else
+        XfDefaultEllipsoid(&target);
+    Convert(0, llh, source, target);
+}
+
+namespace {
+
+void Rebuild(XfMatrix3* matrix, const XfSevenParams& params) {
+    XfParamsRotationMatrix(matrix, &params);
+}
+
+uint32_t EnumValue(const void* values) {
+    uint32_t value;
+    memcpy(&value, values, 4);
+    return value;
+}
+
+// ---- The datums on an ellipsoid of the table: 0x1400 and the shift family below it. ----
+
+// The index into the ellipsoid table and the seven parameters, of which each level uses its
+// leading part: none, the shifts, the rotations, the scale.
+class CDatumAndEllipsoid : public CDatum {
+public:
+    enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening };
+
+    explicit CDatumAndEllipsoid(Creation) {}
+
+    bool Copy(VObject* source) override {
+        if (!SameClass(source, this)) return false;
+        CopyEveryLevel(
+            static_cast<CDatumAndEllipsoid*>(static_cast<VDatum*>(static_cast<VXFormBase*>(source))));
+        return true;
+    }
+
+    // Name, the index as 4 bytes, then the level's doubles.
+    bool Persist(VPersistStream* stream) override {
+        CDatum::Persist(stream);
+        int32_t index = index_;
+        if (stream->IsWriting())
+            stream->Write(&index, 4);
+        else if (stream->Read(&index, 4) == 4 && XfIsEllipsoidIndex(index))
+            index_ = index;
+        PersistDoubles(stream, &params_.shiftX, PayloadDoubles());
+        if (!stream->IsWriting()) AfterRead();
+        return stream->GetError() == peNone;
+    }
+
+    bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
+        if (classId != GeoClassId::DatumAndEllipsoid || (index != kSemiMajorAxis && index != kFlattening))
+            return true;
+        XfEllipsoidPair pair = {XfNullReal(), XfNullReal()};
+        GetEllipsoidParams(&pair);
+        memcpy(out, index == kSemiMajorAxis ? &pair.a : &pair.f, 8);
+        return true;
+    }
+    bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        // The index is stored as it comes: only an entry of the table is taken.
+        if (classId != GeoClassId::DatumAndEllipsoid || index != kEllipsoid) return true;
+        return XfIsEllipsoidIndex(static_cast<int32_t>(EnumValue(values)));
+    }
+    void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
+        if (classId == GeoClassId::DatumAndEllipsoid && index == kEllipsoid) {
+            if (owner_) owner_->InvalidateProjections();
+            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, kSemiMajorAxis, 0, 1);
+            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, kFlattening, 0, 1);
+        }
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::DatumAndEllipsoid ? &index_ : CDatum::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::DatumAndEllipsoid)) index_ = Cast(other)->index_;
+        CDatum::CopyFrom(other);
+    }
+
+    void GetEllipsoidParams(XfEllipsoidPair* out) override {
+        if (XebWritable(out, sizeof(*out))) XfGetEllipsoid(static_cast<int16_t>(index_), out);
+    }
+
+    bool Serialize(XfPacker* packer) override {
+        int32_t index = index_;
+        XfSerializeDatum(packer, &index, &params_, PayloadDoubles());
+        if (packer->IsWriting()) return true;
+        AfterRead();
+        if (!XfIsEllipsoidIndex(index)) return false;
+        index_ = index;
+        return true;
+    }
+
+protected:
+    static CDatumAndEllipsoid* Cast(VXFormBase* other) {
+        return static_cast<CDatumAndEllipsoid*>(static_cast<VDatum*>(other));
+    }
+    static const XfSevenParams& ParamsOf(VXFormBase* other) { return Cast(other)->params_; }
+    bool HasEllipsoid() override { return XfIsEllipsoidIndex(index_); }
+    // The doubles of params_ this class keeps: 0, 3, 6 or 7.
+    virtual uint32_t PayloadDoubles() const { return XF_DATUM_DOUBLES_ELLIPSOID; }
+    // After the doubles were read: derived state is rebuilt.
+    virtual void AfterRead() {}
+    virtual void CopyEveryLevel(CDatumAndEllipsoid* source) {
+        index_ = source->index_;
+        params_ = source->params_;
+        owner_ = source->owner_;
+        AssignString(&name_, source->name_);
+    }
+
+    int32_t index_ = XF_ELLIPSOID_WGS84;
+    XfSevenParams params_ = {};
+};
+
+class CDatumShift : public CDatumAndEllipsoid {
+public:
+    explicit CDatumShift(Creation how) : CDatumAndEllipsoid(how) {}
+
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::DatumShift ? &params_.shiftX
+                                                 : CDatumAndEllipsoid::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::DatumShift)) {
+            const XfSevenParams& source = ParamsOf(other);
+            params_.shiftX = source.shiftX;
+            params_.shiftY = source.shiftY;
+            params_.shiftZ = source.shiftZ;
+        }
+        CDatumAndEllipsoid::CopyFrom(other);
+    }
+    void Transform(int forward, double xyz[3]) override {
+        ApplySimilarity(XF_DATUM_DOUBLES_SHIFT, forward, xyz, nullptr, &params_);
+    }
+
+protected:
+    uint32_t PayloadDoubles() const override { return XF_DATUM_DOUBLES_SHIFT; }
+};
+
+class CDatumShiftRotate : public CDatumShift {
+public:
+    explicit CDatumShiftRotate(Creation how) : CDatumShift(how) {
+        if (how == Creation::kDefault) {
+            params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
+        } else {
+            matrix_ = kIdentityMatrix;
+        }
+    }
+
+    void PropChanged(uint32_t classId, uint16_t index, uint32_t first, uint32_t count) override {
+        if (classId == GeoClassId::DatumShiftRotate)
+            Rebuild(&matrix_, params_);
+        else
+            CDatumShift::PropChanged(classId, index, first, count);
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::DatumShiftRotate ? &params_.rotX : CDatumShift::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::DatumShiftRotate)) {
+            const XfSevenParams& source = ParamsOf(other);
+            params_.rotX = source.rotX;
+            params_.rotY = source.rotY;
+            params_.rotZ = source.rotZ;
+            matrix_ = static_cast<CDatumShiftRotate*>(Cast(other))->matrix_;
+        }
+        CDatumShift::CopyFrom(other);
+    }
+    // The shift-rotate-scale datum below takes the scale as well.
+    void Transform(int forward, double xyz[3]) override {
+        ApplySimilarity(PayloadDoubles(), forward, xyz, &matrix_, &params_);
+    }
+
+protected:
+    uint32_t PayloadDoubles() const override { return XF_DATUM_DOUBLES_SHIFT_ROTATE; }
+    void AfterRead() override { Rebuild(&matrix_, params_); }
+    void CopyEveryLevel(CDatumAndEllipsoid* source) override {
+        CDatumShift::CopyEveryLevel(source);
+        matrix_ = static_cast<CDatumShiftRotate*>(source)->matrix_;
+    }
+
+    XfMatrix3 matrix_ = {};
+};
+
+class CDatumShiftRotateScale final : public CDatumShiftRotate {
+public:
+    explicit CDatumShiftRotateScale(Creation how) : CDatumShiftRotate(how) {
+        if (how == Creation::kDefault) {
+            // The object stream fills it; until then no rotation and no scale.
+            params_.rotX = params_.rotY = params_.rotZ = 0.0;
+            matrix_ = kIdentityMatrix;
+            params_.scale = XfNullReal();
+        } else {
+            params_.scale = 1.0;
+        }
+    }
+
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gDatumShiftRotateScale.meta; }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::DatumShiftRotateScale ? &params_.scale
+                                                            : CDatumShiftRotate::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::DatumShiftRotateScale))
+            params_.scale = ParamsOf(other).scale;
+        CDatumShiftRotate::CopyFrom(other);
+    }
+
+protected:
+    uint32_t PayloadDoubles() const override { return XF_DATUM_DOUBLES_SHIFT_ROTATE_SCALE; }
+};
+
+// ---- The user-defined and the calculated datum: an ellipsoid and seven parameters of their own.
+
+class CUserDatumBase : public CDatum {
+public:
+    enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening, kScaleFactor = 9 };
+
+    CUserDatumBase(Creation how, uint32_t classId) : classId_(classId) {
+        if (how == Creation::kDefault) return; // every value 0, the matrix all zero
+        XfDefaultEllipsoid(&fields_.pair);
+        fields_.params.scale = 1.0;
+        matrix_ = kIdentityMatrix;
+    }
+
+    bool Copy(VObject* source) override {
+        if (!SameClass(source, this)) return false;
+        CUserDatumBase* other = Cast(source);
+        fields_ = other->fields_;
+        matrix_ = other->matrix_;
+        owner_ = other->owner_;
+        AssignString(&name_, other->name_);
+        return true;
+    }
+
+    // Name, the pair (16 bytes), the seven parameters (56 bytes).
+    bool Persist(VPersistStream* stream) override {
+        CDatum::Persist(stream);
+        if (stream->IsWriting()) {
+            stream->Write(&fields_.pair, 16);
+            stream->Write(&fields_.params, 56);
+        } else {
+            stream->Read(&fields_.pair, 16);
+            stream->Read(&fields_.params, 56);
+            Rebuild(&matrix_, fields_.params);
+        }
+        return stream->GetError() == peNone;
+    }
+
+    bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
+        if (classId == classId_ && index == kEllipsoid) GetEllipsoidChoice(&fields_.pair, out);
+        return true;
+    }
+    bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        if (classId == classId_ && index == kEllipsoid)
+            SetEllipsoidChoice(this, classId_, kSemiMajorAxis, &fields_.pair, values);
+        return true;
+    }
+    bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        return classId != classId_ || index != kEllipsoid || ValidEllipsoidChoice(values);
+    }
+    void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
+        if (classId != classId_) return;
+        if (index == kSemiMajorAxis || index == kFlattening) {
+            if (owner_) owner_->InvalidateProjections();
+        } else {
+            Rebuild(&matrix_, fields_.params);
+        }
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == classId_ ? &fields_ : CDatum::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, classId_)) {
+            CUserDatumBase* source = Cast(other);
+            fields_ = source->fields_;
+            matrix_ = source->matrix_;
+        }
+        CDatum::CopyFrom(other);
+    }
+
+    void GetEllipsoidParams(XfEllipsoidPair* out) override {
+        if (XebWritable(out, sizeof(*out))) *out = fields_.pair;
+    }
+    bool Serialize(XfPacker* packer) override {
+        XfSerializeUserDatum(packer, &fields_.pair, &fields_.params);
+        if (!packer->IsWriting()) Rebuild(&matrix_, fields_.params);
+        return true;
+    }
+    void Transform(int forward, double xyz[3]) override {
+        ApplySimilarity(XF_DATUM_DOUBLES_SHIFT_ROTATE_SCALE, forward, xyz, &matrix_, &fields_.params);
+    }
+
+private:
+    static CUserDatumBase* Cast(VObject* other) {
+        return static_cast<CUserDatumBase*>(static_cast<VDatum*>(static_cast<VXFormBase*>(other)));
+    }
+
+    // The level's data block: SemiMajorAxis at 0, Flattening at 8, ShiftX at 16 ... ScaleFactor at 64.
+    struct Fields {
+        XfEllipsoidPair pair;
+        XfSevenParams params;
+    };
+    static_assert(sizeof(Fields) == 72, "user datum data block");
+
+    const uint32_t classId_;
+    Fields fields_ = {};
+    XfMatrix3 matrix_ = {};
+};
+
+template <ConcreteClass* Class, uint32_t Id>
+class CUserDatumOf final : public CUserDatumBase {
+public:
+    explicit CUserDatumOf(Creation how) : CUserDatumBase(how, Id) {}
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *Class->meta; }
+};
+
+// ---- Descriptors. ----
+
+VMetaClass* gEllipsoidMeta = nullptr;
+VMetaClass* gShiftMeta = nullptr;
+VMetaClass* gShiftRotateMeta = nullptr;
+VMetaClass* gShiftRotateScaleMeta = nullptr;
+VMetaClass* gUserMeta = nullptr;
+VMetaClass* gCalculatedMeta = nullptr;
+
+const PropDescriptor kDatumEllipsoidProps[] = {
+    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes, pfEnum | pfNotify | pfCustomValidate, 0, 0},
+    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, pfReadOnly | pfCustomGet, 0, 0},
+    {"Flattening", GS_FLATTENING, vtFlattening, pfReadOnly | pfCustomGet, 0, 0},
+};
+const PropDescriptor* const kDatumEllipsoidTable[] = {&kDatumEllipsoidProps[0], &kDatumEllipsoidProps[1],
+                                                      &kDatumEllipsoidProps[2]};
+const PropDescriptor kUserProps[] = {
+    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
+     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
+    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, 0, 0},
+    {"Flattening", GS_FLATTENING, vtFlattening, 0, 8, 0},
+    {"ShiftX", GS_SHIFT_X, vtDist, 0, 16, 0},
+    {"ShiftY", GS_SHIFT_Y, vtDist, 0, 24, 0},
+    {"ShiftZ", GS_SHIFT_Z, vtDist, 0, 32, 0},
+    {"RotateX", GS_X_AXIS_ROTATION, vtAngle, pfNotify, 40, 0},
+    {"RotateY", GS_Y_AXIS_ROTATION, vtAngle, pfNotify, 48, 0},
+    {"RotateZ", GS_Z_AXIS_ROTATION, vtAngle, pfNotify, 56, 0},
+    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, 64, 0},
+};
+const PropDescriptor* const kUserTable[] = {&kUserProps[0], &kUserProps[1], &kUserProps[2], &kUserProps[3],
+                                            &kUserProps[4], &kUserProps[5], &kUserProps[6], &kUserProps[7],
+                                            &kUserProps[8], &kUserProps[9]};
+
+using EllipsoidDatum = Concrete<CDatumAndEllipsoid, &gDatumAndEllipsoid>;
+using ShiftDatum = Concrete<CDatumShift, &gDatumShift>;
+using ShiftRotateDatum = Concrete<CDatumShiftRotate, &gDatumShiftRotate>;
+using UserDatum = CUserDatumOf<&gUserDatum, GeoClassId::UserDatum>;
+using CalculatedDatum = CUserDatumOf<&gCalculatedDatum, GeoClassId::CalculatedDatum>;
+
+ClassDescriptor gEllipsoidDescriptor = {GeoClassId::DatumAndEllipsoid,
+                                        0,
+                                        GeoClassId::Datum,
+                                        0,
+                                        "VDatumAndEllipsoid",
+                                        GS_DATUM_ELLIPSOID,
+                                        0,
+                                        CreateNode<EllipsoidDatum>,
+                                        kDatumEllipsoidTable,
+                                        3};
+ClassDescriptor gShiftDescriptor = {
+    GeoClassId::DatumShift, 0, GeoClassId::DatumAndEllipsoid, 0,           "VDatumShift",
+    GS_DATUM_SHIFT,         0, CreateNode<ShiftDatum>,        kShiftTable, 3};
+ClassDescriptor gShiftRotateDescriptor = {GeoClassId::DatumShiftRotate,
+                                          0,
+                                          GeoClassId::DatumShift,
+                                          0,
+                                          "VDatumShiftRotate",
+                                          GS_DATUM_SHIFT_ROTATE,
+                                          0,
+                                          CreateNode<ShiftRotateDatum>,
+                                          kRotationTable,
+                                          3};
+ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::DatumShiftRotateScale,
+                                               0,
+                                               GeoClassId::DatumShiftRotate,
+                                               0,
+                                               "VDatumShiftRotateScale",
+                                               GS_DATUM_SHIFT_ROTATE_SCALE,
+                                               0,
+                                               CreateNode<CDatumShiftRotateScale>,
+                                               kScaleTable,
+                                               1};
+ClassDescriptor gUserDescriptor = {GeoClassId::UserDatum, 0, GeoClassId::Datum,     0,          "VUserDatum",
+                                   GS_USER_DATUM,         0, CreateNode<UserDatum>, kUserTable, 10};
+ClassDescriptor gCalculatedDescriptor = {
+    GeoClassId::CalculatedDatum, 0, GeoClassId::Datum,           0,          "VCalculatedDatum",
+    GS_CALCULATED_DATUM,         0, CreateNode<CalculatedDatum>, kUserTable, 10};
+
+} // namespace
+
+ClassDescriptor gDatumClass = {GeoClassId::Datum, 0, GeoClassId::XFormBase, 0, "VDatum", 0, 0, nullptr,
+                               nullptr,           0};
+ConcreteClass gDatumAndEllipsoid = {&gEllipsoidDescriptor, &gEllipsoidMeta};
+ConcreteClass gDatumShift = {&gShiftDescriptor, &gShiftMeta};
+ConcreteClass gDatumShiftRotate = {&gShiftRotateDescriptor, &gShiftRotateMeta};
+ConcreteClass gDatumShiftRotateScale = {&gShiftRotateScaleDescriptor, &gShiftRotateScaleMeta};
+ConcreteClass gUserDatum = {&gUserDescriptor, &gUserMeta};
+ConcreteClass gCalculatedDatum = {&gCalculatedDescriptor, &gCalculatedMeta};
+
+} // namespace xfm

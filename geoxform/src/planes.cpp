@@ -1,0 +1,361 @@
+// The plane transformations: shift (0x1022), shift and rotation (0x1021), shift, rotation and
+// scale (0x1020), the Hong Kong similarity pair (0x1023) and the calculated Helmert plane
+// (0x2014). Each takes a grid triple to a grid triple, in place.
+//
+// Units: shifts and constants in metres, rotations in radians, scales and slopes plain numbers.
+// The formulas are closed: results agree with them to double rounding (below 1e-8 m).
+#include "planes.h"
+
+#include "classes.h"
+#include "strings.h"
+
+#include "baselib/readable.h"
+#include "geoxform/kernel/helmert3d.h"
+#include "geoxform/kernel/planexform.h"
+#include "geoxform/kernel/xfpayload.h"
+#include "objserver/valuetypes.h"
+
+#include <math.h>
+
+namespace xfm {
+
+void* CTransform::GetDataBlock(uint32_t classId) {
+    return classId == GeoClassId::Transform ? this : CXFormBaseOf<VTransform>::GetDataBlock(classId);
+}
+
+namespace {
+
+// ---- Shift, shift-rotate and shift-rotate-scale: the similarity kernels on the grid triple. ----
+
+class CShiftXForm : public CTransform {
+public:
+    explicit CShiftXForm(Creation) {}
+
+    bool Copy(VObject* source) override {
+        if (!SameClass(source, this)) return false;
+        CopyEveryLevel(Cast(static_cast<VXFormBase*>(source)));
+        return true;
+    }
+    // Name, then the payload's doubles.
+    bool Persist(VPersistStream* stream) override {
+        CTransform::Persist(stream);
+        PersistDoubles(stream, &params_.shiftX, PayloadDoubles());
+        if (!stream->IsWriting()) AfterRead();
+        return stream->GetError() == peNone;
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::ShiftXForm ? &params_.shiftX : CTransform::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::ShiftXForm)) {
+            const XfSevenParams& source = ParamsOf(other);
+            params_.shiftX = source.shiftX;
+            params_.shiftY = source.shiftY;
+            params_.shiftZ = source.shiftZ;
+        }
+        CTransform::CopyFrom(other);
+    }
+    void Forward(double xyz[3]) override {
+        if (XfPassNullTriple(xyz, xyz)) return;
+        Apply(1, xyz);
+        NullIfNotANumber(xyz);
+    }
+    void Inverse(double xyz[3]) override {
+        if (XfPassNullTriple(xyz, xyz)) return;
+        Apply(0, xyz);
+        NullIfNotANumber(xyz);
+    }
+    bool Serialize(XfPacker* packer) override {
+        XfSerializePlaneShift(packer, &params_, PayloadDoubles());
+        if (!packer->IsWriting()) AfterRead();
+        return true;
+    }
+
+protected:
+    static CShiftXForm* Cast(VXFormBase* other) {
+        return static_cast<CShiftXForm*>(static_cast<VTransform*>(other));
+    }
+    static const XfSevenParams& ParamsOf(VXFormBase* other) { return Cast(other)->params_; }
+    virtual uint32_t PayloadDoubles() const { return 3; }
+    virtual void AfterRead() {}
+    virtual void Apply(int forward, double xyz[3]) {
+        ApplySimilarity(PayloadDoubles(), forward, xyz, nullptr, &params_);
+    }
+    virtual void CopyEveryLevel(CShiftXForm* source) {
+        params_ = source->params_;
+        AssignString(&name_, source->name_);
+    }
+
+    XfSevenParams params_ = {};
+};
+
+class CShiftRotateXForm : public CShiftXForm {
+public:
+    explicit CShiftRotateXForm(Creation how) : CShiftXForm(how) {
+        if (how == Creation::kRecord) {
+            matrix_ = kIdentityMatrix;
+            return;
+        }
+        params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
+        if (how == Creation::kNoRecord)
+            for (double& element : matrix_.m)
+                element = XfNullReal();
+    }
+
+    // Only rotations carry the notify flag here: every call rebuilds the matrix.
+    void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override { AfterRead(); }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::ShiftRotateXForm ? &params_.rotX : CShiftXForm::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::ShiftRotateXForm)) {
+            const XfSevenParams& source = ParamsOf(other);
+            params_.rotX = source.rotX;
+            params_.rotY = source.rotY;
+            params_.rotZ = source.rotZ;
+            matrix_ = static_cast<CShiftRotateXForm*>(Cast(other))->matrix_;
+        }
+        CShiftXForm::CopyFrom(other);
+    }
+
+protected:
+    uint32_t PayloadDoubles() const override { return 6; }
+    void AfterRead() override { XfParamsRotationMatrix(&matrix_, &params_); }
+    // The shift-rotate-scale transformation below takes the scale as well.
+    void Apply(int forward, double xyz[3]) override {
+        ApplySimilarity(PayloadDoubles(), forward, xyz, &matrix_, &params_);
+    }
+    void CopyEveryLevel(CShiftXForm* source) override {
+        CShiftXForm::CopyEveryLevel(source);
+        matrix_ = static_cast<CShiftRotateXForm*>(source)->matrix_;
+    }
+
+    XfMatrix3 matrix_ = {};
+};
+
+class CShiftRotateScaleXForm final : public CShiftRotateXForm {
+public:
+    explicit CShiftRotateScaleXForm(Creation how) : CShiftRotateXForm(how) {
+        params_.scale = how == Creation::kRecord ? 1.0 : XfNullReal();
+        // Made by the object stream it starts as one made without a record.
+        if (how == Creation::kDefault)
+            for (double& element : matrix_.m)
+                element = XfNullReal();
+    }
+
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gShiftRotateScaleXForm.meta; }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::ShiftRotateScaleXForm ? &params_.scale
+                                                            : CShiftRotateXForm::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::ShiftRotateScaleXForm))
+            params_.scale = ParamsOf(other).scale;
+        CShiftRotateXForm::CopyFrom(other);
+    }
+
+protected:
+    uint32_t PayloadDoubles() const override { return 7; }
+};
+
+// ---- Hong Kong: a similarity with its own coefficients for each direction. ----
+
+const XfHongKongCoeffs kHongKongDefaults = {0.9999998373, -0.000027858, -23.098331, 23.149765,
+                                            1.0000001619, 0.000027858,  23.098979,  -23.149125};
+
+class CHongKongXForm final : public CTransform {
+public:
+    explicit CHongKongXForm(Creation how) {
+        if (how != Creation::kDefault) coeffs_ = kHongKongDefaults;
+    }
+
+    bool Copy(VObject* source) override {
+        if (!SameClass(source, this)) return false;
+        CHongKongXForm* other = Cast(static_cast<VXFormBase*>(source));
+        coeffs_ = other->coeffs_;
+        AssignString(&name_, other->name_);
+        return true;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gHongKongXForm.meta; }
+    // Name, then the eight coefficients as one block of 64 bytes.
+    bool Persist(VPersistStream* stream) override {
+        CTransform::Persist(stream);
+        if (stream->IsWriting())
+            stream->Write(&coeffs_, sizeof(coeffs_));
+        else
+            stream->Read(&coeffs_, sizeof(coeffs_));
+        return stream->GetError() == peNone;
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::HongKongXForm ? &coeffs_ : CTransform::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::HongKongXForm)) coeffs_ = Cast(other)->coeffs_;
+        CTransform::CopyFrom(other);
+    }
+    void Forward(double xyz[3]) override {
+        if (XfPassNullTriple(xyz, xyz)) return;
+        XfHongKongForward(xyz, &coeffs_);
+        NullIfNotANumber(xyz);
+    }
+    void Inverse(double xyz[3]) override {
+        if (XfPassNullTriple(xyz, xyz)) return;
+        XfHongKongInverse(xyz, &coeffs_);
+        NullIfNotANumber(xyz);
+    }
+    bool Serialize(XfPacker* packer) override {
+        XfSerializeHongKong(packer, &coeffs_);
+        return true;
+    }
+
+private:
+    static CHongKongXForm* Cast(VXFormBase* other) {
+        return static_cast<CHongKongXForm*>(static_cast<VTransform*>(other));
+    }
+    XfHongKongCoeffs coeffs_ = {};
+};
+
+// ---- The calculated Helmert plane: (north, east, elevation). ----
+
+class CXFormHelm final : public CTransform {
+public:
+    explicit CXFormHelm(Creation how) {
+        if (how == Creation::kRecord) {
+            params_ = {0, 0, 0, 1.0, 0, 0, 0, 0, 0};
+            return;
+        }
+        const double null = XfNullReal();
+        params_ = {null, null, null, null, 0.0, 0.0, null, null, null};
+    }
+
+    bool Copy(VObject* source) override {
+        if (!SameClass(source, this)) return false;
+        CXFormHelm* other = Cast(static_cast<VXFormBase*>(source));
+        params_ = other->params_;
+        AssignString(&name_, other->name_);
+        return true;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gXFormHelm.meta; }
+    // Name, then the nine doubles.
+    bool Persist(VPersistStream* stream) override {
+        CTransform::Persist(stream);
+        PersistDoubles(stream, &params_.shiftN, 9);
+        return stream->GetError() == peNone;
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::XFormHelm ? &params_ : CTransform::GetDataBlock(classId);
+    }
+    // The nine values come along from another calculated Helmert plane.
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::XFormHelm)) params_ = Cast(other)->params_;
+        CTransform::CopyFrom(other);
+    }
+    void Forward(double neh[3]) override {
+        if (XfPassNullTriple(neh, neh)) return;
+        XfHelmPlaneForward(neh, &params_);
+        NullIfNotANumber(neh);
+    }
+    // The exact inverse: the similarity undone about the origin, then the elevation correction
+    // taken off at the position so found.
+    void Inverse(double neh[3]) override {
+        if (XfPassNullTriple(neh, neh)) return;
+        XfHelmPlaneInverse(neh, &params_);
+        NullIfNotANumber(neh);
+    }
+    bool Serialize(XfPacker* packer) override {
+        XfSerializeHelmPlane(packer, &params_);
+        return true;
+    }
+
+private:
+    static CXFormHelm* Cast(VXFormBase* other) {
+        return static_cast<CXFormHelm*>(static_cast<VTransform*>(other));
+    }
+    XfHelmPlaneParams params_ = {};
+};
+
+// ---- Descriptors. ----
+
+VMetaClass* gShiftMeta = nullptr;
+VMetaClass* gShiftRotateMeta = nullptr;
+VMetaClass* gShiftRotateScaleMeta = nullptr;
+VMetaClass* gHongKongMeta = nullptr;
+VMetaClass* gHelmMeta = nullptr;
+
+const PropDescriptor kHongKongProps[] = {
+    {"ForwardA", GS_FORWARD_A, vtReal, 0, 0, 0},  {"ForwardB", GS_FORWARD_B, vtReal, 0, 8, 0},
+    {"ForwardC", GS_FORWARD_C, vtReal, 0, 16, 0}, {"ForwardD", GS_FORWARD_D, vtReal, 0, 24, 0},
+    {"InverseA", GS_INVERSE_A, vtReal, 0, 32, 0}, {"InverseB", GS_INVERSE_B, vtReal, 0, 40, 0},
+    {"InverseC", GS_INVERSE_C, vtReal, 0, 48, 0}, {"InverseD", GS_INVERSE_D, vtReal, 0, 56, 0},
+};
+const PropDescriptor* const kHongKongTable[] = {&kHongKongProps[0], &kHongKongProps[1], &kHongKongProps[2],
+                                                &kHongKongProps[3], &kHongKongProps[4], &kHongKongProps[5],
+                                                &kHongKongProps[6], &kHongKongProps[7]};
+const PropDescriptor kHelmProps[] = {
+    {"ShiftN", GS_SHIFT_NORTH, vtDist, pfNotify, 0, 0},
+    {"ShiftE", GS_SHIFT_EAST, vtDist, pfNotify, 8, 0},
+    {"Rotation", GS_HORIZONTAL_ROTATION, vtAngle, pfNotify, 16, 0},
+    {"ScaleFactor", GS_HORIZONTAL_SCALE, vtScaleF, 0, 24, 0},
+    {"SlopeN", GS_SLOPE_NORTH, vtReal, pfNotify, 32, 0},
+    {"SlopeE", GS_SLOPE_EAST, vtReal, pfNotify, 40, 0},
+    {"ConstAdj", GS_VERTICAL_CONST_ADJ, vtDist, pfNotify, 48, 0},
+    {"OrigNorth", GS_ORIGIN_NORTH, vtDist, pfNotify, 56, 0},
+    {"OrigEast", GS_ORIGIN_EAST, vtDist, pfNotify, 64, 0},
+};
+const PropDescriptor* const kHelmTable[] = {&kHelmProps[0], &kHelmProps[1], &kHelmProps[2],
+                                            &kHelmProps[3], &kHelmProps[4], &kHelmProps[5],
+                                            &kHelmProps[6], &kHelmProps[7], &kHelmProps[8]};
+
+using ShiftXForm = Concrete<CShiftXForm, &gShiftXForm>;
+using ShiftRotateXForm = Concrete<CShiftRotateXForm, &gShiftRotateXForm>;
+
+ClassDescriptor gShiftDescriptor = {
+    GeoClassId::ShiftXForm, 0, GeoClassId::Transform,  0,           "VShiftXForm",
+    GS_PLANE_SHIFT,         0, CreateNode<ShiftXForm>, kShiftTable, 3};
+ClassDescriptor gShiftRotateDescriptor = {GeoClassId::ShiftRotateXForm,
+                                          0,
+                                          GeoClassId::ShiftXForm,
+                                          0,
+                                          "VShiftRotateXForm",
+                                          GS_PLANE_SHIFT_ROTATE,
+                                          0,
+                                          CreateNode<ShiftRotateXForm>,
+                                          kRotationTable,
+                                          3};
+ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::ShiftRotateScaleXForm,
+                                               0,
+                                               GeoClassId::ShiftRotateXForm,
+                                               0,
+                                               "VShiftRotateScaleXForm",
+                                               GS_PLANE_SHIFT_ROTATE_SCALE,
+                                               0,
+                                               CreateNode<CShiftRotateScaleXForm>,
+                                               kScaleTable,
+                                               1};
+ClassDescriptor gHongKongDescriptor = {GeoClassId::HongKongXForm,
+                                       0,
+                                       GeoClassId::Transform,
+                                       0,
+                                       "VHongKongXForm",
+                                       GS_HONG_KONG,
+                                       0,
+                                       CreateNode<CHongKongXForm>,
+                                       kHongKongTable,
+                                       8};
+ClassDescriptor gHelmDescriptor = {GeoClassId::XFormHelm, 0, GeoClassId::Transform,  0,          "VXFormHelm",
+                                   GS_PLANE_CALCULATED,   0, CreateNode<CXFormHelm>, kHelmTable, 9};
+
+} // namespace
+
+ClassDescriptor gTransformClass = {
+    GeoClassId::Transform, 0, GeoClassId::XFormBase, 0, "VTransform", 0, 0, nullptr, nullptr, 0};
+ConcreteClass gShiftXForm = {&gShiftDescriptor, &gShiftMeta};
+ConcreteClass gShiftRotateXForm = {&gShiftRotateDescriptor, &gShiftRotateMeta};
+ConcreteClass gShiftRotateScaleXForm = {&gShiftRotateScaleDescriptor, &gShiftRotateScaleMeta};
+ConcreteClass gHongKongXForm = {&gHongKongDescriptor, &gHongKongMeta};
+ConcreteClass gXFormHelm = {&gHelmDescriptor, &gHelmMeta};
+
+} // namespace xfm

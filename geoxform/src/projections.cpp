@@ -1,0 +1,437 @@
+// The projection classes: transverse Mercator (0x1801), UTM (0x1802), oblique Mercator
+// (0x1803), Lambert conformal conic with two standard parallels (0x1804), double stereographic
+// (0x1808) and the plane projection (0x180B), on the kernels of the kernel library, whose
+// headers state each method's accuracy and domain.
+//
+// Units: false easting and northing in metres, angles in radians, scale factors plain numbers.
+#include "projections.h"
+
+#include "classes.h"
+#include "strings.h"
+
+#include "baselib/readable.h"
+#include "geoxform/kernel/doublestereo.h"
+#include "geoxform/kernel/lambert.h"
+#include "geoxform/kernel/obliquemerc.h"
+#include "geoxform/kernel/planeproj.h"
+#include "geoxform/kernel/transmerc.h"
+#include "geoxform/kernel/xfpayload.h"
+#include "objserver/valuetypes.h"
+
+#include <string.h>
+
+namespace xfm {
+
+void* CProjection::GetDataBlock(uint32_t classId) {
+    return classId == GeoClassId::Projection ? &changed_ : CXFormBaseOf<VProjection>::GetDataBlock(classId);
+}
+
+void CProjection::CopyFrom(VXFormBase* other) {
+    if (other != this && IsKindOf(other, GeoClassId::Projection))
+        changed_ = static_cast<CProjection*>(static_cast<VProjection*>(other))->changed_;
+    CXFormBaseOf<VProjection>::CopyFrom(other);
+}
+
+bool CProjection::Serialize(XfPacker* packer) {
+    if (!packer->IsWriting()) changed_ = 1;
+    return true;
+}
+
+void CProjection::Forward(const XfEllipsoidPair* ellipsoid, const double geodetic[3], double grid[3]) {
+    if (!XebReadable(geodetic, 24) || !XebWritable(grid, 24) || XfPassNullTriple(grid, geodetic)) return;
+    if (!XebReadable(ellipsoid, sizeof(*ellipsoid))) ellipsoid = nullptr;
+    if (changed_) Prepare(ellipsoid);
+    Project(ellipsoid, geodetic, grid);
+    NullIfNotANumber(grid);
+}
+
+void CProjection::Inverse(const XfEllipsoidPair* ellipsoid, const double grid[3], double geodetic[3]) {
+    if (!XebReadable(grid, 24) || !XebWritable(geodetic, 24) || XfPassNullTriple(geodetic, grid)) return;
+    if (!XebReadable(ellipsoid, sizeof(*ellipsoid))) ellipsoid = nullptr;
+    if (changed_) Prepare(ellipsoid);
+    Unproject(ellipsoid, grid, geodetic);
+    NullIfNotANumber(geodetic);
+}
+
+namespace {
+
+// ---- The projections with a false origin: the four base values and one or two of their own,
+// held together as the kernels' parameter block. ----
+
+class CProjectionBase : public CProjection {
+public:
+    CProjectionBase(Creation how, uint32_t classId, uint32_t ownValues)
+        : classId_(classId), ownValues_(ownValues) {
+        const double origin = how == Creation::kRecord ? 0.0 : XfNullReal();
+        params_ = {origin, origin, origin, origin, XfNullReal(), XfNullReal()};
+    }
+
+    // Name, then the four base values and the class's own values, 8 raw bytes each.
+    bool Persist(VPersistStream* stream) override {
+        CProjection::Persist(stream);
+        double* values = &params_.falseEasting;
+        for (uint32_t i = 0; i < 4 + ownValues_; ++i) {
+            if (stream->IsWriting())
+                stream->Write(values + i, 8);
+            else
+                stream->Read(values + i, 8);
+        }
+        return stream->GetError() == peNone;
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        if (classId == classId_) return &params_.scaleFactor;
+        return classId == GeoClassId::ProjectionBase ? &params_ : CProjection::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, classId_)) {
+            CProjectionBase* source = Cast(other);
+            params_.scaleFactor = source->params_.scaleFactor;
+            params_.skewAzimuth = source->params_.skewAzimuth;
+            CopyConstants(source);
+        }
+        if (other != this && IsKindOf(other, GeoClassId::ProjectionBase)) {
+            const XfProjParams& source = Cast(other)->params_;
+            params_.falseEasting = source.falseEasting;
+            params_.falseNorthing = source.falseNorthing;
+            params_.originLatitude = source.originLatitude;
+            params_.originLongitude = source.originLongitude;
+        }
+        CProjection::CopyFrom(other);
+    }
+    bool Copy(VObject* source) override {
+        if (!SameClass(source, this)) return false;
+        CProjectionBase* other = Cast(static_cast<VXFormBase*>(source));
+        params_ = other->params_;
+        CopyConstants(other);
+        changed_ = other->changed_;
+        AssignString(&name_, other->name_);
+        return true;
+    }
+
+    bool Serialize(XfPacker* packer) override {
+        CProjection::Serialize(packer);
+        XfSerializeProjection(packer, &params_, 4 + ownValues_);
+        return true;
+    }
+
+protected:
+    static CProjectionBase* Cast(VXFormBase* other) {
+        return static_cast<CProjectionBase*>(static_cast<VProjection*>(other));
+    }
+    // Copies the derived constants of another object of the same class.
+    virtual void CopyConstants(CProjectionBase* source) = 0;
+
+    const uint32_t classId_;
+    const uint32_t ownValues_; // 1 or 2: fields 4 and 5 of params_
+    XfProjParams params_;
+};
+
+// One concrete class with false origin: its kernels and its block of constants.
+template <typename Consts>
+class CProjectionWith : public CProjectionBase {
+public:
+    using CProjectionBase::CProjectionBase;
+
+protected:
+    void CopyConstants(CProjectionBase* source) override {
+        consts_ = static_cast<CProjectionWith*>(source)->consts_;
+    }
+    Consts consts_ = {};
+};
+
+class CTransverseMercator final : public CProjectionWith<XfTMConsts> {
+public:
+    explicit CTransverseMercator(Creation how) : CProjectionWith(how, GeoClassId::TransverseMercator, 1) {
+        if (how == Creation::kRecord) params_.scaleFactor = 1.0;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gTransverseMercator.meta; }
+    void Prepare(const XfEllipsoidPair* ellipsoid) override { XfTMSetup(&consts_, ellipsoid, &params_); }
+
+protected:
+    void Project(const XfEllipsoidPair* e, const double geodetic[3], double grid[3]) override {
+        XfTMForward(grid, geodetic, e, &consts_, &params_);
+    }
+    void Unproject(const XfEllipsoidPair* e, const double grid[3], double geodetic[3]) override {
+        XfTMInverse(geodetic, grid, e, &consts_, &params_);
+    }
+};
+
+class CObliqueMercator final : public CProjectionWith<XfObliqueMercatorConsts> {
+public:
+    explicit CObliqueMercator(Creation how) : CProjectionWith(how, GeoClassId::ObliqueMercator, 2) {
+        if (how != Creation::kDefault) params_.scaleFactor = 1.0;
+        if (how == Creation::kRecord) params_.skewAzimuth = 0.0;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gObliqueMercator.meta; }
+    void Prepare(const XfEllipsoidPair* ellipsoid) override {
+        XfObliqueMercatorSetup(&consts_, ellipsoid, &params_);
+    }
+
+protected:
+    void Project(const XfEllipsoidPair*, const double geodetic[3], double grid[3]) override {
+        XfObliqueMercatorForward(grid, geodetic, &consts_, &params_);
+    }
+    void Unproject(const XfEllipsoidPair*, const double grid[3], double geodetic[3]) override {
+        XfObliqueMercatorInverse(geodetic, grid, &consts_, &params_);
+    }
+};
+
+class CLambert2Parallel final : public CProjectionWith<XfLambertConsts> {
+public:
+    explicit CLambert2Parallel(Creation how) : CProjectionWith(how, GeoClassId::Lambert2Parallel, 2) {
+        if (how == Creation::kRecord) params_.northParallel = params_.southParallel = 0.0;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gLambert2Parallel.meta; }
+    void Prepare(const XfEllipsoidPair* ellipsoid) override { XfLambertSetup(&consts_, ellipsoid, &params_); }
+
+protected:
+    void Project(const XfEllipsoidPair*, const double geodetic[3], double grid[3]) override {
+        XfLambertForward(grid, geodetic, &consts_, &params_);
+    }
+    void Unproject(const XfEllipsoidPair*, const double grid[3], double geodetic[3]) override {
+        XfLambertInverse(geodetic, grid, &consts_, &params_);
+    }
+};
+
+class CDoubleStereoGraphic final : public CProjectionWith<XfDoubleStereoConsts> {
+public:
+    explicit CDoubleStereoGraphic(Creation how) : CProjectionWith(how, GeoClassId::DoubleStereoGraphic, 1) {
+        if (how != Creation::kDefault) params_.scaleFactor = 1.0;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gDoubleStereoGraphic.meta; }
+    void Prepare(const XfEllipsoidPair* ellipsoid) override {
+        XfDoubleStereoSetup(&consts_, ellipsoid, &params_);
+    }
+
+protected:
+    void Project(const XfEllipsoidPair*, const double geodetic[3], double grid[3]) override {
+        XfDoubleStereoForward(grid, geodetic, &consts_, &params_);
+    }
+    void Unproject(const XfEllipsoidPair*, const double grid[3], double geodetic[3]) override {
+        XfDoubleStereoInverse(geodetic, grid, &consts_, &params_);
+    }
+};
+
+// The plane projection keeps no constants: its tangent frame is built from the origin and the
+// ellipsoid of each call.
+struct NoConstants {};
+
+class CPlaneProjection final : public CProjectionWith<NoConstants> {
+public:
+    explicit CPlaneProjection(Creation how) : CProjectionWith(how, GeoClassId::PlaneProjection, 1) {
+        if (how == Creation::kRecord) params_.scaleFactor = 1.0;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gPlaneProjection.meta; }
+    void Prepare(const XfEllipsoidPair*) override {}
+
+protected:
+    void Project(const XfEllipsoidPair* e, const double geodetic[3], double grid[3]) override {
+        XfPlaneProjForward(grid, geodetic, e, &params_);
+    }
+    void Unproject(const XfEllipsoidPair* e, const double grid[3], double geodetic[3]) override {
+        XfPlaneProjInverse(geodetic, grid, e, &params_);
+    }
+};
+
+// ---- UTM: the zone fixes false origin, central meridian and scale. ----
+
+class CUTM final : public CProjection {
+public:
+    enum : uint16_t { kZone, kHemisphere };
+
+    explicit CUTM(Creation how) { fields_.zone = how == Creation::kDefault ? 0 : 1; }
+
+    bool Copy(VObject* source) override {
+        if (!SameClass(source, this)) return false;
+        CUTM* other = Cast(static_cast<VXFormBase*>(source));
+        fields_ = other->fields_;
+        consts_ = other->consts_;
+        changed_ = other->changed_;
+        AssignString(&name_, other->name_);
+        return true;
+    }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return *gUTM.meta; }
+    // Name, the zone as 1 byte, Hemisphere as 4 bytes.
+    bool Persist(VPersistStream* stream) override {
+        CProjection::Persist(stream);
+        if (stream->IsWriting()) {
+            stream->Write(&fields_.zone, 1);
+            stream->Write(&fields_.hemisphere, 4);
+        } else {
+            stream->Read(&fields_.zone, 1);
+            stream->Read(&fields_.hemisphere, 4);
+        }
+        return stream->GetError() == peNone;
+    }
+    bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        if (classId != GeoClassId::UTM || index != kZone) return true;
+        const uint8_t zone = *static_cast<const uint8_t*>(values);
+        return zone >= 1 && zone <= 60;
+    }
+    void* GetDataBlock(uint32_t classId) override {
+        return classId == GeoClassId::UTM ? &fields_ : CProjection::GetDataBlock(classId);
+    }
+    void CopyFrom(VXFormBase* other) override {
+        if (other != this && IsKindOf(other, GeoClassId::UTM)) {
+            CUTM* source = Cast(other);
+            fields_ = source->fields_;
+            consts_ = source->consts_;
+        }
+        CProjection::CopyFrom(other);
+    }
+
+    bool Serialize(XfPacker* packer) override {
+        CProjection::Serialize(packer);
+        XfUtmZone zone = Zone();
+        XfSerializeUtm(packer, &zone);
+        if (!packer->IsWriting()) {
+            fields_.zone = static_cast<uint8_t>(zone.zone);
+            fields_.hemisphere = zone.north ? nsNorth : nsSouth;
+        }
+        return true;
+    }
+    void Prepare(const XfEllipsoidPair* ellipsoid) override {
+        const XfUtmZone zone = Zone();
+        XfUtmSetup(&consts_, ellipsoid, &zone);
+    }
+
+protected:
+    void Project(const XfEllipsoidPair* e, const double geodetic[3], double grid[3]) override {
+        XfUtmForward(grid, geodetic, e, &consts_);
+    }
+    void Unproject(const XfEllipsoidPair* e, const double grid[3], double geodetic[3]) override {
+        XfUtmInverse(geodetic, grid, e, &consts_);
+    }
+
+private:
+    static CUTM* Cast(VXFormBase* other) { return static_cast<CUTM*>(static_cast<VProjection*>(other)); }
+    XfUtmZone Zone() const {
+        return {fields_.zone, static_cast<uint8_t>(fields_.hemisphere == nsNorth ? 1 : 0)};
+    }
+
+    // The level's data block: Zone at 0, Hemisphere at 4.
+    struct Fields {
+        uint8_t zone;
+        uint32_t hemisphere = nsNorth;
+    };
+    Fields fields_;
+    XfUtmConsts consts_ = {};
+};
+
+// ---- Descriptors. ----
+
+VMetaClass* gTMMeta = nullptr;
+VMetaClass* gUTMMeta = nullptr;
+VMetaClass* gOMMeta = nullptr;
+VMetaClass* gLambertMeta = nullptr;
+VMetaClass* gStereoMeta = nullptr;
+VMetaClass* gPlaneMeta = nullptr;
+
+const PropDescriptor kBaseProps[] = {
+    {"FalseEasting", GS_FALSE_EASTING, vtEast, pfNotify, 0, 0},
+    {"FalseNorthing", GS_FALSE_NORTHING, vtNorth, pfNotify, 8, 0},
+    {"OriginLatitude", GS_ORIGIN_LATITUDE, vtLat, pfNotify, 16, 0},
+    {"OriginLongitude", GS_ORIGIN_LONGITUDE, vtLon, pfNotify, 24, 0},
+};
+const PropDescriptor* const kBaseTable[] = {&kBaseProps[0], &kBaseProps[1], &kBaseProps[2], &kBaseProps[3]};
+const PropDescriptor kScaleFProp = {"ScaleF", GS_SCALE_FACTOR, vtScaleF, 0, 0, 0};
+const PropDescriptor* const kScaleFTable[] = {&kScaleFProp};
+const PropDescriptor kUtmProps[] = {
+    {"Zone", GS_ZONE, vtUInt8, pfCustomValidate | pfNotify | pfHasInfo, 0, 0},
+    {"Hemisphere", GS_HEMISPHERE, GeoEnumId::NSHemisphere, pfEnum | pfNotify, 4, 0},
+};
+const PropDescriptor* const kUtmTable[] = {&kUtmProps[0], &kUtmProps[1]};
+const PropDescriptor kObliqueProps[] = {
+    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, pfNotify, 0, 0},
+    {"SkewAzimuth", GS_SKEW_AZIMUTH, vtAzimuth, pfNotify, 8, 0},
+};
+const PropDescriptor* const kObliqueTable[] = {&kObliqueProps[0], &kObliqueProps[1]};
+const PropDescriptor kLambertProps[] = {
+    {"NorthParallel", GS_NORTH_PARALLEL, vtLat, pfNotify, 0, 0},
+    {"SouthParallel", GS_SOUTH_PARALLEL, vtLat, pfNotify, 8, 0},
+};
+const PropDescriptor* const kLambertTable[] = {&kLambertProps[0], &kLambertProps[1]};
+const PropDescriptor kStereoProp = {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, pfNotify, 0, 0};
+const PropDescriptor* const kStereoTable[] = {&kStereoProp};
+
+ClassDescriptor gTMDescriptor = {GeoClassId::TransverseMercator,
+                                 0,
+                                 GeoClassId::ProjectionBase,
+                                 0,
+                                 "VTransverseMercator",
+                                 GS_TRANSVERSE_MERCATOR,
+                                 0,
+                                 CreateNode<CTransverseMercator>,
+                                 kScaleFTable,
+                                 1};
+ClassDescriptor gUTMDescriptor = {GeoClassId::UTM, 0, GeoClassId::Projection, 0,         "VUTM",
+                                  GS_UTM,          0, CreateNode<CUTM>,       kUtmTable, 2};
+ClassDescriptor gOMDescriptor = {GeoClassId::ObliqueMercator,
+                                 0,
+                                 GeoClassId::ProjectionBase,
+                                 0,
+                                 "VObliqueMercator",
+                                 GS_OBLIQUE_MERCATOR,
+                                 0,
+                                 CreateNode<CObliqueMercator>,
+                                 kObliqueTable,
+                                 2};
+ClassDescriptor gLambertDescriptor = {GeoClassId::Lambert2Parallel,
+                                      0,
+                                      GeoClassId::ProjectionBase,
+                                      0,
+                                      "VLambert2Parallel",
+                                      GS_LAMBERT2_PARALLEL,
+                                      0,
+                                      CreateNode<CLambert2Parallel>,
+                                      kLambertTable,
+                                      2};
+ClassDescriptor gStereoDescriptor = {GeoClassId::DoubleStereoGraphic,
+                                     0,
+                                     GeoClassId::ProjectionBase,
+                                     0,
+                                     "VDoubleStereoGraphic",
+                                     GS_DOUBLE_STEREO_GRAPHIC,
+                                     0,
+                                     CreateNode<CDoubleStereoGraphic>,
+                                     kStereoTable,
+                                     1};
+ClassDescriptor gPlaneDescriptor = {GeoClassId::PlaneProjection,
+                                    0,
+                                    GeoClassId::ProjectionBase,
+                                    0,
+                                    "VPlaneProjection",
+                                    GS_PLANE_PROJECTION,
+                                    0,
+                                    CreateNode<CPlaneProjection>,
+                                    kScaleFTable,
+                                    1};
+
+} // namespace
+
+ClassDescriptor gProjectionClass = {
+    GeoClassId::Projection, 0, GeoClassId::XFormBase, 0, "VProjection", 0, 0, nullptr, nullptr, 0};
+ClassDescriptor gProjectionBaseClass = {GeoClassId::ProjectionBase,
+                                        0,
+                                        GeoClassId::Projection,
+                                        0,
+                                        "VProjectionBase",
+                                        0,
+                                        0,
+                                        nullptr,
+                                        kBaseTable,
+                                        4};
+ConcreteClass gTransverseMercator = {&gTMDescriptor, &gTMMeta};
+ConcreteClass gUTM = {&gUTMDescriptor, &gUTMMeta};
+ConcreteClass gObliqueMercator = {&gOMDescriptor, &gOMMeta};
+ConcreteClass gLambert2Parallel = {&gLambertDescriptor, &gLambertMeta};
+ConcreteClass gDoubleStereoGraphic = {&gStereoDescriptor, &gStereoMeta};
+ConcreteClass gPlaneProjection = {&gPlaneDescriptor, &gPlaneMeta};
+
+} // namespace xfm
