@@ -3,18 +3,13 @@
 
 #include <stdint.h>
 
-#include "objserver/objserver.h"
-
-#if __has_include("objserver/fmtparse.h")
 #include "objserver/fmtparse.h"
-#define TESSARUN_HAVE_FORMATTERS 1
-#endif
+#include "objserver/objserver.h"
 
 namespace {
 
 const char kUnitSettingsSection[] = "UnitSettings";
 
-#ifdef TESSARUN_HAVE_FORMATTERS
 // Display precisions (decimal places) of the program's defaults, by value type, with the
 // formatter level and property that holds each.
 struct DefaultPrecision {
@@ -24,19 +19,17 @@ struct DefaultPrecision {
     uint8_t precision;
 };
 const DefaultPrecision kDefaultPrecisions[] = {
-    {38, ClassId::VFPAngle, 2, 4},  // AZIMUTH
-    {25, ClassId::VFPAngle, 2, 6},  // ANGLE
-    {29, ClassId::VFPReal, 0, 12},  // SCALEF
-    {39, ClassId::VFPAngle, 2, 11}, // LAT
-    {40, ClassId::VFPAngle, 2, 11}, // LON
-    {20, ClassId::VFPReal, 0, 12},  // LLH: the collection hands out no formatter for it
+    {vtAzimuth, ClassId::VFPAngle, FmtProp::AnglePrecision, 4},
+    {vtAngle, ClassId::VFPAngle, FmtProp::AnglePrecision, 6},
+    {vtScaleF, ClassId::VFPReal, FmtProp::RealPrecision, 12},
+    {vtLat, ClassId::VFPAngle, FmtProp::AnglePrecision, 11},
+    {vtLon, ClassId::VFPAngle, FmtProp::AnglePrecision, 11},
+    // The collection hands out no formatter for LLH.
+    {vtLLH, ClassId::VFPReal, FmtProp::RealPrecision, 12},
 };
-#endif
-
 } // namespace
 
 VFmtParseAll* CreateApplicationUnitSettings(const char* profileFile) {
-#ifdef TESSARUN_HAVE_FORMATTERS
     VFmtParseAll::Ctor record = {{0}, 1}; // northing before easting
     auto* units = static_cast<VFmtParseAll*>(SvrCreateObject(ClassId::VFmtParseAll, &record));
     if (!units) return nullptr;
@@ -45,19 +38,12 @@ VFmtParseAll* CreateApplicationUnitSettings(const char* profileFile) {
             SvrSetPropValue(formatter, entry.formatterClass, entry.property, &entry.precision);
     units->ReadSettings(profileFile, kUnitSettingsSection);
     return units;
-#else
-    return nullptr;
-#endif
 }
 
 void DeleteUnitSettings(VFmtParseAll* units) {
-#ifdef TESSARUN_HAVE_FORMATTERS
     SvrDeleteObject(units);
-#endif
 }
 
 void ReadRegionalUnitSettings(VFmtParseAll* units) {
-#ifdef TESSARUN_HAVE_FORMATTERS
     if (units) units->ReadRegionalSettings();
-#endif
 }

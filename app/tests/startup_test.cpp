@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
 #include "support.h"
 #include "testapp.h"
@@ -147,6 +148,76 @@ TEST(ClassServerList, NamesEveryBuiltClassServerInLoadingOrder) {
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(built.size(), expected.size())
         << "a class server of the program folder is missing from the order";
+}
+
+} // namespace
+
+namespace {
+
+TEST(UnitSettings, TheApplicationStartsWithTheProgramsDefaultPrecisions) {
+    VFmtParseAll* units = App().GetUnitSettings();
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->GetPrecision(vtAzimuth), 4);
+    EXPECT_EQ(units->GetPrecision(vtAngle), 6);
+    EXPECT_EQ(units->GetPrecision(vtScaleF), 12);
+    // Latitudes and longitudes ask for 11 digits, which the angle formatters refuse in their
+    // default unit (seconds, at most 9): they keep their own precision.
+    VFmtParseAll::Ctor record = {{0}, 1};
+    auto* plain = static_cast<VFmtParseAll*>(SvrCreateObject(ClassId::VFmtParseAll, &record));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(units->GetPrecision(vtLat), plain->GetPrecision(vtLat));
+    EXPECT_EQ(units->GetPrecision(vtLon), plain->GetPrecision(vtLon));
+    SvrDeleteObject(plain);
+    EXPECT_EQ(units->GetFormatter(vtLLH), nullptr);
+}
+
+TEST(UnitSettings, StoredValuesOverrideTheDefaults) {
+    std::string profile = apptest::OwnProfile();
+    apptest::WriteValue(profile, "UnitSettings::Azimuth", "Precision", "2");
+    apptest::WriteValue(profile, "UnitSettings::Angle", "Precision", "3");
+    {
+        VantorApp application;
+        VFmtParseAll* units = application.GetUnitSettings();
+        ASSERT_NE(units, nullptr);
+        EXPECT_EQ(units->GetPrecision(vtAzimuth), 2);
+        EXPECT_EQ(units->GetPrecision(vtAngle), 3);
+        EXPECT_EQ(units->GetPrecision(vtScaleF), 12);
+    }
+    WritePrivateProfileStringA("UnitSettings::Azimuth", nullptr, nullptr, profile.c_str());
+    WritePrivateProfileStringA("UnitSettings::Angle", nullptr, nullptr, profile.c_str());
+}
+
+class RecordingHook : public VServerHook {
+public:
+    void OnMessage(uint32_t message, void* data) override {
+        if (message == hmIntlChanged || message == hmFmtParseChanged) messages.emplace_back(message, data);
+    }
+    std::vector<std::pair<uint32_t, void*>> messages;
+};
+
+TEST(RegionalSettings, AChangeOfTheIntlSectionReachesTheUnitSettingsAndAnOpenProject) {
+    RecordingHook hook;
+    SvrAddHook(&hook, hmAll);
+    static const char kIntl[] = "INTL";
+    static const char kWindows[] = "windows";
+    SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kIntl));
+    std::vector<std::pair<uint32_t, void*>> withoutProject = hook.messages;
+    hook.messages.clear();
+    int dummy = 0;
+    App().SetProjectForTest(reinterpret_cast<VRtti*>(&dummy));
+    SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kIntl));
+    std::vector<std::pair<uint32_t, void*>> withProject = hook.messages;
+    hook.messages.clear();
+    SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kWindows));
+    SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, 0);
+    App().SetProjectForTest(nullptr);
+    SvrRemoveHook(&hook, hmAll);
+
+    void* units = App().GetUnitSettings();
+    using Messages = std::vector<std::pair<uint32_t, void*>>;
+    EXPECT_EQ(withoutProject, (Messages{{hmFmtParseChanged, units}}));
+    EXPECT_EQ(withProject, (Messages{{hmFmtParseChanged, units}, {hmIntlChanged, nullptr}}));
+    EXPECT_TRUE(hook.messages.empty());
 }
 
 } // namespace
