@@ -30,6 +30,16 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A window's place in the profile's form.
+std::string PlaceOf(HWND window) {
+    RECT place;
+    GetWindowRect(window, &place);
+    char text[64];
+    snprintf(text, sizeof text, "L=%ld,T=%ld,W=%ld,H=%ld", place.left, place.top, place.right - place.left,
+             place.bottom - place.top);
+    return text;
+}
+
 // Closes the main window as the user would and waits for the program to end.
 DWORD CloseProgram(apptest::ProgramRun& run, HWND main) {
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -76,35 +86,29 @@ TEST(Program, AFirstRunWritesItsDefaultsAndLeavesTheObjectServerAtTheEnd) {
 TEST(Program, ComesBackAtTheSamePlaceAndStateAfterARestart) {
     apptest::ProgramFolder folder;
     apptest::WriteValue(folder.Profile(), "VantorApp", "AutoUpdateDelta", "40");
-    RECT placed = {60, 70, 60 + 720, 70 + 480};
+    const char kPlace[] = "L=60,T=70,W=720,H=480";
     {
         apptest::ProgramRun run(folder);
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
-        SetWindowPos(main, nullptr, placed.left, placed.top, placed.right - placed.left,
-                     placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(main, nullptr, 60, 70, 720, 480, SWP_NOZORDER | SWP_NOACTIVATE);
         testkit::PumpMessages(200);
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
-    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "Position"), "L=60,T=70,W=720,H=480");
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "Position"), kPlace);
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "VantorApp", "AutoUpdateDelta"), "40");
     {
         apptest::ProgramRun run(folder);
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
-        RECT place;
-        GetWindowRect(main, &place);
-        EXPECT_EQ(place.left, placed.left);
-        EXPECT_EQ(place.top, placed.top);
-        EXPECT_EQ(place.right, placed.right);
-        EXPECT_EQ(place.bottom, placed.bottom);
+        EXPECT_EQ(PlaceOf(main), kPlace);
         EXPECT_FALSE(IsZoomed(main));
         ShowWindow(main, SW_MAXIMIZE);
         testkit::PumpMessages(200);
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "State"), "max");
-    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "Position"), "L=60,T=70,W=720,H=480");
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "Position"), kPlace);
     {
         apptest::ProgramRun run(folder);
         HWND main = run.WaitForMainWindow();
@@ -113,10 +117,7 @@ TEST(Program, ComesBackAtTheSamePlaceAndStateAfterARestart) {
         // Restored from the maximised state, it takes its remembered place.
         ShowWindow(main, SW_RESTORE);
         testkit::PumpMessages(200);
-        RECT place;
-        GetWindowRect(main, &place);
-        EXPECT_EQ(place.left, placed.left);
-        EXPECT_EQ(place.right, placed.right);
+        EXPECT_EQ(PlaceOf(main), kPlace);
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "State"), "normal");
