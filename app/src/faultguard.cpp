@@ -16,6 +16,8 @@ void* resumePoint[5];
 // The head of the exception handler chain when the guarded body started.
 EXCEPTION_REGISTRATION_RECORD* handlerChain = nullptr;
 bool armed = false;
+// The thread that runs the guarded body: a fault of another thread cannot land on its stack.
+DWORD guardedThread = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 
 // The thread information block: fs:[0x18] holds its own address.
@@ -34,7 +36,8 @@ NT_TIB* ThreadInformation() {
 }
 
 LONG WINAPI FaultFilter(EXCEPTION_POINTERS* pointers) {
-    if (!armed || pointers->ExceptionRecord->ExceptionCode != EXCEPTION_ACCESS_VIOLATION)
+    if (!armed || GetCurrentThreadId() != guardedThread ||
+        pointers->ExceptionRecord->ExceptionCode != EXCEPTION_ACCESS_VIOLATION)
         return previousFilter ? previousFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
     armed = false;
     CONTEXT* context = pointers->ContextRecord;
@@ -50,6 +53,7 @@ LONG WINAPI FaultFilter(EXCEPTION_POINTERS* pointers) {
 __attribute__((noinline)) bool RunArmed(void (*body)(void*), void* context) {
     if (__builtin_setjmp(resumePoint)) return false;
     handlerChain = ThreadInformation()->ExceptionList;
+    guardedThread = GetCurrentThreadId();
     armed = true;
     body(context);
     armed = false;
