@@ -3,6 +3,7 @@
 
 #include "valuetext.h"
 
+#include "objserver/classids.h"
 #include "objserver/metaclass.h"
 #include "objserver/valuetypes.h"
 #include "objserver/vstring.h"
@@ -103,7 +104,22 @@ bool SetString(VRtti* object, const Property& p, const char* text) {
 
 } // namespace
 
-bool SetPropertyFromText(VRtti* object, const char* key, const char* value, char decimalChar) {
+DefaultUnits::~DefaultUnits() {
+    SvrDeleteObject(units_);
+}
+
+VFmtParse* DefaultUnits::Get() {
+    if (!tried_) {
+        tried_ = true;
+        units_ =
+            static_cast<VFmtParse*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VFmtParseAll, nullptr)));
+        if (units_) units_->ResetDefaults();
+    }
+    return units_;
+}
+
+bool SetPropertyFromText(VRtti* object, const char* key, const char* value, char decimalChar,
+                         DefaultUnits* units) {
     VMetaClass* meta = object ? object->GetMetaClass() : nullptr;
     VMetaClass* level = nullptr;
     uint16_t index = 0;
@@ -117,7 +133,8 @@ bool SetPropertyFromText(VRtti* object, const char* key, const char* value, char
         parsed = true;
     } else if (p.storage == vtReal) {
         double real;
-        parsed = ParseReal(value, decimalChar, &real);
+        parsed = ParseReal(value, decimalChar, &real) ||
+                 (units && units->Get() && units->Get()->Parse(p.level->GetPropType(p.index), value, &real));
         memcpy(stored, &real, 8);
     } else if (p.storage == vtBool) {
         parsed = ParseBool(value, stored);

@@ -320,7 +320,7 @@ public:
         return true;
     }
     bool SequenceKey(const char* key, const char* value) override {
-        if (SetPropertyFromText(current_, key, value, decimalChar_)) return true;
+        if (SetPropertyFromText(current_, key, value, decimalChar_, &units_)) return true;
         if (_stricmp(key, "StartIn") != 0) return false;
         uint32_t kind = _stricmp(value, "LLH") == 0   ? xkGeodetic
                         : _stricmp(value, "XYZ") == 0 ? xkGrid
@@ -328,7 +328,7 @@ public:
         return kind != xkNone && SvrSetPropValue(current_, kSequenceClass, kSeqInputSystem, &kind);
     }
     bool NodeKey(const char* key, const char* value) override {
-        return SetPropertyFromText(node_, key, value, decimalChar_);
+        return SetPropertyFromText(node_, key, value, decimalChar_, &units_);
     }
 
     // The end of the file hands the last sequence over; a refused line deletes it.
@@ -351,6 +351,7 @@ private:
 
     CXFormStream* const stream_;
     const char decimalChar_;
+    DefaultUnits units_; // values that are not plain numbers are read with the formats' defaults
     VTransformSequence* current_ = nullptr;
     VXFormBase* node_ = nullptr;
     uint16_t added_ = 0;

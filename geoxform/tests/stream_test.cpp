@@ -3,6 +3,7 @@
 #include "classsupport.h"
 
 #include "geoxform/kernel/xffile.h"
+#include "objserver/fmtparse.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,27 @@ TEST_F(StreamTest, SevenLinesGiveOneTransverseMercatorNode) {
     EXPECT_EQ(GetReal(seq->GetNode(0), GeoClassId::TransverseMercator, 0), 0.9996);
     EXPECT_EQ(GetText(seq, kSeq, 6), "seven.xfm");
     EXPECT_EQ(GetText(seq, kSeq, 8), folder.Path());
+}
+
+// An installation that wrote its files through the formats' defaults wrote angles in degrees,
+// minutes and seconds: such a text is read with the defaults, a plain number as radians.
+TEST_F(StreamTest, AnglesWrittenThroughTheDefaultFormatsReadBack) {
+    auto units = Owned<VFmtParse>(
+        static_cast<VFmtParse*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VFmtParseAll, nullptr))));
+    ASSERT_TRUE(units);
+    units->ResetDefaults();
+    const double latitude = (49.0 + 30.0 / 60 + 15.25 / 3600) * 3.14159265358979323846 / 180;
+    char text[200] = "";
+    ASSERT_TRUE(units->Format(vtLat, &latitude, text, sizeof text));
+    ASSERT_NE(strchr(text, '\''), nullptr) << text; // minutes and seconds, not a plain number
+    Write("formats.xfm",
+          std::string("[File]\r\nName=Old\r\n[Sequence]\r\nName=S1\r\n[VTransverseMercator]\r\n") +
+              "OriginLatitude=" + text + "\r\nOriginLongitude=-0.034906585039886591\r\n");
+    auto stream = StreamOn(folder.Path());
+    ASSERT_EQ(stream->Open("formats.xfm", true, false), 1);
+    VXFormBase* node = stream->GetSequence(0)->GetNode(0);
+    EXPECT_NEAR(GetReal(node, GeoClassId::ProjectionBase, 2), latitude, 1e-9); // 0.0001" is 5e-10 rad
+    EXPECT_EQ(GetReal(node, GeoClassId::ProjectionBase, 3), -0.034906585039886591);
 }
 
 struct TextCase {

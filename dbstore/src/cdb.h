@@ -1,0 +1,224 @@
+// CDB, the database object (class 0x4400): the only door to a project folder's tables.
+//
+// It opens the folder through the engine, hands out the objects stored in "Main" and counts
+// their users in the open-object table, marks an object changed when its properties are set
+// (its hook on message 5), writes a changed object when its last user releases it and then
+// keeps it in the second cache of at most 500 released objects. Containers are stored objects
+// with a table of their own; their operations work on the table cursors of the open-table list.
+//
+// Invariants kept so that a failure never leaves a project half-changed:
+// - an object is in at most one of the open-object table and the second cache;
+// - every member row of a container table has its "ObjCnt" row: memberships are written
+//   before member rows and deleted after them, so an interrupted change leaves at most an
+//   "ObjCnt" row without a member row, which every later deletion accepts.
+#pragma once
+
+#include "blobstream.h"
+#include "doublelist.h"
+#include "table.h"
+#include "tabledefs.h"
+
+#include <vector>
+
+class CDB;
+
+// An entry of the open-object table: an object handed out, its users and whether it changed
+// since it was last written.
+struct MemTabItem {
+    int32_t id;
+    VObject* object;
+    int16_t users;
+    uint32_t changed;
+    CDB* database;
+};
+
+// An entry of the second cache: a released object kept for its next fetch.
+struct CacheTabItem {
+    int32_t id;
+    VObject* object;
+    CDB* database;
+};
+
+class CDB final : public VDB, public VServerHook {
+public:
+    // The second cache keeps at most this many released objects, trimming to kCacheTrimmedCount.
+    static constexpr uint16_t kCacheLimit = 500;
+    static constexpr uint16_t kCacheTrimmedCount = 475;
+
+    CDB();
+    ~CDB();
+
+    // VObject
+    bool Copy(VObject* source) override;
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override;
+
+    // VDB
+    bool Reserved3(uint32_t) override { return false; }
+    bool Create(const char* folder) override;
+    bool Open(const char* folder) override;
+    bool Close() override;
+    bool SetNamedObject(const char* name, int32_t id) override;
+    int32_t GetNamedObject(const char* name) override;
+    VObject* CreateObject(uint32_t classId, void* creationRecord) override;
+    VObject* GetObject(int32_t id, uint32_t reserved) override;
+    bool DeleteObject(int32_t id) override;
+    bool ReleaseObject(VObject* object) override;
+    bool ReleaseObjectId(int32_t id) override { return Release(id); }
+    VObject* CreateContainer(uint32_t classId, void* creationRecord) override;
+    VObject* GetContainer(int32_t id, uint32_t reserved) override;
+    bool ReleaseContainer(VObject* container) override;
+    bool DeleteContainer(int32_t id) override;
+    bool EmptyContainer(int32_t id) override;
+    bool RemoveMember(int32_t id, const char* tableName) override;
+    bool AddMember(const char* tableName, int32_t id, VLinkList* keys) override;
+    bool Reserved21(uint32_t, uint32_t, uint32_t, uint32_t) override { return false; }
+    bool Reserved22(uint32_t, uint32_t, uint32_t, uint32_t) override { return false; }
+    bool PutMember(const char* tableName, int32_t id, VLinkList* keys) override;
+    bool Rewind(const char* tableName) override;
+    bool Seek(const char* tableName, int32_t id) override;
+    int32_t FindByKey(const char* tableName, const void* value) override;
+    int32_t FindByKeys(const char* tableName, uint16_t count, const DBKeySlot* values) override;
+    int32_t CurrentId(const char* tableName) override;
+    int32_t FirstId(const char* tableName) override;
+    int32_t LastId(const char* tableName) override;
+    int32_t PrevId(const char* tableName) override;
+    int32_t NextId(const char* tableName) override;
+    void Reserved33(uint32_t) override {}
+    void Reserved34(uint32_t) override {}
+    char* TableName(int32_t id, char* buffer) override;
+    bool AddIndex(const char* tableName, VLinkList* keys, const char* indexName) override;
+    bool SetIndex(const char* tableName, const char* indexName) override;
+    bool SaveBookmark(const char* tableName) override;
+    bool GotoBookmark(const char* tableName) override;
+    bool FlushDirty() override;
+    bool EnableObjectCache() override;
+    bool FlushObjectCache() override;
+    bool Reserved43() override { return true; }
+    bool IsObjectCacheEnabled() override { return cacheOn_ == 1; }
+    uint32_t Count(const char* tableName) override;
+    uint32_t HasError() override { return errorFlag_; }
+    uint16_t GetErrorText(char* buffer) override;
+    uint16_t GetErrorCode() override { return lastError_; }
+    void ClearError() override;
+    void GetText(char* buffer) override;
+    VObject* Impl() override { return static_cast<VDB*>(this); }
+    // VDB and VServerHook
+    void OnMessage(uint32_t message, void* data) override;
+
+private:
+    // What deleting an object must undo in the containers it belongs to.
+    struct Memberships {
+        std::vector<int32_t> containers;
+        std::vector<Table*> tables; // the container tables, open
+    };
+    // Steps of a creation already done, undone when a later one fails.
+    struct HalfMade {
+        int32_t id = kNullObjectId;
+        VObject* object = nullptr;
+        bool tableMade = false;
+        bool rowWritten = false;
+        bool entered = false;
+    };
+    class PrimaryIndexScope;
+
+    // Errors (cdb.cpp).
+    void Fail(DBIResult result);
+    bool Check(DBIResult result);
+    // Clears the table's record and puts one value into it; a table that is not open fails.
+    bool StartRecord(Table* table, uint16_t field, const void* value);
+
+    // Life of the engine database (cdb.cpp).
+    bool IsOpen() const { return database_ != nullptr; }
+    bool OpenEngine(const char* folder);
+    bool CreateCoreTables();
+    bool CreateTable(const tabledefs::TableLayout& layout, bool existingAccepted);
+    bool OpenCoreTables();
+    Table* OpenTable(const char* name, int32_t containerId);
+    bool CloseNow();
+    void FreeTables();
+
+    // Object ids (cdb_objects.cpp).
+    int32_t NewId();
+    bool FreeId(int32_t id);
+    bool SetIdentity(VObject* object, int32_t id);
+    VObject* CreateStored(uint32_t classId, void* creationRecord, bool container);
+    void Discard(const HalfMade& made);
+
+    // Rows of "Main" (cdb_rows.cpp).
+    bool WriteObject(VObject* object);
+    VObject* ReadObject(int32_t id);
+    uint8_t* PersistToBuffer(VObject* object, uint32_t* size);
+    // Looks the key put in the table's record up on its active index; the row found fills the
+    // record. Not found answers true with *found false only when absentAccepted.
+    bool FindRow(Table* table, uint16_t fieldCount, bool absentAccepted, bool* found);
+    bool LookUpObjectRow(int32_t id, bool absentAccepted, bool* found);
+    bool DeleteObjectRow(int32_t id);
+
+    // The open-object table and the second cache (cdb_caches.cpp).
+    bool Enter(VObject* object, bool changed);
+    // The entry of a handed-out object, moved to the front; the caller counts the user.
+    MemTabItem* Fetch(int32_t id);
+    void MarkChanged(VObject* object, bool changed);
+    bool Release(int32_t id);
+    bool Drop(int32_t id);
+    bool KeepReleased(int32_t id, VObject* object);
+    VObject* TakeReleased(int32_t id);
+    bool DropReleased(int32_t id);
+    void DisableObjectCache();
+    void DropOpenObjects();
+    void ForgetObject(int32_t id);
+
+    // Memberships and container tables (cdb_containers.cpp).
+    Table* TableNamed(const char* tableName);
+    Table* TableOfContainer(const char* tableName);
+    Table* ContainerTable(int32_t containerId, bool openWhenClosed);
+    bool FreshBuffer(Table* table);
+    bool CreateContainerTable(int32_t id, VObject* container);
+    void DropTableCursor(int32_t containerId);
+    bool FindMemberships(int32_t id, Memberships* memberships);
+    bool DeleteMemberships(int32_t id, const Memberships& memberships);
+    // Looks the membership up on "ObjCnt"; the row found is the cursor's current one.
+    bool FindMembership(int32_t id, int32_t containerId, bool* found);
+    bool EnsureMembership(int32_t id, int32_t containerId);
+    bool DeleteMembership(int32_t id, int32_t containerId, bool absentAccepted);
+    bool DeleteMemberRow(Table* table, int32_t id, bool absentAccepted);
+    bool MemberIds(Table* table, std::vector<int32_t>* ids);
+    bool PutKeys(Table* table, VObject* member, VLinkList* keys);
+    bool PutKey(Table* table, uint16_t field, VObject* member, const KeyDescriptor& key);
+    bool PlanDeletion(int32_t id, Memberships* memberships);
+    bool CarryOutDeletion(int32_t id, const Memberships& memberships);
+
+    // Walks (cdb_walks.cpp).
+    int32_t ReadMemberId(Table* table, DBIResult moved);
+
+    // In this order: the two object caches, the engine database, the error, the bookmark, the
+    // cache switch, the open-table list, the core table names and cursors, the text.
+    PrioritList<MemTabItem>* openObjects_ = nullptr;
+    PrioritList<CacheTabItem>* releasedObjects_ = nullptr;
+    hDBIDb database_ = nullptr;
+    uint16_t lastError_ = DBI_OK;
+    uint32_t errorFlag_ = 0;
+    uint8_t* bookmark_ = nullptr;
+    uint32_t cacheOn_ = 0;
+    ContTableList* tables_ = nullptr;
+    const char* coreTableNames_[4] = {kMembershipTable, kObjectTable, kNamedObjectTable, kFreeIdTable};
+    Table* memberships_ = nullptr;  // "ObjCnt"
+    Table* objects_ = nullptr;      // "Main"
+    Table* namedObjects_ = nullptr; // "ObjStr"
+    Table* freeIds_ = nullptr;      // "OID"
+    char text_[kDBTextSize] = {};
+};
+
+VObject* CreateDB(uint32_t defaultFlag, void* creationRecord);
+
+// While one lives, the store creates objects or sets their database properties and ignores
+// property-set messages. Shared by every database object of the process; nests.
+class SuppressTracking final {
+public:
+    SuppressTracking();
+    ~SuppressTracking();
+    SuppressTracking(const SuppressTracking&) = delete;
+    SuppressTracking& operator=(const SuppressTracking&) = delete;
+    static bool Active();
+};

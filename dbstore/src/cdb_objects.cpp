@@ -1,0 +1,137 @@
+// Stored objects: ids, creation, fetching, release and deletion.
+//
+// Ids start at 1 and grow by one past the highest id in "Main"; ids freed by deletions wait in
+// "OID" and are taken again smallest first.
+#include "cdb.h"
+
+#include "dbobject.h"
+
+#include "baselib/readable.h"
+
+using namespace tabledefs;
+
+int32_t CDB::NewId() {
+    int32_t id = FirstId(kFreeIdTable);
+    if (id != kNullObjectId) return Check(DbiDeleteRecord(freeIds_->Cursor(), nullptr)) ? id : kNullObjectId;
+    if (lastError_ != DBI_AT_END) return kNullObjectId; // the pool could not be read
+    int32_t last = LastId(kObjectTable);
+    if (last != kNullObjectId) return last < INT32_MAX ? last + 1 : kNullObjectId;
+    return lastError_ == DBI_AT_BEGIN ? 1 : kNullObjectId;
+}
+
+bool CDB::FreeId(int32_t id) {
+    return StartRecord(freeIds_, kFreeId, &id) &&
+           Check(DbiAppendRecord(freeIds_->Cursor(), freeIds_->Record()));
+}
+
+bool CDB::SetIdentity(VObject* object, int32_t id) {
+    VRtti* rtti = static_cast<VRtti*>(object);
+    VDB* database = this;
+    return SvrSetPropValue(rtti, ClassId::VDBObject, dpObjectId, &id) &&
+           SvrSetPropValue(rtti, ClassId::VDBObject, dpDatabase, &database);
+}
+
+// Undoes a creation that failed half-way: nothing of the object stays and its id is free again.
+void CDB::Discard(const HalfMade& made) {
+    if (made.entered) openObjects_->Remove(made.id);
+    if (made.rowWritten) DeleteObjectRow(made.id);
+    if (made.tableMade) {
+        char name[kTableNameSize];
+        DropTableCursor(made.id);
+        Check(DbiDeleteTable(database_, TableName(made.id, name), kDriver));
+    }
+    if (made.object) SvrDeleteObject(made.object);
+    FreeId(made.id);
+}
+
+// Creates, identifies, writes and enters a new object (a container also gets its table, made
+// before its row and opened after it); any failed step undoes the ones done.
+VObject* CDB::CreateStored(uint32_t classId, void* creationRecord, bool container) {
+    HalfMade made;
+    made.id = NewId();
+    if (made.id == kNullObjectId) return nullptr;
+    SuppressTracking suppress;
+    made.object = SvrCreateObject(classId, creationRecord);
+    bool done = made.object != nullptr;
+    if (done && container && !IsKindOf(made.object, ClassId::VDBContainer)) {
+        Fail(DBI_ERR_BAD_ARGUMENT); // it has no container operations
+        done = false;
+    }
+    done = done && SetIdentity(made.object, made.id) &&
+           (!container || (made.tableMade = CreateContainerTable(made.id, made.object))) &&
+           (made.rowWritten = WriteObject(made.object)) && (made.entered = Enter(made.object, false));
+    if (done && container) {
+        char name[kTableNameSize];
+        DropTableCursor(made.id); // a cursor left by an earlier container of this id
+        done = OpenTable(TableName(made.id, name), made.id) != nullptr;
+    }
+    if (done) return made.object;
+    Discard(made);
+    return nullptr;
+}
+
+VObject* CDB::CreateObject(uint32_t classId, void* creationRecord) {
+    return CreateStored(classId, creationRecord, false);
+}
+
+VObject* CDB::CreateContainer(uint32_t classId, void* creationRecord) {
+    return CreateStored(classId, creationRecord, true);
+}
+
+VObject* CDB::GetObject(int32_t id, uint32_t) {
+    if (id == kNullObjectId || !openObjects_) return nullptr;
+    SuppressTracking suppress;
+    if (MemTabItem* entry = Fetch(id)) {
+        if (entry->users == INT16_MAX) {
+            Fail(DBI_ERR_BAD_ARGUMENT); // more users than the table counts
+            return nullptr;
+        }
+        ++entry->users;
+        return entry->object;
+    }
+    if (cacheOn_) {
+        if (VObject* object = TakeReleased(id)) {
+            if (Enter(object, false)) return object;
+            KeepReleased(id, object);
+            return nullptr;
+        }
+    }
+    VObject* object = ReadObject(id);
+    if (!object) return nullptr;
+    VDB* database = this;
+    if (SvrSetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpDatabase, &database) &&
+        Enter(object, false))
+        return object;
+    SvrDeleteObject(object);
+    return nullptr;
+}
+
+bool CDB::ReleaseObject(VObject* object) {
+    int32_t id = kNullObjectId;
+    return XebReadable(object, sizeof(void*)) && ReadDBIdentity(object, &id, nullptr) && Release(id);
+}
+
+// Reads which containers hold the object and opens their tables, so that every membership can
+// be undone before anything is deleted.
+bool CDB::PlanDeletion(int32_t id, Memberships* memberships) {
+    if (!FindMemberships(id, memberships)) return false;
+    for (int32_t containerId : memberships->containers) {
+        Table* table = ContainerTable(containerId, true);
+        if (!table) return false;
+        memberships->tables.push_back(table);
+    }
+    bool found = false;
+    return LookUpObjectRow(id, false, &found);
+}
+
+bool CDB::CarryOutDeletion(int32_t id, const Memberships& memberships) {
+    if (!DeleteMemberships(id, memberships)) return false;
+    ForgetObject(id);
+    return DeleteObjectRow(id) && FreeId(id);
+}
+
+bool CDB::DeleteObject(int32_t id) {
+    if (id == kNullObjectId) return false;
+    Memberships memberships;
+    return PlanDeletion(id, &memberships) && CarryOutDeletion(id, memberships);
+}

@@ -1,0 +1,285 @@
+// Helpers of the database store's tests.
+#include "support.h"
+
+#include <algorithm>
+#include <string.h>
+
+namespace dbtest {
+
+namespace {
+
+std::string ObjectServerFolder() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(GetModuleHandleA("objserver.dll"), path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.rfind('\\') + 1);
+}
+
+// The path of target relative to folder, both absolute on one drive: up to the root, then down.
+std::string RelativeTo(const std::string& folder, const std::string& target) {
+    std::string up;
+    size_t levels = std::count(folder.begin() + 3, folder.end(), '\\');
+    for (size_t i = 0; i < levels; ++i)
+        up += "..\\";
+    return up + target.substr(3);
+}
+
+} // namespace
+
+void RegisterClasses() {
+    std::string folder = std::string(TESSARUN_TEST_DIR) + "\\dbstore_scratch";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string list = folder + "\\" + std::to_string(GetCurrentProcessId()) + "_classes.lst";
+    // The store first: the test classes derive from its public classes.
+    std::string text = "dbstore.dll\r\n" + std::string(TESSARUN_TEST_DIR) + "\\dbtest_classes.dll\r\n";
+    if (!testkit::WriteFileBytes(list, text)) return;
+    SvrRegisterClient(RelativeTo(ObjectServerFolder(), list).c_str());
+    DeleteFileA(list.c_str());
+}
+
+Project::Project() {
+    db_ = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+    EXPECT_NE(db_, nullptr) << "the database class is not registered";
+    if (db_) {
+        EXPECT_TRUE(db_->Create(folder_.Path().c_str()));
+    }
+}
+
+Project::~Project() {
+    if (db_) SvrDeleteObject(db_);
+}
+
+void Project::Reopen() {
+    ASSERT_TRUE(db_->Close());
+    ASSERT_TRUE(db_->Open(folder_.Path().c_str()));
+}
+
+VRtti* AsRtti(VObject* object) {
+    return static_cast<VRtti*>(object);
+}
+VDBContainerBase* AsList(VObject* object) {
+    return static_cast<VDBContainerBase*>(object);
+}
+
+int32_t IdOf(VObject* object) {
+    int32_t id = kNullObjectId;
+    SvrGetPropValue(AsRtti(object), ClassId::VDBObject, dpObjectId, &id);
+    return id;
+}
+
+VDB* DatabaseOf(VObject* object) {
+    VDB* database = nullptr;
+    SvrGetPropValue(AsRtti(object), ClassId::VDBObject, dpDatabase, &database);
+    return database;
+}
+
+std::string TextOf(VObject* record, uint16_t prop) {
+    VString* string = nullptr;
+    if (!SvrGetPropValue(AsRtti(record), testids::kRecord, prop, &string)) return "(no property)";
+    if (!string) return "(null)";
+    std::string text = string->GetText();
+    string->Release();
+    return text;
+}
+
+bool SetText(VObject* record, uint16_t prop, const char* text) {
+    VString* string = text ? SvrCreateStringW(text, 0, -1) : nullptr;
+    bool set = SvrSetPropValue(AsRtti(record), testids::kRecord, prop, &string);
+    if (string) string->Release();
+    return set;
+}
+
+double HeightOf(VObject* record) {
+    double height = 0;
+    SvrGetPropValue(AsRtti(record), testids::kRecord, rpHeight, &height);
+    return height;
+}
+
+uint32_t UIntOf(VObject* record, uint16_t prop) {
+    uint32_t value = 0;
+    SvrGetPropValue(AsRtti(record), testids::kRecord, prop, &value);
+    return value;
+}
+
+bool SetUInt(VObject* record, uint16_t prop, uint32_t value) {
+    return SvrSetPropValue(AsRtti(record), testids::kRecord, prop, &value);
+}
+
+bool SetHeight(VObject* record, double height) {
+    return SvrSetPropValue(AsRtti(record), testids::kRecord, rpHeight, &height);
+}
+
+VObject* NewRecord(VDB* db, const char* pointId, const char* fbName, uint32_t recNum, double height) {
+    VObject* record = db->CreateObject(testids::kRecord, nullptr);
+    if (!record) return nullptr;
+    SetText(record, rpPointId, pointId);
+    SetText(record, rpFBName, fbName);
+    SetUInt(record, rpRecNum, recNum);
+    SetHeight(record, height);
+    return record;
+}
+
+VObject* NewList(VDB* db, TestKeySet keySet) {
+    TestListCtor ctor = {{0}, keySet};
+    return db->CreateContainer(testids::kList, &ctor);
+}
+
+KeyList::KeyList() : list_(XebCreateLinkList(4, 16)) {}
+
+KeyList::~KeyList() {
+    for (XebListNode* node = list_->GetHead(); node; node = node->next)
+        delete XebNodePointer<KeyDescriptor>(node);
+    list_->Destroy();
+}
+
+KeyList& KeyList::Add(const char* name, uint16_t field, uint16_t prop, uint32_t type, uint16_t size) {
+    KeyDescriptor* key = new KeyDescriptor(RecordKey(name, field, prop, type, size));
+    list_->AddTail(&key);
+    return *this;
+}
+
+Fetched::Fetched(VDB* db, int32_t id) : db_(db), object_(db->GetObject(id, 0)) {}
+
+Fetched::~Fetched() {
+    if (object_) db_->ReleaseObject(object_);
+}
+
+MessageLog::MessageLog(std::vector<uint32_t> messages) : messages_(std::move(messages)) {
+    SvrAddHook(this, hmAll);
+}
+
+MessageLog::~MessageLog() {
+    SvrRemoveHook(this, hmAll);
+}
+
+void MessageLog::OnMessage(uint32_t message, void* data) {
+    if (std::find(messages_.begin(), messages_.end(), message) != messages_.end())
+        calls_.push_back({message, data});
+}
+
+std::vector<void*> MessageLog::Of(uint32_t message) const {
+    std::vector<void*> objects;
+    for (const auto& call : calls_)
+        if (call.first == message) objects.push_back(call.second);
+    return objects;
+}
+
+FolderView::FolderView(const std::string& folder) {
+    DbiInitFn(300, nullptr);
+    openResult_ =
+        DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, &database_);
+    if (openResult_ == DBI_OK) openResult_ = DbiSetDirectory(database_, folder.c_str());
+}
+
+FolderView::~FolderView() {
+    if (database_) DbiCloseDatabase(&database_);
+    DbiExit();
+}
+
+namespace {
+
+DBIResult OpenCursor(hDBIDb database, const char* table, hDBICur* cursor, std::vector<uint8_t>* record) {
+    DBIResult result = DbiOpenTable(database, table, "PARADOX", nullptr, DBI_OPEN_READ_WRITE,
+                                    DBI_SHARE_EXCLUSIVE, DBI_TRANSLATE_FIELD, cursor);
+    if (result != DBI_OK) return result;
+    DbiCursorProps props = {};
+    result = DbiGetCursorProps(*cursor, &props);
+    record->assign(props.recordSize, 0);
+    return result == DBI_OK ? DbiInitRecord(*cursor, record->data()) : result;
+}
+
+// Positions the cursor of "Main" on an object's row.
+DBIResult FindObjectRow(hDBIDb database, int32_t id, hDBICur* cursor, std::vector<uint8_t>* record) {
+    DBIResult result = OpenCursor(database, "Main", cursor, record);
+    if (result == DBI_OK) result = DbiPutField(*cursor, 1, record->data(), &id);
+    if (result == DBI_OK) result = DbiGetRecordForKey(*cursor, 0, 1, 0, record->data(), record->data());
+    return result;
+}
+
+} // namespace
+
+DBIResult FolderView::TableState(const char* table) {
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    return OpenCursor(database_, table, &cursor, &record);
+}
+
+uint16_t FolderView::FieldCount(const char* table) {
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    DbiCursorProps props = {};
+    if (OpenCursor(database_, table, &cursor, &record) != DBI_OK ||
+        DbiGetCursorProps(cursor, &props) != DBI_OK)
+        return 0;
+    return props.fieldCount;
+}
+
+std::vector<int32_t> FolderView::Ids(const char* table) {
+    std::vector<int32_t> ids;
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    if (OpenCursor(database_, table, &cursor, &record) != DBI_OK) return ids;
+    while (DbiGetNextRecord(cursor, DBI_NO_LOCK, record.data()) == DBI_OK) {
+        int32_t id = 0;
+        DbiGetField(cursor, 1, record.data(), &id, nullptr);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::string FolderView::Blob(int32_t id) {
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    if (FindObjectRow(database_, id, &cursor, &record) != DBI_OK) return "<none>";
+    uint32_t size = 0, copied = 0;
+    if (DbiOpenBlob(cursor, record.data(), 4, DBI_BLOB_READ) != DBI_OK ||
+        DbiGetBlobSize(cursor, record.data(), 4, &size) != DBI_OK)
+        return "<error>";
+    std::string bytes(size, '\0');
+    if (size) DbiGetBlob(cursor, record.data(), 4, 0, size, reinterpret_cast<uint8_t*>(&bytes[0]), &copied);
+    DbiFreeBlob(cursor, record.data(), 4);
+    return bytes.substr(0, copied);
+}
+
+DBIResult FolderView::ReplaceBlob(int32_t id, const std::string& bytes) {
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    DBIResult result = FindObjectRow(database_, id, &cursor, &record);
+    if (result == DBI_OK) result = DbiOpenBlob(cursor, record.data(), 4, DBI_BLOB_WRITE);
+    if (result == DBI_OK && !bytes.empty())
+        result = DbiPutBlob(cursor, record.data(), 4, 0, static_cast<uint32_t>(bytes.size()),
+                            reinterpret_cast<const uint8_t*>(bytes.data()));
+    if (result == DBI_OK) result = DbiModifyRecord(cursor, record.data(), 1);
+    return result;
+}
+
+DBIResult FolderView::SetClass(int32_t id, uint32_t classId) {
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    DBIResult result = FindObjectRow(database_, id, &cursor, &record);
+    if (result == DBI_OK) result = DbiPutField(cursor, 2, record.data(), &classId);
+    if (result == DBI_OK) result = DbiModifyRecord(cursor, record.data(), 1);
+    return result;
+}
+
+DBIResult FolderView::DeleteTable(const char* table) {
+    return DbiDeleteTable(database_, table, "PARADOX");
+}
+
+DBIResult FolderView::Index(const char* table, const char* index, DbiIndexDesc* desc) {
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    DBIResult result = OpenCursor(database_, table, &cursor, &record);
+    if (result == DBI_OK) result = DbiSwitchToIndex(&cursor, index);
+    if (result == DBI_OK) result = DbiGetIndexDesc(cursor, 0, desc);
+    return result;
+}
+
+DBIResult FolderView::PutText(const char* table, uint16_t field, const std::string& text) {
+    hDBICur cursor = nullptr;
+    std::vector<uint8_t> record;
+    DBIResult result = OpenCursor(database_, table, &cursor, &record);
+    return result == DBI_OK ? DbiPutField(cursor, field, record.data(), text.c_str()) : result;
+}
+
+} // namespace dbtest
