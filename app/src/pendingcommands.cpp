@@ -31,7 +31,6 @@ void VantorApp::ProjectClosing() {}
 void VantorApp::SetPrintTitle() {}
 void VantorApp::SaveViews() {}
 void VantorApp::RestoreViews() {}
-void VantorApp::ReleaseProjectAndCloseStore() {}
 
 bool VantorApp::ListFieldBooks(std::vector<std::string>&, int& currentPage, size_t) {
     currentPage = -1;

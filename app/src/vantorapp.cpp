@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "classservices.h"
+#include "dbstore/dbstore.h"
 #include "fieldbookdefaults.h"
 #include "mainframe.h"
 #include "objserver/objserver.h"
@@ -115,7 +116,7 @@ void VantorApp::InitInstance() {
     CreateProgramFolders();
     ReadCurrentTransformation();
 
-    database_ = SvrCreateObject(ClassId::VDB, nullptr);
+    database_ = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
     project_ = nullptr;
     editorWindow_ = nullptr;
     reducedWindow_ = nullptr;
@@ -171,6 +172,15 @@ int VantorApp::TermInstance(int status) {
     int result = SProjectApplication::TermInstance(status);
     SvrUnregisterClient();
     return result;
+}
+
+void VantorApp::ReleaseProjectAndCloseStore() {
+    if (!project_) return;
+    if (database_) {
+        database_->ReleaseContainer(project_);
+        database_->Close();
+    }
+    project_ = nullptr;
 }
 
 void VantorApp::DeleteObjects() {

@@ -14,6 +14,7 @@
 #include "projectapp.h"
 
 class ADecoratedMDIFrame;
+class VDB;
 class SSplashWindow;
 class VFmtParseAll;
 class VString;
@@ -55,7 +56,7 @@ public:
     bool IsNT() const { return isNT_; }
     VFmtParseAll* GetUnitSettings() const { return currentUnits_; }
     VObject* GetCurrentTransformation() const { return currentTransformation_; }
-    VObject* GetDatabase() const { return database_; }
+    VDB* GetDatabase() const { return database_; }
     VObject* GetSchemaRoot() const { return schemaRoot_; }
     VObject* GetPrinterObject() const { return printer_; }
     const std::string& GetImportFolder() const { return importFolder_; }
@@ -145,7 +146,7 @@ private:
     VFmtParseAll* ownUnits_ = nullptr;
     VFmtParseAll* currentUnits_ = nullptr;
     VObject* currentTransformation_ = nullptr;
-    VObject* database_ = nullptr;
+    VDB* database_ = nullptr;
     VObject* schemaRoot_ = nullptr;
     VObject* printer_ = nullptr;
     VString* editorPlacement_ = nullptr;

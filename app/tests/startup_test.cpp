@@ -100,6 +100,27 @@ TEST(StartUp, TheApplicationIsAClientOfTheObjectServer) {
     EXPECT_NE(SvrFirstClassServer(), nullptr);
 }
 
+TEST(StartUp, EveryObjectOfARegisteredClassIsMadeTheOthersAreNone) {
+    struct Made {
+        uint32_t classId;
+        const void* object;
+    };
+    const Made made[] = {
+        {ClassId::VDB, App().GetDatabase()},
+        {ClassId::VVantorSchema, App().GetSchemaRoot()},
+        {ClassId::VPrinter, App().GetPrinterObject()},
+        {ClassId::VFmtParseAll, App().GetUnitSettings()},
+    };
+    for (const Made& entry : made)
+        EXPECT_EQ(entry.object != nullptr, SvrGetMetaClass(entry.classId) != nullptr) << entry.classId;
+    // The database store is built: its database object is there for the project commands.
+    EXPECT_NE(App().GetDatabase(), nullptr);
+    // No coordinate-system class yet: no current transformation.
+    if (!SvrGetMetaClass(ClassId::VCoordSys)) {
+        EXPECT_EQ(App().GetCurrentTransformation(), nullptr);
+    }
+}
+
 // The names of the libraries in the program folder that are class servers: they export
 // GetClassServerInfo (the object server itself too, but it is never listed).
 std::vector<std::string> ClassServersInProgramFolder() {
