@@ -6,26 +6,6 @@
 
 namespace dbtest {
 
-namespace {
-
-std::string ObjectServerFolder() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(GetModuleHandleA("objserver.dll"), path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.rfind('\\') + 1);
-}
-
-// The path of target relative to folder, both absolute on one drive: up to the root, then down.
-std::string RelativeTo(const std::string& folder, const std::string& target) {
-    std::string up;
-    size_t levels = std::count(folder.begin() + 3, folder.end(), '\\');
-    for (size_t i = 0; i < levels; ++i)
-        up += "..\\";
-    return up + target.substr(3);
-}
-
-} // namespace
-
 void RegisterClasses() {
     std::string folder = std::string(TESSARUN_TEST_DIR) + "\\dbstore_scratch";
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -33,7 +13,7 @@ void RegisterClasses() {
     // The store first: the test classes derive from its public classes.
     std::string text = "dbstore.dll\r\n" + std::string(TESSARUN_TEST_DIR) + "\\dbtest_classes.dll\r\n";
     if (!testkit::WriteFileBytes(list, text)) return;
-    SvrRegisterClient(RelativeTo(ObjectServerFolder(), list).c_str());
+    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
     DeleteFileA(list.c_str());
 }
 

@@ -10,26 +10,6 @@
 
 namespace gxtest {
 
-namespace {
-
-std::string ObjectServerFolder() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(GetModuleHandleA("objserver.dll"), path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.rfind('\\') + 1);
-}
-
-// The path of target relative to folder, both absolute on one drive.
-std::string RelativeTo(const std::string& folder, const std::string& target) {
-    std::string up;
-    const size_t levels = std::count(folder.begin() + 3, folder.end(), '\\');
-    for (size_t i = 0; i < levels; ++i)
-        up += "..\\";
-    return up + target.substr(3);
-}
-
-} // namespace
-
 void RegisterLibrary() {
     static bool registered = false;
     if (registered) return;
@@ -37,7 +17,7 @@ void RegisterLibrary() {
     const std::string list =
         std::string(TESSARUN_TEST_DIR) + "\\geoxform_" + std::to_string(GetCurrentProcessId()) + ".lst";
     testkit::WriteFileBytes(list, std::string(TESSARUN_BIN_DIR) + "\\geoxform.dll\r\n");
-    SvrRegisterClient(RelativeTo(ObjectServerFolder(), list).c_str());
+    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
     DeleteFileA(list.c_str());
 }
 

@@ -14,23 +14,6 @@ bool gChild = false;
 std::vector<std::string> gScratchFiles;
 constexpr DWORD kScenarioMilliseconds = 120000;
 
-std::string ObjectServerFolder() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(GetModuleHandleA("objserver.dll"), path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.rfind('\\') + 1);
-}
-
-// The path of target relative to folder, both absolute on one drive: up to the drive's root,
-// then down.
-std::string RelativeTo(const std::string& folder, const std::string& target) {
-    std::string up;
-    size_t levels = std::count(folder.begin() + 3, folder.end(), '\\');
-    for (size_t i = 0; i < levels; ++i)
-        up += "..\\";
-    return up + target.substr(3);
-}
-
 // The folder (with a trailing "\") of list files and copied libraries.
 std::string ScratchFolder() {
     std::string folder = std::string(TESSARUN_TEST_DIR) + "\\objserver_scratch";
@@ -61,9 +44,7 @@ std::string WriteList(const std::string& name, const std::vector<std::string>& l
     for (const std::string& line : lines)
         text += line + "\r\n";
     EXPECT_TRUE(testkit::WriteFileBytes(path, text));
-    std::string folder = ObjectServerFolder();
-    EXPECT_EQ(toupper(folder[0]), toupper(path[0])) << "list files must lie on the object server's drive";
-    return RelativeTo(folder, path);
+    return testkit::ObjectServerListName(path);
 }
 
 bool IsChild() {

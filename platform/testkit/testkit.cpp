@@ -10,7 +10,8 @@ TempFolder::TempFolder(const char* stem) {
     GetTempPathA(MAX_PATH, base);
     for (unsigned attempt = 0;; ++attempt) {
         char name[MAX_PATH + 64];
-        snprintf(name, sizeof name, "%s%s%lu_%lu_%u", base, stem, GetCurrentProcessId(), GetTickCount(), attempt);
+        snprintf(name, sizeof name, "%s%s%lu_%lu_%u", base, stem, GetCurrentProcessId(), GetTickCount(),
+                 attempt);
         if (CreateDirectoryA(name, nullptr)) {
             path_ = name;
             return;
@@ -18,7 +19,9 @@ TempFolder::TempFolder(const char* stem) {
     }
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
+}
 
 bool RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA found;
@@ -53,7 +56,8 @@ std::string ReadFileBytes(const std::string& path) {
     if (!file) return bytes;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
     fclose(file);
     return bytes;
 }
@@ -134,7 +138,8 @@ bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* info) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string line = commandLine;
-    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, info) != 0;
+    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, info) !=
+           0;
 }
 
 std::string ThisProgram() {
@@ -143,10 +148,23 @@ std::string ThisProgram() {
     return path;
 }
 
+std::string ObjectServerListName(const std::string& path) {
+    char module[MAX_PATH] = "";
+    GetModuleFileNameA(GetModuleHandleA("objserver.dll"), module, MAX_PATH);
+    std::string folder(module);
+    folder = folder.substr(0, folder.rfind('\\') + 1);
+    std::string up;
+    for (size_t i = 3; i < folder.size(); ++i)
+        if (folder[i] == '\\') up += "..\\";
+    return up + path.substr(3);
+}
+
 bool SaveScreenshot(HWND window, const std::string& name) {
     RECT area;
-    if (window) GetWindowRect(window, &area);
-    else SetRect(&area, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (window)
+        GetWindowRect(window, &area);
+    else
+        SetRect(&area, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return false;
 

@@ -55,6 +55,11 @@ bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* info);
 // The path of the running test program.
 std::string ThisProgram();
 
+// The name under which the object server finds a class-server list file at path: the object
+// server reads list names relative to its own folder, so this climbs from that folder to the
+// drive's root and down to path (both on one drive).
+std::string ObjectServerListName(const std::string& path);
+
 // Writes the window (0: the whole screen) as a BMP file named name.bmp into the build's
 // screenshot folder, for a person to look at; the test command converts them to PNG.
 bool SaveScreenshot(HWND window, const std::string& name);
