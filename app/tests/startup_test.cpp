@@ -113,8 +113,10 @@ TEST(StartUp, EveryObjectOfARegisteredClassIsMadeTheOthersAreNone) {
     };
     for (const Made& entry : made)
         EXPECT_EQ(entry.object != nullptr, SvrGetMetaClass(entry.classId) != nullptr) << entry.classId;
-    // The database store is built: its database object is there for the project commands.
+    // The database store and the record schema are built: the database object is there for
+    // the project commands, and the schema root keeps the schema's class server loaded.
     EXPECT_NE(App().GetDatabase(), nullptr);
+    EXPECT_NE(App().GetSchemaRoot(), nullptr);
     // No coordinate-system class yet: no current transformation.
     if (!SvrGetMetaClass(ClassId::VCoordSys)) {
         EXPECT_EQ(App().GetCurrentTransformation(), nullptr);
