@@ -5,12 +5,6 @@ using namespace RecordLine;
 
 namespace GpsFields {
 
-void ReadPointId(LineField field, VString** working, VString** recorded) {
-    LineField id = Trimmed(field);
-    StoreString(working, id);
-    StoreString(recorded, id);
-}
-
 uint32_t ReadEnumIndex(LineField field) {
     return static_cast<uint32_t>(ReadEnumDigit(field));
 }

@@ -1,14 +1,10 @@
-// Fields that several GPS record lines share: point ids kept twice, and the quality and
-// method digits that the GPS point and observation records hand to the line layout context.
+// Fields that several GPS record lines share: north/east pairs, and the quality and method
+// digits that the GPS point and observation records hand to the line layout context.
 #pragma once
 
 #include "base/recordfields.h"
 
 namespace GpsFields {
-
-// The id read goes into the working id (category 8, which renumbering changes) and into the
-// id as recorded (which the line is written from), each a string of its own.
-void ReadPointId(RecordLine::LineField field, VString** working, VString** recorded);
 
 // An enumeration digit (the index plus 1, "0" or a blank for the null index).
 uint32_t ReadEnumIndex(RecordLine::LineField field);

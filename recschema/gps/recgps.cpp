@@ -10,7 +10,6 @@
 // integer digits need room (1234.5678 m keeps 11 and 5), never coarser than the field allows.
 #include "recschema/recgpspoints.h"
 
-#include "gps/gpsfields.h"
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
@@ -63,7 +62,7 @@ protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
         uint32_t column = 4;
-        GpsFields::ReadPointId(line.Field(column, units.PointIdWidth()), &own_.reducedPointId, &own_.pointId);
+        StorePointIdTwice(&own_.reducedPointId, &own_.pointId, line.Field(column, units.PointIdWidth()));
         column += units.PointIdWidth();
         own_.llh.lat = ReadAngle(line.Field(column, kGeodeticWidth), units);
         column += kGeodeticWidth;

@@ -50,7 +50,8 @@ protected:
 
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
-        RecordLine::WriteDistance(line, own_.antennaHeight, units.NumberWidth(), 3, Fit::Whole, units);
+        WriteDecimals(line, ToLine(LineQuantity::Distance, own_.antennaHeight, units), units.NumberWidth(),
+                      3);
     }
 };
 

@@ -6,6 +6,7 @@
 // in both layouts, is laid out in recschema/recgpssetup.h.
 #include "recschema/recgpssetup.h"
 
+#include "conventional/fieldforms.h"
 #include "gps/gpsfields.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
@@ -85,25 +86,11 @@ const uint32_t kRadiusColumn = 39;
 const uint32_t kOffsetWidth = 3;
 const uint32_t kStoreOBSColumn = 42;
 
-// Models 0 to 14 are the letters "A" to "O"; 15 and 16 the digits "1" and "2".
-const char kModelCharacters[] = "ABCDEFGHIJKLMNO12";
-const uint32_t kModelCount = sizeof kModelCharacters - 1;
-
-// The model a character names, or false for a character outside the table.
-bool ModelOfCharacter(char c, uint32_t* model) {
-    for (uint32_t i = 0; i < kModelCount; ++i) {
-        if (kModelCharacters[i] != c) continue;
-        *model = i;
-        return true;
-    }
-    return false;
-}
-
-// A model outside the table (the null model among them) is a blank, which reads back as no
+// Models 0 to 14 are the letters "A" to "O"; 15 and 16 the digits "1" and "2". A model
+// outside the table (the null model among them) is written as a blank, which reads back as no
 // change, so the later fields keep their columns.
-char CharacterOfModel(uint32_t model) {
-    return model < kModelCount ? kModelCharacters[model] : ' ';
-}
+const char kModelCharacters[] = "ABCDEFGHIJKLMNO12";
+const int32_t kModelCount = sizeof kModelCharacters - 1;
 
 // The antenna type: its index plus 1 as one hexadecimal digit, read in either case; a blank
 // or any other character is the null index.
@@ -140,8 +127,8 @@ public:
 protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
-        LineField model = line.Field(kModelColumn, 1);
-        if (model.length == 1) ModelOfCharacter(model.text[0], &own_.model);
+        own_.model = static_cast<uint32_t>(ReadCodeCharacter(line.Field(kModelColumn, 1), kModelCharacters,
+                                                             kModelCount, static_cast<int32_t>(own_.model)));
         StoreText(&own_.description, line.Field(kDescriptionColumn, kDescriptionWidth));
         own_.serialNumber = ReadInteger(line.Field(kSerialColumn, kSerialWidth));
         own_.receiverMode = GpsFields::ReadEnumIndex(line.Field(kReceiverModeColumn, 1));
@@ -158,7 +145,7 @@ protected:
 
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
-        line.Printf("%c", CharacterOfModel(own_.model));
+        WriteCodeCharacter(line, static_cast<int32_t>(own_.model), kModelCharacters, kModelCount);
         line.LeftAligned(TextOf(own_.description), kDescriptionWidth);
         line.Printf("%06d", static_cast<int>(own_.serialNumber));
         line.EnumDigit(own_.receiverMode);

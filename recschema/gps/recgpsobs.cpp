@@ -88,8 +88,8 @@ protected:
         BaseLevel::ReadLine(line, units, layout);
         uint32_t idWidth = units.PointIdWidth();
         uint32_t width = units.NumberWidth();
-        GpsFields::ReadPointId(line.Field(4, idWidth), &own_.reducedSourceId, &own_.sourceId);
-        GpsFields::ReadPointId(line.Field(4 + idWidth, idWidth), &own_.reducedTargetId, &own_.targetId);
+        StorePointIdTwice(&own_.reducedSourceId, &own_.sourceId, line.Field(4, idWidth));
+        StorePointIdTwice(&own_.reducedTargetId, &own_.targetId, line.Field(4 + idWidth, idWidth));
         uint32_t column = 4 + 2 * idWidth;
         own_.slopeDistance = ReadDistance(line.Field(column, width), units);
         own_.verticalObs = ReadAngle(line.Field(column + width, width), units);

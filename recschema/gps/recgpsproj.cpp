@@ -14,8 +14,6 @@
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
 
-#include "baselib/unitconv.h"
-
 using namespace RecordLine;
 using namespace RecordClass;
 
@@ -68,17 +66,6 @@ const uint32_t kLatitudeColumn = 5;
 const uint32_t kGeodeticWidth = 16;
 const int kScaleDecimals = 8;
 
-double DegreesFromLine(LineField field) {
-    double value = ReadNumber(field);
-    XebConvToRadians(&value, kDecimalDegreesCode);
-    return value;
-}
-
-void WriteDegrees(LineWriter& line, double radians) {
-    XebConvFromRadians(&radians, kDecimalDegreesCode);
-    line.Number(radians, kGeodeticWidth);
-}
-
 using GPSProjLevels = Level<RecBaseLevel<VRecGPSProj>, GPSProjData, ClassId::VRecGPSProj>;
 
 class CRecGPSProj final : public Record<CRecGPSProj, GPSProjLevels> {
@@ -98,8 +85,10 @@ protected:
         uint32_t width = units.NumberWidth();
         own_.projMethod = GpsFields::ReadEnumIndex(line.Field(kMethodColumn, 1));
         if (layout) layout->SetProjMethod(static_cast<int32_t>(own_.projMethod));
-        own_.originLatitude = DegreesFromLine(line.Field(kLatitudeColumn, kGeodeticWidth));
-        own_.originLongitude = DegreesFromLine(line.Field(kLatitudeColumn + kGeodeticWidth, kGeodeticWidth));
+        LineUnits degrees = InDegrees(units);
+        own_.originLatitude = ReadAngle(line.Field(kLatitudeColumn, kGeodeticWidth), degrees);
+        own_.originLongitude =
+            ReadAngle(line.Field(kLatitudeColumn + kGeodeticWidth, kGeodeticWidth), degrees);
         uint32_t column = kLatitudeColumn + 2 * kGeodeticWidth;
         own_.originHeight = ReadDistance(line.Field(column, width), units);
         GpsFields::ReadNorthEast(line, column + width, width, units, &own_.originNorth, &own_.originEast);
@@ -114,8 +103,9 @@ protected:
         BaseLevel::WriteLine(line, units, layout);
         uint32_t width = units.NumberWidth();
         line.EnumDigit(own_.projMethod);
-        WriteDegrees(line, own_.originLatitude);
-        WriteDegrees(line, own_.originLongitude);
+        LineUnits degrees = InDegrees(units);
+        RecordLine::WriteAngle(line, own_.originLatitude, kGeodeticWidth, degrees);
+        RecordLine::WriteAngle(line, own_.originLongitude, kGeodeticWidth, degrees);
         RecordLine::WriteDistance(line, own_.originHeight, width, units);
         GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
         RecordLine::WriteDistance(line, own_.originElevation, width, units);

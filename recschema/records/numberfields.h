@@ -1,24 +1,25 @@
 // Number fields of the GPS and road lines whose form differs from the plain number kind
-// ("%-16.4lf" cut to the width): other counts of decimals, written whole or cut, and the
-// geodetic fields that trade decimals for room.
+// ("%-16.4lf" cut to the width) and from the whole numbers of conventional/fieldforms.h
+// (WriteDecimals): other counts of decimals cut to the width, and the geodetic fields that
+// trade decimals for room.
 //
 //   Fit::Cut     "%-W.Dlf", then cut to W characters (the leftmost kept)
-//   Fit::Whole   "%-W.Dlf": at least W characters, a wider number lengthens the line
 //   Fit::Room    at most D decimals, as many as W characters hold; the integer digits are
 //                never cut, so only a number whose integer part is wider than W is written
 //                wider (then without decimals)
 //
-// A null value is W blanks in every form.
+// A null value is W blanks in both forms.
 #pragma once
 
 #include "base/recordfields.h"
+#include "conventional/fieldforms.h"
 
 #include <stdio.h>
 #include <string.h>
 
 namespace RecordLine {
 
-enum class Fit { Cut, Whole, Room };
+enum class Fit { Cut, Room };
 
 namespace detail {
 

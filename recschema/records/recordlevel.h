@@ -26,6 +26,9 @@
 #include "base/neebase.h"
 #include "base/recbase.h"
 #include "base/schemaclass.h"
+#include "conventional/position.h"
+#include "conventional/reducedmeas.h"
+#include "conventional/station.h"
 
 namespace RecordClass {
 
@@ -100,6 +103,24 @@ template <class I>
 class NEEBaseLevel : public CNEEBaseT<I> {
 protected:
     void CopyLevels(const NEEBaseLevel& from) { this->CopyNEEBase(from); }
+};
+
+// The conventional records that GPS and road records extend: the position (POS), the reduced
+// measurement (RED) and the station (STN), each with the levels below it.
+template <class I>
+class PositionLevel : public CRecPositionT<I> {
+protected:
+    void CopyLevels(const PositionLevel& from) { this->CopyPosition(from); }
+};
+template <class I>
+class ReducedMeasLevel : public CRecReducedMeasT<I> {
+protected:
+    void CopyLevels(const ReducedMeasLevel& from) { this->CopyReducedMeas(from); }
+};
+template <class I>
+class StationLevel : public CRecStationT<I> {
+protected:
+    void CopyLevels(const StationLevel& from) { this->CopyStation(from); }
 };
 
 // A level of class LevelId holding Data on top of Base.

@@ -1,7 +1,7 @@
 // Fields shared by the road record lines.
 #include "road/roadfields.h"
 
-#include "records/numberfields.h"
+#include "conventional/fieldforms.h"
 
 using namespace RecordLine;
 
@@ -31,7 +31,7 @@ void WriteNumbers(LineWriter& line, uint32_t width, const LineUnits& units,
 }
 
 void WriteWholeDistance(LineWriter& line, double metres, const LineUnits& units) {
-    WriteDistance(line, metres, kWholeNumberWidth, 4, Fit::Whole, units);
+    WriteDecimals(line, ToLine(LineQuantity::Distance, metres, units), kWholeNumberWidth, 4);
 }
 
 void ReadNameLine(const LineReader& line, const LineUnits& units, NameLine* fields, VVQXInfo* layout) {
