@@ -1,6 +1,8 @@
 // The GPS point records: GPS (VRecGPS, class 0x430F, record type 24), a point with its
-// geodetic position, and GSTN (VRecGPSStation, class 0x431B, record type 15), a GPS station on
-// the point record base with its offsets and antenna height.
+// geodetic position; GSTN (VRecGPSStation, class 0x431B, record type 15), a GPS station on
+// the point record base with its offsets and antenna height; GPOS (VRecGPSPosition, class
+// 0x431E, record type 18), a GPS-derived position record; and GRED (VRecGPSRedMeas, class
+// 0x431D, record type 17), a GPS-derived reduced measurement.
 //
 // GPS line:
 //   long    short   field
@@ -24,9 +26,17 @@
 //   132-147   78-93   feature code                 "%-16s"
 //   148       94      quality                      enumeration digit
 //   149       95      method                       enumeration digit
+//
+// GPOS line: the position record's line (columns 0-83 long, 0-53 short), then the quality and
+// the method digits (84 and 85 long, 54 and 55 short). GRED line: the reduced measurement's
+// line (columns 0-99 long, 0-57 short), then the quality and method digits (100 and 101 long,
+// 58 and 59 short). Their record views are not part of the line. Reading a GSTN, GPOS or
+// GRED line stores its quality and method into the line layout context.
 #pragma once
 
 #include "recschema/neebase.h"
+#include "recschema/recposition.h"
+#include "recschema/recreducedmeas.h"
 
 // Local property indexes of the VRecGPS level.
 enum RecGPSProp : uint16_t {
@@ -49,5 +59,23 @@ enum RecGPSStationProp : uint16_t {
     kRecGPSStationPropCount
 };
 
+// Local property indexes of the VRecGPSPosition level.
+enum RecGPSPositionProp : uint16_t {
+    gqQuality, // "Quality", Quality_Type (36)
+    gqMethod,  // "Method", Method_Type (31)
+    gqView,    // "View", label "Record View", RecViewGPOS (45); not part of the line
+    kRecGPSPositionPropCount
+};
+
+// Local property indexes of the VRecGPSRedMeas level.
+enum RecGPSRedMeasProp : uint16_t {
+    gdQuality,    // "Quality", Quality_Type (36)
+    gdMethod,     // "Method", Method_Type (31)
+    gdRecordView, // "Record View", RecViewGRED (48); not part of the line
+    kRecGPSRedMeasPropCount
+};
+
 class VRecGPS : public VRecBase {};
 class VRecGPSStation : public VNEEBase {};
+class VRecGPSPosition : public VRecPosition {};
+class VRecGPSRedMeas : public VRecReducedMeas {};

@@ -59,6 +59,22 @@ const LineCase kLines[] = {
      {0, 1, 0, 0},
      "15  " + Right("S1", 4) + Left("2000.0000", 10) + Left("1000.0000", 10) + Left("50.0000", 10) +
          Left("2.5000", 10) + Blanks(10) + Left("0.1200", 10) + Left("1.655", 10) + Left("STN", 16) + "25"},
+    {"GPOS long", ClassId::VRecGPSPosition, kLong,
+     "18  " + Right("P5", 16) + Left("1000.0000", 16) + Left("2000.0000", 16) + Left("50.0000", 16) +
+         Left("FC", 16) + "25"},
+    {"GPOS short, east first",
+     ClassId::VRecGPSPosition,
+     {0, 1, 0, 0},
+     "18  " + Right("P5", 4) + Left("2000.0000", 10) + Left("1000.0000", 10) + Blanks(10) + Left("FC", 16) +
+         "00"},
+    {"GRED long", ClassId::VRecGPSRedMeas, kLong,
+     "17  " + Right("A", 16) + Right("B", 16) + Left("45.0000", 16) + Left("100.0000", 16) +
+         Left("-1.5000", 16) + Left("FC", 16) + "13"},
+    {"GRED short, gons",
+     ClassId::VRecGPSRedMeas,
+     {0, 0, 0, 1},
+     "17  " + Right("A", 4) + Right("B", 4) + Left("50.0000", 10) + Left("100.0000", 10) +
+         Left("-1.5000", 10) + Left("FC", 16) + "80"},
     {"PROJ long", ClassId::VRecGPSProj, kLong,
      "19  1" + Left("45.1235", 16) + Left("-122.6789", 16) + Left("100.0000", 16) + Left("5000.0000", 16) +
          Left("10000.0000", 16) + Left("99.0000", 16) + Left("0.99960000", 16) + Left("1.0000", 16) +
@@ -87,9 +103,10 @@ const LineCase kLines[] = {
 INSTANTIATE_TEST_SUITE_P(Gps, RecordLines, testing::ValuesIn(kLines));
 
 const NewRecordCase kNewRecords[] = {
-    {ClassId::VRecGPSInst, 14, 0},     {ClassId::VRecGPSStation, 15, 1}, {ClassId::VRecGPSObs, 16, 0},
-    {ClassId::VRecGPSProj, 19, 0},     {ClassId::VRecGPSVertAdj, 21, 1}, {ClassId::VRecGPS, 24, 0},
-    {ClassId::VRecGPSHorizAdj, 50, 1}, {ClassId::VRecGPSAntenna, 57, 1}, {ClassId::VRecGPSRObs, 66, 0},
+    {ClassId::VRecGPSInst, 14, 0},    {ClassId::VRecGPSStation, 15, 1},  {ClassId::VRecGPSObs, 16, 0},
+    {ClassId::VRecGPSRedMeas, 17, 0}, {ClassId::VRecGPSPosition, 18, 0}, {ClassId::VRecGPSProj, 19, 0},
+    {ClassId::VRecGPSVertAdj, 21, 1}, {ClassId::VRecGPS, 24, 0},         {ClassId::VRecGPSHorizAdj, 50, 1},
+    {ClassId::VRecGPSAntenna, 57, 1}, {ClassId::VRecGPSRObs, 66, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gps, RecordDefaults, testing::ValuesIn(kNewRecords));
@@ -403,6 +420,36 @@ TEST(GpsStation, OffsetsQualityAndMethod) {
     std::string written = Format(station.get(), layout.get());
     EXPECT_EQ(written.substr(48, 10), Blanks(10));
     EXPECT_EQ(written.substr(94), "34");
+}
+
+// GPOS and GRED append the quality and method digits to their base record's line; a line that
+// ends before them gives neither, written back as "00".
+TEST(GpsPositions, QualityAndMethodAfterTheBaseLine) {
+    struct Case {
+        uint32_t classId, level;
+        LineSettings settings;
+        uint32_t column;
+    };
+    const Case cases[] = {
+        {ClassId::VRecGPSPosition, ClassId::VRecGPSPosition, kLong, 84},
+        {ClassId::VRecGPSPosition, ClassId::VRecGPSPosition, kShort, 54},
+        {ClassId::VRecGPSRedMeas, ClassId::VRecGPSRedMeas, kLong, 100},
+        {ClassId::VRecGPSRedMeas, ClassId::VRecGPSRedMeas, kShort, 58},
+    };
+    for (const Case& c : cases) {
+        std::string head = (c.classId == ClassId::VRecGPSPosition ? "18  " : "17  ") + Blanks(c.column - 4);
+        Owned<VVQXInfo> layout = Layout(c.settings);
+        Owned<VRecBase> record = Create<VRecBase>(c.classId);
+        record->ParseLine((head + "47").c_str(), layout.get());
+        EXPECT_EQ(GetInt(record.get(), c.level, 0), 3) << c.column;
+        EXPECT_EQ(GetInt(record.get(), c.level, 1), 6) << c.column;
+        EXPECT_EQ(layout->GetQuality(), 3);
+        EXPECT_EQ(layout->GetMethod(), 6);
+        EXPECT_EQ(GetInt(record.get(), c.level, 2), 0) << "the view is not read";
+        record->ParseLine(head.c_str(), layout.get());
+        EXPECT_EQ(GetInt(record.get(), c.level, 0), -1);
+        EXPECT_EQ(Format(record.get(), layout.get()), head + "00");
+    }
 }
 
 TEST(GpsProjection, OriginInDecimalDegreesWhateverTheAngleUnit) {

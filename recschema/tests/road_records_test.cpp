@@ -4,6 +4,7 @@
 #include "family_lines.h"
 #include "family_support.h"
 
+#include "recschema/neebase.h"
 #include "recschema/rechorizalign.h"
 #include "recschema/recroad.h"
 #include "recschema/recsuperelev.h"
@@ -89,6 +90,22 @@ const LineCase kLines[] = {
     {"RCHK short", ClassId::VRecRoadCheck, kShort,
      "27  " + Right("12", 4) + Left("1000.0000", 10) + Left("-3.5000", 10) + Left("45.2500", 10) +
          Blanks(10) + Left("-0.0200", 10) + Left("0.0500", 10) + Left("FC", 16)},
+    {"RSTN long", ClassId::VRecRoadStation, kLong,
+     "25  " + Right("S1", 16) + Left("1000.0000", 16) + Left("2000.0000", 16) + Left("50.0000", 16) +
+         Left("1.500", 16) + Left("DESC", 16) + Left("1000.0000", 16) + Left("-3.5000", 16) + Left("R1", 16)},
+    {"RSTN short, US feet",
+     ClassId::VRecRoadStation,
+     {0, 0, 2, 0},
+     "25  " + Right("S1", 4) + Left("1000.0000", 10) + Left("2000.0000", 10) + Blanks(10) +
+         Left("1.500", 10) + Left("DESC", 16) + Blanks(10) + Left("3.5000", 10) + Left("MAIN", 16)},
+    {"RPOS long, east first",
+     ClassId::VRecRoadPosition,
+     {1, 1, 0, 0},
+     "26  " + Right("P1", 16) + Left("2000.0000", 16) + Left("1000.0000", 16) + Left("50.0000", 16) +
+         Left("FC", 16) + Left("1250.0000", 16) + Left("-2.5000", 16)},
+    {"RPOS short", ClassId::VRecRoadPosition, kShort,
+     "26  " + Right("P1", 4) + Left("1000.0000", 10) + Left("2000.0000", 10) + Left("50.0000", 10) +
+         Left("FC", 16) + Blanks(10) + Left("-2.5000", 10)},
     {"XSEC short", ClassId::VRecCrossSect, kShort,
      "38  " + Left("100.0000", 10) + Left("L", 16) + Left("R", 16)},
     {"XSEC long", ClassId::VRecCrossSect, kLong,
@@ -98,6 +115,7 @@ const LineCase kLines[] = {
 INSTANTIATE_TEST_SUITE_P(Road, RecordLines, testing::ValuesIn(kLines));
 
 const NewRecordCase kNewRecords[] = {
+    {ClassId::VRecRoadStation, 25, 0},  {ClassId::VRecRoadPosition, 26, 0},
     {ClassId::VRecRoadCheck, 27, 0},    {ClassId::VRecRoadName, 28, 0},
     {ClassId::VRecHorizAlign, 29, 0},   {ClassId::VRecHorizPoint, 30, 0},
     {ClassId::VRecHorizStrt, 31, 0},    {ClassId::VRecHorizCurve, 0, 0},
@@ -424,6 +442,32 @@ TEST(RoadRecords, RoadCheck) {
     EXPECT_NEAR(GetReal(back.get(), ClassId::VRecRoadCheck, rcDeltaElevation), 0.1640 / 3.2808333333333333,
                 1e-12);
     EXPECT_EQ(GetText(back.get(), ClassId::VRecRoadCheck, rcPointId), "12");
+}
+
+TEST(RoadRecords, RoadStationAfterTheStationLine) {
+    Owned<VRecBase> station = Create<VRecBase>(ClassId::VRecRoadStation);
+    SetText(station.get(), ClassId::VRecRoadStation, rsRoadName, "R1");
+    std::string line = Format(station.get(), kLong);
+    EXPECT_EQ(line.size(), 148u);
+    EXPECT_EQ(line.substr(100), Blanks(32) + "R1" + Blanks(14));
+    // A longer point id moves what the station record writes; the road fields follow it and
+    // are read back from their own columns.
+    SetText(station.get(), ClassId::VNEEBase, nePointId, "ABCDEF");
+    SetReal(station.get(), ClassId::VRecRoadStation, rsOffset, 2.5);
+    std::string moved = Format(station.get(), kShort);
+    EXPECT_EQ(moved.substr(4, 6), "ABCDEF");
+    EXPECT_EQ(moved.substr(76, 10), Left("2.5000", 10));
+}
+
+TEST(RoadRecords, RoadPositionFieldsAtTheirColumns) {
+    std::string line = "26  " + Right("7", 4) + Blanks(30) + Left("FC", 16) + Left("100", 10) + Left("2", 10);
+    Owned<VRecBase> position = Parsed(ClassId::VRecRoadPosition, line, kShort);
+    EXPECT_DOUBLE_EQ(GetReal(position.get(), ClassId::VRecRoadPosition, rpStation), 100.0);
+    EXPECT_DOUBLE_EQ(GetReal(position.get(), ClassId::VRecRoadPosition, rpOffset), 2.0);
+    EXPECT_EQ(GetText(position.get(), ClassId::VRecPosition, 0), "FC");
+    Owned<VRecBase> cut = Parsed(ClassId::VRecRoadPosition, line.substr(0, 54), kShort);
+    EXPECT_TRUE(isnan(GetReal(cut.get(), ClassId::VRecRoadPosition, rpStation)));
+    EXPECT_TRUE(isnan(GetReal(cut.get(), ClassId::VRecRoadPosition, rpOffset)));
 }
 
 TEST(RoadRecords, CrossSection) {
