@@ -26,6 +26,23 @@ void WriteQualityAndMethod(LineWriter& line, uint32_t quality, uint32_t method) 
     line.EnumDigit(method);
 }
 
+namespace {
+
+const uint32_t kFeatureCodeWidth = 16;
+
+} // namespace
+
+void ReadCodeQualityAndMethod(const LineReader& line, uint32_t column, VString** featureCode,
+                              uint32_t* quality, uint32_t* method, VVQXInfo* layout) {
+    StoreText(featureCode, line.Field(column, kFeatureCodeWidth));
+    ReadQualityAndMethod(line, column + kFeatureCodeWidth, quality, method, layout);
+}
+
+void WriteCodeQualityAndMethod(LineWriter& line, VString* featureCode, uint32_t quality, uint32_t method) {
+    line.LeftAligned(TextOf(featureCode), kFeatureCodeWidth);
+    WriteQualityAndMethod(line, quality, method);
+}
+
 void ReadNorthEast(const LineReader& line, uint32_t column, uint32_t width, const LineUnits& units,
                    double* northing, double* easting) {
     double first = ReadDistance(line.Field(column, width), units);

@@ -17,6 +17,13 @@ void ReadQualityAndMethod(const RecordLine::LineReader& line, uint32_t column, u
                           uint32_t* method, VVQXInfo* layout);
 void WriteQualityAndMethod(RecordLine::LineWriter& line, uint32_t quality, uint32_t method);
 
+// The end of the GOBS and GSTN lines: the feature code in 16 columns ("%-16s", read trimmed),
+// then the quality and the method digits (stored into the layout context as well).
+void ReadCodeQualityAndMethod(const RecordLine::LineReader& line, uint32_t column, VString** featureCode,
+                              uint32_t* quality, uint32_t* method, VVQXInfo* layout);
+void WriteCodeQualityAndMethod(RecordLine::LineWriter& line, VString* featureCode, uint32_t quality,
+                               uint32_t method);
+
 // A northing and an easting in two number fields of the width from column, in the layout's
 // coordinate order (easting first when it is not 0), in the distance unit, 4 decimals, cut.
 void ReadNorthEast(const RecordLine::LineReader& line, uint32_t column, uint32_t width,

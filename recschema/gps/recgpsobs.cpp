@@ -64,7 +64,9 @@ const PropDescriptor kProperties[kRecGPSObsPropCount] = {
 };
 constexpr PropertyTable<kRecGPSObsPropCount> kTable(kProperties);
 
-const uint32_t kFeatureCodeWidth = 16;
+const LineQuantity kDistance = LineQuantity::Distance;
+const LineQuantity kAngle = LineQuantity::Angle;
+const int kHeightDecimals = 3;
 
 using GPSObsLevels = Level<RecBaseLevel<VRecGPSObs>, GPSObsData, ClassId::VRecGPSObs>;
 
@@ -87,31 +89,27 @@ protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
         uint32_t idWidth = units.PointIdWidth();
-        uint32_t width = units.NumberWidth();
         StorePointIdTwice(&own_.reducedSourceId, &own_.sourceId, line.Field(4, idWidth));
         StorePointIdTwice(&own_.reducedTargetId, &own_.targetId, line.Field(4 + idWidth, idWidth));
-        uint32_t column = 4 + 2 * idWidth;
-        own_.slopeDistance = ReadDistance(line.Field(column, width), units);
-        own_.verticalObs = ReadAngle(line.Field(column + width, width), units);
-        own_.horizontalObs = ReadAngle(line.Field(column + 2 * width, width), units);
-        own_.antennaHeight = ReadDistance(line.Field(column + 3 * width, width), units);
-        column += 4 * width;
-        StoreText(&own_.featureCode, line.Field(column, kFeatureCodeWidth));
-        GpsFields::ReadQualityAndMethod(line, column + kFeatureCodeWidth, &own_.quality, &own_.method,
-                                        layout);
+        uint32_t column = ReadNumbers(line, 4 + 2 * idWidth, units.NumberWidth(), units,
+                                      {{&own_.slopeDistance, kDistance},
+                                       {&own_.verticalObs, kAngle},
+                                       {&own_.horizontalObs, kAngle},
+                                       {&own_.antennaHeight, kDistance}});
+        GpsFields::ReadCodeQualityAndMethod(line, column, &own_.featureCode, &own_.quality, &own_.method,
+                                            layout);
     }
 
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
         line.RightAligned(TextOf(own_.sourceId), units.PointIdWidth());
         line.RightAligned(TextOf(own_.targetId), units.PointIdWidth());
-        RecordLine::WriteDistance(line, own_.slopeDistance, width, units);
-        RecordLine::WriteAngle(line, own_.verticalObs, width, units);
-        RecordLine::WriteAngle(line, own_.horizontalObs, width, units);
-        RecordLine::WriteDistance(line, own_.antennaHeight, width, 3, Fit::Cut, units);
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
-        GpsFields::WriteQualityAndMethod(line, own_.quality, own_.method);
+        WriteNumbers(line, units.NumberWidth(), units,
+                     {{own_.slopeDistance, kDistance},
+                      {own_.verticalObs, kAngle},
+                      {own_.horizontalObs, kAngle},
+                      {own_.antennaHeight, kDistance, kHeightDecimals}});
+        GpsFields::WriteCodeQualityAndMethod(line, own_.featureCode, own_.quality, own_.method);
     }
 };
 

@@ -50,7 +50,9 @@ const PropDescriptor kProperties[kRecGPSStationPropCount] = {
 };
 constexpr PropertyTable<kRecGPSStationPropCount> kTable(kProperties);
 
-const uint32_t kFeatureCodeWidth = 16;
+const LineQuantity kDistance = LineQuantity::Distance;
+const LineQuantity kAngle = LineQuantity::Angle;
+const int kHeightDecimals = 3;
 
 using GPSStationLevels = Level<NEEBaseLevel<VRecGPSStation>, GPSStationData, ClassId::VRecGPSStation>;
 
@@ -70,27 +72,23 @@ public:
 protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        uint32_t column = NEEBaseLineEnd(units);
-        own_.horizDistOffset = ReadDistance(line.Field(column, width), units);
-        own_.horizAngleOffset = ReadAngle(line.Field(column + width, width), units);
-        own_.heightOffset = ReadDistance(line.Field(column + 2 * width, width), units);
-        own_.antennaHeight = ReadDistance(line.Field(column + 3 * width, width), units);
-        column += 4 * width;
-        StoreText(&own_.featureCode, line.Field(column, kFeatureCodeWidth));
-        GpsFields::ReadQualityAndMethod(line, column + kFeatureCodeWidth, &own_.quality, &own_.method,
-                                        layout);
+        uint32_t column = ReadNumbers(line, NEEBaseLineEnd(units), units.NumberWidth(), units,
+                                      {{&own_.horizDistOffset, kDistance},
+                                       {&own_.horizAngleOffset, kAngle},
+                                       {&own_.heightOffset, kDistance},
+                                       {&own_.antennaHeight, kDistance}});
+        GpsFields::ReadCodeQualityAndMethod(line, column, &own_.featureCode, &own_.quality, &own_.method,
+                                            layout);
     }
 
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        RecordLine::WriteDistance(line, own_.horizDistOffset, width, units);
-        RecordLine::WriteAngle(line, own_.horizAngleOffset, width, units);
-        RecordLine::WriteDistance(line, own_.heightOffset, width, units);
-        RecordLine::WriteDistance(line, own_.antennaHeight, width, 3, Fit::Cut, units);
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
-        GpsFields::WriteQualityAndMethod(line, own_.quality, own_.method);
+        WriteNumbers(line, units.NumberWidth(), units,
+                     {{own_.horizDistOffset, kDistance},
+                      {own_.horizAngleOffset, kAngle},
+                      {own_.heightOffset, kDistance},
+                      {own_.antennaHeight, kDistance, kHeightDecimals}});
+        GpsFields::WriteCodeQualityAndMethod(line, own_.featureCode, own_.quality, own_.method);
     }
 };
 

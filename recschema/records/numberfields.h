@@ -1,4 +1,5 @@
-// Number fields of the GPS and road lines whose form differs from the plain number kind
+// Number fields of the GPS and road lines: rows of plain numbers, and the numbers whose form differs from the
+// plain number kind
 // ("%-16.4lf" cut to the width) and from the whole numbers of conventional/fieldforms.h
 // (WriteDecimals): other counts of decimals cut to the width, and the geodetic fields that
 // trade decimals for room.
@@ -14,6 +15,7 @@
 #include "base/recordfields.h"
 #include "conventional/fieldforms.h"
 
+#include <initializer_list>
 #include <stdio.h>
 #include <string.h>
 
@@ -46,6 +48,36 @@ inline void WriteNumber(LineWriter& line, double value, uint32_t width, int deci
             length = detail::FormatFixed(text, value, width, --decimals);
     if (fit == Fit::Cut && length > width) length = width;
     line.Append(text, length);
+}
+
+// One number of a row: where it is kept (or its value) and the unit kind the line gives it
+// in; written with 4 decimals unless a row says otherwise.
+struct NumberIn {
+    double* value;
+    LineQuantity quantity;
+};
+struct NumberOut {
+    double value;
+    LineQuantity quantity;
+    int decimals = 4;
+};
+
+// Number fields of width columns one after the other from column (blank: null), converted to
+// internal units; answers the column after them.
+inline uint32_t ReadNumbers(const LineReader& line, uint32_t column, uint32_t width, const LineUnits& units,
+                            std::initializer_list<NumberIn> numbers) {
+    for (const NumberIn& number : numbers) {
+        *number.value = FromLine(number.quantity, ReadNumber(line.Field(column, width)), units);
+        column += width;
+    }
+    return column;
+}
+
+// The same fields in the line's units, left-aligned and cut to width (null: blanks).
+inline void WriteNumbers(LineWriter& line, uint32_t width, const LineUnits& units,
+                         std::initializer_list<NumberOut> numbers) {
+    for (const NumberOut& number : numbers)
+        WriteNumber(line, ToLine(number.quantity, number.value, units), width, number.decimals, Fit::Cut);
 }
 
 inline void WriteDistance(LineWriter& line, double metres, uint32_t width, int decimals, Fit fit,

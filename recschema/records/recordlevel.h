@@ -185,4 +185,16 @@ protected:
     }
 };
 
+// A record class with nothing of its own beyond its levels: its class id, record type and
+// Live Record flag, no defaults.
+template <class Levels, uint32_t ClassIdV, int32_t RecordTypeV, bool LiveV = false>
+class PlainRecord final : public Record<PlainRecord<Levels, ClassIdV, RecordTypeV, LiveV>, Levels> {
+public:
+    static constexpr uint32_t kClassId = ClassIdV;
+    static constexpr int32_t kRecordType = RecordTypeV;
+    static constexpr bool kLive = LiveV;
+
+    explicit PlainRecord(bool forLoading) : PlainRecord::Record(forLoading) {}
+};
+
 } // namespace RecordClass

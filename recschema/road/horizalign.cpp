@@ -1,160 +1,78 @@
-// The horizontal alignment records with lines of their own: HORZ ALIGN (class 0x432E, record
-// type 29), HORZ POINT (0x432F, 30) and HORZ STRAIGHT (0x4330, 31). Each keeps its reals in
-// property order, which is also its stored form after the record base; the lines are laid out
-// in recschema/rechorizalign.h.
+// The horizontal alignment records (recschema/rechorizalign.h): HORZ ALIGN (class 0x432E,
+// record type 29), HORZ POINT (0x432F, 30), HORZ STRAIGHT (0x4330, 31), and the Horizontal
+// Curve (0x4331) with its two kinds HORZ ARC (0x4332, 32) and HORZ SPIRAL (0x4333, 33), which
+// add nothing to the curve but their class id and record type. Each is one row of numbers
+// from column 4, stored in property order after the record base. A Horizontal Curve made by
+// itself has no record type.
 #include "recschema/rechorizalign.h"
 
-#include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
-#include "road/roadfields.h"
+#include "road/numberrow.h"
 
 using namespace RecordLine;
 using namespace RecordClass;
-using RoadFields::ReadNumbers;
-using RoadFields::WriteNumbers;
+using RoadFields::NumberRowLevel;
+using RoadFields::RowOffset;
 
 namespace {
 
-const uint32_t kFirstColumn = 4;
 const LineQuantity kDistance = LineQuantity::Distance;
 const LineQuantity kAngle = LineQuantity::Angle;
 
-struct HorizAlignData : PlainMembers {
-    double startStation;  // metres
-    double startAzimuth;  // radians
-    double startNorthing; // metres
-    double startEasting;
-
-    template <class Visit>
-    void Members(Visit&& visit) {
-        visit(startStation);
-        visit(startAzimuth);
-        visit(startNorthing);
-        visit(startEasting);
-    }
-};
-
 const PropDescriptor kHorizAlignProperties[kRecHorizAlignPropCount] = {
-    {"Start Station", 9158, vtChainage, 0, offsetof(HorizAlignData, startStation), 0},
-    {"Start Azimuth", 9159, vtAzimuth, 0, offsetof(HorizAlignData, startAzimuth), 0},
-    {"Start Northing", 9160, vtNorth, 0, offsetof(HorizAlignData, startNorthing), 0},
-    {"Start Easting", 9161, vtEast, 0, offsetof(HorizAlignData, startEasting), 0},
+    {"Start Station", 9158, vtChainage, 0, RowOffset<4>(hlStartStation), 0},
+    {"Start Azimuth", 9159, vtAzimuth, 0, RowOffset<4>(hlStartAzimuth), 0},
+    {"Start Northing", 9160, vtNorth, 0, RowOffset<4>(hlStartNorthing), 0},
+    {"Start Easting", 9161, vtEast, 0, RowOffset<4>(hlStartEasting), 0},
 };
 constexpr PropertyTable<kRecHorizAlignPropCount> kHorizAlignTable(kHorizAlignProperties);
 
-class CRecHorizAlign final
-    : public Record<CRecHorizAlign,
-                    Level<RecBaseLevel<VRecHorizAlign>, HorizAlignData, ClassId::VRecHorizAlign>> {
-public:
-    static constexpr uint32_t kClassId = ClassId::VRecHorizAlign;
-    static constexpr int32_t kRecordType = RecordType::RecHorizAlign;
-    static constexpr bool kLive = false;
+using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign, 0,
+                                                  kDistance, kAngle, kDistance, kDistance>,
+                                   ClassId::VRecHorizAlign, RecordType::RecHorizAlign>;
 
-    explicit CRecHorizAlign(bool forLoading) : Record(forLoading) {}
-
-protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadNumbers(line, kFirstColumn, units.NumberWidth(), units,
-                    {{&own_.startStation, kDistance},
-                     {&own_.startAzimuth, kAngle},
-                     {&own_.startNorthing, kDistance},
-                     {&own_.startEasting, kDistance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.startStation, kDistance},
-                      {own_.startAzimuth, kAngle},
-                      {own_.startNorthing, kDistance},
-                      {own_.startEasting, kDistance}});
-    }
-};
-
-SchemaClassRegistration gHorizAlign(BindingOf<CRecHorizAlign>(CRecHorizAlign::kClassId, kHorizAlignTable));
-
-struct HorizPointData : PlainMembers {
-    double northing; // metres
-    double easting;
-
-    template <class Visit>
-    void Members(Visit&& visit) {
-        visit(northing);
-        visit(easting);
-    }
-};
-
+// The northing comes first whatever the layout's coordinate order.
 const PropDescriptor kHorizPointProperties[kRecHorizPointPropCount] = {
-    {"Northing", 9056, vtNorth, 0, offsetof(HorizPointData, northing), 0},
-    {"Easting", 9057, vtEast, 0, offsetof(HorizPointData, easting), 0},
+    {"Northing", 9056, vtNorth, 0, RowOffset<2>(hpNorthing), 0},
+    {"Easting", 9057, vtEast, 0, RowOffset<2>(hpEasting), 0},
 };
 constexpr PropertyTable<kRecHorizPointPropCount> kHorizPointTable(kHorizPointProperties);
 
-// The northing comes first whatever the layout's coordinate order.
-class CRecHorizPoint final
-    : public Record<CRecHorizPoint,
-                    Level<RecBaseLevel<VRecHorizPoint>, HorizPointData, ClassId::VRecHorizPoint>> {
-public:
-    static constexpr uint32_t kClassId = ClassId::VRecHorizPoint;
-    static constexpr int32_t kRecordType = RecordType::RecHorizPoint;
-    static constexpr bool kLive = false;
-
-    explicit CRecHorizPoint(bool forLoading) : Record(forLoading) {}
-
-protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadNumbers(line, kFirstColumn, units.NumberWidth(), units,
-                    {{&own_.northing, kDistance}, {&own_.easting, kDistance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.northing, kDistance}, {own_.easting, kDistance}});
-    }
-};
-
-SchemaClassRegistration gHorizPoint(BindingOf<CRecHorizPoint>(CRecHorizPoint::kClassId, kHorizPointTable));
-
-struct HorizStrtData : PlainMembers {
-    double azimuth;  // radians
-    double distance; // metres
-
-    template <class Visit>
-    void Members(Visit&& visit) {
-        visit(azimuth);
-        visit(distance);
-    }
-};
+using CRecHorizPoint = PlainRecord<
+    NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, 0, kDistance, kDistance>,
+    ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
 
 const PropDescriptor kHorizStrtProperties[kRecHorizStrtPropCount] = {
-    {"Azimuth", 9043, vtAzimuth, 0, offsetof(HorizStrtData, azimuth), 0},
-    {"Distance", 9105, vtHDist, 0, offsetof(HorizStrtData, distance), 0},
+    {"Azimuth", 9043, vtAzimuth, 0, RowOffset<2>(hsAzimuth), 0},
+    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hsDistance), 0},
 };
 constexpr PropertyTable<kRecHorizStrtPropCount> kHorizStrtTable(kHorizStrtProperties);
 
-class CRecHorizStrt final
-    : public Record<CRecHorizStrt,
-                    Level<RecBaseLevel<VRecHorizStrt>, HorizStrtData, ClassId::VRecHorizStrt>> {
-public:
-    static constexpr uint32_t kClassId = ClassId::VRecHorizStrt;
-    static constexpr int32_t kRecordType = RecordType::RecHorizStrt;
-    static constexpr bool kLive = false;
+using CRecHorizStrt =
+    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, 0, kAngle, kDistance>,
+                ClassId::VRecHorizStrt, RecordType::RecHorizStrt>;
 
-    explicit CRecHorizStrt(bool forLoading) : Record(forLoading) {}
-
-protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadNumbers(line, kFirstColumn, units.NumberWidth(), units,
-                    {{&own_.azimuth, kAngle}, {&own_.distance, kDistance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units, {{own_.azimuth, kAngle}, {own_.distance, kDistance}});
-    }
+const PropDescriptor kHorizCurveProperties[kRecHorizCurvePropCount] = {
+    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hcDistance), 0},
+    {"Radius", 9155, vtHDist, 0, RowOffset<2>(hcRadius), 0},
 };
+constexpr PropertyTable<kRecHorizCurvePropCount> kHorizCurveTable(kHorizCurveProperties);
 
-SchemaClassRegistration gHorizStrt(BindingOf<CRecHorizStrt>(CRecHorizStrt::kClassId, kHorizStrtTable));
+// The curve's level: distance and radius, for the curve itself and for its two kinds.
+template <class I>
+using HorizCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecHorizCurve, 0, kDistance, kDistance>;
+
+using CRecHorizCurve = PlainRecord<HorizCurveLevel<VRecHorizCurve>, ClassId::VRecHorizCurve, 0>;
+using CRecHorizArc =
+    PlainRecord<HorizCurveLevel<VRecHorizArc>, ClassId::VRecHorizArc, RecordType::RecHorizArc>;
+using CRecHorizSpiral =
+    PlainRecord<HorizCurveLevel<VRecHorizSpiral>, ClassId::VRecHorizSpiral, RecordType::RecHorizSpiral>;
+
+SchemaClassRegistration gHorizAlign(BindingOf<CRecHorizAlign>(ClassId::VRecHorizAlign, kHorizAlignTable));
+SchemaClassRegistration gHorizPoint(BindingOf<CRecHorizPoint>(ClassId::VRecHorizPoint, kHorizPointTable));
+SchemaClassRegistration gHorizStrt(BindingOf<CRecHorizStrt>(ClassId::VRecHorizStrt, kHorizStrtTable));
+SchemaClassRegistration gHorizCurve(BindingOf<CRecHorizCurve>(ClassId::VRecHorizCurve, kHorizCurveTable));
+SchemaClassRegistration gHorizArc(BindingOf<CRecHorizArc>(ClassId::VRecHorizArc));
+SchemaClassRegistration gHorizSpiral(BindingOf<CRecHorizSpiral>(ClassId::VRecHorizSpiral));
 
 } // namespace

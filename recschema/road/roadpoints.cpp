@@ -6,6 +6,7 @@
 // plain station, a new road station is not a live record.
 #include "recschema/recroad.h"
 
+#include "records/numberfields.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
 #include "road/roadfields.h"
@@ -51,14 +52,13 @@ public:
 protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = RoadFields::ReadNumbers(line, StationLineEnd(units), units.NumberWidth(), units,
-                                                  {{&own_.station, kDistance}, {&own_.offset, kDistance}});
+        uint32_t column = ReadNumbers(line, StationLineEnd(units), units.NumberWidth(), units,
+                                      {{&own_.station, kDistance}, {&own_.offset, kDistance}});
         StoreText(&own_.roadName, line.Field(column, kRoadNameWidth));
     }
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
-        RoadFields::WriteNumbers(line, units.NumberWidth(), units,
-                                 {{own_.station, kDistance}, {own_.offset, kDistance}});
+        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
         line.LeftAligned(TextOf(own_.roadName), kRoadNameWidth);
     }
 };
@@ -96,13 +96,12 @@ public:
 protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
-        RoadFields::ReadNumbers(line, PositionLineEnd(units), units.NumberWidth(), units,
-                                {{&own_.station, kDistance}, {&own_.offset, kDistance}});
+        ReadNumbers(line, PositionLineEnd(units), units.NumberWidth(), units,
+                    {{&own_.station, kDistance}, {&own_.offset, kDistance}});
     }
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
-        RoadFields::WriteNumbers(line, units.NumberWidth(), units,
-                                 {{own_.station, kDistance}, {own_.offset, kDistance}});
+        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
     }
 };
 

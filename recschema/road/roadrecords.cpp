@@ -9,10 +9,11 @@
 //   XSEC   station, left template, right template (strings)
 #include "recschema/recroad.h"
 
+#include "records/numberfields.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
-#include "road/roadfields.h"
+#include "road/namerecord.h"
 
 using namespace RecordLine;
 using namespace RecordClass;
@@ -25,49 +26,15 @@ const LineQuantity kDistance = LineQuantity::Distance;
 
 // ROAD ----------------------------------------------------------------------------------------
 
-struct RoadNameData : PlainMembers {
-    RoadFields::NameLine fields; // the road name and the point id type, in stored order
-
-    template <class Visit>
-    void Members(Visit&& visit) {
-        visit(fields.name);
-        visit(fields.pointIdType);
-    }
-};
-
 const PropDescriptor kRoadNameProperties[kRecRoadNamePropCount] = {
-    {"Road Name", 9092, vtString, 0, offsetof(RoadNameData, fields.name), 0},
+    {"Road Name", 9092, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
     {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
-     offsetof(RoadNameData, fields.pointIdType), 0},
+     offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
 constexpr PropertyTable<kRecRoadNamePropCount> kRoadNameTable(kRoadNameProperties);
 
-// A new road's point ids are 14 characters long ("Length 14").
-const uint32_t kPointIdLength14 = 1;
-
-class CRecRoadName final
-    : public Record<CRecRoadName, Level<RecBaseLevel<VRecRoadName>, RoadNameData, ClassId::VRecRoadName>> {
-public:
-    static constexpr uint32_t kClassId = ClassId::VRecRoadName;
-    static constexpr int32_t kRecordType = RecordType::RecRoadName;
-    static constexpr bool kLive = false;
-
-    explicit CRecRoadName(bool forLoading) : Record(forLoading) {
-        if (!forLoading) own_.fields.pointIdType = kPointIdLength14;
-    }
-
-protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        RoadFields::ReadNameLine(line, units, &own_.fields, layout);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        RoadFields::WriteNameLine(line, units, own_.fields);
-    }
-};
-
-SchemaClassRegistration gRoadName(BindingOf<CRecRoadName>(CRecRoadName::kClassId, kRoadNameTable));
+using CRecRoadName = RoadFields::NameRecord<VRecRoadName, ClassId::VRecRoadName, RecordType::RecRoadName>;
+SchemaClassRegistration gRoadName(BindingOf<CRecRoadName>(ClassId::VRecRoadName, kRoadNameTable));
 
 // RCHK ----------------------------------------------------------------------------------------
 
@@ -120,26 +87,25 @@ protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
         StoreText(&own_.pointId, line.Field(kFirstColumn, units.PointIdWidth()));
-        uint32_t column =
-            RoadFields::ReadNumbers(line, kFirstColumn + units.PointIdWidth(), units.NumberWidth(), units,
-                                    {{&own_.station, kDistance},
-                                     {&own_.offset, kDistance},
-                                     {&own_.elevation, kDistance},
-                                     {&own_.deltaStation, kDistance},
-                                     {&own_.deltaOffset, kDistance},
-                                     {&own_.deltaElevation, kDistance}});
+        uint32_t column = ReadNumbers(line, kFirstColumn + units.PointIdWidth(), units.NumberWidth(), units,
+                                      {{&own_.station, kDistance},
+                                       {&own_.offset, kDistance},
+                                       {&own_.elevation, kDistance},
+                                       {&own_.deltaStation, kDistance},
+                                       {&own_.deltaOffset, kDistance},
+                                       {&own_.deltaElevation, kDistance}});
         StoreText(&own_.featureCode, line.Field(column, kTextWidth));
     }
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
         line.RightAligned(TextOf(own_.pointId), units.PointIdWidth());
-        RoadFields::WriteNumbers(line, units.NumberWidth(), units,
-                                 {{own_.station, kDistance},
-                                  {own_.offset, kDistance},
-                                  {own_.elevation, kDistance},
-                                  {own_.deltaStation, kDistance},
-                                  {own_.deltaOffset, kDistance},
-                                  {own_.deltaElevation, kDistance}});
+        WriteNumbers(line, units.NumberWidth(), units,
+                     {{own_.station, kDistance},
+                      {own_.offset, kDistance},
+                      {own_.elevation, kDistance},
+                      {own_.deltaStation, kDistance},
+                      {own_.deltaOffset, kDistance},
+                      {own_.deltaElevation, kDistance}});
         line.LeftAligned(TextOf(own_.featureCode), kTextWidth);
     }
 };
@@ -181,14 +147,14 @@ public:
 protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = RoadFields::ReadNumbers(line, kFirstColumn, units.NumberWidth(), units,
-                                                  {{&own_.station, kDistance}});
+        uint32_t column =
+            ReadNumbers(line, kFirstColumn, units.NumberWidth(), units, {{&own_.station, kDistance}});
         StoreText(&own_.leftTemplate, line.Field(column, kTextWidth));
         StoreText(&own_.rightTemplate, line.Field(column + kTextWidth, kTextWidth));
     }
     void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::WriteLine(line, units, layout);
-        RoadFields::WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}});
+        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}});
         line.LeftAligned(TextOf(own_.leftTemplate), kTextWidth);
         line.LeftAligned(TextOf(own_.rightTemplate), kTextWidth);
     }

@@ -7,6 +7,7 @@
 #include "recschema/recsuperelev.h"
 
 #include "records/codedmember.h"
+#include "records/numberfields.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
@@ -51,7 +52,7 @@ public:
 protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
-        RoadFields::ReadNumbers(
+        ReadNumbers(
             line, kFirstColumn, kWholeNumberWidth, units,
             {{&own_.startStation, LineQuantity::Distance}, {&own_.endStation, LineQuantity::Distance}});
     }
@@ -140,9 +141,8 @@ protected:
                   own_.leftCodedFor);
         ReadCoded(line.Field(kRightSuperColumn, kSuperWidth), own_.rightSuper, own_.rightCode,
                   own_.rightCodedFor);
-        RoadFields::ReadNumbers(
-            line, kWideningColumn, kWholeNumberWidth, units,
-            {{&own_.leftWiden, LineQuantity::Distance}, {&own_.rightWiden, LineQuantity::Distance}});
+        ReadNumbers(line, kWideningColumn, kWholeNumberWidth, units,
+                    {{&own_.leftWiden, LineQuantity::Distance}, {&own_.rightWiden, LineQuantity::Distance}});
         own_.pivot = static_cast<uint32_t>(ReadEnumDigit(line.Field(kPivotColumn, 1)));
         if (layout) layout->SetPivotPosition(static_cast<int32_t>(own_.pivot));
     }

@@ -10,10 +10,12 @@
 #include "recschema/rectemplate.h"
 
 #include "records/codedmember.h"
+#include "records/numberfields.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
-#include "road/roadfields.h"
+#include "road/namerecord.h"
+#include "road/numberrow.h"
 
 using namespace RecordLine;
 using namespace RecordClass;
@@ -22,98 +24,29 @@ namespace {
 
 const uint32_t kFirstColumn = 4;
 
-// TEMP ----------------------------------------------------------------------------------------
-
-struct TemplateData : PlainMembers {
-    RoadFields::NameLine fields; // the name and the point id type, in stored order
-
-    template <class Visit>
-    void Members(Visit&& visit) {
-        visit(fields.name);
-        visit(fields.pointIdType);
-    }
-};
+// TEMP and TEMP-OFS ---------------------------------------------------------------------------
 
 const PropDescriptor kTemplateProperties[kRecTemplatePropCount] = {
-    {"Template Name", 9177, vtString, 0, offsetof(TemplateData, fields.name), 0},
+    {"Template Name", 9177, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
     {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
-     offsetof(TemplateData, fields.pointIdType), 0},
+     offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
 constexpr PropertyTable<kRecTemplatePropCount> kTemplateTable(kTemplateProperties);
 
-// A new template's point ids are 14 characters long ("Length 14").
-const uint32_t kPointIdLength14 = 1;
-
-class CRecTemplate final
-    : public Record<CRecTemplate, Level<RecBaseLevel<VRecTemplate>, TemplateData, ClassId::VRecTemplate>> {
-public:
-    static constexpr uint32_t kClassId = ClassId::VRecTemplate;
-    static constexpr int32_t kRecordType = RecordType::RecTemplate;
-    static constexpr bool kLive = false;
-
-    explicit CRecTemplate(bool forLoading) : Record(forLoading) {
-        if (!forLoading) own_.fields.pointIdType = kPointIdLength14;
-    }
-
-protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        RoadFields::ReadNameLine(line, units, &own_.fields, layout);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        RoadFields::WriteNameLine(line, units, own_.fields);
-    }
-};
-
-SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(CRecTemplate::kClassId, kTemplateTable));
-
-// TEMP-OFS ------------------------------------------------------------------------------------
-
-struct TemplOffsetData : PlainMembers {
-    double offset; // metres
-    double heightDifference;
-
-    template <class Visit>
-    void Members(Visit&& visit) {
-        visit(offset);
-        visit(heightDifference);
-    }
-};
+using CRecTemplate = RoadFields::NameRecord<VRecTemplate, ClassId::VRecTemplate, RecordType::RecTemplate>;
+SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(ClassId::VRecTemplate, kTemplateTable));
 
 const PropDescriptor kTemplOffsetProperties[kRecTemplOffsetPropCount] = {
-    {"Offset", 9091, vtHDist, 0, offsetof(TemplOffsetData, offset), 0},
-    {"Height Difference", 9179, vtVDist, 0, offsetof(TemplOffsetData, heightDifference), 0},
+    {"Offset", 9091, vtHDist, 0, RoadFields::RowOffset<2>(toOffset), 0},
+    {"Height Difference", 9179, vtVDist, 0, RoadFields::RowOffset<2>(toHeightDifference), 0},
 };
 constexpr PropertyTable<kRecTemplOffsetPropCount> kTemplOffsetTable(kTemplOffsetProperties);
 
-class CRecTemplOffset final
-    : public Record<CRecTemplOffset,
-                    Level<RecBaseLevel<VRecTemplOffset>, TemplOffsetData, ClassId::VRecTemplOffset>> {
-public:
-    static constexpr uint32_t kClassId = ClassId::VRecTemplOffset;
-    static constexpr int32_t kRecordType = RecordType::RecTemplOffset;
-    static constexpr bool kLive = false;
-
-    explicit CRecTemplOffset(bool forLoading) : Record(forLoading) {}
-
-protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        RoadFields::ReadNumbers(
-            line, kFirstColumn, units.NumberWidth(), units,
-            {{&own_.offset, LineQuantity::Distance}, {&own_.heightDifference, LineQuantity::Distance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        RoadFields::WriteNumbers(
-            line, units.NumberWidth(), units,
-            {{own_.offset, LineQuantity::Distance}, {own_.heightDifference, LineQuantity::Distance}});
-    }
-};
-
-SchemaClassRegistration gTemplOffset(BindingOf<CRecTemplOffset>(CRecTemplOffset::kClassId,
-                                                                kTemplOffsetTable));
+using CRecTemplOffset =
+    PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset, 0,
+                                           LineQuantity::Distance, LineQuantity::Distance>,
+                ClassId::VRecTemplOffset, RecordType::RecTemplOffset>;
+SchemaClassRegistration gTemplOffset(BindingOf<CRecTemplOffset>(ClassId::VRecTemplOffset, kTemplOffsetTable));
 
 // TEMP-GRADE ----------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "recschema/rectemplate.h"
 
 #include "records/codedmember.h"
+#include "records/numberfields.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
@@ -89,11 +90,11 @@ protected:
     void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
         BaseLevel::ReadLine(line, units, layout);
         ReadCoded(line.Field(kGradeColumn, kGradeWidth), own_.grade, own_.gradeCode, own_.gradeCodedFor);
-        RoadFields::ReadNumbers(line, kLengthsColumn, kWholeNumberWidth, units,
-                                {{&own_.horizontalDistance, LineQuantity::Distance},
-                                 {&own_.verticalDistance, LineQuantity::Distance},
-                                 {&own_.offset, LineQuantity::Distance},
-                                 {&own_.heightDifference, LineQuantity::Distance}});
+        ReadNumbers(line, kLengthsColumn, kWholeNumberWidth, units,
+                    {{&own_.horizontalDistance, LineQuantity::Distance},
+                     {&own_.verticalDistance, LineQuantity::Distance},
+                     {&own_.offset, LineQuantity::Distance},
+                     {&own_.heightDifference, LineQuantity::Distance}});
         own_.superElevation = RoadFields::ReadFlagDigit(line.Field(kSuperElevationColumn, 1));
         own_.widening = RoadFields::ReadFlagDigit(line.Field(kWideningColumn, 1));
         StoreText(&own_.featureCode, line.Field(kFeatureCodeColumn, kFeatureCodeWidth));

@@ -1,7 +1,6 @@
 // The eleven GPS records: every class's line read and written again in both layouts, stored
 // and read back, copied; then the particular fields of each line.
-#include "family_lines.h"
-#include "family_support.h"
+#include "../records/family_support.h"
 
 #include "recschema/recgpsobs.h"
 #include "recschema/recgpsadjust.h"
@@ -100,7 +99,7 @@ const LineCase kLines[] = {
          Left("0.000120000000", 16) + Left("-0.000340000000", 16)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Gps, RecordLines, testing::ValuesIn(kLines));
+INSTANTIATE_TEST_SUITE_P(Gps, FamilyLines, testing::ValuesIn(kLines));
 
 const NewRecordCase kNewRecords[] = {
     {ClassId::VRecGPSInst, 14, 0},    {ClassId::VRecGPSStation, 15, 1},  {ClassId::VRecGPSObs, 16, 0},
@@ -109,7 +108,7 @@ const NewRecordCase kNewRecords[] = {
     {ClassId::VRecGPSAntenna, 57, 1}, {ClassId::VRecGPSRObs, 66, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Gps, RecordDefaults, testing::ValuesIn(kNewRecords));
+INSTANTIATE_TEST_SUITE_P(Gps, FamilyDefaults, testing::ValuesIn(kNewRecords));
 
 // The stored form lays the values out in the order other programs read them back.
 TEST(GpsRecords, StoredFormOrder) {

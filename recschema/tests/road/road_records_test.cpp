@@ -1,8 +1,7 @@
 // The road design records: every class's line read and written again in both layouts, stored
 // and read back, copied; the coded grade and slope fields with their hidden codes; the flag
 // digits; what the lines leave in the line layout context.
-#include "family_lines.h"
-#include "family_support.h"
+#include "../records/family_support.h"
 
 #include "recschema/neebase.h"
 #include "recschema/rechorizalign.h"
@@ -112,7 +111,7 @@ const LineCase kLines[] = {
      "38  " + Left("100.0000", 16) + Left("TPL1", 16) + Left("TPL2", 16)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Road, RecordLines, testing::ValuesIn(kLines));
+INSTANTIATE_TEST_SUITE_P(Road, FamilyLines, testing::ValuesIn(kLines));
 
 const NewRecordCase kNewRecords[] = {
     {ClassId::VRecRoadStation, 25, 0},  {ClassId::VRecRoadPosition, 26, 0},
@@ -129,7 +128,7 @@ const NewRecordCase kNewRecords[] = {
     {ClassId::VRecTemplElement, 46, 0}, {ClassId::VRecTemplSSlope, 47, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Road, RecordDefaults, testing::ValuesIn(kNewRecords));
+INSTANTIATE_TEST_SUITE_P(Road, FamilyDefaults, testing::ValuesIn(kNewRecords));
 
 // A grade field read from a TEMP-GRADE line, then written in the long layout: the code goes
 // with the value, and the same code comes back when the long line is read.

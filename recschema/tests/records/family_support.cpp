@@ -76,16 +76,13 @@ std::string ValueText(VRtti* object, uint32_t classId, uint16_t index, uint32_t 
 } // namespace
 
 Owned<VVQXInfo> Layout(const LineSettings& settings) {
-    Owned<VVQXInfo> layout = Layout(settings.vqxType, settings.coordOrder, settings.distanceUnit);
-    if (layout) layout->SetAngleUnit(settings.angleUnit);
-    return layout;
+    return rctest::UnitLayout(settings.vqxType, settings.coordOrder, settings.distanceUnit,
+                              settings.angleUnit);
 }
 
 Owned<VRecBase> Parsed(uint32_t classId, const std::string& line, const LineSettings& settings) {
-    Owned<VRecBase> record = Create<VRecBase>(classId);
     Owned<VVQXInfo> layout = Layout(settings);
-    if (record && layout) record->ParseLine(line.c_str(), layout.get());
-    return record;
+    return rctest::Parsed(classId, line, layout.get());
 }
 
 std::string Format(VRecBase* record, const LineSettings& settings) {
@@ -127,6 +124,22 @@ std::string OwnStoredBytes(VRecBase* record) {
     MemoryStream bytes;
     if (!WriteRecord(record, &bytes) || bytes.bytes.size() < skipped) return "<not stored>";
     return std::string(bytes.bytes.begin() + skipped, bytes.bytes.end());
+}
+
+void SetValuesOffTheLine(VRecBase* record) {
+    VMetaClass* meta = record->GetMetaClass();
+    for (uint16_t flat = 0; flat < meta->GetTotalPropCount(); ++flat) {
+        VMetaClass* level = nullptr;
+        uint16_t index = 0;
+        ASSERT_TRUE(meta->ResolveFlatIndex(flat, &level, &index));
+        std::string name = level->GetPropName(index);
+        if (level->GetPropCategory(index) == 8 && level->GetPropType(index) == vtString) {
+            EXPECT_TRUE(SetText(record, level->GetId(), index, "W9"));
+        }
+        if (name == "Record View" || name == "View") {
+            EXPECT_TRUE(SetInt(record, level->GetId(), index, 1));
+        }
+    }
 }
 
 double NullReal() {

@@ -9,36 +9,14 @@
 
 namespace rstest {
 
-namespace {
-
-// Values that no line holds (working ids, record views) are set apart first, so that the
-// stored form and Copy are seen to keep them too.
-void SetValuesOffTheLine(VRecBase* record) {
-    VMetaClass* meta = record->GetMetaClass();
-    for (uint16_t flat = 0; flat < meta->GetTotalPropCount(); ++flat) {
-        VMetaClass* level = nullptr;
-        uint16_t index = 0;
-        ASSERT_TRUE(meta->ResolveFlatIndex(flat, &level, &index));
-        std::string name = level->GetPropName(index);
-        if (level->GetPropCategory(index) == 8 && level->GetPropType(index) == vtString) {
-            EXPECT_TRUE(SetText(record, level->GetId(), index, "W9"));
-        }
-        if (name == "Record View" || name == "View") {
-            EXPECT_TRUE(SetInt(record, level->GetId(), index, 1));
-        }
-    }
-}
-
-} // namespace
-
-TEST_P(RecordLines, ReadThenWrittenGivesTheSameLine) {
+TEST_P(FamilyLines, ReadThenWrittenGivesTheSameLine) {
     const LineCase& c = GetParam();
     Owned<VRecBase> record = Parsed(c.classId, c.line, c.settings);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(Format(record.get(), c.settings), c.line);
 }
 
-TEST_P(RecordLines, StoredAndReadBackKeepsEveryValue) {
+TEST_P(FamilyLines, StoredAndReadBackKeepsEveryValue) {
     const LineCase& c = GetParam();
     Owned<VRecBase> record = Parsed(c.classId, c.line, c.settings);
     ASSERT_NE(record, nullptr);
@@ -50,7 +28,7 @@ TEST_P(RecordLines, StoredAndReadBackKeepsEveryValue) {
     EXPECT_EQ(Format(back.get(), c.settings), c.line);
 }
 
-TEST_P(RecordLines, CopyTakesEveryValueOfTheSameClassOnly) {
+TEST_P(FamilyLines, CopyTakesEveryValueOfTheSameClassOnly) {
     const LineCase& c = GetParam();
     Owned<VRecBase> record = Parsed(c.classId, c.line, c.settings);
     ASSERT_NE(record, nullptr);
@@ -67,7 +45,7 @@ TEST_P(RecordLines, CopyTakesEveryValueOfTheSameClassOnly) {
     EXPECT_EQ(Values(note.get()), before);
 }
 
-TEST_P(RecordDefaults, NewRecordHasItsTypeAndLiveFlagAndIsStored) {
+TEST_P(FamilyDefaults, NewRecordHasItsTypeAndLiveFlagAndIsStored) {
     const NewRecordCase& c = GetParam();
     Owned<VRecBase> record = Create<VRecBase>(c.classId);
     ASSERT_NE(record, nullptr);

@@ -3,15 +3,42 @@
 // into a new object (made for loading, as the store and the stream make them).
 #pragma once
 
-#include "support.h"
+#include "../conventional/recordcases.h"
+#include "../support.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <stdint.h>
+#include <string.h>
 #include <string>
 
 namespace rstest {
+
+// Line fields, as the conventional record tests build them.
+using rctest::Blanks;
+using rctest::Left;
+using rctest::Right;
+
+// The bytes of a stored form, built value by value as the object stream lays them out.
+struct StoredForm {
+    std::string bytes;
+    StoredForm& U32(uint32_t value) {
+        bytes.append(reinterpret_cast<const char*>(&value), 4);
+        return *this;
+    }
+    StoredForm& Real(double value) {
+        bytes.append(reinterpret_cast<const char*>(&value), 8);
+        return *this;
+    }
+    // A string: its length, then its characters; none is length 0.
+    StoredForm& Text(const char* text) {
+        uint32_t length = text ? static_cast<uint32_t>(strlen(text)) : 0;
+        U32(length);
+        if (text) bytes.append(text, length);
+        return *this;
+    }
+};
 
 // The settings of a line layout context that the record lines read.
 struct LineSettings {
@@ -43,6 +70,10 @@ Owned<VRecBase> StoredAndReadBack(VRecBase* record);
 // record type, an empty string, three flags).
 std::string OwnStoredBytes(VRecBase* record);
 
+// Sets the values that no line holds (working point ids to "W9", record views to 1), so that
+// the stored form and Copy are seen to keep them too.
+void SetValuesOffTheLine(VRecBase* record);
+
 // The REAL null value.
 double NullReal();
 bool SetReal(VRtti* object, uint32_t classId, uint16_t index, double value);
@@ -50,7 +81,7 @@ bool SetInt(VRtti* object, uint32_t classId, uint16_t index, int32_t value);
 
 // One line of a record class, as the class writes it: read into a new record and written
 // again it must come back unchanged, and so must the record stored and read back or copied
-// (RecordLines, family_roundtrip_test.cpp; each family instantiates it with its lines).
+// (FamilyLines, family_roundtrip_test.cpp; each family instantiates it with its lines).
 struct LineCase {
     const char* what;
     uint32_t classId;
@@ -60,9 +91,9 @@ struct LineCase {
 inline void PrintTo(const LineCase& c, std::ostream* os) {
     *os << c.what;
 }
-class RecordLines : public testing::TestWithParam<LineCase> {};
+class FamilyLines : public testing::TestWithParam<LineCase> {};
 
-// A record class and what its constructor gives it (RecordDefaults).
+// A record class and what its constructor gives it (FamilyDefaults).
 struct NewRecordCase {
     uint32_t classId;
     int32_t recordType;
@@ -71,6 +102,6 @@ struct NewRecordCase {
 inline void PrintTo(const NewRecordCase& c, std::ostream* os) {
     *os << "class " << std::hex << c.classId;
 }
-class RecordDefaults : public testing::TestWithParam<NewRecordCase> {};
+class FamilyDefaults : public testing::TestWithParam<NewRecordCase> {};
 
 } // namespace rstest
