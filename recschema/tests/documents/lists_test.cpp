@@ -1,5 +1,5 @@
-// The member lists in a project folder: the raw-data list's insertion in record-number order
-// and the keys of the lists' tables.
+// The member lists in a project folder: the raw-data list's insertion in record-number order,
+// the field-book list's look-up by record number, and the keys of the point list's table.
 #include "support.h"
 
 #include "recschema/fieldbook.h"
@@ -133,6 +133,32 @@ TEST_F(ListsTest, InsertingBesideARecordThatIsNotStoredChangesNothing) {
     EXPECT_EQ(NumberOf(first), 1u);
     EXPECT_EQ(list->Count(), 1u);
     db->ReleaseObject(made);
+    EXPECT_TRUE(db->ReleaseContainer(list));
+}
+
+TEST_F(ListsTest, TheFieldBookListFindsAFieldBookByItsRecordNumberText) {
+    VFBList* list = static_cast<VFBList*>(NewContainer(ClassId::VFBList));
+    ASSERT_NE(list, nullptr);
+    std::vector<int32_t> books;
+    for (uint32_t number : {1u, 3u, 2u}) {
+        VObject* book = NewObject(ClassId::VFieldBook);
+        ASSERT_NE(book, nullptr);
+        EXPECT_TRUE(docs::SetU32(static_cast<VRtti*>(book), ClassId::VFieldBook, fbRecordNumber, number));
+        books.push_back(docs::IdOf(book));
+        EXPECT_TRUE(list->Put(books.back(), nullptr));
+        db->ReleaseObject(book);
+    }
+    struct Lookup {
+        const char* text;
+        int32_t expected;
+    } lookups[] = {{"3", books[1]}, {"2", books[2]}, {" 1 ", books[0]}, {"7", 0}, {"x", 0},
+                   {"-3", 0},       {"", 0}};
+    for (const Lookup& lookup : lookups)
+        EXPECT_EQ(list->FindByKey(lookup.text), lookup.expected) << "\"" << lookup.text << "\"";
+    EXPECT_EQ(list->FindByKey(nullptr), 0);
+    // The list's own index orders by record number.
+    ASSERT_TRUE(list->SetIndex(kRecNumKey));
+    EXPECT_EQ(Members(list), (std::vector<int32_t>{books[0], books[2], books[1]}));
     EXPECT_TRUE(db->ReleaseContainer(list));
 }
 

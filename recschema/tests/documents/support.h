@@ -1,5 +1,6 @@
 // Helpers of the documents' tests: the class servers registered for the whole program, a
-// project folder with its store and the program's profile file, and property access.
+// project folder with its store and the program's profile file, property access, and the
+// transformation folder of the registry.
 #pragma once
 
 #include "../support.h"
@@ -57,6 +58,20 @@ protected:
     std::string storeFolder;
     std::string profileFile;
     Owned<VDB> db = Create<VDB>(ClassId::VDB);
+};
+
+// The registry's transformation folder ("XFMDir") set for the span of a test and restored
+// after it.
+class TransformFolderSetting {
+public:
+    explicit TransformFolderSetting(const std::string& folder);
+    ~TransformFolderSetting();
+    TransformFolderSetting(const TransformFolderSetting&) = delete;
+    TransformFolderSetting& operator=(const TransformFolderSetting&) = delete;
+
+private:
+    bool hadValue_ = false;
+    std::string oldValue_;
 };
 
 } // namespace docs
