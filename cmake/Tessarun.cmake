@@ -154,7 +154,23 @@ function(tessarun_check_exports target names_file)
 endfunction()
 
 # Called once all modules are added: the list file and whatever else the program folder needs.
+# "Tesrun32.osc" names the class servers built so far, one library a line, in the order the
+# object server loads them: a library after every library whose public classes its classes
+# derive from (the database store before the record schema, the utility library with the
+# view base class before the field book editor and the reduced point view).
 function(tessarun_finish_program_folder)
+    set(servers geoxform dbstore recschema apptools bookusage pointview bookedit reducer xchange fmtdefs
+                coordsysmgr booksettings unitsdialog)
+    set(lines "")
+    foreach(server IN LISTS servers)
+        if(TARGET ${server})
+            get_target_property(kind ${server} TYPE)
+            if(kind STREQUAL "SHARED_LIBRARY")
+                string(APPEND lines "$<TARGET_FILE_NAME:${server}>\n")
+            endif()
+        endif()
+    endforeach()
+    file(GENERATE OUTPUT ${TESSARUN_BIN_DIR}/Tesrun32.osc CONTENT "${lines}" NEWLINE_STYLE CRLF)
 endfunction()
 
 # tessarun_bench(<name> SOURCES ... [LIBS ...]): a benchmark program in build/bench that prints

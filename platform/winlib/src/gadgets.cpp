@@ -104,6 +104,46 @@ TSize TButtonGadget::GetDesiredSize() {
     return TSize(bitmap.bmWidth + 2 * (kBorder + 1), bitmap.bmHeight + 2 * (kBorder + 1));
 }
 
+namespace {
+
+// A disabled glyph drawn embossed, as tool bars show it: every pixel that differs from the
+// glyph's background (its top-left pixel) becomes part of a mask, drawn once in the highlight
+// colour one pixel down and right, then in the shadow colour.
+void DrawDisabledGlyph(HDC dc, HBITMAP glyph, int x, int y, int width, int height) {
+    HDC source = CreateCompatibleDC(dc);
+    HDC mask = CreateCompatibleDC(dc);
+    HBITMAP maskBitmap = CreateBitmap(width, height, 1, 1, nullptr);
+    HGDIOBJ oldSource = SelectObject(source, glyph);
+    HGDIOBJ oldMask = SelectObject(mask, maskBitmap);
+    // Colour to monochrome: the background colour gives 1 (white), every other colour 0.
+    SetBkColor(source, GetPixel(source, 0, 0));
+    BitBlt(mask, 0, 0, width, height, source, 0, 0, SRCCOPY);
+
+    COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    // 0x00B8074A: where the mask is 0 paint the brush, elsewhere keep the destination.
+    const DWORD kPaintBrushWhereMaskIsBlack = 0x00B8074A;
+    const struct {
+        int offset;
+        int colour;
+    } passes[] = {{1, COLOR_BTNHIGHLIGHT}, {0, COLOR_BTNSHADOW}};
+    for (const auto& pass : passes) {
+        HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(pass.colour));
+        BitBlt(dc, x + pass.offset, y + pass.offset, width, height, mask, 0, 0, kPaintBrushWhereMaskIsBlack);
+        SelectObject(dc, oldBrush);
+    }
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+
+    SelectObject(mask, oldMask);
+    SelectObject(source, oldSource);
+    DeleteObject(maskBitmap);
+    DeleteDC(mask);
+    DeleteDC(source);
+}
+
+} // namespace
+
 void TButtonGadget::Paint(TDC& dc) {
     TRect rect = GetBounds();
     bool down = pressed_ || state_ == Down;
@@ -115,8 +155,11 @@ void TButtonGadget::Paint(TDC& dc) {
     GetObjectA(glyph, sizeof bitmap, &bitmap);
     int x = rect.left + (rect.Width() - bitmap.bmWidth) / 2 + (down ? 1 : 0);
     int y = rect.top + (rect.Height() - bitmap.bmHeight) / 2 + (down ? 1 : 0);
-    DrawStateA(dc, nullptr, nullptr, LPARAM(glyph), 0, x, y, bitmap.bmWidth, bitmap.bmHeight,
-               DST_BITMAP | (GetEnabled() ? DSS_NORMAL : DSS_DISABLED));
+    if (GetEnabled())
+        DrawStateA(dc, nullptr, nullptr, LPARAM(glyph), 0, x, y, bitmap.bmWidth, bitmap.bmHeight,
+                   DST_BITMAP | DSS_NORMAL);
+    else
+        DrawDisabledGlyph(dc, glyph, x, y, bitmap.bmWidth, bitmap.bmHeight);
 }
 
 void TButtonGadget::CommandEnable() {

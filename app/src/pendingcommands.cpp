@@ -1,0 +1,79 @@
+// Commands and view services whose work comes with parts of the program that are not built
+// yet: project files and the project objects in the store, the view windows and their
+// saved places, field book management, reductions, import and export, printing, the
+// plug-in dialogs, preferences and the about box. Each command is routed and enabled as it
+// will be, and does nothing when chosen; no project can be opened and no view window
+// exists, so the view queries answer for a program without them.
+#include "projectapp.h"
+#include "vantorapp.h"
+
+bool SProjectApplication::OpenProject(const char*) {
+    return false;
+}
+
+void SProjectApplication::CloseProject(bool) {}
+
+void SProjectApplication::UpdateCaption() {}
+
+void SProjectApplication::CmNewProject() {}
+void SProjectApplication::CmOpenProject() {}
+void SProjectApplication::CmCloseProject() {
+    CloseProject(false);
+}
+void SProjectApplication::CmRenameMoveProject() {}
+void SProjectApplication::CmSnapshotCopy() {}
+void SProjectApplication::CmAbandonChanges() {}
+void SProjectApplication::CmUpdateBackup() {}
+
+void VantorApp::ProjectCreated() {}
+void VantorApp::ProjectOpened() {}
+void VantorApp::ProjectClosing() {}
+void VantorApp::SetPrintTitle() {}
+void VantorApp::SaveViews() {}
+void VantorApp::RestoreViews() {}
+
+bool VantorApp::ListFieldBooks(std::vector<std::string>&, int& currentPage, size_t) {
+    currentPage = -1;
+    return false;
+}
+
+void VantorApp::SelectFieldBookPage(int) {}
+void VantorApp::EditorBeginUpdate() {}
+
+bool VantorApp::EditorHasRecords() const {
+    return false;
+}
+bool VantorApp::EditorHasCurrentPage() const {
+    return false;
+}
+int VantorApp::EditorPageCount() const {
+    return 0;
+}
+bool VantorApp::ReducedPointsExist() const {
+    return false;
+}
+bool VantorApp::ReducedViewHasRows() const {
+    return false;
+}
+
+void VantorApp::CmSendReceive() {}
+void VantorApp::CmImport() {}
+void VantorApp::CmExport() {}
+void VantorApp::CmPrint() {}
+void VantorApp::CmPrintSetup() {}
+void VantorApp::CmFieldBookEditor() {}
+void VantorApp::CmReducedCoordinates() {}
+void VantorApp::CmNewFieldBook() {}
+void VantorApp::CmReduce() {}
+void VantorApp::CmRenameFieldBook() {}
+void VantorApp::CmRemoveFieldBook() {}
+void VantorApp::CmFieldBookSettings() {}
+void VantorApp::UseCurrentFieldBook() {}
+void VantorApp::UseAllFieldBooks() {}
+void VantorApp::ChooseFieldBooks() {}
+void VantorApp::CmShowExcluded() {}
+void VantorApp::CmUnitSettings() {}
+void VantorApp::CmPreferences() {}
+void VantorApp::CmConversionDefinitions() {}
+void VantorApp::CmCoordinateSystems() {}
+void VantorApp::CmAbout() {}

@@ -1,0 +1,162 @@
+// VantorApp: the program's one application object. It brings the program up in a fixed
+// order (title, splash window, main window, object server, printer, program folders,
+// current transformation, database and schema objects, import and export folders, the
+// field book settings' first-run defaults), holds every object it made for the whole run,
+// answers the program's commands and their enablers, and takes everything down again in
+// order: the folders written back, the objects deleted, the object server left.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objserver/objects.h"
+#include "projectapp.h"
+
+class ADecoratedMDIFrame;
+class VDB;
+class SSplashWindow;
+class VFmtParseAll;
+class VString;
+class VantorMDIClient;
+
+class VantorApp : public SProjectApplication {
+public:
+    static const size_t kMostListedFieldBooks = 25;
+
+    VantorApp();
+    ~VantorApp() override;
+
+    bool Find(TEventInfo& event) override;
+    TControlBar* CreateControlBar(TDecoratedFrame* frame) override;
+    TStatusBar* CreateStatusBar(TDecoratedFrame* frame) override;
+    void InitMainWindow() override;
+    void InitInstance() override;
+    int TermInstance(int status) override;
+
+    void ProjectCreated() override;
+    void ProjectOpened() override;
+    void ProjectClosing() override;
+    virtual void SetPrintTitle();
+    virtual void SaveViews();
+    virtual void RestoreViews();
+
+    // The frame's services: a change of the Windows settings, the field books that the Field
+    // Book menu lists, and the choice of one of them.
+    void RegionalSettingsChanged(const char* section);
+    // The field book names of the open project in list order (at most `most`) and the
+    // editor's current page (-1 for none); false while there is no project or no editor.
+    virtual bool ListFieldBooks(std::vector<std::string>& names, int& currentPage, size_t most);
+    virtual void SelectFieldBookPage(int index);
+    // The MDI client's notice that a child window is about to be destroyed.
+    void ChildClosing(HWND child);
+
+    const std::string& GetTitle() const { return titleText_; }
+    bool IsProjectOpen() const { return project_ != nullptr; }
+    bool IsNT() const { return isNT_; }
+    VFmtParseAll* GetUnitSettings() const { return currentUnits_; }
+    VObject* GetCurrentTransformation() const { return currentTransformation_; }
+    VDB* GetDatabase() const { return database_; }
+    VObject* GetSchemaRoot() const { return schemaRoot_; }
+    VObject* GetPrinterObject() const { return printer_; }
+    const std::string& GetImportFolder() const { return importFolder_; }
+    const std::string& GetExportFolder() const { return exportFolder_; }
+    const std::string& GetTdfFolder() const { return tdfFolder_; }
+    const std::string& GetYdfFolder() const { return ydfFolder_; }
+    ADecoratedMDIFrame* GetFrame() const;
+    SSplashWindow* GetSplash() const { return splash_.get(); }
+
+    // The folder of transformation files named by the registry value "XFMDir" (empty when
+    // there is none), for every part of the program.
+    static const char* GetTransformationFolder();
+
+protected:
+    // The command handlers and enablers of the response table.
+    void CmSendReceive();
+    void CmImport();
+    void CmExport();
+    void CmPrint();
+    void CmPrintSetup();
+    void CmFieldBookEditor();
+    void CmReducedCoordinates();
+    void CmNewFieldBook();
+    void CmReduce();
+    void CmRenameFieldBook();
+    void CmRemoveFieldBook();
+    void CmFieldBookSettings();
+    void UseCurrentFieldBook();
+    void UseAllFieldBooks();
+    void ChooseFieldBooks();
+    void CmShowExcluded();
+    void CmUnitSettings();
+    void CmPreferences();
+    void CmConversionDefinitions();
+    void CmCoordinateSystems();
+    void CmHelpContents();
+    void CmHelpSearch();
+    void CmHelpOnHelp();
+    void CmAbout();
+
+    void CeProjectOpen(TCommandEnabler& enabler);
+    void CeAbandonChanges(TCommandEnabler& enabler);
+    void CeImport(TCommandEnabler& enabler);
+    void CeExport(TCommandEnabler& enabler);
+    void CePrint(TCommandEnabler& enabler);
+    void CeEditorOpen(TCommandEnabler& enabler);
+    void CeRemoveFieldBook(TCommandEnabler& enabler);
+    void CeFieldBookSettings(TCommandEnabler& enabler);
+    void CeReduce(TCommandEnabler& enabler);
+    void CeUseCurrentFieldBook(TCommandEnabler& enabler);
+    void CeUseAllFieldBooks(TCommandEnabler& enabler);
+    void CeFieldBookCombination(TCommandEnabler& enabler);
+    void CeShowExcluded(TCommandEnabler& enabler);
+    void CeHelp(TCommandEnabler& enabler);
+
+    // What the enablers ask of the open views and of the project.
+    bool EditorHasRecords() const;
+    bool EditorHasCurrentPage() const;
+    int EditorPageCount() const;
+    // The open project's reduced point list holds a point.
+    bool ReducedPointsExist() const;
+    bool ReducedViewHasRows() const;
+    void CeFieldBookUsage(TCommandEnabler& enabler, int usage);
+
+    // Start-up steps.
+    void ReadTransformationFolder();
+    void CreateUnitSettings();
+    void CreateProgramFolders();
+    void ReadCurrentTransformation();
+    void ReadImportExportFolders();
+    // Gives the open project's container back to the store and closes the store.
+    void ReleaseProjectAndCloseStore();
+    void DeleteObjects();
+    // Marks the editor's pages busy while its window goes.
+    void EditorBeginUpdate();
+
+    // The open project's container (held from the store, never deleted) and the view windows.
+    VRtti* project_ = nullptr;
+    TWindow* editorWindow_ = nullptr;
+    TWindow* reducedWindow_ = nullptr;
+    int newProject_ = 0;
+    int showExcluded_ = 1;
+
+private:
+    VString* title_ = nullptr;
+    std::string titleText_;
+    VFmtParseAll* ownUnits_ = nullptr;
+    VFmtParseAll* currentUnits_ = nullptr;
+    VObject* currentTransformation_ = nullptr;
+    VDB* database_ = nullptr;
+    VObject* schemaRoot_ = nullptr;
+    VObject* printer_ = nullptr;
+    VString* editorPlacement_ = nullptr;
+    VString* reducedPlacement_ = nullptr;
+    char folderNames_[3][80] = {};
+    std::string tdfFolder_, ydfFolder_;
+    std::string importFolder_, exportFolder_;
+    bool isNT_ = false;
+    std::unique_ptr<SSplashWindow> splash_;
+    VantorMDIClient* client_ = nullptr;
+
+    static const TResponse Responses[];
+};

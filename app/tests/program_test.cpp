@@ -1,0 +1,156 @@
+// The program itself, run from a test copy of its folder: what a first run writes, the main
+// window coming back where it was closed, and the orderly end after an access violation
+// inside the message loop. The probe class server of the copy's list reports whether the
+// program left the object server before the process ended.
+#include <gtest/gtest.h>
+
+#include "support.h"
+#include "testkit.h"
+
+namespace {
+
+const UINT kProbeFault = WM_APP + 17; // the probe window's fault
+const DWORD kExitAfterFault = 3;
+
+std::vector<std::string> ProbeLog(const apptest::ProgramFolder& folder) {
+    std::string text = testkit::ReadFileBytes(folder.ProbeLog());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A window's place in the profile's form.
+std::string PlaceOf(HWND window) {
+    RECT place;
+    GetWindowRect(window, &place);
+    char text[64];
+    snprintf(text, sizeof text, "L=%ld,T=%ld,W=%ld,H=%ld", place.left, place.top, place.right - place.left,
+             place.bottom - place.top);
+    return text;
+}
+
+// Closes the main window as the user would and waits for the program to end.
+DWORD CloseProgram(apptest::ProgramRun& run, HWND main) {
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 0xFFFF;
+    EXPECT_TRUE(run.WaitForExit(20000, &code));
+    return code;
+}
+
+TEST(Program, AFirstRunWritesItsDefaultsAndLeavesTheObjectServerAtTheEnd) {
+    apptest::ProgramFolder folder;
+    {
+        apptest::ProgramRun run(folder);
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        for (const char* name : {"Data", "Tdf", "Ydf"})
+            EXPECT_TRUE(IsFolder(folder.File(name))) << name;
+        EXPECT_EQ(ProbeLog(folder), std::vector<std::string>{"registered"});
+        testkit::PumpMessages(300);
+        testkit::SaveScreenshot(main, "tessarun_main");
+        // The File menu open, its first item's hint in the status bar.
+        PostMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        Sleep(300);
+        PostMessageA(main, WM_KEYDOWN, VK_DOWN, 0);
+        Sleep(500);
+        testkit::SaveScreenshot(nullptr, "tessarun_main_menu");
+        PostMessageA(main, WM_CANCELMODE, 0, 0);
+        Sleep(200);
+        EXPECT_EQ(CloseProgram(run, main), 0u);
+    }
+    std::string profile = folder.Profile();
+    EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "AutoUpdateDelta"), "15");
+    EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "ImportDirectory"), folder.File("Data"));
+    EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "ExportDirectory"), folder.File("Data"));
+    EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "ViewControlBar"), "yes");
+    EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "ViewStatusBar"), "yes");
+    EXPECT_EQ(apptest::ReadValue(profile, "MainWindow", "State"), "normal");
+    EXPECT_NE(apptest::ReadValue(profile, "MainWindow", "Position"), "<missing>");
+    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::ReductionSettings").size(), 6u);
+    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::JobSettings").size(), 8u);
+    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::Renumber").size(), 3u);
+    EXPECT_EQ(ProbeLog(folder), (std::vector<std::string>{"registered", "servers at exit=0"}));
+}
+
+TEST(Program, ComesBackAtTheSamePlaceAndStateAfterARestart) {
+    apptest::ProgramFolder folder;
+    apptest::WriteValue(folder.Profile(), "VantorApp", "AutoUpdateDelta", "40");
+    const char kPlace[] = "L=60,T=70,W=720,H=480";
+    {
+        apptest::ProgramRun run(folder);
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        SetWindowPos(main, nullptr, 60, 70, 720, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+        testkit::PumpMessages(200);
+        EXPECT_EQ(CloseProgram(run, main), 0u);
+    }
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "Position"), kPlace);
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "VantorApp", "AutoUpdateDelta"), "40");
+    {
+        apptest::ProgramRun run(folder);
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(PlaceOf(main), kPlace);
+        EXPECT_FALSE(IsZoomed(main));
+        ShowWindow(main, SW_MAXIMIZE);
+        testkit::PumpMessages(200);
+        EXPECT_EQ(CloseProgram(run, main), 0u);
+    }
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "State"), "max");
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "Position"), kPlace);
+    {
+        apptest::ProgramRun run(folder);
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(IsZoomed(main));
+        // Restored from the maximised state, it takes its remembered place.
+        ShowWindow(main, SW_RESTORE);
+        testkit::PumpMessages(200);
+        EXPECT_EQ(PlaceOf(main), kPlace);
+        EXPECT_EQ(CloseProgram(run, main), 0u);
+    }
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "State"), "normal");
+}
+
+TEST(Program, AnAccessViolationShowsItsMessageThenShutsDownInOrder) {
+    apptest::ProgramFolder folder;
+    apptest::ProgramRun run(folder);
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    HWND probe = apptest::WaitForProcessWindow(run.ProcessId(), "TessarunProbe", nullptr, 5000);
+    ASSERT_NE(probe, nullptr);
+    PostMessageA(probe, kProbeFault, 0, 0);
+
+    HWND box = testkit::WaitForTopWindow("Tessarun Project Error", 20000, run.ProcessId());
+    ASSERT_NE(box, nullptr);
+    bool textShown = false;
+    for (const testkit::ChildInfo& child : testkit::Children(box))
+        if (child.text == "Closing Project!\nRe-Open Project to continue") textShown = true;
+    EXPECT_TRUE(textShown);
+    // The program waits for the user.
+    DWORD code = 0;
+    EXPECT_FALSE(run.WaitForExit(300, &code));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(run.WaitForExit(20000, &code));
+    EXPECT_EQ(code, kExitAfterFault);
+
+    std::string profile = folder.Profile();
+    EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "AutoUpdateDelta"), "15");
+    EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "ImportDirectory"), folder.File("Data"));
+    EXPECT_EQ(apptest::ReadValue(profile, "MainWindow", "State"), "normal");
+    EXPECT_NE(apptest::ReadValue(profile, "MainWindow", "Position"), "<missing>");
+    EXPECT_EQ(ProbeLog(folder), (std::vector<std::string>{"registered", "servers at exit=0"}));
+}
+
+} // namespace

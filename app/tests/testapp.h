@@ -1,0 +1,29 @@
+// The application object of the in-process tests: the program's application, started once
+// for the whole test program (the object server takes one client per process), with what the
+// tests need to stand in for the parts of a project that are not there: a field book list,
+// the choice of an editor page and the auto-update count.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vantorapp.h"
+
+class TestVantorApp : public VantorApp {
+public:
+    bool ListFieldBooks(std::vector<std::string>& names, int& currentPage, size_t most) override;
+    void SelectFieldBookPage(int index) override { selectedPages.push_back(index); }
+
+    // Stands in for an open project container (never called through) or none.
+    void SetProjectForTest(VRtti* project) { project_ = project; }
+
+    bool listFieldBooks = false;
+    std::vector<std::string> fieldBooks;
+    int currentPage = -1;
+    std::vector<int> selectedPages;
+};
+
+// The started application; the test program's main starts it before the first test and
+// takes it down after the last.
+TestVantorApp& App();
+HWND MainFrame();

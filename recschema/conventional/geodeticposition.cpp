@@ -1,0 +1,39 @@
+// The geodetic position records WGS84LLH (CRecWGS84LLH, class 0x434E, record type 98) and
+// LocalLLH (CRecLocalLLH, class 0x434F, record type 99): one point by latitude, longitude
+// and height on WGS84 or on the local datum (recgeodetic.h gives the line). The two classes
+// differ only in their identity.
+#include "conventional/latlongpoint.h"
+#include "recschema/recgeodetic.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+
+namespace {
+
+const PropDescriptor kGeodeticDescriptors[kRecGeodeticPropCount] = {
+    {"Point ID", 9049, vtString, pfPointIdCategory, offsetof(LatLongPointData, pointId), 0},
+    {"Latitude", 9396, vtLat, 0, offsetof(LatLongPointData, latitude), 0},
+    {"Longitude", 9397, vtLon, 0, offsetof(LatLongPointData, longitude), 0},
+    {"Height", 9398, vtElev, 0, offsetof(LatLongPointData, height), 0},
+    {"Description", 9373, vtString, 0, offsetof(LatLongPointData, description), 0},
+    {"Quality", 9120, SchemaEnum::Quality_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, quality), 0},
+    {"Method", 9121, SchemaEnum::Method_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, method), 0},
+    {"Original Point ID", 9400, vtString, 0, offsetof(LatLongPointData, originalPointId), 0},
+};
+constexpr PropertyTable<kRecGeodeticPropCount> kGeodeticTable(kGeodeticDescriptors);
+
+class CRecWGS84LLH final : public CLatLongRecordT<CRecWGS84LLH, VRecWGS84LLH, ClassId::VRecWGS84LLH,
+                                                  RecordType::RecWGS84LLH, false> {
+public:
+    using CLatLongRecordT::CLatLongRecordT;
+};
+
+class CRecLocalLLH final : public CLatLongRecordT<CRecLocalLLH, VRecLocalLLH, ClassId::VRecLocalLLH,
+                                                  RecordType::RecLocalLLH, false> {
+public:
+    using CLatLongRecordT::CLatLongRecordT;
+};
+
+SchemaClassRegistration gWGS84LLH(BindingOf<CRecWGS84LLH>(ClassId::VRecWGS84LLH, kGeodeticTable));
+SchemaClassRegistration gLocalLLH(BindingOf<CRecLocalLLH>(ClassId::VRecLocalLLH, kGeodeticTable));
+
+} // namespace

@@ -1,0 +1,32 @@
+// CRecLLHStation: the local datum station record LLHStn (class 0x434C, record type 96), a
+// station by latitude, longitude and height on the local datum with its collection height,
+// a description and its GPS quality and method (recllhstation.h gives the line).
+#include "conventional/latlongpoint.h"
+#include "recschema/recllhstation.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+
+namespace {
+
+const PropDescriptor kLLHStationDescriptors[kRecLLHStationPropCount] = {
+    {"Point ID", 9049, vtString, pfPointIdCategory, offsetof(LatLongPointData, pointId), 0},
+    {"Latitude", 9396, vtLat, 0, offsetof(LatLongPointData, latitude), 0},
+    {"Longitude", 9397, vtLon, 0, offsetof(LatLongPointData, longitude), 0},
+    {"Height", 9398, vtElev, 0, offsetof(LatLongPointData, height), 0},
+    {"Collection Height", 9399, vtInstrHt, 0, offsetof(LatLongPointData, collectionHeight), 0},
+    {"Description", 9373, vtString, 0, offsetof(LatLongPointData, description), 0},
+    {"Quality", 9120, SchemaEnum::Quality_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, quality), 0},
+    {"Method", 9121, SchemaEnum::Method_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, method), 0},
+    {"Original Point ID", 9400, vtString, 0, offsetof(LatLongPointData, originalPointId), 0},
+};
+constexpr PropertyTable<kRecLLHStationPropCount> kLLHStationTable(kLLHStationDescriptors);
+
+class CRecLLHStation final : public CLatLongRecordT<CRecLLHStation, VRecLLHStation, ClassId::VRecLLHStation,
+                                                    RecordType::RecLLHStation, true> {
+public:
+    using CLatLongRecordT::CLatLongRecordT;
+};
+
+SchemaClassRegistration gRegistration(BindingOf<CRecLLHStation>(ClassId::VRecLLHStation, kLLHStationTable));
+
+} // namespace
