@@ -3,21 +3,18 @@
 #include "recschema/lists.h"
 
 #include "documents/listclass.h"
-#include "recschema/recbase.h"
+#include "recschema/redcoord.h"
 
 namespace {
 
-// Properties of the reduced coordinate record (class 0x4319) that the keys copy.
-const uint16_t kRedCoordPointId = 0;
-const uint16_t kRedCoordFieldBookName = 5;
 // Point ids and field book names are kept to 16 characters in the table.
 const uint16_t kTextKeySize = 16;
 
 class CPointList final : public ListClass<CPointList, VPointList> {
 public:
     explicit CPointList(bool) {
-        AddKey(kPointIdKey, 2, ClassId::VRedCoord, kRedCoordPointId, vtString, kTextKeySize);
-        AddKey(kFBNameKey, 3, ClassId::VRedCoord, kRedCoordFieldBookName, vtString, kTextKeySize);
+        AddKey(kPointIdKey, 2, ClassId::VRedCoord, rdPointId, vtString, kTextKeySize);
+        AddKey(kFBNameKey, 3, ClassId::VRedCoord, rdName, vtString, kTextKeySize);
         AddKey(kRecNumKey, 4, ClassId::VRecBase, rbRecordNumber, vtUInt32, 4);
     }
 };

@@ -311,6 +311,15 @@ protected:
                 << "Helmert property " << index;
     }
 
+    // The stored field book read back: no current sequence, every other value as stored.
+    void ExpectReadBackWithoutSequence(int32_t id) {
+        VFieldBook* book = Read(id);
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->GetSequence(), nullptr);
+        ExpectStoredValues(book);
+        EXPECT_TRUE(db->ReleaseObject(book));
+    }
+
     std::string xfmFolder;
     std::unique_ptr<docs::TransformFolderSetting> setting;
 };
@@ -353,11 +362,7 @@ TEST_F(FieldBookStoreTest, AMissingSequenceFileLeavesNoSequenceAndEverythingElse
     Reopen();
     ASSERT_TRUE(DeleteFileA((xfmFolder + "\\sitegrids.xfm").c_str()));
 
-    VFieldBook* book = Read(id);
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->GetSequence(), nullptr);
-    ExpectStoredValues(book);
-    EXPECT_TRUE(db->ReleaseObject(book));
+    ExpectReadBackWithoutSequence(id);
 }
 
 TEST_F(FieldBookStoreTest, ASequenceNoLongerInItsFileIsNoSequence) {
@@ -368,21 +373,13 @@ TEST_F(FieldBookStoreTest, ASequenceNoLongerInItsFileIsNoSequence) {
     ASSERT_TRUE(testkit::WriteFileBytes(xfmFolder + "\\sitegrids.xfm",
                                         "[File]\nName=Renamed\n[Sequence]\nName=Site C\nStartIn=XYZ\n"
                                         "[VShiftXForm]\nShiftX=1\n"));
-    VFieldBook* book = Read(id);
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->GetSequence(), nullptr);
-    ExpectStoredValues(book);
-    EXPECT_TRUE(db->ReleaseObject(book));
+    ExpectReadBackWithoutSequence(id);
 }
 
 TEST_F(FieldBookStoreTest, AFieldBookWithoutASequenceReadsBackWithoutOne) {
     int32_t id = StoreFieldBook(nullptr);
     Reopen();
-    VFieldBook* book = Read(id);
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->GetSequence(), nullptr);
-    ExpectStoredValues(book);
-    EXPECT_TRUE(db->ReleaseObject(book));
+    ExpectReadBackWithoutSequence(id);
 }
 
 TEST_F(FieldBookStoreTest, WithoutATransformationFolderNoSequenceIsLookedFor) {
@@ -391,11 +388,7 @@ TEST_F(FieldBookStoreTest, WithoutATransformationFolderNoSequenceIsLookedFor) {
     int32_t id = StoreFieldBook(siteA.get());
     setting.reset();
     Reopen();
-    VFieldBook* book = Read(id);
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->GetSequence(), nullptr);
-    ExpectStoredValues(book);
-    EXPECT_TRUE(db->ReleaseObject(book));
+    ExpectReadBackWithoutSequence(id);
 }
 
 // Records the objects the object server is about to delete.

@@ -1,10 +1,11 @@
 // The member lists in a project folder: the raw-data list's insertion in record-number order,
-// the field-book list's look-up by record number, and the keys of the point list's table.
+// the field-book list's look-up by record number, and the point list's keys and indexes.
 #include "support.h"
 
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
 #include "recschema/recbase.h"
+#include "recschema/redcoord.h"
 
 #include <gtest/gtest.h>
 
@@ -209,11 +210,41 @@ TEST_F(ListsTest, EachListKeepsTheKeysOfItsTable) {
     EXPECT_EQ(points->GetKeyList(), points->GetKeyList());
 }
 
-TEST_F(ListsTest, APointListIndexesItsMembersByEachKey) {
+// Reduced points as the reducer stores them: point id, field book name and record number.
+struct ReducedPoint {
+    const char* pointId;
+    const char* fieldBook;
+    uint32_t recordNumber;
+};
+
+TEST_F(ListsTest, APointListWalksAndFindsItsPointsByEachKey) {
+    const ReducedPoint points[] = {
+        {"P10", "Traverse", 3},
+        {"A2", "Levels", 1},
+        {"M5", "Boundary", 2},
+    };
     VPointList* list = static_cast<VPointList*>(NewContainer(ClassId::VPointList));
     ASSERT_NE(list, nullptr);
-    for (const char* index : {kPointIdKey, kFBNameKey, kRecNumKey})
-        EXPECT_TRUE(list->SetIndex(index)) << index;
+    std::vector<int32_t> ids;
+    for (const ReducedPoint& p : points) {
+        VRtti* point = static_cast<VRtti*>(NewObject(ClassId::VRedCoord));
+        ASSERT_NE(point, nullptr);
+        EXPECT_TRUE(docs::SetText(point, ClassId::VRedCoord, rdPointId, p.pointId));
+        EXPECT_TRUE(docs::SetText(point, ClassId::VRedCoord, rdName, p.fieldBook));
+        EXPECT_TRUE(docs::SetU32(point, ClassId::VRecBase, rbRecordNumber, p.recordNumber));
+        ids.push_back(docs::IdOf(point));
+        EXPECT_TRUE(list->Put(ids.back(), nullptr));
+        db->ReleaseObject(point);
+    }
+    ASSERT_TRUE(list->SetIndex(kPointIdKey));
+    EXPECT_EQ(Members(list), (std::vector<int32_t>{ids[1], ids[2], ids[0]}));
+    EXPECT_EQ(list->FindByKey("M5"), ids[2]);
+    EXPECT_EQ(list->FindByKey("Q1"), kNullObjectId);
+    db->ClearError();
+    ASSERT_TRUE(list->SetIndex(kFBNameKey));
+    EXPECT_EQ(Members(list), (std::vector<int32_t>{ids[2], ids[1], ids[0]}));
+    ASSERT_TRUE(list->SetIndex(kRecNumKey));
+    EXPECT_EQ(Members(list), (std::vector<int32_t>{ids[1], ids[2], ids[0]}));
     EXPECT_FALSE(list->SetIndex("Height"));
     db->ClearError();
     EXPECT_TRUE(db->ReleaseContainer(list));
