@@ -1,0 +1,47 @@
+// Settings of a document read from one profile section.
+#include "documents/profilesection.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Profile values are read with at most this many characters and then cut.
+const size_t kTextBuffer = 300;
+
+} // namespace
+
+void ProfileSection::Flag(const char* key, int32_t* member) const {
+    bool value = false;
+    if (profile_.ReadBool(section_, key, value)) *member = value ? 1 : 0;
+}
+
+void ProfileSection::Choice(const char* key, const char* const* names, uint32_t* member) const {
+    int index = 0;
+    if (profile_.ReadChoice(section_, key, names, index, true)) *member = static_cast<uint32_t>(index);
+}
+
+void ProfileSection::Text(const char* key, size_t maximum, VString** member) const {
+    // Read through a buffer wider than the profile reader's marker of a missing key, which a
+    // buffer of a few characters would cut into a text of its own; then cut to the maximum.
+    std::vector<char> text(std::max(maximum + 1, kTextBuffer), '\0');
+    if (!profile_.ReadStringBuf(section_, key, text.data(), static_cast<int>(text.size()))) return;
+    VString* string =
+        SvrCreateStringW(text.data(), 0, static_cast<int32_t>(std::min(maximum, strlen(text.data()))));
+    if (!string) return;
+    if (*member) (*member)->Release();
+    *member = string;
+}
+
+void ProfileSection::Real(const char* key, double* member, double divisor) const {
+    double value = 0;
+    if (profile_.ReadDouble(section_, key, value) && isfinite(value)) *member = value / divisor;
+}
+
+void ProfileSection::Short(const char* key, int16_t* member) const {
+    short value = 0;
+    if (profile_.ReadShort(section_, key, value)) *member = value;
+}
