@@ -4,15 +4,8 @@
 #include <math.h>
 #include <string.h>
 
-#include <algorithm>
 #include <vector>
 
-namespace {
-
-// Profile values are read with at most this many characters and then cut.
-const size_t kTextBuffer = 300;
-
-} // namespace
 
 void ProfileSection::Flag(const char* key, int32_t* member) const {
     bool value = false;
@@ -25,12 +18,9 @@ void ProfileSection::Choice(const char* key, const char* const* names, uint32_t*
 }
 
 void ProfileSection::Text(const char* key, size_t maximum, VString** member) const {
-    // Read through a buffer wider than the profile reader's marker of a missing key, which a
-    // buffer of a few characters would cut into a text of its own; then cut to the maximum.
-    std::vector<char> text(std::max(maximum + 1, kTextBuffer), '\0');
+    std::vector<char> text(maximum + 1, '\0');
     if (!profile_.ReadStringBuf(section_, key, text.data(), static_cast<int>(text.size()))) return;
-    VString* string =
-        SvrCreateStringW(text.data(), 0, static_cast<int32_t>(std::min(maximum, strlen(text.data()))));
+    VString* string = SvrCreateStringW(text.data(), 0, static_cast<int32_t>(strlen(text.data())));
     if (!string) return;
     if (*member) (*member)->Release();
     *member = string;
