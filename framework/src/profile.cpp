@@ -87,8 +87,10 @@ int SProfile::GetString(const char* section, const char* key, const char* defaul
 
 bool SProfile::ReadStringBuf(const char* section, const char* key, char* buffer, int length) const {
     if (!buffer || length <= 0) return false;
+    // Read into room for the missing-key marker too, so a short buffer cannot cut the marker
+    // and report a missing key as present.
     std::vector<char> text(size_t(length) + sizeof kNoValue, '\0');
-    GetString(section, key, kNoValue, text.data(), length);
+    GetString(section, key, kNoValue, text.data(), int(text.size()));
     if (strcmp(text.data(), kNoValue) == 0) return false;
     memcpy(buffer, text.data(), size_t(length));
     buffer[length - 1] = '\0';

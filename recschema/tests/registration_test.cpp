@@ -25,7 +25,7 @@ struct ClassRow {
 const ClassRow kClasses[] = {
     {0x4318, "VFBList", 0x4303, "", 0, true},
     {0x4317, "VFieldBook", 0x4302, "", 23, true},
-    {0x434B, "VMruString", 0x4302, "", 1, true},
+    {0x434B, "VMruString", 0x4302, "", 2, true}, // "MRU String" and its order "MRU Order"
     {0x434A, "VMru", 0x4303, "MRU", 2, true},
     {0x431F, "VNEEBase", 0x4312, "", 5, true},
     {0x4316, "VProject", 0x4303, "", 27, true},

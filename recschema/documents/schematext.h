@@ -1,0 +1,21 @@
+// Texts of the record schema library's own string table, for the values the schema's classes
+// take from it (default preference texts, key names).
+#pragma once
+
+#include "objserver/objserver.h"
+
+#include <string>
+
+// The text of a string id; empty when the table has none.
+std::string SchemaText(uint16_t id);
+// The same text as a new string (one reference, the caller's); none when it cannot be made.
+VString* NewSchemaString(uint16_t id);
+
+// String ids the documents use.
+namespace SchemaString {
+enum : uint16_t {
+    RecNumKey = 9088,        // "RecNum": the record-number key of the field-book and raw-data lists
+    ContinuationChar = 9393, // "-": the default feature-code continuation character
+    DefaultPointCode = 9394, // "point": the default code for empty and unrecognised codes
+};
+} // namespace SchemaString
