@@ -4,10 +4,11 @@
 // latitude, longitude, height), the feature code and the recorded point id (strings). The line
 // is laid out in recschema/recgpspoints.h.
 //
-// Accuracy of the line: latitude and longitude carry 12 decimals of the angle unit (11 when a
-// longitude of -100 degrees or less needs the column of its third digit), about 1e-7 m on
-// the ground; the height 12 decimals in the long layout and 8 in the short one, fewer as its
-// integer digits need room (1234.5678 m keeps 11 and 5), never coarser than the field allows.
+// Accuracy of the line: latitude and longitude carry 12 decimals of the angle unit, 1e-12
+// degree or about 1e-7 m on the ground (11 decimals, about 1e-6 m, when a longitude of -100
+// degrees or less needs the column of its third digit); the height 12 decimals in the long
+// layout and 8 in the short one, fewer as its integer digits need room (1234.5678 m keeps 11
+// and 5), so a value is always written as finely as its field allows.
 #include "recschema/recgpspoints.h"
 
 #include "records/numberfields.h"
