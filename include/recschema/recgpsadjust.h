@@ -1,0 +1,81 @@
+// The GPS projection and adjustment records, the plane in which GPS results are worked:
+// PROJ (VRecGPSProj, class 0x432A, record type 19), HORZADJ (VRecGPSHorizAdj, class 0x432C,
+// record type 50) and VERTADJ (VRecGPSVertAdj, class 0x432B, record type 21). North/east pairs
+// follow the layout's coordinate order (easting first when it is not 0).
+//
+// PROJ line (w: 16 long, 10 short):
+//   long      short    field
+//   4         4        projection method     enumeration digit
+//   5-20      5-20     origin latitude       decimal degrees whatever the angle unit, 4 decimals, cut to 16
+//   21-36     21-36    origin longitude      decimal degrees, 4 decimals, cut to 16
+//   37-52     37-46    origin height         distance unit, 4 decimals, cut to w
+//   53-68     47-56    origin north or east  distance unit, as above
+//   69-84     57-66    the other of the pair
+//   85-100    67-76    origin elevation      distance unit
+//   101-116   77-86    scale factor          not converted, 8 decimals, cut to w
+//   117-132   87-96    orientation 1         distance unit, 4 decimals, cut to w
+//   133-148   97-106   orientation 2         distance unit
+//
+// HORZADJ line:
+//   long     short    field
+//   4-19     4-13     origin north or east        distance unit, 4 decimals, cut to w
+//   20-35    14-23    the other of the pair
+//   36-51    24-33    translation north or east
+//   52-67    34-43    the other of the pair
+//   68-83    44-59    rotation                    angle unit, 6 (long) or 12 (short) decimals, cut to 16
+//   84-99    60-75    scale factor                not converted, 8 (long) or 12 (short) decimals, cut to 16
+//
+// VERTADJ line:
+//   long     short    field
+//   4        4        adjustment type             enumeration digit
+//   5-20     5-14     origin north or east        distance unit, 4 decimals, cut to w
+//   21-36    15-24    the other of the pair
+//   37-52    25-34    height constant             distance unit
+//   53-68    35-50    slope north or east         not converted, 8 (long) or 12 (short) decimals, cut to 16
+//   69-84    51-66    the other slope
+//
+// Reading a PROJ or VERTADJ line stores its method or type into the layout context.
+#pragma once
+
+#include "recschema/recbase.h"
+
+// Local property indexes of the VRecGPSProj level.
+enum RecGPSProjProp : uint16_t {
+    pjProjMethod,      // "Proj Method", ProjMethod_Type (35)
+    pjOriginLatitude,  // "Origin Latitude", LAT, radians
+    pjOriginLongitude, // "Origin Longitude", LON, radians
+    pjOriginHeight,    // "Origin Height", VDIST, metres
+    pjOriginNorth,     // "Origin North", NORTH, metres
+    pjOriginEast,      // "Origin East", EAST, metres
+    pjOriginElevation, // "Origin Elevation", ELEV, metres
+    pjScaleFactor,     // "Scale Factor", SCALEF
+    pjOrientation1,    // "Orientation 1", DIST, metres
+    pjOrientation2,    // "Orientation 2", DIST, metres
+    kRecGPSProjPropCount
+};
+
+// Local property indexes of the VRecGPSHorizAdj level.
+enum RecGPSHorizAdjProp : uint16_t {
+    haOriginNorth,      // "Origin North", NORTH, metres
+    haOriginEast,       // "Origin East", EAST, metres
+    haTranslationNorth, // "Translation North", NORTH, metres
+    haTranslationEast,  // "Translation East", EAST, metres
+    haRotation,         // "Rotation", ANGLE, radians
+    haScaleFactor,      // "Scale Factor", SCALEF
+    kRecGPSHorizAdjPropCount
+};
+
+// Local property indexes of the VRecGPSVertAdj level.
+enum RecGPSVertAdjProp : uint16_t {
+    vaAdjustType,     // "Vert Adjust Type", VertAdjust_Type (41)
+    vaOriginNorth,    // "Origin North", NORTH, metres
+    vaOriginEast,     // "Origin East", EAST, metres
+    vaHeightConstant, // "Height Constant", VDIST, metres
+    vaSlopeNorth,     // "Slope North", SCALEF
+    vaSlopeEast,      // "Slope East", SCALEF
+    kRecGPSVertAdjPropCount
+};
+
+class VRecGPSProj : public VRecBase {};
+class VRecGPSHorizAdj : public VRecBase {};
+class VRecGPSVertAdj : public VRecBase {};

@@ -1,0 +1,92 @@
+// CRecGPSHorizAdj: HORZADJ, a horizontal adjustment of GPS results (class 0x432C, record type
+// 50): origin, translation, rotation and scale.
+//
+// Stored form after the record base: origin north and east, translation north and east,
+// rotation, scale factor (8 bytes each). The line is laid out in recschema/recgpsadjust.h.
+#include "recschema/recgpsadjust.h"
+
+#include "gps/gpsfields.h"
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+// Members in stored order.
+struct GPSHorizAdjData : PlainMembers {
+    double originNorth; // metres
+    double originEast;
+    double translationNorth;
+    double translationEast;
+    double rotation; // radians
+    double scaleFactor;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(originNorth);
+        visit(originEast);
+        visit(translationNorth);
+        visit(translationEast);
+        visit(rotation);
+        visit(scaleFactor);
+    }
+};
+
+const PropDescriptor kProperties[kRecGPSHorizAdjPropCount] = {
+    {"Origin North", 9127, vtNorth, 0, offsetof(GPSHorizAdjData, originNorth), 0},
+    {"Origin East", 9128, vtEast, 0, offsetof(GPSHorizAdjData, originEast), 0},
+    {"Translation North", 9129, vtNorth, 0, offsetof(GPSHorizAdjData, translationNorth), 0},
+    {"Translation East", 9130, vtEast, 0, offsetof(GPSHorizAdjData, translationEast), 0},
+    {"Rotation", 9131, vtAngle, 0, offsetof(GPSHorizAdjData, rotation), 0},
+    {"Scale Factor", 9067, vtScaleF, 0, offsetof(GPSHorizAdjData, scaleFactor), 0},
+};
+constexpr PropertyTable<kRecGPSHorizAdjPropCount> kTable(kProperties);
+
+// The rotation and the scale factor take 16 columns in both layouts; the short layout gives
+// them more decimals.
+const uint32_t kWideWidth = 16;
+const int kLongRotationDecimals = 6;
+const int kLongScaleDecimals = 8;
+const int kShortDecimals = 12;
+
+using GPSHorizAdjLevels = Level<RecBaseLevel<VRecGPSHorizAdj>, GPSHorizAdjData, ClassId::VRecGPSHorizAdj>;
+
+class CRecGPSHorizAdj final : public Record<CRecGPSHorizAdj, GPSHorizAdjLevels> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecGPSHorizAdj;
+    static constexpr int32_t kRecordType = RecordType::RecGPSHorizAdj;
+    static constexpr bool kLive = true;
+
+    explicit CRecGPSHorizAdj(bool forLoading) : Record(forLoading) {}
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        GpsFields::ReadNorthEast(line, 4, width, units, &own_.originNorth, &own_.originEast);
+        GpsFields::ReadNorthEast(line, 4 + 2 * width, width, units, &own_.translationNorth,
+                                 &own_.translationEast);
+        uint32_t column = 4 + 4 * width;
+        own_.rotation = ReadAngle(line.Field(column, kWideWidth), units);
+        own_.scaleFactor = ReadNumber(line.Field(column + kWideWidth, kWideWidth));
+    }
+
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
+        GpsFields::WriteNorthEast(line, own_.translationNorth, own_.translationEast, width, units);
+        bool isLong = units.IsLong();
+        RecordLine::WriteAngle(line, own_.rotation, kWideWidth,
+                               isLong ? kLongRotationDecimals : kShortDecimals, Fit::Cut, units);
+        WriteNumber(line, own_.scaleFactor, kWideWidth, isLong ? kLongScaleDecimals : kShortDecimals,
+                    Fit::Cut);
+    }
+};
+
+SchemaClassRegistration gRegistration(BindingOf<CRecGPSHorizAdj>(CRecGPSHorizAdj::kClassId, kTable));
+
+} // namespace

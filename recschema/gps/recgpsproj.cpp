@@ -1,0 +1,120 @@
+// CRecGPSProj: PROJ, the plane projection in which a GPS job is worked (class 0x432A, record
+// type 19): an origin given both geodetically and in plane coordinates, a scale factor and
+// two orientation values.
+//
+// Stored form after the record base: projection method (4 bytes), then origin latitude,
+// longitude, height, north, east, elevation, scale factor and the two orientations (8 bytes
+// each). The line is laid out in recschema/recgpsadjust.h; its origin latitude and longitude
+// are decimal degrees whatever the file's angle unit.
+#include "recschema/recgpsadjust.h"
+
+#include "gps/gpsfields.h"
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+// Members in stored order.
+struct GPSProjData : PlainMembers {
+    uint32_t projMethod;    // ProjMethod_Type index
+    double originLatitude;  // radians
+    double originLongitude; // radians
+    double originHeight;    // metres
+    double originNorth;     // metres
+    double originEast;
+    double originElevation;
+    double scaleFactor;
+    double orientation1; // metres
+    double orientation2;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(projMethod);
+        visit(originLatitude);
+        visit(originLongitude);
+        visit(originHeight);
+        visit(originNorth);
+        visit(originEast);
+        visit(originElevation);
+        visit(scaleFactor);
+        visit(orientation1);
+        visit(orientation2);
+    }
+};
+
+const PropDescriptor kProperties[kRecGPSProjPropCount] = {
+    {"Proj Method", 9138, SchemaEnum::ProjMethod_Type, kEnumProperty, offsetof(GPSProjData, projMethod), 0},
+    {"Origin Latitude", 9139, vtLat, 0, offsetof(GPSProjData, originLatitude), 0},
+    {"Origin Longitude", 9140, vtLon, 0, offsetof(GPSProjData, originLongitude), 0},
+    {"Origin Height", 9141, vtVDist, 0, offsetof(GPSProjData, originHeight), 0},
+    {"Origin North", 9127, vtNorth, 0, offsetof(GPSProjData, originNorth), 0},
+    {"Origin East", 9128, vtEast, 0, offsetof(GPSProjData, originEast), 0},
+    {"Origin Elevation", 9142, vtElev, 0, offsetof(GPSProjData, originElevation), 0},
+    {"Scale Factor", 9067, vtScaleF, 0, offsetof(GPSProjData, scaleFactor), 0},
+    {"Orientation 1", 9143, vtDist, 0, offsetof(GPSProjData, orientation1), 0},
+    {"Orientation 2", 9144, vtDist, 0, offsetof(GPSProjData, orientation2), 0},
+};
+constexpr PropertyTable<kRecGPSProjPropCount> kTable(kProperties);
+
+const uint32_t kMethodColumn = 4;
+const uint32_t kLatitudeColumn = 5;
+const uint32_t kGeodeticWidth = 16;
+const int kScaleDecimals = 8;
+
+using GPSProjLevels = Level<RecBaseLevel<VRecGPSProj>, GPSProjData, ClassId::VRecGPSProj>;
+
+class CRecGPSProj final : public Record<CRecGPSProj, GPSProjLevels> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecGPSProj;
+    static constexpr int32_t kRecordType = RecordType::RecGPSProj;
+    static constexpr bool kLive = false;
+
+    // The one projection method there is: a plane.
+    explicit CRecGPSProj(bool forLoading) : Record(forLoading) {
+        if (!forLoading) own_.projMethod = 0;
+    }
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        own_.projMethod = GpsFields::ReadEnumIndex(line.Field(kMethodColumn, 1));
+        if (layout) layout->SetProjMethod(static_cast<int32_t>(own_.projMethod));
+        LineUnits degrees = InDegrees(units);
+        own_.originLatitude = ReadAngle(line.Field(kLatitudeColumn, kGeodeticWidth), degrees);
+        own_.originLongitude =
+            ReadAngle(line.Field(kLatitudeColumn + kGeodeticWidth, kGeodeticWidth), degrees);
+        uint32_t column = kLatitudeColumn + 2 * kGeodeticWidth;
+        own_.originHeight = ReadDistance(line.Field(column, width), units);
+        GpsFields::ReadNorthEast(line, column + width, width, units, &own_.originNorth, &own_.originEast);
+        column += 3 * width;
+        own_.originElevation = ReadDistance(line.Field(column, width), units);
+        own_.scaleFactor = ReadNumber(line.Field(column + width, width));
+        own_.orientation1 = ReadDistance(line.Field(column + 2 * width, width), units);
+        own_.orientation2 = ReadDistance(line.Field(column + 3 * width, width), units);
+    }
+
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        line.EnumDigit(own_.projMethod);
+        LineUnits degrees = InDegrees(units);
+        RecordLine::WriteAngle(line, own_.originLatitude, kGeodeticWidth, degrees);
+        RecordLine::WriteAngle(line, own_.originLongitude, kGeodeticWidth, degrees);
+        RecordLine::WriteDistance(line, own_.originHeight, width, units);
+        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
+        RecordLine::WriteDistance(line, own_.originElevation, width, units);
+        WriteNumber(line, own_.scaleFactor, width, kScaleDecimals, Fit::Cut);
+        RecordLine::WriteDistance(line, own_.orientation1, width, units);
+        RecordLine::WriteDistance(line, own_.orientation2, width, units);
+    }
+};
+
+SchemaClassRegistration gRegistration(BindingOf<CRecGPSProj>(CRecGPSProj::kClassId, kTable));
+
+} // namespace

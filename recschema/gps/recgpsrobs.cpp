@@ -1,0 +1,123 @@
+// CRecGPSRObs: GROBS, a raw GPS observation, the occupation of one point (class 0x4342,
+// record type 66).
+//
+// Stored form after the record base: target point id, feature code, begin and end time
+// (strings), epoch count and epoch rate (4 bytes), WGS84 latitude, longitude and height (8
+// bytes), method (4 bytes). The line is laid out in recschema/recgpsobs.h.
+#include "recschema/recgpsobs.h"
+
+#include "gps/gpsfields.h"
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+// Members in stored order.
+struct GPSRObsData : PlainMembers {
+    VString* targetId;
+    VString* featureCode;
+    VString* beginTime; // as the line gives it
+    VString* endTime;
+    int32_t epochCount;
+    int32_t epochRate;
+    double latitude;  // radians
+    double longitude; // radians
+    double height;    // metres
+    uint32_t method;  // Method_Type index
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(targetId);
+        visit(featureCode);
+        visit(beginTime);
+        visit(endTime);
+        visit(epochCount);
+        visit(epochRate);
+        visit(latitude);
+        visit(longitude);
+        visit(height);
+        visit(method);
+    }
+};
+
+const PropDescriptor kProperties[kRecGPSRObsPropCount] = {
+    {"Target Point ID", 9243, vtString, 0, offsetof(GPSRObsData, targetId), 0},
+    {"FeatCode", 9051, vtString, 0, offsetof(GPSRObsData, featureCode), 0},
+    {"Begin Time", 9321, vtString, 0, offsetof(GPSRObsData, beginTime), 0},
+    {"End Time", 9322, vtString, 0, offsetof(GPSRObsData, endTime), 0},
+    {"Epoch Count", 9323, vtSInt32, 0, offsetof(GPSRObsData, epochCount), 0},
+    {"Epoch Rate", 9324, vtInt, 0, offsetof(GPSRObsData, epochRate), 0},
+    {"WGS84 Latitude", 9325, vtLat, 0, offsetof(GPSRObsData, latitude), 0},
+    {"WGS84 Longitude", 9326, vtLon, 0, offsetof(GPSRObsData, longitude), 0},
+    {"WGS84 Height", 9327, vtVDist, 0, offsetof(GPSRObsData, height), 0},
+    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSRObsData, method), 0},
+};
+constexpr PropertyTable<kRecGPSRObsPropCount> kTable(kProperties);
+
+const uint32_t kFeatureCodeWidth = 16;
+const uint32_t kTimeWidth = 8;
+const uint32_t kEpochCountWidth = 8;
+const uint32_t kEpochRateWidth = 5;
+const uint32_t kGeodeticWidth = 16;
+
+using GPSRObsLevels = Level<RecBaseLevel<VRecGPSRObs>, GPSRObsData, ClassId::VRecGPSRObs>;
+
+class CRecGPSRObs final : public Record<CRecGPSRObs, GPSRObsLevels> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecGPSRObs;
+    static constexpr int32_t kRecordType = RecordType::RecGPSRObs;
+    static constexpr bool kLive = false;
+
+    // No epochs and no method until a line or the editor gives them.
+    explicit CRecGPSRObs(bool forLoading) : Record(forLoading) {
+        if (!forLoading) own_.method = kNullEnumValue;
+    }
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t column = 4;
+        StoreText(&own_.targetId, line.Field(column, units.PointIdWidth()));
+        column += units.PointIdWidth();
+        StoreText(&own_.featureCode, line.Field(column, kFeatureCodeWidth));
+        column += kFeatureCodeWidth;
+        StoreText(&own_.beginTime, line.Field(column, kTimeWidth));
+        column += kTimeWidth;
+        StoreText(&own_.endTime, line.Field(column, kTimeWidth));
+        column += kTimeWidth;
+        own_.epochCount = ReadInteger(line.Field(column, kEpochCountWidth));
+        column += kEpochCountWidth;
+        own_.epochRate = ReadInteger(line.Field(column, kEpochRateWidth));
+        column += kEpochRateWidth;
+        own_.latitude = ReadAngle(line.Field(column, kGeodeticWidth), units);
+        column += kGeodeticWidth;
+        own_.longitude = ReadAngle(line.Field(column, kGeodeticWidth), units);
+        column += kGeodeticWidth;
+        own_.height = ReadDistance(line.Field(column, units.NumberWidth()), units);
+        column += units.NumberWidth();
+        GpsFields::ReadMethod(line, column, &own_.method, layout);
+    }
+
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        line.RightAligned(TextOf(own_.targetId), units.PointIdWidth());
+        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
+        line.LeftAligned(TextOf(own_.beginTime), kTimeWidth);
+        line.LeftAligned(TextOf(own_.endTime), kTimeWidth);
+        line.Printf("%08ld", static_cast<long>(own_.epochCount));
+        line.Printf("%05d", static_cast<int>(own_.epochRate));
+        RecordLine::WriteAngle(line, own_.latitude, kGeodeticWidth, units);
+        RecordLine::WriteAngle(line, own_.longitude, kGeodeticWidth, units);
+        RecordLine::WriteDistance(line, own_.height, units.NumberWidth(), units);
+        line.EnumDigit(own_.method);
+    }
+};
+
+SchemaClassRegistration gRegistration(BindingOf<CRecGPSRObs>(CRecGPSRObs::kClassId, kTable));
+
+} // namespace

@@ -1,0 +1,97 @@
+// CRecGPSStation: GSTN, a GPS station (class 0x431B, record type 15) on the point record base.
+//
+// Stored form: the point record base's (record base, working id, northing, easting,
+// elevation, recorded id), then the horizontal distance, horizontal angle and height offsets
+// and the antenna height (8 bytes each), the feature code (string), quality and method (4
+// bytes each). The line is laid out in recschema/recgpspoints.h.
+#include "recschema/recgpspoints.h"
+
+#include "gps/gpsfields.h"
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+// Members in stored order.
+struct GPSStationData : PlainMembers {
+    double horizDistOffset;  // metres
+    double horizAngleOffset; // radians
+    double heightOffset;     // metres
+    double antennaHeight;    // metres
+    VString* featureCode;
+    uint32_t quality; // Quality_Type index
+    uint32_t method;  // Method_Type index
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(horizDistOffset);
+        visit(horizAngleOffset);
+        visit(heightOffset);
+        visit(antennaHeight);
+        visit(featureCode);
+        visit(quality);
+        visit(method);
+    }
+};
+
+const PropDescriptor kProperties[kRecGPSStationPropCount] = {
+    {"Horiz Dist Offset", 9115, vtHDist, 0, offsetof(GPSStationData, horizDistOffset), 0},
+    {"Horiz Angle Offset", 9116, vtHAng, 0, offsetof(GPSStationData, horizAngleOffset), 0},
+    {"Height Offset", 9117, vtVDist, 0, offsetof(GPSStationData, heightOffset), 0},
+    {"Antenna Height", 9118, vtInstrHt, 0, offsetof(GPSStationData, antennaHeight), 0},
+    {"Feat Code", 9051, vtString, 0, offsetof(GPSStationData, featureCode), 0},
+    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSStationData, quality), 0},
+    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSStationData, method), 0},
+};
+constexpr PropertyTable<kRecGPSStationPropCount> kTable(kProperties);
+
+const LineQuantity kDistance = LineQuantity::Distance;
+const LineQuantity kAngle = LineQuantity::Angle;
+const int kHeightDecimals = 3;
+
+using GPSStationLevels = Level<NEEBaseLevel<VRecGPSStation>, GPSStationData, ClassId::VRecGPSStation>;
+
+class CRecGPSStation final : public Record<CRecGPSStation, GPSStationLevels> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecGPSStation;
+    static constexpr int32_t kRecordType = RecordType::RecGPSStation;
+    static constexpr bool kLive = true;
+
+    // No quality and no method until a line or the editor gives them.
+    explicit CRecGPSStation(bool forLoading) : Record(forLoading) {
+        if (forLoading) return;
+        own_.quality = kNullEnumValue;
+        own_.method = kNullEnumValue;
+    }
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t column = ReadNumbers(line, NEEBaseLineEnd(units), units.NumberWidth(), units,
+                                      {{&own_.horizDistOffset, kDistance},
+                                       {&own_.horizAngleOffset, kAngle},
+                                       {&own_.heightOffset, kDistance},
+                                       {&own_.antennaHeight, kDistance}});
+        GpsFields::ReadCodeQualityAndMethod(line, column, &own_.featureCode, &own_.quality, &own_.method,
+                                            layout);
+    }
+
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteNumbers(line, units.NumberWidth(), units,
+                     {{own_.horizDistOffset, kDistance},
+                      {own_.horizAngleOffset, kAngle},
+                      {own_.heightOffset, kDistance},
+                      {own_.antennaHeight, kDistance, kHeightDecimals}});
+        GpsFields::WriteCodeQualityAndMethod(line, own_.featureCode, own_.quality, own_.method);
+    }
+};
+
+SchemaClassRegistration gRegistration(BindingOf<CRecGPSStation>(CRecGPSStation::kClassId, kTable));
+
+} // namespace

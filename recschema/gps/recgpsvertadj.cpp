@@ -1,0 +1,101 @@
+// CRecGPSVertAdj: VERTADJ, a vertical adjustment of GPS results by an inclined plane (class
+// 0x432B, record type 21): origin, height constant and the slopes to north and east.
+//
+// Stored form after the record base: adjustment type (4 bytes), then origin north and east,
+// height constant, slope north and slope east (8 bytes each). The line is laid out in
+// recschema/recgpsadjust.h; the slopes are plain ratios, never converted.
+#include "recschema/recgpsadjust.h"
+
+#include "gps/gpsfields.h"
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+// Members in stored order.
+struct GPSVertAdjData : PlainMembers {
+    uint32_t adjustType; // VertAdjust_Type index
+    double originNorth;  // metres
+    double originEast;
+    double heightConstant; // metres
+    double slopeNorth;
+    double slopeEast;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(adjustType);
+        visit(originNorth);
+        visit(originEast);
+        visit(heightConstant);
+        visit(slopeNorth);
+        visit(slopeEast);
+    }
+};
+
+const PropDescriptor kProperties[kRecGPSVertAdjPropCount] = {
+    {"Vert Adjust Type", 9133, SchemaEnum::VertAdjust_Type, kEnumProperty,
+     offsetof(GPSVertAdjData, adjustType), 0},
+    {"Origin North", 9127, vtNorth, 0, offsetof(GPSVertAdjData, originNorth), 0},
+    {"Origin East", 9128, vtEast, 0, offsetof(GPSVertAdjData, originEast), 0},
+    {"Height Constant", 9134, vtVDist, 0, offsetof(GPSVertAdjData, heightConstant), 0},
+    {"Slope North", 9135, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
+    {"Slope East", 9136, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
+};
+constexpr PropertyTable<kRecGPSVertAdjPropCount> kTable(kProperties);
+
+const uint32_t kTypeColumn = 4;
+const uint32_t kSlopeWidth = 16; // both layouts
+const int kLongSlopeDecimals = 8;
+const int kShortSlopeDecimals = 12;
+
+using GPSVertAdjLevels = Level<RecBaseLevel<VRecGPSVertAdj>, GPSVertAdjData, ClassId::VRecGPSVertAdj>;
+
+class CRecGPSVertAdj final : public Record<CRecGPSVertAdj, GPSVertAdjLevels> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecGPSVertAdj;
+    static constexpr int32_t kRecordType = RecordType::RecGPSVertAdj;
+    static constexpr bool kLive = true;
+
+    // The one adjustment there is: an inclined plane.
+    explicit CRecGPSVertAdj(bool forLoading) : Record(forLoading) {
+        if (!forLoading) own_.adjustType = 0;
+    }
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        own_.adjustType = GpsFields::ReadEnumIndex(line.Field(kTypeColumn, 1));
+        if (layout) layout->SetVertAdjustType(static_cast<int32_t>(own_.adjustType));
+        uint32_t column = kTypeColumn + 1;
+        GpsFields::ReadNorthEast(line, column, width, units, &own_.originNorth, &own_.originEast);
+        own_.heightConstant = ReadDistance(line.Field(column + 2 * width, width), units);
+        column += 3 * width;
+        double first = ReadNumber(line.Field(column, kSlopeWidth));
+        double second = ReadNumber(line.Field(column + kSlopeWidth, kSlopeWidth));
+        own_.slopeNorth = units.NorthFirst() ? first : second;
+        own_.slopeEast = units.NorthFirst() ? second : first;
+    }
+
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        line.EnumDigit(own_.adjustType);
+        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
+        RecordLine::WriteDistance(line, own_.heightConstant, width, units);
+        int decimals = units.IsLong() ? kLongSlopeDecimals : kShortSlopeDecimals;
+        WriteNumber(line, units.NorthFirst() ? own_.slopeNorth : own_.slopeEast, kSlopeWidth, decimals,
+                    Fit::Cut);
+        WriteNumber(line, units.NorthFirst() ? own_.slopeEast : own_.slopeNorth, kSlopeWidth, decimals,
+                    Fit::Cut);
+    }
+};
+
+SchemaClassRegistration gRegistration(BindingOf<CRecGPSVertAdj>(CRecGPSVertAdj::kClassId, kTable));
+
+} // namespace

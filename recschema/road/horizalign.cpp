@@ -1,0 +1,78 @@
+// The horizontal alignment records (recschema/rechorizalign.h): HORZ ALIGN (class 0x432E,
+// record type 29), HORZ POINT (0x432F, 30), HORZ STRAIGHT (0x4330, 31), and the Horizontal
+// Curve (0x4331) with its two kinds HORZ ARC (0x4332, 32) and HORZ SPIRAL (0x4333, 33), which
+// add nothing to the curve but their class id and record type. Each is one row of numbers
+// from column 4, stored in property order after the record base. A Horizontal Curve made by
+// itself has no record type.
+#include "recschema/rechorizalign.h"
+
+#include "recschema/recordtypes.h"
+#include "road/numberrow.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+using RoadFields::NumberRowLevel;
+using RoadFields::RowOffset;
+
+namespace {
+
+const LineQuantity kDistance = LineQuantity::Distance;
+const LineQuantity kAngle = LineQuantity::Angle;
+
+const PropDescriptor kHorizAlignProperties[kRecHorizAlignPropCount] = {
+    {"Start Station", 9158, vtChainage, 0, RowOffset<4>(hlStartStation), 0},
+    {"Start Azimuth", 9159, vtAzimuth, 0, RowOffset<4>(hlStartAzimuth), 0},
+    {"Start Northing", 9160, vtNorth, 0, RowOffset<4>(hlStartNorthing), 0},
+    {"Start Easting", 9161, vtEast, 0, RowOffset<4>(hlStartEasting), 0},
+};
+constexpr PropertyTable<kRecHorizAlignPropCount> kHorizAlignTable(kHorizAlignProperties);
+
+using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign, 0,
+                                                  kDistance, kAngle, kDistance, kDistance>,
+                                   ClassId::VRecHorizAlign, RecordType::RecHorizAlign>;
+
+// The northing comes first whatever the layout's coordinate order.
+const PropDescriptor kHorizPointProperties[kRecHorizPointPropCount] = {
+    {"Northing", 9056, vtNorth, 0, RowOffset<2>(hpNorthing), 0},
+    {"Easting", 9057, vtEast, 0, RowOffset<2>(hpEasting), 0},
+};
+constexpr PropertyTable<kRecHorizPointPropCount> kHorizPointTable(kHorizPointProperties);
+
+using CRecHorizPoint = PlainRecord<
+    NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, 0, kDistance, kDistance>,
+    ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
+
+const PropDescriptor kHorizStrtProperties[kRecHorizStrtPropCount] = {
+    {"Azimuth", 9043, vtAzimuth, 0, RowOffset<2>(hsAzimuth), 0},
+    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hsDistance), 0},
+};
+constexpr PropertyTable<kRecHorizStrtPropCount> kHorizStrtTable(kHorizStrtProperties);
+
+using CRecHorizStrt =
+    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, 0, kAngle, kDistance>,
+                ClassId::VRecHorizStrt, RecordType::RecHorizStrt>;
+
+const PropDescriptor kHorizCurveProperties[kRecHorizCurvePropCount] = {
+    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hcDistance), 0},
+    {"Radius", 9155, vtHDist, 0, RowOffset<2>(hcRadius), 0},
+};
+constexpr PropertyTable<kRecHorizCurvePropCount> kHorizCurveTable(kHorizCurveProperties);
+
+// The curve's level: distance and radius, for the curve itself and for its two kinds.
+template <class I>
+using HorizCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecHorizCurve, 0, kDistance, kDistance>;
+
+using CRecHorizCurve = PlainRecord<HorizCurveLevel<VRecHorizCurve>, ClassId::VRecHorizCurve, 0>;
+using CRecHorizArc =
+    PlainRecord<HorizCurveLevel<VRecHorizArc>, ClassId::VRecHorizArc, RecordType::RecHorizArc>;
+using CRecHorizSpiral =
+    PlainRecord<HorizCurveLevel<VRecHorizSpiral>, ClassId::VRecHorizSpiral, RecordType::RecHorizSpiral>;
+
+SchemaClassRegistration gHorizAlign(BindingOf<CRecHorizAlign>(ClassId::VRecHorizAlign, kHorizAlignTable));
+SchemaClassRegistration gHorizPoint(BindingOf<CRecHorizPoint>(ClassId::VRecHorizPoint, kHorizPointTable));
+SchemaClassRegistration gHorizStrt(BindingOf<CRecHorizStrt>(ClassId::VRecHorizStrt, kHorizStrtTable));
+SchemaClassRegistration gHorizCurve(BindingOf<CRecHorizCurve>(ClassId::VRecHorizCurve, kHorizCurveTable));
+SchemaClassRegistration gHorizArc(BindingOf<CRecHorizArc>(ClassId::VRecHorizArc));
+SchemaClassRegistration gHorizSpiral(BindingOf<CRecHorizSpiral>(ClassId::VRecHorizSpiral));
+
+} // namespace

@@ -1,0 +1,111 @@
+// The road records on conventional ones: RSTN (class 0x4320, record type 25) on the station
+// record and RPOS (0x4321, 26) on the position record. Each keeps its station and offset (and
+// RSTN the road name) after every value of its base, stores them after the base's stored form
+// (8 bytes a real, then the road name's string) and appends them to the base's line
+// (recschema/recroad.h), read at fixed columns whatever the base wrote before them. Unlike a
+// plain station, a new road station is not a live record.
+#include "recschema/recroad.h"
+
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "road/roadfields.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+const uint32_t kRoadNameWidth = 16;
+const LineQuantity kDistance = LineQuantity::Distance;
+
+struct RoadStationData : PlainMembers {
+    double station; // metres
+    double offset;
+    VString* roadName;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(station);
+        visit(offset);
+        visit(roadName);
+    }
+};
+
+const PropDescriptor kRoadStationProperties[kRecRoadStationPropCount] = {
+    {"Station", 9090, vtChainage, 0, offsetof(RoadStationData, station), 0},
+    {"Offset", 9091, vtHDist, 0, offsetof(RoadStationData, offset), 0},
+    {"Road Name", 9092, vtString, 0, offsetof(RoadStationData, roadName), 0},
+};
+constexpr PropertyTable<kRecRoadStationPropCount> kRoadStationTable(kRoadStationProperties);
+
+class CRecRoadStation final
+    : public Record<CRecRoadStation,
+                    Level<StationLevel<VRecRoadStation>, RoadStationData, ClassId::VRecRoadStation>> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecRoadStation;
+    static constexpr int32_t kRecordType = RecordType::RecRoadStation;
+    static constexpr bool kLive = false;
+
+    explicit CRecRoadStation(bool forLoading) : Record(forLoading) {}
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t column = ReadNumbers(line, StationLineEnd(units), units.NumberWidth(), units,
+                                      {{&own_.station, kDistance}, {&own_.offset, kDistance}});
+        StoreText(&own_.roadName, line.Field(column, kRoadNameWidth));
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
+        line.LeftAligned(TextOf(own_.roadName), kRoadNameWidth);
+    }
+};
+
+SchemaClassRegistration gRoadStation(BindingOf<CRecRoadStation>(CRecRoadStation::kClassId,
+                                                                kRoadStationTable));
+
+struct RoadPositionData : PlainMembers {
+    double station; // metres
+    double offset;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(station);
+        visit(offset);
+    }
+};
+
+const PropDescriptor kRoadPositionProperties[kRecRoadPositionPropCount] = {
+    {"Station", 9090, vtChainage, 0, offsetof(RoadPositionData, station), 0},
+    {"Offset", 9091, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
+};
+constexpr PropertyTable<kRecRoadPositionPropCount> kRoadPositionTable(kRoadPositionProperties);
+
+class CRecRoadPosition final
+    : public Record<CRecRoadPosition,
+                    Level<PositionLevel<VRecRoadPosition>, RoadPositionData, ClassId::VRecRoadPosition>> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecRoadPosition;
+    static constexpr int32_t kRecordType = RecordType::RecRoadPosition;
+    static constexpr bool kLive = false;
+
+    explicit CRecRoadPosition(bool forLoading) : Record(forLoading) {}
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        ReadNumbers(line, PositionLineEnd(units), units.NumberWidth(), units,
+                    {{&own_.station, kDistance}, {&own_.offset, kDistance}});
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
+    }
+};
+
+SchemaClassRegistration gRoadPosition(BindingOf<CRecRoadPosition>(CRecRoadPosition::kClassId,
+                                                                  kRoadPositionTable));
+
+} // namespace

@@ -1,0 +1,165 @@
+// The records that name a road, check a point against it and give its cross sections: ROAD
+// (class 0x4323, record type 28), RCHK (0x4322, 27) and XSEC (0x4339, 38). Their lines are
+// laid out in recschema/recroad.h.
+//
+// Stored forms after the record base (8 bytes a real, 4 bytes an index):
+//   ROAD   road name (string), point id type
+//   RCHK   point id (string), station, offset, elevation, delta station, delta offset,
+//          delta elevation, feature code (string)
+//   XSEC   station, left template, right template (strings)
+#include "recschema/recroad.h"
+
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+#include "road/namerecord.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+const uint32_t kFirstColumn = 4;
+const uint32_t kTextWidth = 16;
+const LineQuantity kDistance = LineQuantity::Distance;
+
+// ROAD ----------------------------------------------------------------------------------------
+
+const PropDescriptor kRoadNameProperties[kRecRoadNamePropCount] = {
+    {"Road Name", 9092, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
+    {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
+     offsetof(RoadFields::NameRecordData, pointIdType), 0},
+};
+constexpr PropertyTable<kRecRoadNamePropCount> kRoadNameTable(kRoadNameProperties);
+
+using CRecRoadName = RoadFields::NameRecord<VRecRoadName, ClassId::VRecRoadName, RecordType::RecRoadName>;
+SchemaClassRegistration gRoadName(BindingOf<CRecRoadName>(ClassId::VRecRoadName, kRoadNameTable));
+
+// RCHK ----------------------------------------------------------------------------------------
+
+struct RoadCheckData : PlainMembers {
+    VString* pointId;
+    double station; // metres
+    double offset;
+    double elevation;
+    double deltaStation;
+    double deltaOffset;
+    double deltaElevation;
+    VString* featureCode;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(pointId);
+        visit(station);
+        visit(offset);
+        visit(elevation);
+        visit(deltaStation);
+        visit(deltaOffset);
+        visit(deltaElevation);
+        visit(featureCode);
+    }
+};
+
+const PropDescriptor kRoadCheckProperties[kRecRoadCheckPropCount] = {
+    {"Point ID", 9049, vtString, 0, offsetof(RoadCheckData, pointId), 0},
+    {"Station", 9090, vtChainage, 0, offsetof(RoadCheckData, station), 0},
+    {"Offset", 9091, vtHDist, 0, offsetof(RoadCheckData, offset), 0},
+    {"Elevation", 9058, vtElev, 0, offsetof(RoadCheckData, elevation), 0},
+    {"Delta Station", 9094, vtChainage, 0, offsetof(RoadCheckData, deltaStation), 0},
+    {"Delta Offset", 9095, vtHDist, 0, offsetof(RoadCheckData, deltaOffset), 0},
+    {"Delta Elevation", 9096, vtElev, 0, offsetof(RoadCheckData, deltaElevation), 0},
+    {"FeatCode", 9051, vtString, 0, offsetof(RoadCheckData, featureCode), 0},
+};
+constexpr PropertyTable<kRecRoadCheckPropCount> kRoadCheckTable(kRoadCheckProperties);
+
+class CRecRoadCheck final
+    : public Record<CRecRoadCheck,
+                    Level<RecBaseLevel<VRecRoadCheck>, RoadCheckData, ClassId::VRecRoadCheck>> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecRoadCheck;
+    static constexpr int32_t kRecordType = RecordType::RecRoadCheck;
+    static constexpr bool kLive = false;
+
+    explicit CRecRoadCheck(bool forLoading) : Record(forLoading) {}
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        StoreText(&own_.pointId, line.Field(kFirstColumn, units.PointIdWidth()));
+        uint32_t column = ReadNumbers(line, kFirstColumn + units.PointIdWidth(), units.NumberWidth(), units,
+                                      {{&own_.station, kDistance},
+                                       {&own_.offset, kDistance},
+                                       {&own_.elevation, kDistance},
+                                       {&own_.deltaStation, kDistance},
+                                       {&own_.deltaOffset, kDistance},
+                                       {&own_.deltaElevation, kDistance}});
+        StoreText(&own_.featureCode, line.Field(column, kTextWidth));
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        line.RightAligned(TextOf(own_.pointId), units.PointIdWidth());
+        WriteNumbers(line, units.NumberWidth(), units,
+                     {{own_.station, kDistance},
+                      {own_.offset, kDistance},
+                      {own_.elevation, kDistance},
+                      {own_.deltaStation, kDistance},
+                      {own_.deltaOffset, kDistance},
+                      {own_.deltaElevation, kDistance}});
+        line.LeftAligned(TextOf(own_.featureCode), kTextWidth);
+    }
+};
+
+SchemaClassRegistration gRoadCheck(BindingOf<CRecRoadCheck>(CRecRoadCheck::kClassId, kRoadCheckTable));
+
+// XSEC ----------------------------------------------------------------------------------------
+
+struct CrossSectData : PlainMembers {
+    double station; // metres
+    VString* leftTemplate;
+    VString* rightTemplate;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(station);
+        visit(leftTemplate);
+        visit(rightTemplate);
+    }
+};
+
+const PropDescriptor kCrossSectProperties[kRecCrossSectPropCount] = {
+    {"Station", 9090, vtChainage, 0, offsetof(CrossSectData, station), 0},
+    {"LeftTemplate", 9174, vtString, 0, offsetof(CrossSectData, leftTemplate), 0},
+    {"RightTemplate", 9175, vtString, 0, offsetof(CrossSectData, rightTemplate), 0},
+};
+constexpr PropertyTable<kRecCrossSectPropCount> kCrossSectTable(kCrossSectProperties);
+
+class CRecCrossSect final
+    : public Record<CRecCrossSect,
+                    Level<RecBaseLevel<VRecCrossSect>, CrossSectData, ClassId::VRecCrossSect>> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecCrossSect;
+    static constexpr int32_t kRecordType = RecordType::RecCrossSect;
+    static constexpr bool kLive = false;
+
+    explicit CRecCrossSect(bool forLoading) : Record(forLoading) {}
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t column =
+            ReadNumbers(line, kFirstColumn, units.NumberWidth(), units, {{&own_.station, kDistance}});
+        StoreText(&own_.leftTemplate, line.Field(column, kTextWidth));
+        StoreText(&own_.rightTemplate, line.Field(column + kTextWidth, kTextWidth));
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}});
+        line.LeftAligned(TextOf(own_.leftTemplate), kTextWidth);
+        line.LeftAligned(TextOf(own_.rightTemplate), kTextWidth);
+    }
+};
+
+SchemaClassRegistration gCrossSect(BindingOf<CRecCrossSect>(CRecCrossSect::kClassId, kCrossSectTable));
+
+} // namespace

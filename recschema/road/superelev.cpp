@@ -1,0 +1,165 @@
+// The super-elevation records: DEFINE SUPER (class 0x433E, record type 45) and APPLY SUPER
+// (0x433F, 44), with the same columns in both layouts (recschema/recsuperelev.h).
+//
+// Stored forms after the record base: DEFINE SUPER start and end station (8 bytes each);
+// APPLY SUPER station, left super-elevation and its code, right super-elevation and its code,
+// left and right widening, pivot (8 bytes a real, 4 bytes a code or the pivot).
+#include "recschema/recsuperelev.h"
+
+#include "records/codedmember.h"
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+#include "road/roadfields.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+using RoadFields::kWholeNumberWidth;
+using RoadFields::WriteWholeDistance;
+
+namespace {
+
+const uint32_t kFirstColumn = 4;
+
+struct DefSuperElevData : PlainMembers {
+    double startStation; // metres
+    double endStation;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(startStation);
+        visit(endStation);
+    }
+};
+
+const PropDescriptor kDefSuperElevProperties[kRecDefSuperElevPropCount] = {
+    {"Start Station", 9187, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
+    {"End Station", 9188, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
+};
+constexpr PropertyTable<kRecDefSuperElevPropCount> kDefSuperElevTable(kDefSuperElevProperties);
+
+class CRecDefSuperElev final
+    : public Record<CRecDefSuperElev,
+                    Level<RecBaseLevel<VRecDefSuperElev>, DefSuperElevData, ClassId::VRecDefSuperElev>> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecDefSuperElev;
+    static constexpr int32_t kRecordType = RecordType::RecDefSuperElev;
+    static constexpr bool kLive = false;
+
+    explicit CRecDefSuperElev(bool forLoading) : Record(forLoading) {}
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        ReadNumbers(
+            line, kFirstColumn, kWholeNumberWidth, units,
+            {{&own_.startStation, LineQuantity::Distance}, {&own_.endStation, LineQuantity::Distance}});
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteWholeDistance(line, own_.startStation, units);
+        WriteWholeDistance(line, own_.endStation, units);
+    }
+};
+
+SchemaClassRegistration gDefSuperElev(BindingOf<CRecDefSuperElev>(CRecDefSuperElev::kClassId,
+                                                                  kDefSuperElevTable));
+
+// Members in stored order; each super-elevation with its code.
+struct AppSuperElevData {
+    double station;    // metres
+    double leftSuper;  // as the line gives it
+    uint32_t leftCode; // 0 to 5 (records/codedmember.h)
+    double rightSuper;
+    uint32_t rightCode;
+    double leftWiden; // metres
+    double rightWiden;
+    uint32_t pivot;      // Pivot_Type index
+    double leftCodedFor; // the values the codes belong to; not stored
+    double rightCodedFor;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(station);
+        visit(leftSuper);
+        visit(leftCode);
+        visit(rightSuper);
+        visit(rightCode);
+        visit(leftWiden);
+        visit(rightWiden);
+        visit(pivot);
+    }
+    void SettleCodes() {
+        SettleCode(leftSuper, leftCode, leftCodedFor);
+        SettleCode(rightSuper, rightCode, rightCodedFor);
+    }
+    void KeepCodedValues() {
+        KeepCodedValue(leftSuper, leftCodedFor);
+        KeepCodedValue(rightSuper, rightCodedFor);
+    }
+};
+
+const PropDescriptor kAppSuperElevProperties[kRecAppSuperElevPropCount] = {
+    {"Station", 9190, vtChainage, 0, offsetof(AppSuperElevData, station), 0},
+    {"Left Super", 9191, vtGrade, 0, offsetof(AppSuperElevData, leftSuper), 0},
+    {"Right Super", 9192, vtGrade, 0, offsetof(AppSuperElevData, rightSuper), 0},
+    {"Left Widen", 9193, vtHDist, 0, offsetof(AppSuperElevData, leftWiden), 0},
+    {"Right Widen", 9194, vtHDist, 0, offsetof(AppSuperElevData, rightWiden), 0},
+    {"Pivot Position", 9195, SchemaEnum::Pivot_Type, kEnumProperty, offsetof(AppSuperElevData, pivot), 0},
+};
+constexpr PropertyTable<kRecAppSuperElevPropCount> kAppSuperElevTable(kAppSuperElevProperties);
+
+const uint32_t kSuperWidth = 17;
+const uint32_t kLeftSuperColumn = 20;
+const uint32_t kRightSuperColumn = 37;
+const uint32_t kWideningColumn = 54;
+const uint32_t kPivotColumn = 86;
+
+class CRecAppSuperElev final
+    : public Record<CRecAppSuperElev,
+                    Level<RecBaseLevel<VRecAppSuperElev>, AppSuperElevData, ClassId::VRecAppSuperElev>> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecAppSuperElev;
+    static constexpr int32_t kRecordType = RecordType::RecAppSuperElev;
+    static constexpr bool kLive = false;
+
+    // A new record: codes 3 (the number given) and no pivot until a line or the editor gives one.
+    explicit CRecAppSuperElev(bool forLoading) : Record(forLoading) {
+        if (forLoading) return;
+        own_.leftCode = cvNumber;
+        own_.rightCode = cvNumber;
+        own_.pivot = kNullEnumValue;
+        own_.KeepCodedValues();
+    }
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        own_.station = ReadDistance(line.Field(kFirstColumn, kWholeNumberWidth), units);
+        ReadCoded(line.Field(kLeftSuperColumn, kSuperWidth), own_.leftSuper, own_.leftCode,
+                  own_.leftCodedFor);
+        ReadCoded(line.Field(kRightSuperColumn, kSuperWidth), own_.rightSuper, own_.rightCode,
+                  own_.rightCodedFor);
+        ReadNumbers(line, kWideningColumn, kWholeNumberWidth, units,
+                    {{&own_.leftWiden, LineQuantity::Distance}, {&own_.rightWiden, LineQuantity::Distance}});
+        own_.pivot = static_cast<uint32_t>(ReadEnumDigit(line.Field(kPivotColumn, 1)));
+        if (layout) layout->SetPivotPosition(static_cast<int32_t>(own_.pivot));
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        WriteWholeDistance(line, own_.station, units);
+        WriteCodedValue(line, kSuperWidth, own_.leftSuper,
+                        CurrentCode(own_.leftSuper, own_.leftCode, own_.leftCodedFor), units.IsLong());
+        WriteCodedValue(line, kSuperWidth, own_.rightSuper,
+                        CurrentCode(own_.rightSuper, own_.rightCode, own_.rightCodedFor), units.IsLong());
+        WriteWholeDistance(line, own_.leftWiden, units);
+        WriteWholeDistance(line, own_.rightWiden, units);
+        line.EnumDigit(own_.pivot);
+    }
+};
+
+SchemaClassRegistration gAppSuperElev(BindingOf<CRecAppSuperElev>(CRecAppSuperElev::kClassId,
+                                                                  kAppSuperElevTable));
+
+} // namespace

@@ -1,0 +1,195 @@
+// The road template records (recschema/rectemplate.h gives their lines): TEMP (class 0x433A,
+// record type 39), TEMP-OFS (0x433B, 40), TEMP-GRADE (0x433C, 41), TEMP-SIDESLOPE(grade)
+// (0x433D, 42) and TEMP-SIDESLOPE(batter) (0x4341, 47). TEMP-ELEMENT has a file of its own.
+//
+// Stored forms after the record base (8 bytes a real, 4 bytes a code or index):
+//   TEMP           template name (string), point id type
+//   TEMP-OFS       offset, height difference
+//   TEMP-GRADE     grade, horizontal distance, the grade's code
+//   side slopes    cut value, its code, fill value, its code
+#include "recschema/rectemplate.h"
+
+#include "records/codedmember.h"
+#include "records/numberfields.h"
+#include "records/recordlevel.h"
+#include "recschema/recordtypes.h"
+#include "recschema/schemaenums.h"
+#include "road/namerecord.h"
+#include "road/numberrow.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+
+namespace {
+
+const uint32_t kFirstColumn = 4;
+
+// TEMP and TEMP-OFS ---------------------------------------------------------------------------
+
+const PropDescriptor kTemplateProperties[kRecTemplatePropCount] = {
+    {"Template Name", 9177, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
+    {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
+     offsetof(RoadFields::NameRecordData, pointIdType), 0},
+};
+constexpr PropertyTable<kRecTemplatePropCount> kTemplateTable(kTemplateProperties);
+
+using CRecTemplate = RoadFields::NameRecord<VRecTemplate, ClassId::VRecTemplate, RecordType::RecTemplate>;
+SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(ClassId::VRecTemplate, kTemplateTable));
+
+const PropDescriptor kTemplOffsetProperties[kRecTemplOffsetPropCount] = {
+    {"Offset", 9091, vtHDist, 0, RoadFields::RowOffset<2>(toOffset), 0},
+    {"Height Difference", 9179, vtVDist, 0, RoadFields::RowOffset<2>(toHeightDifference), 0},
+};
+constexpr PropertyTable<kRecTemplOffsetPropCount> kTemplOffsetTable(kTemplOffsetProperties);
+
+using CRecTemplOffset =
+    PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset, 0,
+                                           LineQuantity::Distance, LineQuantity::Distance>,
+                ClassId::VRecTemplOffset, RecordType::RecTemplOffset>;
+SchemaClassRegistration gTemplOffset(BindingOf<CRecTemplOffset>(ClassId::VRecTemplOffset, kTemplOffsetTable));
+
+// TEMP-GRADE ----------------------------------------------------------------------------------
+
+// The grade's code is stored after the horizontal distance.
+struct TemplGradeData {
+    double grade;              // as the line gives it
+    double horizontalDistance; // metres
+    uint32_t gradeCode;
+    double gradeCodedFor; // not stored
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(grade);
+        visit(horizontalDistance);
+        visit(gradeCode);
+    }
+    void SettleCodes() { SettleCode(grade, gradeCode, gradeCodedFor); }
+    void KeepCodedValues() { KeepCodedValue(grade, gradeCodedFor); }
+};
+
+const PropDescriptor kTemplGradeProperties[kRecTemplGradePropCount] = {
+    {"Grade", 9181, vtGrade, 0, offsetof(TemplGradeData, grade), 0},
+    {"Horizontal Distance", 9182, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance), 0},
+};
+constexpr PropertyTable<kRecTemplGradePropCount> kTemplGradeTable(kTemplGradeProperties);
+
+class CRecTemplGrade final
+    : public Record<CRecTemplGrade,
+                    Level<RecBaseLevel<VRecTemplGrade>, TemplGradeData, ClassId::VRecTemplGrade>> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecTemplGrade;
+    static constexpr int32_t kRecordType = RecordType::RecTemplGrade;
+    static constexpr bool kLive = false;
+
+    explicit CRecTemplGrade(bool forLoading) : Record(forLoading) {
+        if (forLoading) return;
+        own_.gradeCode = cvNumber;
+        own_.KeepCodedValues();
+    }
+
+protected:
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::ReadLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        ReadCoded(line.Field(kFirstColumn, width), own_.grade, own_.gradeCode, own_.gradeCodedFor);
+        own_.horizontalDistance = ReadDistance(line.Field(kFirstColumn + width, width), units);
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        BaseLevel::WriteLine(line, units, layout);
+        uint32_t width = units.NumberWidth();
+        WriteCodedValue(line, width, own_.grade, CurrentCode(own_.grade, own_.gradeCode, own_.gradeCodedFor),
+                        units.IsLong());
+        RecordLine::WriteDistance(line, own_.horizontalDistance, width, units);
+    }
+};
+
+SchemaClassRegistration gTemplGrade(BindingOf<CRecTemplGrade>(CRecTemplGrade::kClassId, kTemplGradeTable));
+
+// TEMP-SIDESLOPE(grade) and TEMP-SIDESLOPE(batter) ----------------------------------------------
+
+// A cut and a fill slope, each with its code.
+struct SideSlopeData {
+    double cut;
+    uint32_t cutCode;
+    double fill;
+    uint32_t fillCode;
+    double cutCodedFor; // not stored
+    double fillCodedFor;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(cut);
+        visit(cutCode);
+        visit(fill);
+        visit(fillCode);
+    }
+    void SettleCodes() {
+        SettleCode(cut, cutCode, cutCodedFor);
+        SettleCode(fill, fillCode, fillCodedFor);
+    }
+    void KeepCodedValues() {
+        KeepCodedValue(cut, cutCodedFor);
+        KeepCodedValue(fill, fillCodedFor);
+    }
+};
+
+const PropDescriptor kTemplSlopeProperties[kRecTemplSlopePropCount] = {
+    {"Cut Grade", 9184, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
+    {"Fill Grade", 9185, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
+};
+constexpr PropertyTable<kRecTemplSlopePropCount> kTemplSlopeTable(kTemplSlopeProperties);
+const PropDescriptor kTemplSSlopeProperties[kRecTemplSSlopePropCount] = {
+    {"Cut Batter", 9201, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
+    {"Fill Batter", 9202, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
+};
+constexpr PropertyTable<kRecTemplSSlopePropCount> kTemplSSlopeTable(kTemplSSlopeProperties);
+
+// The grade form takes the layout's number width; the batter form 17 columns in both layouts.
+const uint32_t kBatterWidth = 17;
+
+template <class I, uint32_t ClassIdV, int32_t RecordTypeV, uint32_t FixedWidth>
+class SideSlopeRecord final : public Record<SideSlopeRecord<I, ClassIdV, RecordTypeV, FixedWidth>,
+                                            Level<RecBaseLevel<I>, SideSlopeData, ClassIdV>> {
+public:
+    static constexpr uint32_t kClassId = ClassIdV;
+    static constexpr int32_t kRecordType = RecordTypeV;
+    static constexpr bool kLive = false;
+
+    explicit SideSlopeRecord(bool forLoading) : SideSlopeRecord::Record(forLoading) {
+        if (forLoading) return;
+        this->own_.cutCode = cvNumber;
+        this->own_.fillCode = cvNumber;
+        this->own_.KeepCodedValues();
+    }
+
+protected:
+    using SlopeBase = typename SideSlopeRecord::Record;
+
+    static uint32_t Width(const LineUnits& units) { return FixedWidth ? FixedWidth : units.NumberWidth(); }
+
+    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
+        SlopeBase::ReadLine(line, units, layout);
+        SideSlopeData& own = this->own_;
+        uint32_t width = Width(units);
+        ReadCoded(line.Field(kFirstColumn, width), own.cut, own.cutCode, own.cutCodedFor);
+        ReadCoded(line.Field(kFirstColumn + width, width), own.fill, own.fillCode, own.fillCodedFor);
+    }
+    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
+        SlopeBase::WriteLine(line, units, layout);
+        const SideSlopeData& own = this->own_;
+        uint32_t width = Width(units);
+        WriteCodedValue(line, width, own.cut, CurrentCode(own.cut, own.cutCode, own.cutCodedFor),
+                        units.IsLong());
+        WriteCodedValue(line, width, own.fill, CurrentCode(own.fill, own.fillCode, own.fillCodedFor),
+                        units.IsLong());
+    }
+};
+
+using CRecTemplSlope = SideSlopeRecord<VRecTemplSlope, ClassId::VRecTemplSlope, RecordType::RecTemplSlope, 0>;
+using CRecTemplSSlope =
+    SideSlopeRecord<VRecTemplSSlope, ClassId::VRecTemplSSlope, RecordType::RecTemplSSlope, kBatterWidth>;
+
+SchemaClassRegistration gTemplSlope(BindingOf<CRecTemplSlope>(ClassId::VRecTemplSlope, kTemplSlopeTable));
+SchemaClassRegistration gTemplSSlope(BindingOf<CRecTemplSSlope>(ClassId::VRecTemplSSlope, kTemplSSlopeTable));
+
+} // namespace

@@ -1,0 +1,60 @@
+// The vertical alignment records (recschema/recvertalign.h), all on the Vertical Curve (class
+// 0x4334), which keeps a station and an elevation: VERT ALIGN (0x4335, record type 34) and VERT
+// POINT (0x4338, 37) add nothing but their class id and record type; CIRCULAR VC (0x4336, 35)
+// and PARABOLIC VC (0x4337, 36) add a radius or a length as the third number of the row.
+// Stored form after the record base: station, elevation, then the radius or length. A
+// Vertical Curve made by itself has no record type.
+#include "recschema/recvertalign.h"
+
+#include "recschema/recordtypes.h"
+#include "road/numberrow.h"
+
+using namespace RecordLine;
+using namespace RecordClass;
+using RoadFields::NumberRowLevel;
+using RoadFields::RowOffset;
+
+namespace {
+
+const LineQuantity kDistance = LineQuantity::Distance;
+
+const PropDescriptor kVertCurveProperties[kRecVertCurvePropCount] = {
+    {"Station", 9090, vtChainage, 0, RowOffset<2>(vcStation), 0},
+    {"Elevation", 9058, vtElev, 0, RowOffset<2>(vcElevation), 0},
+};
+constexpr PropertyTable<kRecVertCurvePropCount> kVertCurveTable(kVertCurveProperties);
+
+const PropDescriptor kCircVCProperties[kRecCircVCPropCount] = {
+    {"Radius", 9155, vtHDist, 0, RowOffset<1>(ccRadius), 0},
+};
+constexpr PropertyTable<kRecCircVCPropCount> kCircVCTable(kCircVCProperties);
+
+const PropDescriptor kParabVCProperties[kRecParabVCPropCount] = {
+    {"Length", 9171, vtHDist, 0, RowOffset<1>(pcLength), 0},
+};
+constexpr PropertyTable<kRecParabVCPropCount> kParabVCTable(kParabVCProperties);
+
+// The curve's level: station and elevation, for the curve itself and every record on it.
+template <class I>
+using VertCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecVertCurve, 0, kDistance, kDistance>;
+// The level of a curve's third number, after the station and the elevation.
+template <class I, uint32_t LevelId>
+using ThirdValueLevel = NumberRowLevel<VertCurveLevel<I>, LevelId, 2, kDistance>;
+
+using CRecVertCurve = PlainRecord<VertCurveLevel<VRecVertCurve>, ClassId::VRecVertCurve, 0>;
+using CRecVertAlign =
+    PlainRecord<VertCurveLevel<VRecVertAlign>, ClassId::VRecVertAlign, RecordType::RecVertAlign>;
+using CRecVertPoint =
+    PlainRecord<VertCurveLevel<VRecVertPoint>, ClassId::VRecVertPoint, RecordType::RecVertPoint>;
+using CRecCircVC =
+    PlainRecord<ThirdValueLevel<VRecCircVC, ClassId::VRecCircVC>, ClassId::VRecCircVC, RecordType::RecCircVC>;
+using CRecParabVC = PlainRecord<ThirdValueLevel<VRecParabVC, ClassId::VRecParabVC>, ClassId::VRecParabVC,
+                                RecordType::RecParabVC>;
+
+SchemaClassRegistration gVertCurve(BindingOf<CRecVertCurve>(ClassId::VRecVertCurve, kVertCurveTable));
+SchemaClassRegistration gVertAlign(BindingOf<CRecVertAlign>(ClassId::VRecVertAlign));
+SchemaClassRegistration gVertPoint(BindingOf<CRecVertPoint>(ClassId::VRecVertPoint));
+SchemaClassRegistration gCircVC(BindingOf<CRecCircVC>(ClassId::VRecCircVC, kCircVCTable));
+SchemaClassRegistration gParabVC(BindingOf<CRecParabVC>(ClassId::VRecParabVC, kParabVCTable));
+
+} // namespace
