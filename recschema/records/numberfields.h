@@ -1,8 +1,7 @@
-// Number fields of the GPS and road lines: rows of plain numbers, and the numbers whose form differs from the
-// plain number kind
-// ("%-16.4lf" cut to the width) and from the whole numbers of conventional/fieldforms.h
-// (WriteDecimals): other counts of decimals cut to the width, and the geodetic fields that
-// trade decimals for room.
+// Number fields of the GPS and road lines: rows of plain numbers, and the numbers whose form
+// differs both from the plain number kind ("%-16.4lf" cut to the width) and from the whole
+// numbers of conventional/fieldforms.h (WriteDecimals): other counts of decimals cut to the
+// width, and the geodetic fields that trade decimals for room.
 //
 //   Fit::Cut     "%-W.Dlf", then cut to W characters (the leftmost kept)
 //   Fit::Room    at most D decimals, as many as W characters hold; the integer digits are
