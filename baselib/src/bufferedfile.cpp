@@ -1,7 +1,9 @@
 // CBufferedFile: reads fill the buffer a buffer size at a time, and reads of more than a
 // buffer go straight to the plain file in whole multiples of the buffer size; writes gather in
 // the buffer until it is full. The buffer is written out before reads, seeks, flushes,
-// truncation, a change of buffer and destruction, and a failed write-out is reported.
+// truncation, a change of buffer and destruction, and a failed write-out is reported. Bytes
+// that could not be written out stay held, and the operation that needed them out is refused,
+// until a later write-out succeeds (after a full disk has room again) or the file is destroyed.
 #include "bufferedfile.h"
 
 #include "baselib/readable.h"
@@ -33,20 +35,31 @@ void CBufferedFile::Destroy() {
     delete this;
 }
 
-// Writes the bytes waiting in write mode; the buffer is empty afterwards either way.
+// Writes bytes at the plain file's position. A write that fails (perhaps after a part of it)
+// puts the plain file back where the bytes go, so a later try writes them in their place.
+bool CBufferedFile::WriteInPlace(const char* from, uint32_t n) {
+    uint32_t at = file_->Tell();
+    if (file_->Write(from, n)) return true;
+    file_->Seek(at);
+    return false;
+}
+
+// Writes the bytes waiting in write mode; the buffer is empty afterwards only when they were
+// written.
 bool CBufferedFile::WriteOut() {
     if (!writing_ || held_ == 0) return true;
-    bool ok = file_->Write(buffer_, held_);
+    if (!WriteInPlace(buffer_, held_)) return false;
     held_ = 0;
-    return ok;
+    return true;
 }
 
 // Leaves the buffer empty and the plain file at the logical position: waiting bytes are
-// written out, read-ahead bytes dropped.
+// written out, read-ahead bytes dropped. Waiting bytes that cannot be written out leave
+// everything as it was.
 bool CBufferedFile::Settle() {
     bool ok = true;
     if (writing_) {
-        ok = WriteOut();
+        if (!WriteOut()) return false;
         writing_ = false;
         if (append_) position_ = file_->GetSize();
         atEnd_ = position_ >= file_->GetSize();
@@ -124,10 +137,16 @@ bool CBufferedFile::Write(const void* buffer, uint32_t n) {
     bool ok = StartWriting();
     const char* from = static_cast<const char*>(buffer);
     while (n > 0) {
+        // A full buffer that cannot be written out takes no more bytes.
+        if (held_ == bufferSize_ && !WriteOut()) {
+            ok = false;
+            break;
+        }
         if (n > bufferSize_) {
-            ok = WriteOut() && ok;
-            ok = file_->Write(from, n) && ok;
-            position_ += n;
+            if (WriteOut() && WriteInPlace(from, n))
+                position_ += n;
+            else
+                ok = false;
             break;
         }
         uint32_t take = bufferSize_ - held_;
@@ -137,7 +156,10 @@ bool CBufferedFile::Write(const void* buffer, uint32_t n) {
         position_ += take;
         from += take;
         n -= take;
-        if (held_ == bufferSize_) ok = WriteOut() && ok;
+        if (held_ == bufferSize_ && !WriteOut()) {
+            ok = false;
+            break;
+        }
     }
     atEnd_ = true;
     return ok;
@@ -168,6 +190,7 @@ bool CBufferedFile::Seek(uint32_t position) {
             return true;
         }
     }
+    if (!WriteOut()) return false;
     bool ok = Settle();
     ok = file_->Seek(position) && ok;
     position_ = position;
@@ -181,6 +204,7 @@ bool CBufferedFile::Flush() {
 }
 
 bool CBufferedFile::Truncate() {
+    if (!WriteOut()) return false;
     bool ok = Settle();
     ok = file_->Seek(position_) && ok;
     ok = file_->Truncate() && ok;
@@ -191,9 +215,12 @@ bool CBufferedFile::Truncate() {
 bool CBufferedFile::SetBufferSize(uint32_t n) {
     char* buffer = n ? static_cast<char*>(_malloc(n)) : nullptr;
     if (!buffer) return false;
-    bool ok = Settle();
+    if (!Settle()) {
+        _free(buffer);
+        return false;
+    }
     _free(buffer_);
     buffer_ = buffer;
     bufferSize_ = n;
-    return ok;
+    return true;
 }

@@ -30,6 +30,7 @@ private:
         : file_(file), buffer_(buffer), bufferSize_(bufferSize), append_(append) {}
     ~CBufferedFile();
 
+    bool WriteInPlace(const char* from, uint32_t n);
     bool WriteOut();
     bool Settle();
     bool StartWriting();

@@ -23,6 +23,18 @@ bool IsName(const char* name) {
     return XebReadable(name, 1) && *name;
 }
 
+// An entry name names something inside the folder: not empty, not "." or "..", and without
+// a path separator or drive mark that would reach another folder.
+bool IsEntryName(const char* name) {
+    if (!IsName(name) || !strcmp(name, ".") || !strcmp(name, "..")) return false;
+    return strpbrk(name, "\\/:") == nullptr;
+}
+
+// A new name given to Copy or Move: none means the entry keeps its name.
+bool IsNewName(const char* newName) {
+    return newName == nullptr || IsEntryName(newName);
+}
+
 // The normalised full form of a path ("." and ".." folded, trailing dots dropped), lowered,
 // for telling whether two paths name the same entry.
 std::string ComparablePath(const std::string& path) {
@@ -52,21 +64,21 @@ public:
     int32_t GetAttributes(const char* name) override;
     uint32_t Reserved6(void*) override { return 0; }
     uint32_t GetFileType(const char* name) override {
-        return IsName(name) ? XebGetFileType(EntryPath(name).c_str()) : XEB_TYPE_NONE;
+        return IsEntryName(name) ? XebGetFileType(EntryPath(name).c_str()) : XEB_TYPE_NONE;
     }
     bool Move(const char* name, VDirectory* target, const char* newName) override;
     const char* GetName() override { return XebNameOfPath(path_.c_str()); }
     VBufferedFile* OpenBufFile(const char* name, uint32_t flags) override {
-        return IsName(name) ? XebOpenBufFile(EntryPath(name).c_str(), flags) : nullptr;
+        return IsEntryName(name) ? XebOpenBufFile(EntryPath(name).c_str(), flags) : nullptr;
     }
     VDirectory* OpenDirectory(const char* name, uint32_t flags) override {
-        return IsName(name) ? XebOpenDirectory(EntryPath(name).c_str(), flags) : nullptr;
+        return IsEntryName(name) ? XebOpenDirectory(EntryPath(name).c_str(), flags) : nullptr;
     }
     VFile* OpenFile(const char* name, uint32_t flags) override {
-        return IsName(name) ? XebOpenFile(EntryPath(name).c_str(), flags) : nullptr;
+        return IsEntryName(name) ? XebOpenFile(EntryPath(name).c_str(), flags) : nullptr;
     }
     VTextFile* OpenTextFile(const char* name, uint32_t flags) override {
-        return IsName(name) ? XebOpenTextFile(EntryPath(name).c_str(), flags) : nullptr;
+        return IsEntryName(name) ? XebOpenTextFile(EntryPath(name).c_str(), flags) : nullptr;
     }
     bool Rename(const char* oldName, const char* newName) override;
     bool SetAttributes(const char* name, uint32_t bits) override;
@@ -158,7 +170,7 @@ bool CDirectory::Enumerate(VEnumFiles* callback, const char* pattern, bool withF
 }
 
 bool CDirectory::Delete(const char* name) {
-    if (!IsName(name)) return false;
+    if (!IsEntryName(name)) return false;
     std::string path = EntryPath(name);
     switch (XebGetFileType(path.c_str())) {
     case XEB_TYPE_FILE:
@@ -178,8 +190,8 @@ bool CDirectory::Delete(const char* name) {
 }
 
 bool CDirectory::Copy(const char* name, VDirectory* target, const char* newName) {
-    if (!IsName(name) || !XebReadable(target, sizeof(void*))) return false;
-    if (!IsName(newName)) newName = name;
+    if (!IsEntryName(name) || !IsNewName(newName) || !XebReadable(target, sizeof(void*))) return false;
+    if (!newName) newName = name;
     std::string source = ComparablePath(EntryPath(name));
     std::string destination = ComparablePath(EntryPathIn(target, newName));
     // Copying onto itself would empty the source before reading it, copying a folder into
@@ -230,8 +242,8 @@ bool CDirectory::CopyFolderInto(const char* name, VDirectory* target, const char
 }
 
 bool CDirectory::Move(const char* name, VDirectory* target, const char* newName) {
-    if (!IsName(name) || !XebReadable(target, sizeof(void*))) return false;
-    if (!IsName(newName)) newName = name;
+    if (!IsEntryName(name) || !IsNewName(newName) || !XebReadable(target, sizeof(void*))) return false;
+    if (!newName) newName = name;
     if (target->GetFileType(newName) != XEB_TYPE_NONE) return false;
     uint32_t type = GetFileType(name);
     if (type == XEB_TYPE_NONE) return false;
@@ -249,19 +261,19 @@ bool CDirectory::Move(const char* name, VDirectory* target, const char* newName)
 }
 
 bool CDirectory::Rename(const char* oldName, const char* newName) {
-    if (!IsName(oldName) || !IsName(newName)) return false;
+    if (!IsEntryName(oldName) || !IsEntryName(newName)) return false;
     return MoveFileA(EntryPath(oldName).c_str(), EntryPath(newName).c_str()) != 0;
 }
 
 int32_t CDirectory::GetAttributes(const char* name) {
-    if (!IsName(name)) return -1;
+    if (!IsEntryName(name)) return -1;
     DWORD attributes = GetFileAttributesA(EntryPath(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return -1;
     return static_cast<int32_t>(attributes & kSettableAttributes);
 }
 
 bool CDirectory::SetAttributes(const char* name, uint32_t bits) {
-    if (!IsName(name)) return false;
+    if (!IsEntryName(name)) return false;
     std::string path = EntryPath(name);
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;

@@ -64,7 +64,7 @@ void CDosFile::Destroy() {
 
 uint32_t CDosFile::Read(void* buffer, uint32_t n) {
     if (n && !XebWritable(buffer, n)) return XEB_READ_ERROR;
-    if (atEnd_) return 0;
+    if (n == 0 || atEnd_) return 0; // a read of nothing tells nothing of the end
     DWORD got = 0;
     if (!ReadFile(handle_, buffer, n, &got, nullptr)) return XEB_READ_ERROR;
     if (got == 0) atEnd_ = true;

@@ -291,6 +291,44 @@ TEST_F(DirectoryTest, CopyOntoItselfIsRefusedAndLosesNothing) {
     }
 }
 
+// An entry name names something inside its folder: names that would reach the folder itself,
+// its parent or a sibling are refused by every operation, and the whole tree stays as it was.
+TEST_F(DirectoryTest, NamesThatLeaveTheFolderAreRefusedByEveryOperation) {
+    const Tree around = {
+        {"sibling", kFolderMark}, {"sibling\\keep.txt", "sibling file"}, {"x.txt", "beside"}};
+    Build(temp_.File("Jobs"), around);
+    Build(temp_.File("Jobs\\Project.dir"), kProject);
+    Tree before = TreeOf(temp_.Path());
+    DirectoryPtr project = Open(temp_.File("Jobs\\Project.dir"));
+    DirectoryPtr raw = Open(temp_.File("Jobs\\Project.dir\\raw"));
+    const char* const escaping[] = {
+        "", ".", "..", "..\\sibling", "..\\x.txt", "raw\\day1.dat", "raw/day1.dat", "C:x.txt", "\\x.txt"};
+    for (const char* name : escaping) {
+        EXPECT_FALSE(project->Delete(name)) << name;
+        EXPECT_FALSE(project->Copy(name, raw.get(), "copied")) << name;
+        EXPECT_FALSE(project->Copy("job.txt", raw.get(), name)) << name;
+        EXPECT_FALSE(project->Move(name, raw.get(), "moved")) << name;
+        EXPECT_FALSE(project->Move("job.txt", raw.get(), name)) << name;
+        EXPECT_FALSE(project->Rename(name, "renamed")) << name;
+        EXPECT_FALSE(project->Rename("job.txt", name)) << name;
+        EXPECT_FALSE(project->SetAttributes(name, XEB_ATTR_READONLY)) << name;
+        EXPECT_EQ(project->GetAttributes(name), -1) << name;
+        EXPECT_EQ(project->GetFileType(name), XEB_TYPE_NONE) << name;
+        EXPECT_EQ(project->OpenFile(name, XEB_OPEN_READWRITE | XEB_OPEN_CREATE | XEB_OPEN_TRUNCATE), nullptr)
+            << name;
+        EXPECT_EQ(project->OpenBufFile(name, XEB_OPEN_READWRITE | XEB_OPEN_CREATE), nullptr) << name;
+        EXPECT_EQ(project->OpenTextFile(name, XEB_OPEN_WRITE | XEB_OPEN_CREATE), nullptr) << name;
+        EXPECT_EQ(project->OpenDirectory(name, XEB_OPEN_CREATE), nullptr) << name;
+        EXPECT_EQ(TreeOf(temp_.Path()), before) << name;
+    }
+    EXPECT_FALSE(raw->Rename("day1.dat", "..\\y"));
+    EXPECT_FALSE(raw->Delete(".."));
+    EXPECT_EQ(TreeOf(temp_.Path()), before);
+    // Ordinary names still work, the null new name included.
+    EXPECT_TRUE(project->Copy("job.txt", raw.get(), nullptr));
+    EXPECT_EQ(raw->GetFileType("job.txt"), XEB_TYPE_FILE);
+}
+
 // A folder that cannot be emptied is not gone, and Delete says so.
 TEST_F(DirectoryTest, DeleteAnswersWhetherTheFolderIsGone) {
     Build(temp_.File("Busy.dir"), {{"open.dat", "in use"}, {"other.txt", "x"}});

@@ -266,6 +266,18 @@ TEST_F(FileTest, BufferThatCannotBeWrittenOutIsReported) {
     EXPECT_EQ(OnDisk(path), "0123456789");
 }
 
+TEST_F(FileTest, AReadOfNothingLeavesThePlainFileWhereItWas) {
+    std::string path = Make("ten.dat", "0123456789");
+    FilePtr file(XebOpenFile(path.c_str(), 0));
+    ASSERT_TRUE(file);
+    char bytes[16];
+    EXPECT_EQ(file->Read(bytes, 0), 0u);
+    EXPECT_FALSE(file->IsEof());
+    EXPECT_EQ(ReadAll(file.get(), 10), "0123456789");
+    EXPECT_EQ(file->Read(bytes, 0), 0u);
+    EXPECT_TRUE(file->IsEof());
+}
+
 TEST_F(FileTest, ReadLineSplitsALineLongerThanTheBuffer) {
     const std::string line(300, 'x');
     std::string path = Make("long.txt", line + "\r\nab\r\nlast");
