@@ -182,17 +182,22 @@ protected:
     bool WriteAngle(double radians, std::string& text) const {
         AngleText codec = Codec();
         codec.SetRadians(radians);
-        return codec.FormatAngle(text, static_cast<int>(angle_.unit), angle_.positiveChar,
-                                 angle_.negativeChar, PrecisionDigits());
+        return codec.FormatAngle(text, static_cast<int>(angle_.unit), angle_.positiveChar, NegativeChar(),
+                                 PrecisionDigits());
     }
     bool ReadAngle(const std::string& text, double* radians) const {
         if (angle_.unit >= kUnitCount) return false;
         AngleText codec = Codec();
-        if (!codec.ParseAngle(text.c_str(), RuleOf(angle_.unit).codecUnitKind, angle_.positiveChar,
-                              angle_.negativeChar, 0))
+        if (!codec.ParseAngle(text.c_str(), RuleOf(angle_.unit).codecUnitKind, angle_.positiveChar, NegativeChar(),
+                              0))
             return false;
         *radians = codec.Radians();
         return true;
+    }
+    // A negative angle always shows its sign: a 0 or blank sign character (an empty profile
+    // key gives 0) stands for the default "-". A positive one may go without.
+    char NegativeChar() const {
+        return angle_.negativeChar && angle_.negativeChar != ' ' ? angle_.negativeChar : '-';
     }
     void CopyAngle(const CFPAngleT& source) {
         angle_ = source.angle_;

@@ -89,7 +89,7 @@ public:
         if (integer_.hasSeparators) {
             size_t first = text[0] == '-' ? 1 : 0;
             InsertDigitGroups(text, first, text.size(), integer_.digitGroupSize ? integer_.digitGroupSize : 3,
-                              integer_.separatorChar);
+                              SeparatorChar());
         }
         CopyOut(text, out, max);
         return true;
@@ -102,7 +102,7 @@ public:
         if (start != ParseStart::Text) return start == ParseStart::Null;
         int64_t number;
         IntegerRange range = RangeOf(typeId);
-        if (!ReadInteger(trimmed, integer_.separatorChar, &number) || number < range.low ||
+        if (!ReadInteger(trimmed, SeparatorChar(), &number) || number < range.low ||
             number > range.high)
             return false;
         // The low bytes of the number are its value in the type's width (little-endian).
@@ -136,6 +136,12 @@ public:
     }
 
 private:
+    // A 0 separator (left by a creation record or a property write) stands for the default,
+    // as an empty regional setting does.
+    char SeparatorChar() const {
+        return integer_.separatorChar ? integer_.separatorChar : RegionalChar("sThousand", ',');
+    }
+
     IntegerData integer_ = {};
 };
 

@@ -83,13 +83,19 @@ public:
     // The number as the real formatter writes it; a group size of 0 becomes 3.
     bool WriteNumber(double v, std::string& text) {
         if (real_.digitGroupSize == 0) real_.digitGroupSize = 3;
-        RealLayout layout = {real_.precision, real_.decimalChar, real_.hasSeparators != FALSE,
-                             real_.separatorChar, real_.digitGroupSize};
+        RealLayout layout = {real_.precision, DecimalChar(), real_.hasSeparators != FALSE, SeparatorChar(),
+                             real_.digitGroupSize};
         return WriteReal(v, layout, text);
     }
     // A number within a text (blanks at both ends allowed), as the real formatter reads it.
     bool ReadNumber(const std::string& text, double* v) const {
-        return ReadReal(TrimBlanks(text.c_str()), real_.separatorChar, real_.decimalChar, v);
+        return ReadReal(TrimBlanks(text.c_str()), SeparatorChar(), DecimalChar(), v);
+    }
+    // A character of 0 (left by a creation record or a property write) stands for the default,
+    // as an empty regional setting does: a 0 written into the text would end it there.
+    char DecimalChar() const { return real_.decimalChar ? real_.decimalChar : RegionalChar("sDecimal", '.'); }
+    char SeparatorChar() const {
+        return real_.separatorChar ? real_.separatorChar : RegionalChar("sThousand", ',');
     }
 
 protected:

@@ -139,8 +139,9 @@ private:
         return TimeLayout{TextOf(time_.amSuffix),
                           TextOf(time_.pmSuffix),
                           time_.zeroPadHour != FALSE,
-                          time_.separator,
-                          time_.decimalChar,
+                          // A 0 character stands for the default, as an empty regional setting does.
+                          time_.separator ? time_.separator : RegionalChar("sTime", ':'),
+                          time_.decimalChar ? time_.decimalChar : RegionalChar("sDecimal", '.'),
                           time_.precision,
                           time_.unit};
     }

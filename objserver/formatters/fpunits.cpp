@@ -18,6 +18,9 @@ namespace fmt {
 
 namespace {
 
+// The longest number a unit formatter writes, before its suffix.
+constexpr size_t kMaxNumberChars = 79;
+
 // The data block of a unit level.
 template <uint32_t N>
 struct UnitData {
@@ -154,7 +157,7 @@ public:
         if (unit_.unit >= N) return false;
         Kind::FromInternal(&v, unit_.unit);
         if (!this->WriteNumber(v, text)) return false;
-        if (text.size() > 79) text.resize(79);
+        if (text.size() > kMaxNumberChars) return false; // a number is written whole or not at all
         if (unit_.showSuffix) text += TextOf(unit_.suffix[unit_.unit]);
         return true;
     }
@@ -276,7 +279,7 @@ public:
         bool written = WriteValue(v, text);
         real_.digitGroupSize = group;
         if (!written) return false;
-        if (group && real_.separatorChar) InsertStation(text, group, real_.separatorChar, real_.decimalChar);
+        if (group && real_.separatorChar) InsertStation(text, group, real_.separatorChar, DecimalChar());
         CopyOut(text, out, max);
         return true;
     }
