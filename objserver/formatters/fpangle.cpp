@@ -188,8 +188,8 @@ protected:
     bool ReadAngle(const std::string& text, double* radians) const {
         if (angle_.unit >= kUnitCount) return false;
         AngleText codec = Codec();
-        if (!codec.ParseAngle(text.c_str(), RuleOf(angle_.unit).codecUnitKind, angle_.positiveChar, NegativeChar(),
-                              0))
+        if (!codec.ParseAngle(text.c_str(), RuleOf(angle_.unit).codecUnitKind, angle_.positiveChar,
+                              NegativeChar(), 0))
             return false;
         *radians = codec.Radians();
         return true;

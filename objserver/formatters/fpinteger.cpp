@@ -102,8 +102,7 @@ public:
         if (start != ParseStart::Text) return start == ParseStart::Null;
         int64_t number;
         IntegerRange range = RangeOf(typeId);
-        if (!ReadInteger(trimmed, SeparatorChar(), &number) || number < range.low ||
-            number > range.high)
+        if (!ReadInteger(trimmed, SeparatorChar(), &number) || number < range.low || number > range.high)
             return false;
         // The low bytes of the number are its value in the type's width (little-endian).
         if (XebWritable(value, range.size)) memcpy(value, &number, range.size);

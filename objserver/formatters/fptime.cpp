@@ -136,14 +136,11 @@ public:
 
 private:
     TimeLayout Layout() const {
-        return TimeLayout{TextOf(time_.amSuffix),
-                          TextOf(time_.pmSuffix),
-                          time_.zeroPadHour != FALSE,
+        return TimeLayout{TextOf(time_.amSuffix), TextOf(time_.pmSuffix), time_.zeroPadHour != FALSE,
                           // A 0 character stands for the default, as an empty regional setting does.
                           time_.separator ? time_.separator : RegionalChar("sTime", ':'),
                           time_.decimalChar ? time_.decimalChar : RegionalChar("sDecimal", '.'),
-                          time_.precision,
-                          time_.unit};
+                          time_.precision, time_.unit};
     }
 
     TimeData time_ = {};

@@ -21,8 +21,8 @@ TEST(UnwritableNumbers, AUnitFormatterRefusesANumberItCannotWriteWhole) {
         uint32_t classId;
         uint32_t typeId;
     } cases[] = {
-        {"distance", ClassId::VFPDistance, vtDist}, {"area", ClassId::VFPArea, vtArea},
-        {"volume", ClassId::VFPVolume, vtVolume},   {"pressure", ClassId::VFPPressure, vtPress},
+        {"distance", ClassId::VFPDistance, vtDist},       {"area", ClassId::VFPArea, vtArea},
+        {"volume", ClassId::VFPVolume, vtVolume},         {"pressure", ClassId::VFPPressure, vtPress},
         {"temperature", ClassId::VFPTemperature, vtTemp}, {"chainage", ClassId::VFPChainage, vtDist},
     };
     for (const auto& c : cases) {

@@ -31,6 +31,7 @@ std::unique_ptr<Document> OpenDocument(const char* path, bool create) {
         SetLastError(ERROR_INVALID_NAME);
         return nullptr;
     }
+    RemoveStaleTemporaries(fullPath);
     auto document = std::make_unique<Document>();
     document->path = fullPath;
     std::string bytes;

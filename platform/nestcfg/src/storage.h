@@ -16,6 +16,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string* bytes);
 // Writes a temporary file in the same folder, flushes it, and moves it over path; on any
 // failure the temporary file is removed and the file at path is untouched.
 bool ReplaceFileSafely(const std::string& path, const std::string& bytes);
+// Removes the temporary files that interrupted replacements of path left beside it.
+void RemoveStaleTemporaries(const std::string& path);
 
 bool IsExistingFile(const std::string& path);
 bool IsExistingName(const std::string& path);

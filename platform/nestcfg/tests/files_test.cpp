@@ -3,6 +3,7 @@
 #include "nestcfg_testing.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <windows.h>
 
 using namespace nestcfg_testing;
@@ -153,6 +154,36 @@ TEST_F(Files, AWriteThatCannotReplaceTheFileLeavesItAsItWas) {
     ASSERT_EQ(doc.CloseSaving(), 1);
     EXPECT_EQ(NameIn(path), "After");
     EXPECT_EQ(FilesMatching(folder_.Path(), "*.tmp"), std::vector<std::string>{});
+}
+
+// A temporary file that an interrupted write left beside a file is that file's own and goes
+// at the file's next opening; nothing else in the folder is touched.
+TEST_F(Files, OpeningRemovesTheStaleTemporaryFilesOfThatFileOnly) {
+    std::string path = folder_.File("INSTDRV.INI");
+    WriteDefinition(path, "Kept");
+    const char* const stale[] = {"INSTDRV.INI.~nst0000ABCD.tmp", "instdrv.ini.~nstDEADBEEF.TMP"};
+    const char* const others[] = {"OTHER.INI.~nst0000ABCD.tmp", "nst1A2B.tmp", "INSTDRV.INI.~nstXYZ.tmp",
+                                  "INSTDRV.INI.~nst0000ABCD.tmp.bak", "INSTDRV.INI.~nst0000ABCDE.tmp"};
+    for (const char* name : stale)
+        ASSERT_TRUE(testkit::WriteFileBytes(folder_.File(name), "half a write"));
+    for (const char* name : others)
+        ASSERT_TRUE(testkit::WriteFileBytes(folder_.File(name), "someone else's"));
+
+    OpenDocument doc(ini_OpenFile(path.c_str()));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextAt(doc.get(), "TDF Description", "Name"), "Kept");
+    for (const char* name : stale)
+        EXPECT_EQ(GetFileAttributesA(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    for (const char* name : others)
+        EXPECT_EQ(testkit::ReadFileBytes(folder_.File(name)), "someone else's") << name;
+
+    // A write of its own leaves no temporary file behind.
+    ini_CreateEntryString(ini_FindSection(doc.get(), "TDF Description"), "Name", "Written");
+    ASSERT_EQ(ini_Flush(doc.get()), 1);
+    std::vector<std::string> left = FilesMatching(folder_.Path(), "*.tmp");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"INSTDRV.INI.~nst0000ABCDE.tmp", "INSTDRV.INI.~nstXYZ.tmp",
+                                              "OTHER.INI.~nst0000ABCD.tmp", "nst1A2B.tmp"}));
 }
 
 } // namespace
