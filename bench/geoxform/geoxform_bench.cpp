@@ -1,6 +1,7 @@
 // Runs a million geodetic points through the datum shift and UTM kernels and reports the rate.
 // It leaves the input points, its results and its rate in the build's bench folder, where
-// host.sh (run by tools/bench after this program) feeds the same points to PROJ's cct.
+// host.sh (run by tools/bench after this program) feeds the same points to PROJ, in process and
+// through its cct tool. A second run times the UTM projection alone on the same points.
 #include "geoxform/kernel/ellipsoids.h"
 #include "geoxform/kernel/helmert3d.h"
 #include "geoxform/kernel/transmerc.h"
@@ -103,14 +104,28 @@ int main() {
     const double rate = kPoints / seconds;
     printf("geoxform kernels: %d points, datum shift + UTM, %.3f s, %.0f points/s\n", kPoints, seconds, rate);
 
+    // The projection alone: the same latitudes and longitudes taken as International 1924.
+    std::vector<double> utmOnly(degrees.size());
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < kPoints; ++i) {
+        double llh[3] = {degrees[3 * i] * XF_DEG_TO_RAD, degrees[3 * i + 1] * XF_DEG_TO_RAD,
+                         degrees[3 * i + 2]};
+        XfUtmForward(&utmOnly[3 * i], llh, &international, &utm);
+    }
+    QueryPerformanceCounter(&stop);
+    const double utmSeconds = Seconds(start, stop);
+    const double utmRate = kPoints / utmSeconds;
+    printf("geoxform kernels: %d points, UTM alone, %.3f s, %.0f points/s\n", kPoints, utmSeconds, utmRate);
+
     if (!WriteText(folder + "\\geoxform-points.txt", degrees, "%.9f %.9f %.3f 0\n", true) ||
-        !WriteText(folder + "\\geoxform-ours.txt", grid, "%.5f %.5f %.5f\n", false)) {
+        !WriteText(folder + "\\geoxform-ours.txt", grid, "%.5f %.5f %.5f\n", false) ||
+        !WriteText(folder + "\\geoxform-utm-ours.txt", utmOnly, "%.5f %.5f %.5f\n", false)) {
         fprintf(stderr, "cannot write the points into %s\n", folder.c_str());
         return 1;
     }
     FILE* figures = fopen((folder + "\\geoxform-rate.txt").c_str(), "w");
     if (!figures) return 1;
-    fprintf(figures, "%.1f\n", rate);
+    fprintf(figures, "%.1f\n%.1f\n", rate, utmRate);
     fclose(figures);
     return 0;
 }
