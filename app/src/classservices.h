@@ -1,21 +1,10 @@
 // What the program calls on objects of class servers that publish no interface header of
-// their own: the creation record of the printer object and the coordinate-system object's
-// first operations. Slot order and record layouts are those of the class servers.
+// their own: the coordinate-system object's first operations. Slot order and record layouts
+// are those of the class servers. The printer object's interface is apptools' own header.
 #pragma once
 
+#include "apptools/printer.h"
 #include "objserver/objects.h"
-
-class VPrinter : public VObject {
-public:
-#pragma pack(push, 1)
-    struct Ctor {
-        VObject::Ctor Base;
-        const char* FooterName; // the name printed in the page footers; may be null
-    };
-#pragma pack(pop)
-};
-static_assert(offsetof(VPrinter::Ctor, FooterName) == 4 && sizeof(VPrinter::Ctor) == 8,
-              "VPrinter::Ctor layout");
 
 // The coordinate-system object (created without a creation record).
 class VCoordSys : public VObject {
