@@ -1,0 +1,295 @@
+// The reducer object: its working state, the run's frame (Begin, the steps, Finish), the
+// tables' growth with their messages, progress and messages.
+#include "creducer.h"
+
+#include "recordaccess.h"
+#include "strings.h"
+#include "texts.h"
+
+#include "app/progress.h"
+#include "baselib/geodesy.h"
+#include "baselib/linklist.h"
+#include "dbstore/dbstore.h"
+#include "framework/messagebox.h"
+#include "objserver/classids.h"
+#include "recschema/fieldbook.h"
+#include "recschema/lists.h"
+#include "recschema/project.h"
+#include "recschema/recbase.h"
+
+#include <string.h>
+
+using namespace reducer;
+
+VMetaClass* gReducerMetaClass = nullptr;
+
+namespace {
+
+void Assign(VString*& slot, VString* value) {
+    if (value) value->AddRef();
+    if (slot) slot->Release();
+    slot = value;
+}
+
+// A percentage of a step: the division in floating point, truncated toward zero.
+uint16_t Percent(double done, double total) {
+    if (total <= 0) return 100;
+    double percent = done / total * 100.0;
+    return static_cast<uint16_t>(percent < 0 ? 0 : percent > 100 ? 100 : percent);
+}
+
+} // namespace
+
+CReducer::CReducer() {
+    Init();
+}
+
+CReducer::~CReducer() {
+    ReleaseTables();
+    ReleaseStrings();
+}
+
+VMetaClass* CReducer::GetMetaClass() {
+    return gReducerMetaClass;
+}
+
+void CReducer::ReleaseStrings() {
+    Assign(soughtPointId_, nullptr);
+    Assign(targetPointId_, nullptr);
+    Assign(featureCode_, nullptr);
+    Assign(recordedTargetId_, nullptr);
+}
+
+void CReducer::Init() {
+    ReleaseTables();
+    ReleaseStrings();
+    gpsStations_.Clear();
+    conventionalStations_.Clear();
+    const double null = NullReal();
+    ReducerValues v = {};
+    v.calibrated = 1;
+    for (int i = 0; i < 3; ++i) {
+        v.stationLLH[i] = v.targetLLH[i] = v.stationNEE[i] = v.targetNEE[i] = null;
+        v.adjustmentTranslation[i] = v.adjustmentOrigin[i] = v.projectionOrigin[i] = 0;
+    }
+    v.azimuth = v.horizontalAngle = null;
+    v.horizontalDistance = v.rawHorizontal = null;
+    v.slopeDistance = v.verticalDistance = null;
+    v.rawVertical = v.zenithAngle = null;
+    v.levelElevation = null;
+    v.adjustmentScale = 1.0;
+    v.scaleFactor = 1.0;
+    v.refractionConstant = 0.14;
+    v.planeCurvatureCorrection = 1;
+    values_ = v;
+}
+
+// The copy takes the working values and the four strings; its tables and station lists stay
+// empty, so the two objects never share what each frees.
+bool CReducer::Copy(VObject* source) {
+    if (ClassOf(source) != ClassId::VReducer) return false;
+    CReducer* from = static_cast<CReducer*>(static_cast<VReducer*>(source)->Impl());
+    if (from == this) return true;
+    database_ = from->database_;
+    progress_ = from->progress_;
+    owner_ = from->owner_;
+    fieldBookId_ = from->fieldBookId_;
+    project_ = from->project_;
+    reducedPointList_ = from->reducedPointList_;
+    values_ = from->values_;
+    Assign(soughtPointId_, from->soughtPointId_);
+    Assign(targetPointId_, from->targetPointId_);
+    Assign(featureCode_, from->featureCode_);
+    Assign(recordedTargetId_, from->recordedTargetId_);
+    return true;
+}
+
+// ---- the run --------------------------------------------------------------------------
+
+uint32_t CReducer::Reduce(int32_t fieldBookId, VProject* project, VDB* database, VProgress* progress,
+                          HWND owner) {
+    try {
+        if (!Begin(fieldBookId, project, database, progress, owner)) return kReduceFailed;
+        return Finish(ReadRawDataPass1());
+    } catch (...) {
+        // Out of memory inside a step: what the run holds is given back; nothing escapes.
+        try {
+            Finish(kReduceFailed);
+        } catch (...) {
+        }
+        return kReduceFailed;
+    }
+}
+
+bool CReducer::Begin(int32_t fieldBookId, VProject* project, VDB* database, VProgress* progress, HWND owner) {
+    fieldBookId_ = fieldBookId;
+    project_ = project;
+    database_ = database;
+    progress_ = progress;
+    owner_ = owner;
+    Init();
+    fieldBook_ = static_cast<VFieldBook*>(database_->GetObject(fieldBookId, 0));
+    if (!fieldBook_) return false;
+    reducedPointList_ = project_->GetReducedPointList();
+    rawList_.reset(new PseudoRawList(fieldBook_->GetRawDataListId(), database_));
+    values_.rawCount = rawList_->Count();
+    pointList_ = static_cast<VDBContainerBase*>(database_->GetContainer(fieldBook_->GetPointListId(), 0));
+    if (pointList_) {
+        values_.pointCount = static_cast<int32_t>(pointList_->Count());
+        pointList_->SetIndex(TextOfId(ReducerString::kPointIdIndex).c_str());
+    }
+    return true;
+}
+
+uint32_t CReducer::Finish(uint32_t result) {
+    if (!fieldBook_) return result;
+    if (result != kReduceCancelled) RemoveOldPoints();
+    if (result == kReduceDone) {
+        XebListNode* lastBefore = reducedPointList_ ? reducedPointList_->GetTail() : nullptr;
+        result = AddPoints();
+        if (result != kReduceDone) {
+            // A field book never keeps a part of its new points, nor does the project's list.
+            TakeOutAppendedPoints(lastBefore);
+            database_->FlushDirty();
+            if (pointList_) values_.pointCount = static_cast<int32_t>(pointList_->Count());
+            RemoveOldPoints();
+        }
+    }
+    ReleaseTables();
+    database_->FlushDirty();
+    if (pointList_) database_->ReleaseObject(pointList_);
+    pointList_ = nullptr;
+    database_->ReleaseObject(fieldBook_);
+    fieldBook_ = nullptr;
+    rawList_.reset();
+    return result;
+}
+
+// Removes the elements appended after lastBefore (none: every element).
+void CReducer::TakeOutAppendedPoints(XebListNode* lastBefore) {
+    if (!reducedPointList_) return;
+    XebListNode* node = lastBefore ? lastBefore->next : reducedPointList_->GetHead();
+    while (node) {
+        XebListNode* next = node->next;
+        reducedPointList_->Remove(node);
+        node = next;
+    }
+}
+
+bool CReducer::GeodeticMode() {
+    VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
+    return ReadU32(project, ClassId::VProject, ppXFM) != 0 &&
+           ReadU32(project, ClassId::VProject, ppIsGrid) == 0;
+}
+
+// ---- progress and messages ---------------------------------------------------------------
+
+bool CReducer::Report(unsigned textId, uint16_t percent) {
+    return progress_->Progress(LoadText(textId), percent);
+}
+
+void CReducer::ShowText(const std::string& text) {
+    SWarningBox(owner_, text.c_str());
+}
+
+void CReducer::ShowError(unsigned textId) {
+    ShowText(TextOfId(textId));
+}
+
+// ---- the tables --------------------------------------------------------------------------
+
+bool CReducer::AddBKB(uint32_t recordNumber, double backsightAzimuth, double backsightReading) {
+    if (bkbTable_.Add({recordNumber, backsightAzimuth, backsightReading})) return true;
+    ShowError(ReducerString::kNoMemoryBKB);
+    return false;
+}
+
+bool CReducer::AddLevel(VString* pointId, double elevation) {
+    if (levelTable_.Add(pointId, elevation)) return true;
+    ShowError(ReducerString::kNoMemoryLevel);
+    return false;
+}
+
+bool CReducer::AddTarget(uint32_t recordNumber, double targetHeight) {
+    if (targetTable_.Add({recordNumber, targetHeight})) return true;
+    ShowError(ReducerString::kNoMemoryTarget);
+    return false;
+}
+
+bool CReducer::AddPoint(const PointValues& values) {
+    if (pointTable_.Add(values)) return true;
+    ShowError(ReducerString::kNoMemoryPoint);
+    return false;
+}
+
+namespace {
+
+// The values with the position turned from latitude, longitude and height into earth-centred
+// XYZ on the run-time library's default ellipsoid.
+PointValues AsXYZ(const PointValues& values) {
+    PointValues xyz = values;
+    const LLH position = {values.position[0], values.position[1], values.position[2]};
+    XYZ centred;
+    XebLLHtoXYZ(&position, &centred, nullptr, nullptr);
+    xyz.position[0] = centred.x;
+    xyz.position[1] = centred.y;
+    xyz.position[2] = centred.z;
+    return xyz;
+}
+
+} // namespace
+
+bool CReducer::AddLLH(const PointValues& values) {
+    if (llhTable_.Add(AsXYZ(values))) return true;
+    ShowError(ReducerString::kNoMemoryPoint);
+    return false;
+}
+
+bool CReducer::UpdateLLH(int32_t index, const PointValues& values) {
+    return llhTable_.Update(index, AsXYZ(values));
+}
+
+void CReducer::ReleaseTables() {
+    bkbTable_.Clear();
+    levelTable_.Clear();
+    llhTable_.Clear();
+    pointTable_.Clear();
+    targetTable_.Clear();
+}
+
+// ---- the first pass's walk -----------------------------------------------------------------
+
+uint32_t CReducer::ReadRawDataPass1() {
+    values_.passNumber = 0;
+    if (Report(ReducerString::kPass1, 0)) return kReduceCancelled;
+    if (rawList_->First() == kNullObjectId) {
+        ShowError(ReducerString::kNoRawData);
+        return kReduceFailed;
+    }
+    int32_t done = 0;
+    for (VObject* record = rawList_->Current(); record; record = rawList_->Current()) {
+        values_.currentRecordNumber = ReadU32(static_cast<VRtti*>(record), ClassId::VRecBase, rbRecordNumber);
+        ++done;
+        if (Report(ReducerString::kPass1, Percent(done, values_.rawCount))) return kReduceCancelled;
+        rawList_->Next();
+    }
+    return kReduceDone;
+}
+
+// ---- the points ----------------------------------------------------------------------------
+
+uint32_t CReducer::RemoveOldPoints() {
+    Report(ReducerString::kRemovingOld, 0); // a removal cannot be cancelled
+    if (!pointList_) return kReduceDone;
+    // Collected first: a deletion changes the container under its own walk.
+    std::vector<int32_t> ids;
+    for (int32_t id = pointList_->FirstId(); id != kNullObjectId; id = pointList_->NextId())
+        ids.push_back(id);
+    int32_t count = 0;
+    for (int32_t id : ids) {
+        database_->DeleteObject(id);
+        ++count;
+        Report(ReducerString::kRemovingOld, Percent(count, values_.pointCount));
+    }
+    return kReduceDone;
+}

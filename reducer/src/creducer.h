@@ -1,0 +1,160 @@
+// CReducer: the reducer object and its working state for one run. Reduce lays the state out
+// afresh (Init), takes the field book's raw records, point list and the project's reduced
+// point list, runs the steps in order and gives everything back on every path.
+//
+// Every step answers a ReduceResult: kReduceDone go on, kReduceCancelled the user cancelled,
+// kReduceFailed a message has been shown. Inside the state angles are radians and lengths
+// metres; reals may hold the object server's REAL null.
+#pragma once
+
+#include "pseudorawlist.h"
+#include "stationcounts.h"
+#include "tables.h"
+
+#include "reducer/reducer.h"
+
+#include <memory>
+
+class VDBContainerBase;
+class VFieldBook;
+class VLinkList;
+struct XebListNode;
+
+// The values of the run that are neither tables nor strings; copied as they stand.
+struct ReducerValues {
+    int32_t rawCount;
+    int32_t pointCount;
+    int32_t depth;
+    uint32_t currentRecordNumber;
+    int32_t currentLLHClass;
+    int32_t currentPointClass;
+    int32_t passNumber; // 0, 1 or 2 while pass 1, 2 or 3 runs
+    int32_t calibrated;
+    int32_t gpsPointsAdded;
+    int32_t horizontalAdjustmentSeen, verticalAdjustmentSeen, projectionSeen, collimationSeen;
+    double stationLLH[3], targetLLH[3];
+    double stationNEE[3], targetNEE[3];
+    double azimuth, horizontalAngle;
+    double backsightAzimuth, backsightReading;
+    double horizontalDistance, rawHorizontal;
+    double slopeDistance, verticalDistance;
+    double rawVertical, zenithAngle;
+    double edmOffset;
+    double levelElevation;
+    double targetAntennaHeight;
+    double recordedStationAntennaHeight;
+    double adjustmentRotation, adjustmentScale;
+    double adjustmentTranslation[3];
+    double horizontalCollimation;
+    double instrumentHeight;
+    int32_t ppm;
+    double prismConstant;
+    double adjustmentOrigin[3];
+    double projectionOrigin[3];
+    double reflectorOffset;
+    double scaleFactor;
+    double targetHeight;
+    double refractionConstant;
+    double heightConstant, slopeNorth, slopeEast;
+    double verticalCollimation;
+    int32_t atmosphereCorrection, curvatureRefractionCorrection, planeCurvatureCorrection;
+    int32_t horizontalAngleDirection;
+    int32_t seaLevelCorrection;
+    int32_t face, mountingType, verticalAngleReference;
+    int32_t verticalAdjustmentKeyedIn, horizontalAdjustmentKeyedIn;
+    int32_t antennaMeasurementMethod; // 0 vertical, other slant
+    int32_t antennaRadius;            // millimetres
+    int32_t antennaVerticalOffset;    // millimetres
+    double stationAntennaHeight;
+    uint8_t gpsStationPending, gpsInstrumentPending;
+};
+
+class CReducer final : public VReducer {
+public:
+    CReducer();
+    ~CReducer();
+
+    bool Copy(VObject* source) override;
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override;
+    uint32_t Reduce(int32_t fieldBookId, VProject* project, VDB* database, VProgress* progress,
+                    HWND owner) override;
+    VObject* Impl() override { return this; }
+
+    // The run in its two halves, for callers that fill the tables between them: Begin takes
+    // the field book, its raw records and point list (steps 1 to 6 of a run); Finish removes
+    // the old points, adds the new ones after a successful result and gives everything back.
+    // Begin answers false, having taken nothing, when the field book cannot be had.
+    bool Begin(int32_t fieldBookId, VProject* project, VDB* database, VProgress* progress, HWND owner);
+    uint32_t Finish(uint32_t result);
+
+    // Sets the working state to its start values; the tables and lists are emptied.
+    void Init();
+
+    // The tables (false after the table's message when it cannot grow).
+    bool AddBKB(uint32_t recordNumber, double backsightAzimuth, double backsightReading);
+    bool AddLevel(VString* pointId, double elevation);
+    bool AddTarget(uint32_t recordNumber, double targetHeight);
+    bool AddPoint(const PointValues& values);
+    // As AddPoint, the position given as latitude, longitude (radians) and height (metres).
+    bool AddLLH(const PointValues& values);
+    int32_t FindPoint(VString* pointId) const { return pointTable_.Find(pointId); }
+    int32_t FindLLH(VString* pointId) const { return llhTable_.Find(pointId); }
+    bool UpdatePoint(int32_t index, const PointValues& values) { return pointTable_.Update(index, values); }
+    bool UpdateLLH(int32_t index, const PointValues& values);
+    void ReleaseTables();
+    const PointTable& Points() const { return pointTable_; }
+    const PointTable& LLHs() const { return llhTable_; }
+    const RecordTable<BKBEntry>& BKBs() const { return bkbTable_; }
+    const RecordTable<TargetEntry>& Targets() const { return targetTable_; }
+    const LevelTable& Levels() const { return levelTable_; }
+
+    // The station count lists of the first pass.
+    StationCountList& GpsStations() { return gpsStations_; }
+    StationCountList& ConventionalStations() { return conventionalStations_; }
+
+    // The steps.
+    uint32_t ReadRawDataPass1();
+    uint32_t AddPoints();
+    uint32_t RemoveOldPoints();
+
+    const ReducerValues& Values() const { return values_; }
+
+private:
+    // Reports percent with a new reference to the text of the id; true: the user cancelled.
+    bool Report(unsigned textId, uint16_t percent);
+    void ShowError(unsigned textId);
+    void ShowText(const std::string& text);
+    bool GeodeticMode();
+    void TakeOutAppendedPoints(XebListNode* lastBefore);
+    void ReleaseStrings();
+
+    // What the run works on; set by Begin, given back by Finish.
+    VDB* database_ = nullptr;
+    VProgress* progress_ = nullptr;
+    HWND owner_ = nullptr;
+    int32_t fieldBookId_ = 0;
+    VFieldBook* fieldBook_ = nullptr;
+    VProject* project_ = nullptr;
+    VLinkList* reducedPointList_ = nullptr;
+    std::unique_ptr<PseudoRawList> rawList_;
+    VDBContainerBase* pointList_ = nullptr;
+
+    StationCountList gpsStations_, conventionalStations_;
+    RecordTable<BKBEntry> bkbTable_;
+    LevelTable levelTable_;
+    PointTable llhTable_, pointTable_;
+    RecordTable<TargetEntry> targetTable_;
+
+    ReducerValues values_;
+    // Strings of the working state, each one reference of the object's own (or none).
+    VString* soughtPointId_ = nullptr;
+    VString* targetPointId_ = nullptr;
+    VString* featureCode_ = nullptr;
+    VString* recordedTargetId_ = nullptr;
+};
+
+// The factory the class server registers: Init runs only when neither the default flag nor a
+// creation record is given (Reduce runs it again in any case).
+VObject* CreateReducer(uint32_t defaultFlag, void* creationRecord);
+extern VMetaClass* gReducerMetaClass;

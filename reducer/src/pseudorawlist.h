@@ -1,0 +1,38 @@
+// PseudoRawList: the raw records of one field book held for a reduction run, in record-number
+// order, each record object taken from the store with one reference and given back when the
+// list goes. The passes walk it from the last record to the first: First makes the last
+// record current, Next steps towards the first.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+class VDB;
+class VObject;
+
+class PseudoRawList {
+public:
+    // Reads the members of the raw-data list with that id through its "RecNum" index.
+    PseudoRawList(int32_t rawDataListId, VDB* database);
+    ~PseudoRawList();
+    PseudoRawList(const PseudoRawList&) = delete;
+    PseudoRawList& operator=(const PseudoRawList&) = delete;
+
+    // Each answers the object id of the record made current, the SINT32 null when none.
+    int32_t First();
+    int32_t Next();
+    // n counted from the first record, 1-based.
+    int32_t GoTo(int32_t n);
+    VObject* Current() const;
+    int32_t Count() const { return static_cast<int32_t>(records_.size()); }
+    // The 1-based place of the current record; 0 when none is current.
+    int32_t CurrentPlace() const { return current_ + 1; }
+
+private:
+    int32_t IdOfCurrent() const;
+
+    VDB* database_;
+    std::vector<VObject*> records_; // first record first
+    int32_t current_ = -1;          // index into records_, -1 for none
+};

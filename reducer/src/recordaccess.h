@@ -1,0 +1,43 @@
+// How the reducer reads and writes records, field books and the project: typed accessors over
+// the object server's property calls, addressed by the class level that declares a property
+// and its index there. Reads preset the destination to its type's null, so a refused read
+// leaves a null (0 for 32-bit values); strings come back as a new reference (none when empty)
+// that the caller releases.
+#pragma once
+
+#include "objserver/objects.h"
+#include "objserver/vstring.h"
+
+#include <stdint.h>
+
+#include <string>
+
+namespace reducer {
+
+double NullReal();
+bool IsNull(double value);
+
+double ReadReal(VRtti* object, uint32_t classId, uint16_t index);
+// Latitude/longitude/height or northing/easting/elevation triples: three reals.
+void ReadTriple(VRtti* object, uint32_t classId, uint16_t index, double out[3]);
+uint32_t ReadU32(VRtti* object, uint32_t classId, uint16_t index);
+int16_t ReadS16(VRtti* object, uint32_t classId, uint16_t index);
+VString* ReadString(VRtti* object, uint32_t classId, uint16_t index);
+bool WriteReal(VRtti* object, uint32_t classId, uint16_t index, double value);
+
+// The record's "Record View" in the common view of every observation class (0 raw
+// observation, 1 measured and corrected, 2 reduced, 3 position, 4 vector observation, 5 vector
+// reduced, 6 vector position); a record of another class answers its own value or 0.
+uint32_t CommonRecordView(VRtti* record);
+
+// The class id of an object's own class; 0 for none.
+uint32_t ClassOf(VObject* object);
+// The object id of a stored object (VDBObject "Object ID"); the SINT32 null for none.
+int32_t ObjectIdOf(VObject* object);
+
+// A point id as it goes into a message or a new record: without leading and trailing blanks.
+std::string TrimmedText(VString* string);
+// A new string holding the text; none when it cannot be made.
+VString* NewString(const std::string& text);
+
+} // namespace reducer

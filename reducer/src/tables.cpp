@@ -1,0 +1,129 @@
+#include "tables.h"
+
+#include <new>
+
+std::string TextOf(VString* string) {
+    return string ? std::string(string->GetText()) : std::string();
+}
+
+namespace {
+
+VString* Share(VString* string) {
+    return string ? string->AddRef() : nullptr;
+}
+
+void Release(VString*& string) {
+    if (string) string->Release();
+    string = nullptr;
+}
+
+} // namespace
+
+bool LevelTable::Add(VString* pointId, double elevation) {
+    try {
+        entries_.reserve(entries_.size() + 1);
+        first_.emplace(TextOf(pointId), static_cast<int32_t>(entries_.size()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    entries_.push_back({Share(pointId), elevation});
+    return true;
+}
+
+int32_t LevelTable::Find(VString* pointId) const {
+    auto found = first_.find(TextOf(pointId));
+    return found == first_.end() ? -1 : found->second;
+}
+
+void LevelTable::Clear() {
+    for (LevelEntry& entry : entries_)
+        Release(entry.pointId);
+    entries_.clear();
+    entries_.shrink_to_fit();
+    first_.clear();
+}
+
+void PointTable::Fill(PointEntry& entry, const PointValues& values) {
+    entry.recordedPointId = Share(values.recordedPointId);
+    entry.recordNumber = values.recordNumber;
+    entry.height = values.height;
+    entry.pointId = Share(values.pointId);
+    for (int i = 0; i < 3; ++i)
+        entry.position[i] = values.position[i];
+    entry.featureCode = Share(values.featureCode);
+    entry.pointClass = values.pointClass;
+    entry.gpsFlag = values.gpsFlag;
+}
+
+void PointTable::ReleaseStrings(PointEntry& entry) {
+    Release(entry.recordedPointId);
+    Release(entry.pointId);
+    Release(entry.featureCode);
+}
+
+bool PointTable::Add(const PointValues& values) {
+    PointEntry* entry = new (std::nothrow) PointEntry;
+    if (!entry) return false;
+    try {
+        entries_.reserve(entries_.size() + 1);
+        // An id already there keeps its first entry: emplace leaves it.
+        first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
+    } catch (const std::bad_alloc&) {
+        delete entry;
+        return false;
+    }
+    Fill(*entry, values);
+    entries_.push_back(entry);
+    hasArray_ = true;
+    return true;
+}
+
+int32_t PointTable::Find(const char* pointId) const {
+    auto found = first_.find(pointId ? pointId : "");
+    return found == first_.end() ? -1 : found->second;
+}
+
+int32_t PointTable::Find(VString* pointId) const {
+    return Find(TextOf(pointId).c_str());
+}
+
+bool PointTable::Update(int32_t index, const PointValues& values) {
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
+    PointEntry& entry = *entries_[index];
+    std::string oldId = TextOf(entry.pointId), newId = TextOf(values.pointId);
+    if (oldId != newId) {
+        try {
+            first_.emplace(newId, index); // the first entry of the new id may now be this one
+            if (index < first_[newId]) first_[newId] = index;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    PointEntry old = entry;
+    Fill(entry, values);
+    ReleaseStrings(old);
+    if (oldId != newId) {
+        // The old id's first entry may have moved to a later one, or gone.
+        auto found = first_.find(oldId);
+        if (found != first_.end() && found->second == index) {
+            first_.erase(found);
+            for (size_t i = index + 1; i < entries_.size(); ++i)
+                if (TextOf(entries_[i]->pointId) == oldId) {
+                    first_.emplace(oldId, static_cast<int32_t>(i));
+                    break;
+                }
+        }
+    }
+    return true;
+}
+
+void PointTable::Clear() {
+    for (PointEntry* entry : entries_) {
+        ReleaseStrings(*entry);
+        delete entry;
+    }
+    entries_.clear();
+    entries_.shrink_to_fit();
+    first_.clear();
+    hasArray_ = false;
+}

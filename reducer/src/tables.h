@@ -1,0 +1,133 @@
+// The five working tables of a reduction run: backsights (BKB), levelled elevations, target
+// heights, and the points located so far, in plane coordinates (Point table) and as
+// earth-centred XYZ (LLH table). They live for one run.
+//
+// A table keeps its entries in insertion order; a find answers the first entry whose point id
+// equals the text (byte-wise, case-sensitive; an entry without an id equals only ""), through
+// an index by id beside the entries, so that a run over many points costs linear time. Every
+// string held by an entry is one reference of the entry's own.
+#pragma once
+
+#include "objserver/vstring.h"
+
+#include <stdint.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct BKBEntry {
+    uint32_t recordNumber;
+    double backsightAzimuth; // radians
+    double backsightReading; // radians
+};
+
+struct LevelEntry {
+    VString* pointId;
+    double elevation; // metres
+};
+
+struct TargetEntry {
+    uint32_t recordNumber;
+    double targetHeight; // metres; 0 where the record has none
+};
+
+// An entry of the Point table (position: northing, easting, elevation in metres) or of the
+// LLH table (position: earth-centred X, Y, Z in metres on the run-time library's default
+// ellipsoid).
+struct PointEntry {
+    VString* recordedPointId; // the id as the record holds it
+    uint32_t recordNumber;
+    double height;    // instrument, antenna or collection height; 0 where there is none
+    VString* pointId; // the search key
+    double position[3];
+    VString* featureCode;
+    int32_t pointClass; // 0-7: how good the coordinates are
+    int32_t gpsFlag;    // 1: still to pass the GPS conversion
+};
+
+// The values that make or overwrite a point entry; strings stay the caller's.
+struct PointValues {
+    VString* recordedPointId;
+    uint32_t recordNumber;
+    double height;
+    VString* pointId;
+    double position[3];
+    VString* featureCode;
+    int32_t pointClass;
+    int32_t gpsFlag;
+};
+
+// A table of records numbered in the field book (BKB, Target): entries by value.
+template <class Entry>
+class RecordTable {
+public:
+    bool Add(const Entry& entry) {
+        try {
+            entries_.push_back(entry);
+        } catch (...) {
+            return false;
+        }
+        return true;
+    }
+    size_t Count() const { return entries_.size(); }
+    const Entry& At(size_t i) const { return entries_[i]; }
+    void Clear() {
+        entries_.clear();
+        entries_.shrink_to_fit();
+    }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// The Level table: elevations by point id.
+class LevelTable {
+public:
+    LevelTable() = default;
+    LevelTable(const LevelTable&) = delete;
+    LevelTable& operator=(const LevelTable&) = delete;
+    ~LevelTable() { Clear(); }
+
+    bool Add(VString* pointId, double elevation);
+    int32_t Find(VString* pointId) const;
+    size_t Count() const { return entries_.size(); }
+    const LevelEntry& At(size_t i) const { return entries_[i]; }
+    void Clear();
+
+private:
+    std::vector<LevelEntry> entries_;
+    std::unordered_map<std::string, int32_t> first_;
+};
+
+// The Point table or the LLH table.
+class PointTable {
+public:
+    PointTable() = default;
+    PointTable(const PointTable&) = delete;
+    PointTable& operator=(const PointTable&) = delete;
+    ~PointTable() { Clear(); }
+
+    bool Add(const PointValues& values);
+    // The index of the first entry with that id, counted from 0; -1 when there is none.
+    int32_t Find(VString* pointId) const;
+    int32_t Find(const char* pointId) const;
+    // Overwrites every field of the entry; false for an index out of range.
+    bool Update(int32_t index, const PointValues& values);
+    size_t Count() const { return entries_.size(); }
+    const PointEntry& At(size_t i) const { return *entries_[i]; }
+    // Whether the table was ever added to in this run.
+    bool HasArray() const { return hasArray_; }
+    void Clear();
+
+private:
+    static void Fill(PointEntry& entry, const PointValues& values);
+    static void ReleaseStrings(PointEntry& entry);
+
+    std::vector<PointEntry*> entries_;
+    std::unordered_map<std::string, int32_t> first_;
+    bool hasArray_ = false;
+};
+
+// The text of a string reference; "" for none.
+std::string TextOf(VString* string);

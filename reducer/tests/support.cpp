@@ -1,0 +1,251 @@
+// Helpers of the reducer's tests.
+#include "support.h"
+
+#include "objserver/classids.h"
+#include "objserver/valuetypes.h"
+#include "recschema/lists.h"
+#include "recschema/recbase.h"
+#include "recschema/redcoord.h"
+
+namespace rdtest {
+
+void RegisterServers() {
+    std::string list =
+        std::string(TESSARUN_TEST_DIR) + "\\reducer_" + std::to_string(GetCurrentProcessId()) + ".lst";
+    // The store first: the schema's classes derive from its public classes.
+    if (!testkit::WriteFileBytes(list, "dbstore.dll\r\ngeoxform.dll\r\nrecschema.dll\r\nreducer.dll\r\n"))
+        return;
+    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
+    DeleteFileA(list.c_str());
+}
+
+void UnregisterServers() {
+    SvrUnregisterClient();
+}
+
+bool RecordingProgress::Progress(VString* text, uint16_t percent) {
+    calls.push_back({text ? text->GetText() : "", percent});
+    if (text) text->Release();
+    return cancelAt_ != 0 && calls.size() >= cancelAt_;
+}
+
+std::vector<uint16_t> RecordingProgress::PercentsOf(const std::string& text) const {
+    std::vector<uint16_t> percents;
+    for (const Call& call : calls)
+        if (call.text == text) percents.push_back(call.percent);
+    return percents;
+}
+
+namespace {
+
+struct BoxSearch {
+    DWORD process;
+    HWND box;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM data) {
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->process && IsWindowVisible(window) && testkit::ClassName(window) == "#32770") {
+        search->box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BoxWatcher::BoxWatcher() {
+    DWORD process = GetCurrentProcessId();
+    thread_ = std::thread([this, process] {
+        while (!stop_) {
+            BoxSearch search = {process, nullptr};
+            EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+            if (search.box) {
+                std::string text;
+                for (const testkit::ChildInfo& child : testkit::Children(search.box))
+                    if (child.className == "Static" && !child.text.empty()) text = child.text;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    texts_.push_back(text);
+                }
+                SendMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+            Sleep(10);
+        }
+    });
+}
+
+BoxWatcher::~BoxWatcher() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::vector<std::string> BoxWatcher::Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+}
+
+VString* NewString(const char* text) {
+    return SvrCreateStringW(text, 0, -1);
+}
+
+std::string TextOf(VRtti* object, uint32_t classId, uint16_t index) {
+    VString* value = nullptr;
+    if (!SvrGetPropValue(object, classId, index, &value) || !value) return "";
+    std::string text = value->GetText();
+    value->Release();
+    return text;
+}
+
+double RealOf(VRtti* object, uint32_t classId, uint16_t index) {
+    double value = 0;
+    EXPECT_TRUE(SvrGetPropValue(object, classId, index, &value)) << classId << ":" << index;
+    return value;
+}
+
+void TripleOf(VRtti* object, uint32_t classId, uint16_t index, double out[3]) {
+    EXPECT_TRUE(SvrGetPropValue(object, classId, index, out)) << classId << ":" << index;
+}
+
+bool IsNullReal(double value) {
+    return TyIsNull(vtReal, &value);
+}
+
+namespace {
+
+int32_t IdOf(VObject* object) {
+    int32_t id = kNullObjectId;
+    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
+    return id;
+}
+
+int32_t NewListId(VDB* db, uint32_t classId) {
+    VObject* list = db->CreateContainer(classId, nullptr);
+    int32_t id = IdOf(list);
+    if (list) db->ReleaseObject(list);
+    return id;
+}
+
+} // namespace
+
+void ProjectFolder::SetUp() {
+    db.reset(static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr)));
+    ASSERT_TRUE(db);
+    storeFolder = folder.File("Job.dir");
+    profileFile = folder.File("Tessarun.INI");
+    ASSERT_TRUE(CreateDirectoryA(storeFolder.c_str(), nullptr));
+    ASSERT_TRUE(db->Create(storeFolder.c_str()));
+
+    VString* name = NewString("Job.TPQ");
+    VString* profile = NewString(profileFile.c_str());
+    VProject::Ctor projectRecord = {{0},
+                                    name,
+                                    1,
+                                    NewListId(db.get(), ClassId::VFBList),
+                                    NewListId(db.get(), ClassId::VPointList),
+                                    NewListId(db.get(), ClassId::VViewList),
+                                    db.get(),
+                                    profile};
+    project = static_cast<VProject*>(db->CreateContainer(ClassId::VProject, &projectRecord));
+    VFieldBook::Ctor bookRecord = {{0},
+                                   1,
+                                   NewListId(db.get(), ClassId::VRawDataList),
+                                   NewListId(db.get(), ClassId::VPointList),
+                                   NewListId(db.get(), ClassId::VMru),
+                                   NewListId(db.get(), ClassId::VMru),
+                                   db.get(),
+                                   profile};
+    fieldBook = static_cast<VFieldBook*>(db->CreateObject(ClassId::VFieldBook, &bookRecord));
+    name->Release();
+    profile->Release();
+    ASSERT_TRUE(project && fieldBook);
+    VString* bookName = NewString("Harbour");
+    SvrSetPropValue(static_cast<VRtti*>(static_cast<VObject*>(fieldBook)), ClassId::VFieldBook, fbName,
+                    &bookName);
+    bookName->Release();
+    fieldBookId = IdOf(fieldBook);
+}
+
+void ProjectFolder::TearDown() {
+    if (!db) return;
+    if (fieldBook) db->ReleaseObject(fieldBook);
+    if (project) db->ReleaseObject(project);
+    EXPECT_TRUE(db->Close());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, profileFile.c_str());
+}
+
+int32_t ProjectFolder::AddRawRecord(uint32_t recordNumber, uint32_t classId) {
+    VObject* record = db->CreateObject(classId, nullptr);
+    EXPECT_NE(record, nullptr);
+    if (!record) return kNullObjectId;
+    EXPECT_TRUE(
+        SvrSetPropValue(static_cast<VRtti*>(record), ClassId::VRecBase, rbRecordNumber, &recordNumber));
+    int32_t id = IdOf(record);
+    VObject* list = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+    EXPECT_TRUE(list && static_cast<VDBContainerBase*>(list)->Put(id, nullptr));
+    if (list) db->ReleaseObject(list);
+    db->ReleaseObject(record);
+    return id;
+}
+
+int32_t ProjectFolder::AddOldPoint(const char* pointId) {
+    VString* id = NewString(pointId);
+    VString* bookName = NewString("Harbour");
+    VRedCoord::Ctor record = {{0}, id, {1, 2, 3}, nullptr, fieldBookId, 1, id, bookName, {0, 0, 0}};
+    VObject* point = db->CreateObject(ClassId::VRedCoord, &record);
+    id->Release();
+    bookName->Release();
+    EXPECT_NE(point, nullptr);
+    int32_t objectId = IdOf(point);
+    VObject* list = db->GetContainer(fieldBook->GetPointListId(), 0);
+    EXPECT_TRUE(list && static_cast<VDBContainerBase*>(list)->Put(objectId, nullptr));
+    if (list) db->ReleaseObject(list);
+    if (point) db->ReleaseObject(point);
+    return objectId;
+}
+
+std::vector<int32_t> ProjectFolder::PointListIds() {
+    std::vector<int32_t> ids;
+    VObject* list = db->GetContainer(fieldBook->GetPointListId(), 0);
+    if (!list) return ids;
+    VDBContainerBase* points = static_cast<VDBContainerBase*>(list);
+    for (int32_t id = points->FirstId(); id != kNullObjectId && ids.size() < 1000; id = points->NextId())
+        ids.push_back(id);
+    db->ReleaseObject(list);
+    return ids;
+}
+
+std::vector<std::string> ProjectFolder::PointListPointIds() {
+    std::vector<std::string> texts;
+    for (int32_t id : PointListIds()) {
+        VObject* point = db->GetObject(id, 0);
+        texts.push_back(point ? TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord, rdPointId) : "<none>");
+        if (point) db->ReleaseObject(point);
+    }
+    return texts;
+}
+
+std::vector<std::string> ProjectFolder::ReducedListIds() {
+    std::vector<std::string> ids;
+    VLinkList* list = project->GetReducedPointList();
+    for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next)
+        ids.push_back(static_cast<const ReducedPointEntry*>(XebNodeElement(node))->pointId);
+    return ids;
+}
+
+bool ProjectFolder::IsStored(int32_t id) {
+    VObject* object = db->GetObject(id, 0);
+    if (object) db->ReleaseObject(object);
+    return object != nullptr;
+}
+
+void ProjectFolder::SetProjectMode(bool xfm, bool grid) {
+    BOOL values[2] = {xfm, grid};
+    VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
+    EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VProject, ppXFM, &values[0]));
+    EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VProject, ppIsGrid, &values[1]));
+}
+
+} // namespace rdtest
