@@ -3,6 +3,7 @@
 // in the project's reduced point list.
 #include "creducer.h"
 
+#include "percent.h"
 #include "recordaccess.h"
 #include "strings.h"
 #include "texts.h"
@@ -95,7 +96,7 @@ uint32_t CReducer::AddPoints() {
             result = kReduceFailed;
             break;
         }
-        if (Report(ReducerString::kAddingPoints, static_cast<uint16_t>((i + 1) * 100.0 / n))) {
+        if (Report(ReducerString::kAddingPoints, StepPercent(i + 1, n))) {
             result = kReduceCancelled;
             break;
         }

@@ -2,6 +2,7 @@
 // tables' growth with their messages, progress and messages.
 #include "creducer.h"
 
+#include "percent.h"
 #include "recordaccess.h"
 #include "strings.h"
 #include "texts.h"
@@ -29,13 +30,6 @@ void Assign(VString*& slot, VString* value) {
     if (value) value->AddRef();
     if (slot) slot->Release();
     slot = value;
-}
-
-// A percentage of a step: the division in floating point, truncated toward zero.
-uint16_t Percent(double done, double total) {
-    if (total <= 0) return 100;
-    double percent = done / total * 100.0;
-    return static_cast<uint16_t>(percent < 0 ? 0 : percent > 100 ? 100 : percent);
 }
 
 } // namespace
@@ -69,9 +63,10 @@ void CReducer::Init() {
     ReducerValues v = {};
     v.calibrated = 1;
     for (int i = 0; i < 3; ++i) {
-        v.stationLLH[i] = v.targetLLH[i] = v.stationNEE[i] = v.targetNEE[i] = null;
+        v.stationLLH[i] = v.targetLLH[i] = null;
         v.adjustmentTranslation[i] = v.adjustmentOrigin[i] = v.projectionOrigin[i] = 0;
     }
+    v.station = v.target = {null, null, null};
     v.azimuth = v.horizontalAngle = null;
     v.horizontalDistance = v.rawHorizontal = null;
     v.slopeDistance = v.verticalDistance = null;
@@ -110,7 +105,10 @@ uint32_t CReducer::Reduce(int32_t fieldBookId, VProject* project, VDB* database,
                           HWND owner) {
     try {
         if (!Begin(fieldBookId, project, database, progress, owner)) return kReduceFailed;
-        return Finish(ReadRawDataPass1());
+        uint32_t result = ReadRawDataPass1();
+        if (result == kReduceDone) result = ConvertGpsPoints();
+        if (result == kReduceDone) result = AddLeveling();
+        return Finish(result);
     } catch (...) {
         // Out of memory inside a step: what the run holds is given back; nothing escapes.
         try {
@@ -257,25 +255,6 @@ void CReducer::ReleaseTables() {
     targetTable_.Clear();
 }
 
-// ---- the first pass's walk -----------------------------------------------------------------
-
-uint32_t CReducer::ReadRawDataPass1() {
-    values_.passNumber = 0;
-    if (Report(ReducerString::kPass1, 0)) return kReduceCancelled;
-    if (rawList_->First() == kNullObjectId) {
-        ShowError(ReducerString::kNoRawData);
-        return kReduceFailed;
-    }
-    int32_t done = 0;
-    for (VObject* record = rawList_->Current(); record; record = rawList_->Current()) {
-        values_.currentRecordNumber = ReadU32(static_cast<VRtti*>(record), ClassId::VRecBase, rbRecordNumber);
-        ++done;
-        if (Report(ReducerString::kPass1, Percent(done, values_.rawCount))) return kReduceCancelled;
-        rawList_->Next();
-    }
-    return kReduceDone;
-}
-
 // ---- the points ----------------------------------------------------------------------------
 
 uint32_t CReducer::RemoveOldPoints() {
@@ -289,7 +268,7 @@ uint32_t CReducer::RemoveOldPoints() {
     for (int32_t id : ids) {
         database_->DeleteObject(id);
         ++count;
-        Report(ReducerString::kRemovingOld, Percent(count, values_.pointCount));
+        Report(ReducerString::kRemovingOld, StepPercent(count, values_.pointCount));
     }
     return kReduceDone;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "pseudorawlist.h"
+#include "rcmath.h"
 #include "stationcounts.h"
 #include "tables.h"
 
@@ -33,7 +34,7 @@ struct ReducerValues {
     int32_t gpsPointsAdded;
     int32_t horizontalAdjustmentSeen, verticalAdjustmentSeen, projectionSeen, collimationSeen;
     double stationLLH[3], targetLLH[3];
-    double stationNEE[3], targetNEE[3];
+    NEE station, target; // station and target coordinates
     double azimuth, horizontalAngle;
     double backsightAzimuth, backsightReading;
     double horizontalDistance, rawHorizontal;
@@ -67,6 +68,9 @@ struct ReducerValues {
     int32_t antennaVerticalOffset;    // millimetres
     double stationAntennaHeight;
     uint8_t gpsStationPending, gpsInstrumentPending;
+    // A GPS projection or adjustment record gave the adjustment origin, from which the plane
+    // curvature of GPS points is measured.
+    int32_t adjustmentOriginGiven;
 };
 
 class CReducer final : public VReducer {
@@ -115,12 +119,46 @@ public:
 
     // The steps.
     uint32_t ReadRawDataPass1();
+    uint32_t ConvertGpsPoints();
+    uint32_t AddLeveling();
     uint32_t AddPoints();
     uint32_t RemoveOldPoints();
 
+    // Plane curvature from the adjustment origin, then the vertical and the horizontal GPS
+    // calibration, on the target coordinates.
+    void ApplyGpsAdjustments();
+    void ComputeStationAntennaHeight();
+
     const ReducerValues& Values() const { return values_; }
+    VString* TargetPointId() const { return targetPointId_; }
+    // The target coordinates (ApplyGpsAdjustments works on them).
+    NEE& TargetCoordinates() { return values_.target; }
 
 private:
+    // The first pass's settings and its handling of each record type; false: the pass fails
+    // (its message has been shown).
+    void ReadFieldBookSettings();
+    bool ReadPass1Record(VRtti* record, uint32_t type);
+    void ReadCoordinates(VRtti* record);
+    bool EnterPoint(double height, int32_t gpsFlag);
+    bool StationPoint(VRtti* record);
+    bool PositionPoint(VRtti* record, bool gps);
+    void GpsInstrument(VRtti* record);
+    void GpsStation(VRtti* record);
+    void PairGpsStation();
+    bool AddGpsStation();
+    bool Backsight(VRtti* record);
+    void Projection(VRtti* record, bool& originTaken);
+    void VerticalAdjustment(VRtti* record, bool& originTaken);
+    void HorizontalAdjustment(VRtti* record, bool& originTaken);
+    bool LevelElevation(VRtti* record);
+    bool GeodeticPoint(VRtti* record, uint16_t originalIdIndex, uint16_t descriptionIndex,
+                       bool collectionHeight);
+    void Instrument(VRtti* record);
+    void Collimation(VRtti* record);
+    bool Target(VRtti* record);
+    void ShowNullBacksightValue(unsigned whatId);
+
     // Reports percent with a new reference to the text of the id; true: the user cancelled.
     bool Report(unsigned textId, uint16_t percent);
     void ShowError(unsigned textId);
@@ -146,6 +184,7 @@ private:
     PointTable llhTable_, pointTable_;
     RecordTable<TargetEntry> targetTable_;
 
+    CRCMath math_;
     ReducerValues values_;
     // Strings of the working state, each one reference of the object's own (or none).
     VString* soughtPointId_ = nullptr;

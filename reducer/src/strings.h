@@ -24,6 +24,9 @@ constexpr unsigned kForCalcStation = 121; // "for calculated station"
 constexpr unsigned kBKBAzimuth = 122;     // "BKB Azimuth with source point"
 constexpr unsigned kBKBHObs = 123;        // "BKB HObs with source point"
 constexpr unsigned kSetToZero = 124;      // "is set to <Null>.  It will be set to 0.0."
-constexpr unsigned kNoPointRecord = 127;  // "Unable to write the reduced point"
-constexpr unsigned kPointIdIndex = 9049;  // "PointID"
+// "The slant antenna height is shorter than the antenna radius; it is taken as measured
+// vertically at station"
+constexpr unsigned kSlantBelowRadius = 125;
+constexpr unsigned kNoPointRecord = 127; // "Unable to write the reduced point"
+constexpr unsigned kPointIdIndex = 9049; // "PointID"
 } // namespace ReducerString

@@ -113,6 +113,24 @@ bool IsNullReal(double value) {
     return TyIsNull(vtReal, &value);
 }
 
+void SetReal(VRtti* object, uint32_t classId, uint16_t index, double value) {
+    EXPECT_TRUE(SvrSetPropValue(object, classId, index, &value)) << classId << ":" << index;
+}
+
+void SetText(VRtti* object, uint32_t classId, uint16_t index, const char* text) {
+    VString* string = NewString(text);
+    EXPECT_TRUE(SvrSetPropValue(object, classId, index, &string)) << classId << ":" << index;
+    string->Release();
+}
+
+void SetU32(VRtti* object, uint32_t classId, uint16_t index, uint32_t value) {
+    EXPECT_TRUE(SvrSetPropValue(object, classId, index, &value)) << classId << ":" << index;
+}
+
+void ProjectFolder::SetBook(uint16_t index, uint32_t value) {
+    SetU32(static_cast<VRtti*>(static_cast<VObject*>(fieldBook)), ClassId::VFieldBook, index, value);
+}
+
 namespace {
 
 int32_t IdOf(VObject* object) {
@@ -133,7 +151,11 @@ int32_t NewListId(VDB* db, uint32_t classId) {
 void ProjectFolder::SetUp() {
     db.reset(static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr)));
     ASSERT_TRUE(db);
-    storeFolder = folder.File("Job.dir");
+    // A fresh folder each time, so that a case table can set the fixture up again.
+    static int projects = 0;
+    storeFolder = folder.File("Job" + std::to_string(++projects) + ".dir");
+    fieldBook = nullptr;
+    project = nullptr;
     profileFile = folder.File("Tessarun.INI");
     ASSERT_TRUE(CreateDirectoryA(storeFolder.c_str(), nullptr));
     ASSERT_TRUE(db->Create(storeFolder.c_str()));
@@ -172,16 +194,20 @@ void ProjectFolder::TearDown() {
     if (!db) return;
     if (fieldBook) db->ReleaseObject(fieldBook);
     if (project) db->ReleaseObject(project);
+    fieldBook = nullptr;
+    project = nullptr;
     EXPECT_TRUE(db->Close());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, profileFile.c_str());
 }
 
-int32_t ProjectFolder::AddRawRecord(uint32_t recordNumber, uint32_t classId) {
+int32_t ProjectFolder::AddRawRecord(uint32_t recordNumber, uint32_t classId,
+                                    const std::function<void(VRtti*)>& fill) {
     VObject* record = db->CreateObject(classId, nullptr);
     EXPECT_NE(record, nullptr);
     if (!record) return kNullObjectId;
     EXPECT_TRUE(
         SvrSetPropValue(static_cast<VRtti*>(record), ClassId::VRecBase, rbRecordNumber, &recordNumber));
+    if (fill) fill(static_cast<VRtti*>(record));
     int32_t id = IdOf(record);
     VObject* list = db->GetContainer(fieldBook->GetRawDataListId(), 0);
     EXPECT_TRUE(list && static_cast<VDBContainerBase*>(list)->Put(id, nullptr));

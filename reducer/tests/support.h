@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,8 +75,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A stored note record with that record number, a member of the raw-data list.
-    int32_t AddRawRecord(uint32_t recordNumber, uint32_t classId = 0x430B);
+    // A stored record of the class with that record number, filled by fill (when given), a
+    // member of the raw-data list.
+    int32_t AddRawRecord(uint32_t recordNumber, uint32_t classId = 0x430B,
+                         const std::function<void(VRtti*)>& fill = nullptr);
+    // Sets a field book property.
+    void SetBook(uint16_t index, uint32_t value);
     // A reduced point of this field book in its point list.
     int32_t AddOldPoint(const char* pointId);
     // The ids of the point list's members, and each member's "Point ID".
@@ -98,5 +103,8 @@ std::string TextOf(VRtti* object, uint32_t classId, uint16_t index);
 double RealOf(VRtti* object, uint32_t classId, uint16_t index);
 void TripleOf(VRtti* object, uint32_t classId, uint16_t index, double out[3]);
 bool IsNullReal(double value);
+void SetReal(VRtti* object, uint32_t classId, uint16_t index, double value);
+void SetText(VRtti* object, uint32_t classId, uint16_t index, const char* text);
+void SetU32(VRtti* object, uint32_t classId, uint16_t index, uint32_t value);
 
 } // namespace rdtest

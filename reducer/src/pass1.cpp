@@ -1,0 +1,380 @@
+// The first raw-data pass: the field book's reduction settings, then one walk from the last
+// record to the first that collects what needs no computation: points with given coordinates,
+// backsights, target heights, levelled elevations, the instrument constants, the collimation
+// and the GPS calibration.
+#include "creducer.h"
+
+#include "percent.h"
+#include "recordaccess.h"
+#include "strings.h"
+#include "texts.h"
+
+#include "dbstore/dbstore.h"
+#include "objserver/classids.h"
+#include "recschema/fieldbook.h"
+#include "recschema/neebase.h"
+#include "recschema/recbackbearing.h"
+#include "recschema/recbase.h"
+#include "recschema/reccollimation.h"
+#include "recschema/recgeodetic.h"
+#include "recschema/recgpsadjust.h"
+#include "recschema/recgpspoints.h"
+#include "recschema/recgpssetup.h"
+#include "recschema/recinstrument.h"
+#include "recschema/reclevelling.h"
+#include "recschema/recllhstation.h"
+#include "recschema/recordtypes.h"
+#include "recschema/recposition.h"
+#include "recschema/recstation.h"
+#include "recschema/rectarget.h"
+
+#include <math.h>
+#include <string.h>
+
+using namespace reducer;
+
+namespace {
+
+void Assign(VString*& slot, VString* value) {
+    if (slot) slot->Release();
+    slot = value; // takes over the caller's reference
+}
+
+double OrZero(double value) {
+    return IsNull(value) ? 0 : value;
+}
+
+bool IsKeyedIn(VRtti* record) {
+    VString* code = ReadString(record, ClassId::VRecBase, rbDerivationCode);
+    bool keyed = code && strcmp(code->GetText(), "KI") == 0;
+    if (code) code->Release();
+    return keyed;
+}
+
+} // namespace
+
+void CReducer::ReadFieldBookSettings() {
+    VRtti* book = static_cast<VRtti*>(static_cast<VObject*>(fieldBook_));
+    const uint32_t fb = ClassId::VFieldBook;
+    values_.calibrated = ReadU32(book, fb, fbCalibrated) != 0;
+    // A null prism constant or scale factor is none; a setting whose box is cleared keeps its
+    // old value in the book, so each value counts only while its box is on.
+    if (ReadU32(book, fb, fbApplyPrismConstant))
+        values_.prismConstant = OrZero(ReadReal(book, fb, fbPrismConstant));
+    if (ReadU32(book, fb, fbApplyPPMCorrection)) values_.ppm = ReadS16(book, fb, fbPPMCorrection);
+    values_.atmosphereCorrection = ReadU32(book, fb, fbAtmosphereCorr);
+    values_.curvatureRefractionCorrection = ReadU32(book, fb, fbCurvRefractionCorr);
+    values_.seaLevelCorrection = ReadU32(book, fb, fbSeaLevelCorr);
+    if (ReadU32(book, fb, fbApplyScaleFactor)) {
+        double scale = ReadReal(book, fb, fbScaleFactor);
+        values_.scaleFactor = IsNull(scale) ? 1.0 : scale;
+    }
+    values_.planeCurvatureCorrection = ReadU32(book, fb, fbPlaneCurvatureCorr);
+    values_.horizontalAngleDirection = static_cast<int32_t>(ReadU32(book, fb, fbHorizontalAngle));
+    values_.refractionConstant = ReadU32(book, fb, fbRefractionConstant) == 0 ? 0.14 : 0.2;
+}
+
+uint32_t CReducer::ReadRawDataPass1() {
+    values_.passNumber = 0;
+    if (Report(ReducerString::kPass1, 0)) return kReduceCancelled;
+    ReadFieldBookSettings();
+    if (rawList_->First() == kNullObjectId) {
+        ShowError(ReducerString::kNoRawData);
+        return kReduceFailed;
+    }
+    bool originTaken = false;
+    int32_t done = 0;
+    for (VObject* object = rawList_->Current(); object; object = rawList_->Current()) {
+        VRtti* record = static_cast<VRtti*>(object);
+        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, rbRecordNumber);
+        uint32_t type = ReadU32(record, ClassId::VRecBase, rbRecordType);
+        bool ok = true;
+        switch (type) {
+        case RecordType::RecGPSProj:
+            if (!values_.projectionSeen) Projection(record, originTaken);
+            break;
+        case RecordType::RecGPSVertAdj:
+            if (!values_.verticalAdjustmentSeen) VerticalAdjustment(record, originTaken);
+            break;
+        case RecordType::RecGPSHorizAdj:
+            if (!values_.horizontalAdjustmentSeen) HorizontalAdjustment(record, originTaken);
+            break;
+        default:
+            ok = ReadPass1Record(record, type);
+        }
+        if (!ok) return kReduceFailed;
+        ++done;
+        if (Report(ReducerString::kPass1, StepPercent(done, values_.rawCount))) return kReduceCancelled;
+        rawList_->Next();
+    }
+    return kReduceDone;
+}
+
+bool CReducer::ReadPass1Record(VRtti* record, uint32_t type) {
+    switch (type) {
+    case RecordType::RecInstrument:
+        Instrument(record);
+        return true;
+    case RecordType::RecStation:
+    case RecordType::RecRoadStation:
+        return ReadU32(record, ClassId::VRecStation, rsCalc) ? true : StationPoint(record);
+    case RecordType::RecTarget:
+        return Target(record);
+    case RecordType::RecCollimation:
+        Collimation(record);
+        return true;
+    case RecordType::RecBackBearing:
+        return ReadU32(record, ClassId::VRecBackBearing, rbbCalc) ? true : Backsight(record);
+    case RecordType::RecPosition:
+    case RecordType::RecRoadPosition:
+        return PositionPoint(record, false);
+    case RecordType::RecGPSInst:
+        GpsInstrument(record);
+        return true;
+    case RecordType::RecGPSStation:
+        GpsStation(record);
+        return true;
+    case RecordType::RecGPSPosition:
+        return PositionPoint(record, true);
+    case RecordType::RecLevelElev:
+        return LevelElevation(record);
+    case RecordType::RecLLHStation:
+        return GeodeticPoint(record, llsOriginalPointId, llsDescription, true);
+    case RecordType::RecLocalLLH:
+        return GeodeticPoint(record, rgOriginalPointId, rgDescription, false);
+    default:
+        return true; // not a record of this pass
+    }
+}
+
+void CReducer::Instrument(VRtti* record) {
+    const uint32_t in = ClassId::VRecInstrument;
+    values_.edmOffset = OrZero(ReadReal(record, in, riEdmOffset));
+    values_.reflectorOffset = OrZero(ReadReal(record, in, riReflectorOffset));
+    values_.mountingType = static_cast<int32_t>(ReadU32(record, in, riMountingType));
+    values_.verticalAngleReference = static_cast<int32_t>(ReadU32(record, in, riVertAngleReference));
+}
+
+// Every collimation record met sets the values, so the one nearest the start of the book
+// wins, as the instrument record's do.
+void CReducer::Collimation(VRtti* record) {
+    values_.collimationSeen = 1;
+    values_.verticalCollimation = OrZero(ReadReal(record, ClassId::VRecCollimation, rcoVertical));
+    values_.horizontalCollimation = OrZero(ReadReal(record, ClassId::VRecCollimation, rcoHorizontal));
+}
+
+bool CReducer::Target(VRtti* record) {
+    values_.targetHeight = OrZero(ReadReal(record, ClassId::VRecTarget, rtTargetHeight));
+    return AddTarget(values_.currentRecordNumber, values_.targetHeight);
+}
+
+void CReducer::ReadCoordinates(VRtti* record) {
+    Assign(recordedTargetId_, ReadString(record, ClassId::VNEEBase, nePointId));
+    Assign(targetPointId_, ReadString(record, ClassId::VNEEBase, neReducedPointId));
+    values_.target = {ReadReal(record, ClassId::VNEEBase, neNorthing),
+                      ReadReal(record, ClassId::VNEEBase, neEasting),
+                      ReadReal(record, ClassId::VNEEBase, neElevation)};
+}
+
+bool CReducer::EnterPoint(double height, int32_t gpsFlag) {
+    PointValues values = {recordedTargetId_,
+                          values_.currentRecordNumber,
+                          height,
+                          targetPointId_,
+                          {values_.target.north, values_.target.east, values_.target.elevation},
+                          featureCode_,
+                          values_.currentPointClass,
+                          gpsFlag};
+    int32_t found = FindPoint(targetPointId_);
+    if (found < 0) return AddPoint(values);
+    // The pass walks backwards: of two records of one class the later in the book stays.
+    if (Points().At(found).pointClass < values_.currentPointClass) UpdatePoint(found, values);
+    return true;
+}
+
+bool CReducer::StationPoint(VRtti* record) {
+    ReadCoordinates(record);
+    Assign(featureCode_, ReadString(record, ClassId::VRecStation, rsStationDescription));
+    values_.instrumentHeight = OrZero(ReadReal(record, ClassId::VRecStation, rsTheodoliteHeight));
+    values_.currentPointClass = 7;
+    if (!conventionalStations_.Add(targetPointId_)) {
+        ShowError(ReducerString::kNoMemoryPoint);
+        return false;
+    }
+    return EnterPoint(values_.instrumentHeight, 0);
+}
+
+bool CReducer::PositionPoint(VRtti* record, bool gps) {
+    ReadCoordinates(record);
+    Assign(featureCode_, ReadString(record, ClassId::VRecPosition, rpFeatureCode));
+    if (!gps) {
+        values_.currentPointClass = 7;
+        return EnterPoint(values_.instrumentHeight, 0);
+    }
+    values_.currentPointClass = values_.calibrated ? 6 : 2;
+    bool entered = EnterPoint(values_.stationAntennaHeight, 1);
+    values_.gpsPointsAdded = 1;
+    return entered;
+}
+
+// Only a base receiver's record counts; a rover's is passed over.
+void CReducer::GpsInstrument(VRtti* record) {
+    const uint32_t gi = ClassId::VRecGPSInst;
+    if (ReadU32(record, gi, giReceiverMode) != 0) return;
+    values_.antennaMeasurementMethod = static_cast<int32_t>(ReadU32(record, gi, giAntennaMeasMethod));
+    values_.antennaRadius = static_cast<int32_t>(ReadU32(record, gi, giRadius));
+    values_.antennaVerticalOffset = static_cast<int32_t>(ReadU32(record, gi, giVerticalOffset));
+    values_.gpsInstrumentPending = 1;
+    PairGpsStation();
+}
+
+void CReducer::GpsStation(VRtti* record) {
+    ReadCoordinates(record);
+    Assign(featureCode_, ReadString(record, ClassId::VRecGPSStation, gsFeatureCode));
+    values_.recordedStationAntennaHeight = OrZero(ReadReal(record, ClassId::VRecGPSStation, gsAntennaHeight));
+    values_.currentPointClass = values_.calibrated ? 6 : 2;
+    values_.gpsStationPending = 1;
+    PairGpsStation();
+}
+
+// A GPS station and the base instrument that belongs to it may come in either order; the
+// second of the two enters the station with what the state holds then.
+void CReducer::PairGpsStation() {
+    if (!values_.gpsStationPending || !values_.gpsInstrumentPending) return;
+    ComputeStationAntennaHeight();
+    AddGpsStation();
+}
+
+void CReducer::ComputeStationAntennaHeight() {
+    const double height = values_.recordedStationAntennaHeight;
+    const double offset = values_.antennaVerticalOffset * 0.001;
+    const double radius = values_.antennaRadius * 0.001;
+    if (height == 0) {
+        values_.stationAntennaHeight = offset;
+    } else if (values_.antennaMeasurementMethod == 0) {
+        values_.stationAntennaHeight = height + offset;
+    } else if (height > 0) {
+        if (height >= radius) {
+            values_.stationAntennaHeight = sqrt(height * height - radius * radius) + offset;
+        } else {
+            // A slant height shorter than the radius cannot be reduced: say so and take it as
+            // measured vertically.
+            ShowText(TextOfId(ReducerString::kSlantBelowRadius) + " " + TrimmedText(targetPointId_) + ".");
+            values_.stationAntennaHeight = height + offset;
+        }
+    }
+    values_.gpsStationPending = 0;
+    values_.gpsInstrumentPending = 0;
+}
+
+bool CReducer::AddGpsStation() {
+    gpsStations_.Add(targetPointId_);
+    bool entered = EnterPoint(values_.stationAntennaHeight, 1);
+    values_.gpsPointsAdded = 1;
+    return entered;
+}
+
+void CReducer::ShowNullBacksightValue(unsigned whatId) {
+    ShowText(TextOfId(whatId) + " " + TrimmedText(soughtPointId_) + " " +
+             TextOfId(ReducerString::kSetToZero));
+}
+
+bool CReducer::Backsight(VRtti* record) {
+    const uint32_t bk = ClassId::VRecBackBearing;
+    Assign(soughtPointId_, ReadString(record, bk, rbbSourceReducedId));
+    Assign(targetPointId_, ReadString(record, bk, rbbTargetReducedId));
+    values_.backsightAzimuth = ReadReal(record, bk, rbbAzimuth);
+    if (IsNull(values_.backsightAzimuth)) {
+        ShowNullBacksightValue(ReducerString::kBKBAzimuth);
+        values_.backsightAzimuth = 0;
+    }
+    values_.backsightReading = ReadReal(record, bk, rbbHorizontal);
+    if (IsNull(values_.backsightReading)) {
+        ShowNullBacksightValue(ReducerString::kBKBHObs);
+        values_.backsightReading = 0;
+    }
+    return AddBKB(values_.currentRecordNumber, values_.backsightAzimuth, values_.backsightReading);
+}
+
+void CReducer::Projection(VRtti* record, bool& originTaken) {
+    const uint32_t pj = ClassId::VRecGPSProj;
+    values_.projectionSeen = 1;
+    if (!originTaken) {
+        values_.adjustmentOrigin[0] = OrZero(ReadReal(record, pj, pjOriginNorth));
+        values_.adjustmentOrigin[1] = OrZero(ReadReal(record, pj, pjOriginEast));
+    }
+    values_.adjustmentOrigin[2] = OrZero(ReadReal(record, pj, pjOriginElevation));
+    values_.projectionOrigin[0] = OrZero(ReadReal(record, pj, pjOriginLatitude));
+    values_.projectionOrigin[1] = OrZero(ReadReal(record, pj, pjOriginLongitude));
+    values_.projectionOrigin[2] = OrZero(ReadReal(record, pj, pjOriginHeight));
+    values_.adjustmentOriginGiven = 1;
+}
+
+void CReducer::VerticalAdjustment(VRtti* record, bool& originTaken) {
+    const uint32_t va = ClassId::VRecGPSVertAdj;
+    values_.verticalAdjustmentSeen = 1;
+    values_.verticalAdjustmentKeyedIn = IsKeyedIn(record);
+    values_.heightConstant = OrZero(ReadReal(record, va, vaHeightConstant));
+    values_.slopeNorth = OrZero(ReadReal(record, va, vaSlopeNorth));
+    values_.slopeEast = OrZero(ReadReal(record, va, vaSlopeEast));
+    double north = ReadReal(record, va, vaOriginNorth), east = ReadReal(record, va, vaOriginEast);
+    if (!originTaken && !IsNull(north) && !IsNull(east)) {
+        values_.adjustmentOrigin[0] = north;
+        values_.adjustmentOrigin[1] = east;
+        originTaken = true;
+        values_.adjustmentOriginGiven = 1;
+    }
+}
+
+void CReducer::HorizontalAdjustment(VRtti* record, bool& originTaken) {
+    const uint32_t ha = ClassId::VRecGPSHorizAdj;
+    values_.horizontalAdjustmentSeen = 1;
+    values_.horizontalAdjustmentKeyedIn = IsKeyedIn(record);
+    values_.adjustmentRotation = OrZero(ReadReal(record, ha, haRotation));
+    double scale = ReadReal(record, ha, haScaleFactor);
+    values_.adjustmentScale = IsNull(scale) ? 1.0 : scale;
+    values_.adjustmentTranslation[0] = OrZero(ReadReal(record, ha, haTranslationNorth));
+    values_.adjustmentTranslation[1] = OrZero(ReadReal(record, ha, haTranslationEast));
+    values_.adjustmentTranslation[2] = 0;
+    double north = ReadReal(record, ha, haOriginNorth), east = ReadReal(record, ha, haOriginEast);
+    if (!originTaken && !IsNull(north) && !IsNull(east)) {
+        values_.adjustmentOrigin[0] = north;
+        values_.adjustmentOrigin[1] = east;
+        originTaken = true;
+        values_.adjustmentOriginGiven = 1;
+    }
+}
+
+bool CReducer::LevelElevation(VRtti* record) {
+    VString* pointId = ReadString(record, ClassId::VRecLevelElev, rleReducedPointId);
+    values_.levelElevation = ReadReal(record, ClassId::VRecLevelElev, rleElevation);
+    bool added = AddLevel(pointId, values_.levelElevation);
+    if (pointId) pointId->Release();
+    return added;
+}
+
+bool CReducer::GeodeticPoint(VRtti* record, uint16_t originalIdIndex, uint16_t descriptionIndex,
+                             bool collectionHeight) {
+    const uint32_t level = collectionHeight ? ClassId::VRecLLHStation : ClassId::VRecLocalLLH;
+    // Both geodetic classes keep the id, latitude, longitude and height at indexes 0 to 3.
+    Assign(recordedTargetId_, ReadString(record, level, originalIdIndex));
+    Assign(targetPointId_, ReadString(record, level, llsPointId));
+    values_.targetLLH[0] = ReadReal(record, level, llsLatitude);
+    values_.targetLLH[1] = ReadReal(record, level, llsLongitude);
+    values_.targetLLH[2] = ReadReal(record, level, llsHeight);
+    Assign(featureCode_, ReadString(record, level, descriptionIndex));
+    if (collectionHeight) values_.instrumentHeight = OrZero(ReadReal(record, level, llsCollectionHeight));
+    values_.currentLLHClass = 2;
+    PointValues values = {recordedTargetId_,
+                          values_.currentRecordNumber,
+                          values_.instrumentHeight,
+                          targetPointId_,
+                          {values_.targetLLH[0], values_.targetLLH[1], values_.targetLLH[2]},
+                          featureCode_,
+                          2,
+                          0};
+    int32_t found = FindLLH(targetPointId_);
+    if (found < 0) return AddLLH(values);
+    if (LLHs().At(found).pointClass < 2) UpdateLLH(found, values);
+    return true;
+}

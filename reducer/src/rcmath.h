@@ -1,0 +1,65 @@
+// CRCMath: the reducer's small survey computations on nullable reals (the object server's
+// REAL null). It has no state; one instance serves a run.
+//
+// Units: lengths in metres, angles in radians on input; results marked "degrees" are degrees
+// in [0, 360] after Norm360 (the callers turn them back into radians). The earth radius is
+// R = 6370000 m, with 1/(2R) = 7.849293563579278e-8 and 1/R = 1.5698587127158556e-7, and the
+// inverse computations take 57.29577950560105 degrees a radian: these constants are part of
+// the reductions' stored results and are kept as they are, not recomputed.
+//
+// Null inputs: each operation says what it answers; most answer 0, not null. A square root
+// of a negative number (offsets longer than the distance, say) answers the REAL null; it never
+// stops a run.
+//
+// Accuracy: each operation is a closed formula evaluated once in double precision; the
+// results are exact to a few units in the last place of their inputs' scale (sub-micrometre
+// for survey distances below 100 km).
+#pragma once
+
+#include <stdint.h>
+
+struct NEE {
+    double north, east, elevation; // metres
+};
+
+class CRCMath {
+public:
+    // Norm360(x), degrees: fmod(x, 360) for x >= 0, else 360 - fmod(|x|, 360) (so -360 gives 360).
+    static double Norm360(double degrees);
+    // deg(a): radians to degrees by the run-time library's angle conversion.
+    static double Degrees(double radians);
+
+    // point.elevation += d sin(d / 2R); a null leaves the point.
+    void CurvatureCorrectElevation(NEE& point, double d) const;
+    void ApplyHorizontalAdjustment(NEE& point, const NEE& origin, const NEE& translation, double rotation,
+                                   double scale) const;
+    void ApplyVerticalAdjustment(NEE& point, const NEE& origin, double slopeNorth, double slopeEast,
+                                 double heightConstant) const;
+    // Q from P: a null hd, az or vd nulls all of Q; a null component of P nulls that of Q.
+    void PolarPoint(const NEE& from, NEE& to, double hd, double azimuth, double vd) const;
+    double SpatialDistance(const NEE& a, const NEE& b) const;
+    double AzimuthFromBacksight(double a, double b, double c) const; // degrees
+    double CombineAngles(double q, double r, bool subtract) const;   // degrees
+    double ReverseAzimuth(double a, int32_t flag) const;             // degrees
+    double NegateAngle(double a) const;                              // degrees
+    double MirrorAngle(double a, int32_t flag) const;                // degrees
+    double ZenithFromElevationAngle(double a) const;                 // degrees
+    int32_t IsFaceTwo(double zenith) const;
+    double SlopeDistanceForZenith(double d, double z1, double z2) const;
+    double ApplyPPM(double d, int32_t ppm) const;
+    double AddMillimetres(double d, double millimetres) const;
+    double DistanceBetweenOffsets(double q, double theta, double r, double s) const;
+    double DistanceFromOffsetTarget(double q, double theta, double r, double s) const;
+    double CurvatureRefractionZenith(double d, double zenith, double k) const;    // degrees
+    double MarkToMarkZenith(double q, double zenith, double h1, double h2) const; // degrees
+    double Multiply(double a, double b) const;
+    double SeaLevelReduce(double d, double elevation, double heightDifference) const;
+    double HorizontalComponent(double d, double zenith) const;
+    double VerticalComponent(double d, double zenith) const;
+    double ArcFromChord(double d) const;
+    // The inverse between two known points: distance (reduced by the mean height and the
+    // scale s), azimuth and zenith in radians. False, outputs untouched, when a coordinate is
+    // null.
+    bool TwoPointGeometry(const NEE& a, const NEE& b, double scale, double* distance, double* azimuth,
+                          double* zenith) const;
+};

@@ -1,0 +1,96 @@
+// The survey computations against figures worked from their definitions (the closed formulas
+// with R = 6370000 m, evaluated independently in double precision), and their null rules.
+#include "rcmath.h"
+#include "recordaccess.h"
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+// The inverse computations take 57.29577950560105 degrees a radian, 1.3e-10 more than 180/pi
+// in relative terms; their degree results carry that factor.
+constexpr double kFactor = 57.29577950560105 * kDeg;
+
+TEST(SurveyMath, Norm360FoldsIntoTheCircleWithMinus360GivingFullCircle) {
+    const struct {
+        double in, out;
+    } cases[] = {{-30, 330}, {725, 5}, {-360, 360}, {0, 0}, {360, 0}, {359.5, 359.5}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(CRCMath::Norm360(c.in), c.out) << c.in;
+}
+
+TEST(SurveyMath, TwoPointGeometryGivesAzimuthsAndTheReducedDistance) {
+    CRCMath math;
+    const struct {
+        NEE to;
+        double azimuthDegrees;
+    } cases[] = {{{-1, -1, 0}, 225}, {{0, 5, 0}, 90}, {{0, -5, 0}, 270}, {{5, 0, 0}, 0}, {{0, 0, 0}, 0}};
+    for (const auto& c : cases) {
+        double distance = -1, azimuth = -1, zenith = -1;
+        ASSERT_TRUE(math.TwoPointGeometry({0, 0, 0}, c.to, 1.0, &distance, &azimuth, &zenith));
+        // Within the degree factor's part in 1e10 of a circle: 1e-9 rad.
+        EXPECT_NEAR(azimuth, c.azimuthDegrees * kDeg, 1e-9) << c.azimuthDegrees;
+        EXPECT_EQ(zenith, 0);
+    }
+    double distance, azimuth, zenith;
+    ASSERT_TRUE(math.TwoPointGeometry({0, 0, 0}, {3, 4, 0}, 1.0, &distance, &azimuth, &zenith));
+    EXPECT_DOUBLE_EQ(distance, 5);
+    // Heights reduce the distance to the mean height: sqrt(25 R / (R - 50)).
+    ASSERT_TRUE(math.TwoPointGeometry({0, 0, 50}, {3, 4, 50}, 1.0, &distance, &azimuth, &zenith));
+    EXPECT_NEAR(distance, 5.0000196232, 1e-9);
+    double untouched = 7;
+    EXPECT_FALSE(
+        math.TwoPointGeometry({reducer::NullReal(), 0, 0}, {3, 4, 0}, 1, &untouched, &untouched, &untouched));
+    EXPECT_EQ(untouched, 7);
+}
+
+TEST(SurveyMath, DistanceAndAngleCorrections) {
+    CRCMath math;
+    EXPECT_DOUBLE_EQ(math.ApplyPPM(1000, 10), 1000.01);
+    EXPECT_DOUBLE_EQ(math.AddMillimetres(100, 30), 100.03);
+    EXPECT_NEAR(math.CurvatureRefractionZenith(1000, 90 * kDeg, 0.14), 89.99613231001767, 1e-11);
+    const double sea = math.SeaLevelReduce(1000, 500, 0);
+    EXPECT_NEAR(sea, 999.9215070643642, 1e-10);
+    EXPECT_NEAR(math.ArcFromChord(sea), 999.9215080909792, 1e-10);
+    EXPECT_NEAR(math.MarkToMarkZenith(250, 87 * kDeg, 1.6, 1.6), 87.0 * kFactor, 1e-12);
+    EXPECT_NEAR(math.HorizontalComponent(100, 30 * kDeg), 50, 1e-12);
+    EXPECT_NEAR(math.VerticalComponent(100, 60 * kDeg), 50, 1e-12);
+    EXPECT_NEAR(math.SlopeDistanceForZenith(100, 90 * kDeg, 30 * kDeg), 200, 1e-12);
+    EXPECT_NEAR(math.AzimuthFromBacksight(10 * kDeg, 20 * kDeg, 40 * kDeg), 350, 1e-12);
+    EXPECT_NEAR(math.CombineAngles(10 * kDeg, 30 * kDeg, true), 340, 1e-12);
+    EXPECT_NEAR(math.ReverseAzimuth(270 * kDeg, 1), 90, 1e-12);
+    EXPECT_NEAR(math.ZenithFromElevationAngle(10 * kDeg), 80, 1e-12);
+    EXPECT_EQ(math.IsFaceTwo(270 * kDeg), 1);
+    EXPECT_EQ(math.IsFaceTwo(90 * kDeg), 0);
+    // Plane curvature 1000 m out: 1000 sin(1000 / 2R), about 0.0785 m.
+    NEE point = {0, 0, 10};
+    math.CurvatureCorrectElevation(point, 1000);
+    EXPECT_NEAR(point.elevation, 10.078492935, 1e-9);
+}
+
+TEST(SurveyMath, NullsAndImpossibleRootsNeverStopAReduction) {
+    CRCMath math;
+    const double null = reducer::NullReal();
+    EXPECT_EQ(math.ApplyPPM(null, 10), 0);
+    EXPECT_EQ(math.SpatialDistance({null, 0, 0}, {1, 1, 1}), 0);
+    EXPECT_EQ(math.CurvatureRefractionZenith(1000, null, 0.14), 0);
+    // Offsets longer than the distance: no real root, the REAL null.
+    EXPECT_TRUE(reducer::IsNull(math.DistanceBetweenOffsets(1, 90 * kDeg, 0, 5)));
+    EXPECT_TRUE(reducer::IsNull(math.DistanceFromOffsetTarget(1, 0, 5, 0)));
+    EXPECT_NEAR(math.DistanceBetweenOffsets(10, 90 * kDeg, 1, 1), 10, 1e-12);
+    NEE to;
+    math.PolarPoint({100, 200, null}, to, 10, 90 * kDeg, 2);
+    EXPECT_NEAR(to.north, 100, 1e-12);
+    EXPECT_NEAR(to.east, 210, 1e-12);
+    EXPECT_TRUE(reducer::IsNull(to.elevation));
+    math.PolarPoint({100, 200, 5}, to, null, 0, 0);
+    EXPECT_TRUE(reducer::IsNull(to.north) && reducer::IsNull(to.east) && reducer::IsNull(to.elevation));
+    NEE kept = {1, 2, 3};
+    math.ApplyVerticalAdjustment(kept, {0, 0, 0}, null, 0, 0);
+    EXPECT_EQ(kept.elevation, 3);
+}
+
+} // namespace
