@@ -152,6 +152,9 @@ DbiDatabase::~DbiDatabase() {
 void DbiDatabase::Disconnect() {
     ForgetStatements();
     schemas.clear();
+    if (connection && !sqlite3_get_autocommit(connection)) RunSql(connection, "ROLLBACK");
+    transactionDepth = 0;
+    transactionSpent = false;
     if (connection) sqlite3_close(connection);
     connection = nullptr;
     folder.clear();

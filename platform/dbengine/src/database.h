@@ -49,6 +49,10 @@ struct DbiDatabase {
     std::map<std::string, std::shared_ptr<dbengine::TableSchema>> schemas; // by folded name
     std::set<DbiCursor*> cursors;
     std::unordered_map<std::string, sqlite3_stmt*> statements;
+    // The open transaction (transaction.cpp): its count of begins, 0 when none is open, and
+    // whether it has been rolled back before its outermost end (spent: nothing more is written).
+    uint32_t transactionDepth = 0;
+    bool transactionSpent = false;
 
     ~DbiDatabase();
 
@@ -67,8 +71,19 @@ struct DbiDatabase {
     DBIResult DeleteTable(const char* tableName);
     DBIResult EmptyTable(const char* tableName);
 
+    DBIResult BeginTransaction();
+    DBIResult EndTransaction(uint16_t end);
+    // Before a write call: DBI_ERR_ROLLED_BACK while the open transaction is spent.
+    DBIResult CheckWritable() const;
+    // After a write call that failed: a transaction that SQLite gave up is rolled back as a
+    // roll back would.
+    void NoteFailedWrite();
+
 private:
     void Disconnect();
+    // Ends the SQLite transaction (when one is open) with a roll back, and brings the tables'
+    // descriptions and the cursors in line with the tables as they are now.
+    void RollBack();
     void MarkDeleted(const std::string& tableName);
 };
 
