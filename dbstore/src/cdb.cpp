@@ -169,7 +169,7 @@ bool CDB::Create(const char* folder) {
         Fail(DBI_OUT_OF_MEMORY);
         return false;
     }
-    if (OpenEngine(folder)) CreateCoreTables();
+    if (OpenEngine(folder)) AsOneChange([this] { return CreateCoreTables(); });
     if (IsOpen() && OpenCoreTables()) return true;
     CloseNow();
     return false;
@@ -189,9 +189,10 @@ bool CDB::Open(const char* folder) {
 
 // Writes every changed object first: an object that cannot be written keeps the database open,
 // so that its edit is not lost with the close reported as done.
+// A block still open is committed with what it wrote: a user closing the project keeps the work.
 bool CDB::Close() {
     if (!IsOpen()) return true;
-    if (!FlushDirty()) return false;
+    if (!FlushDirty() || !EndOpenBlocks()) return false;
     return CloseNow();
 }
 
@@ -211,6 +212,9 @@ bool CDB::CloseNow() {
     delete[] bookmark_;
     bookmark_ = nullptr;
     SvrRemoveHook(static_cast<VServerHook*>(this), hmAll);
+    // Closing the engine database rolls back a transaction still open.
+    transactionDepth_ = blockDepth_ = 0;
+    writtenInTransaction_.clear();
     if (!database_) return true;
     DBIResult result = DbiCloseDatabase(&database_);
     database_ = nullptr;
@@ -243,6 +247,8 @@ int32_t CDB::GetNamedObject(const char* name) {
 }
 
 void CDB::OnMessage(uint32_t message, void* data) {
+    if (message == hmBeginBlock) return BeginBlock();
+    if (message == hmEndBlock) return EndBlock();
     if (message != hmPropSet || SuppressTracking::Active() || !openObjects_) return;
     if (!XebReadable(data, sizeof(PropSetMessage))) return;
     VRtti* object = static_cast<PropSetMessage*>(data)->Object;

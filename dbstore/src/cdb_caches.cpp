@@ -98,8 +98,10 @@ void CDB::ForgetObject(int32_t id) {
 
 bool CDB::FlushDirty() {
     if (!openObjects_) return true;
-    return openObjects_->ForEach(
-        [this](MemTabItem* entry) { return !entry->changed || WriteObject(entry->object); });
+    return AsOneChange([this] {
+        return openObjects_->ForEach(
+            [this](MemTabItem* entry) { return !entry->changed || WriteObject(entry->object); });
+    });
 }
 
 bool CDB::EnableObjectCache() {
@@ -115,7 +117,9 @@ bool CDB::EnableObjectCache() {
 
 bool CDB::FlushObjectCache() {
     if (!releasedObjects_) return true;
-    return releasedObjects_->ForEach([this](CacheTabItem* entry) { return WriteObject(entry->object); });
+    return AsOneChange([this] {
+        return releasedObjects_->ForEach([this](CacheTabItem* entry) { return WriteObject(entry->object); });
+    });
 }
 
 void CDB::DisableObjectCache() {

@@ -47,9 +47,13 @@ void CDB::Discard(const HalfMade& made) {
 // Creates, identifies, writes and enters a new object (a container also gets its table, made
 // before its row and opened after it); any failed step undoes the ones done.
 VObject* CDB::CreateStored(uint32_t classId, void* creationRecord, bool container) {
+    if (!BeginChange()) return nullptr;
     HalfMade made;
     made.id = NewId();
-    if (made.id == kNullObjectId) return nullptr;
+    if (made.id == kNullObjectId) {
+        EndChange(false);
+        return nullptr;
+    }
     SuppressTracking suppress;
     made.object = SvrCreateObject(classId, creationRecord);
     bool done = made.object != nullptr;
@@ -65,8 +69,16 @@ VObject* CDB::CreateStored(uint32_t classId, void* creationRecord, bool containe
         DropTableCursor(made.id); // a cursor left by an earlier container of this id
         done = OpenTable(TableName(made.id, name), made.id) != nullptr;
     }
-    if (done) return made.object;
-    Discard(made);
+    if (!done) {
+        Discard(made);
+        EndChange(false);
+        return nullptr;
+    }
+    if (EndChange(true)) return made.object;
+    // Not committed: nothing of it is in the tables, so only the object itself goes.
+    openObjects_->Remove(made.id);
+    DropTableCursor(made.id);
+    SvrDeleteObject(made.object);
     return nullptr;
 }
 
@@ -132,6 +144,8 @@ bool CDB::CarryOutDeletion(int32_t id, const Memberships& memberships) {
 
 bool CDB::DeleteObject(int32_t id) {
     if (id == kNullObjectId) return false;
-    Memberships memberships;
-    return PlanDeletion(id, &memberships) && CarryOutDeletion(id, memberships);
+    return AsOneChange([&] {
+        Memberships memberships;
+        return PlanDeletion(id, &memberships) && CarryOutDeletion(id, memberships);
+    });
 }
