@@ -24,6 +24,8 @@
 #include "table.h"
 #include "tabledefs.h"
 
+#include "baselib/boundary.h"
+
 #include <vector>
 
 class CDB;
@@ -70,7 +72,9 @@ public:
     VObject* GetObject(int32_t id, uint32_t reserved) override;
     bool DeleteObject(int32_t id) override;
     bool ReleaseObject(VObject* object) override;
-    bool ReleaseObjectId(int32_t id) override { return Release(id); }
+    bool ReleaseObjectId(int32_t id) override {
+        return Entry(false, [&] { return Release(id); });
+    }
     VObject* CreateContainer(uint32_t classId, void* creationRecord) override;
     VObject* GetContainer(int32_t id, uint32_t reserved) override;
     bool ReleaseContainer(VObject* container) override;
@@ -138,7 +142,7 @@ private:
     template <typename Operation>
     bool AsOneChange(Operation operation) {
         if (!BeginChange()) return false;
-        bool done = operation();
+        bool done = Entry(false, operation);
         return EndChange(done);
     }
     void AfterRollBack();
@@ -148,6 +152,25 @@ private:
     bool EndOpenBlocks();
     // Writes a handed-out object that has changed since it was last written.
     bool WriteIfChanged(int32_t id);
+
+    // The edge of the module: every operation that other modules call runs through Entry, and
+    // so does every step that must not be cut short by a throw (a transaction begun, a user
+    // counted). Whatever is thrown is recorded as the last error (DBI_OUT_OF_MEMORY for an
+    // exhausted heap, DBI_ERR_INTERNAL for anything else) and answered with failure.
+    template <typename Failure, typename Body>
+    auto Entry(Failure failure, Body body) noexcept -> decltype(body()) {
+        return xeb::Guarded(body, [&](xeb::Thrown thrown) -> decltype(body()) {
+            Fail(thrown == xeb::Thrown::OutOfMemory ? DBI_OUT_OF_MEMORY : DBI_ERR_INTERNAL);
+            return failure;
+        });
+    }
+    template <typename Body>
+    void Entry(Body body) noexcept {
+        Entry(0, [&] {
+            body();
+            return 0;
+        });
+    }
 
     // Errors (cdb.cpp).
     void Fail(DBIResult result);
@@ -170,6 +193,8 @@ private:
     bool FreeId(int32_t id);
     bool SetIdentity(VObject* object, int32_t id);
     VObject* CreateStored(uint32_t classId, void* creationRecord, bool container);
+    // The steps of a creation, each noted in *made as it is done.
+    bool MakeStored(uint32_t classId, void* creationRecord, bool container, HalfMade* made);
     void Discard(const HalfMade& made);
 
     // Rows of "Main" (cdb_rows.cpp).

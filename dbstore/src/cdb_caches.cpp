@@ -97,28 +97,35 @@ void CDB::ForgetObject(int32_t id) {
 }
 
 bool CDB::FlushDirty() {
-    if (!openObjects_) return true;
-    return AsOneChange([this] {
-        return openObjects_->ForEach(
-            [this](MemTabItem* entry) { return !entry->changed || WriteObject(entry->object); });
+    return Entry(false, [&]() -> bool {
+        if (!openObjects_) return true;
+        return AsOneChange([this] {
+            return openObjects_->ForEach(
+                [this](MemTabItem* entry) { return !entry->changed || WriteObject(entry->object); });
+        });
     });
 }
 
 bool CDB::EnableObjectCache() {
-    if (cacheOn_) return true;
-    if (!releasedObjects_) releasedObjects_ = new (std::nothrow) PrioritList<CacheTabItem>();
-    if (!releasedObjects_) {
-        Fail(DBI_OUT_OF_MEMORY);
-        return false;
-    }
-    cacheOn_ = 1;
-    return true;
+    return Entry(false, [&]() -> bool {
+        if (cacheOn_) return true;
+        if (!releasedObjects_) releasedObjects_ = new (std::nothrow) PrioritList<CacheTabItem>();
+        if (!releasedObjects_) {
+            Fail(DBI_OUT_OF_MEMORY);
+            return false;
+        }
+        cacheOn_ = 1;
+        return true;
+    });
 }
 
 bool CDB::FlushObjectCache() {
-    if (!releasedObjects_) return true;
-    return AsOneChange([this] {
-        return releasedObjects_->ForEach([this](CacheTabItem* entry) { return WriteObject(entry->object); });
+    return Entry(false, [&]() -> bool {
+        if (!releasedObjects_) return true;
+        return AsOneChange([this] {
+            return releasedObjects_->ForEach(
+                [this](CacheTabItem* entry) { return WriteObject(entry->object); });
+        });
     });
 }
 

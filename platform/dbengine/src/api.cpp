@@ -2,6 +2,8 @@
 // turns every failure, an exhausted heap included, into a result; nothing is thrown across.
 #include "dbengine/dbengine.h"
 
+#include "baselib/boundary.h"
+
 #include "cursor.h"
 #include "database.h"
 #include "names.h"
@@ -10,23 +12,17 @@
 
 #include <string.h>
 
-#include <new>
-
 using namespace dbengine;
 
 namespace {
 
 int g_initCount = 0;
 
+// Every exported call: out of memory answers DBI_OUT_OF_MEMORY, anything else thrown
+// DBI_ERR_INTERNAL.
 template <typename Operation>
 DBIResult Guarded(Operation operation) {
-    try {
-        return operation();
-    } catch (const std::bad_alloc&) {
-        return DBI_OUT_OF_MEMORY;
-    } catch (...) {
-        return DBI_ERR_INTERNAL;
-    }
+    return xeb::Guarded(operation, DBI_ERR_INTERNAL, DBI_OUT_OF_MEMORY);
 }
 
 DBIResult CheckInitialised() {
