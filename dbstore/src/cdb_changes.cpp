@@ -11,6 +11,8 @@
 
 #include "dbobject.h"
 
+#include "baselib/checks.h"
+
 #include <vector>
 
 bool CDB::BeginChange() {
@@ -24,6 +26,8 @@ bool CDB::BeginChange() {
 }
 
 bool CDB::EndChange(bool done) {
+    // Every block is a begin of the transaction: the count of begins is never below it.
+    XEB_ALWAYS(blockDepth_ <= transactionDepth_);
     if (transactionDepth_ == 0) return done;
     bool outermost = transactionDepth_ == 1;
     DBIResult result = DbiEndTran(database_, !done && outermost ? DBI_END_ROLLBACK : DBI_END_COMMIT);

@@ -6,6 +6,7 @@
 
 #include "dbobject.h"
 
+#include "baselib/checks.h"
 #include "baselib/readable.h"
 
 using namespace tabledefs;
@@ -129,7 +130,15 @@ VObject* CDB::GetObject(int32_t id, uint32_t) {
 bool CDB::ReleaseObject(VObject* object) {
     return Entry(false, [&]() -> bool {
         int32_t id = kNullObjectId;
-        return XebReadable(object, sizeof(void*)) && ReadDBIdentity(object, &id, nullptr) && Release(id);
+        if (!XebReadable(object, sizeof(void*)) || !ReadDBIdentity(object, &id, nullptr)) return false;
+        // The open-object table hands out one object per id, and a handed-out object keeps its id.
+        MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
+        XEB_ALWAYS(!entry || entry->object == object);
+        if (entry && entry->object != object) {
+            Fail(DBI_ERR_BAD_ARGUMENT); // not the object handed out under its id: no user to give back
+            return false;
+        }
+        return Release(id);
     });
 }
 
