@@ -201,7 +201,9 @@ DBIAPI DBIResult DbiExit(void);
 
 // Databases. The standard database has no name and no type; its tables are those of the
 // folder that DbiSetDirectory gives, which it holds exclusively until it is closed or given
-// another folder. A folder must exist; its database file is made when missing.
+// another folder. A folder must exist; its database file is made when missing, and removed
+// again when the database is closed or given another folder with no table made in it, so a
+// folder that was only looked into stays as it was.
 DBIAPI DBIResult DbiOpenDatabase(const char* name, const char* type, uint16_t openMode, uint16_t shareMode,
                                  const char* password, hDBIDb* database);
 DBIAPI DBIResult DbiSetDirectory(hDBIDb database, const char* folder);
