@@ -1,8 +1,9 @@
 // Blocks of changes and changes of several tables under a killed process. A block (hook
 // messages 8 and 9) is one engine transaction: a process killed inside it leaves the project
 // as it was before the block, and everything of an ended block is there. The kill loop makes,
-// puts and releases records, each in a block, and is killed from outside at random moments:
-// after every reopen each list member has its object's data and every object is in a list.
+// puts and releases records, each step in a block or each operation on its own, and is killed
+// from outside at random moments: after every reopen each list member has its object's data
+// and no change is half done.
 #include "child_modes.h"
 #include "support.h"
 
@@ -82,19 +83,28 @@ Contents ReadContents(const std::string& folder) {
     return contents;
 }
 
-// Every object of "Main" but the list is a member of the list, and every membership of
-// "ObjCnt" is a member row.
-void ExpectEveryObjectInTheList(const std::string& folder, const Contents& contents, int run) {
+// Every member of the list has its row in "Main", every membership of "ObjCnt" is a member
+// row and every member row has its membership; the objects of "Main" in no list (but the list)
+// are answered.
+size_t ObjectsOutsideTheList(const std::string& folder, const Contents& contents, int run) {
     FolderView view(folder);
-    ASSERT_EQ(view.OpenResult(), DBI_OK);
+    EXPECT_EQ(view.OpenResult(), DBI_OK);
     std::set<int32_t> objects;
     for (int32_t id : view.Ids(kObjectTable))
         if (id != contents.listId) objects.insert(id);
     std::set<int32_t> members(contents.members.begin(), contents.members.end());
-    EXPECT_EQ(objects, members) << "after kill " << run;
+    size_t outside = 0;
+    for (int32_t id : objects)
+        outside += members.count(id) ? 0 : 1;
+    EXPECT_EQ(objects.size() - outside, members.size()) << "members without a row after kill " << run;
     std::vector<int32_t> memberships = view.Ids(kMembershipTable);
     EXPECT_EQ(std::set<int32_t>(memberships.begin(), memberships.end()), members) << "after kill " << run;
     EXPECT_EQ(memberships.size(), members.size()) << "after kill " << run;
+    return outside;
+}
+
+void ExpectEveryObjectInTheList(const std::string& folder, const Contents& contents, int run) {
+    EXPECT_EQ(ObjectsOutsideTheList(folder, contents, run), 0u) << "after kill " << run;
 }
 
 } // namespace
@@ -115,15 +125,16 @@ int BlockChild(const char* folder, const char* mode, const char* reportFile) {
     return 0;
 }
 
-int LoopChild(const char* folder, int run, const char* reportFile) {
+int LoopChild(const char* folder, int run, const char* mode, const char* reportFile) {
+    bool blocks = strcmp(mode, "blocks") == 0;
     VDB* db = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
     if (!db || !db->Open(folder)) return 2;
     VObject* list = db->GetContainer(db->GetNamedObject(kProjectName), 0);
     if (!list) return 3;
     for (uint32_t step = 1;; ++step) {
-        SvrSendBeginBlockMessage(nullptr);
+        if (blocks) SvrSendBeginBlockMessage(nullptr);
         if (!PutNewRecord(db, list, static_cast<uint32_t>(run) * 100000u + step)) return 4;
-        SvrSendEndBlockMessage(nullptr);
+        if (blocks) SvrSendEndBlockMessage(nullptr);
         if (!AppendLine(reportFile, std::to_string(step) + "\n")) return 5;
     }
 }
@@ -196,7 +207,18 @@ TEST(Blocks, ClosingWithBlocksOpenCommitsWhatTheyWroteAndClearsTheirCount) {
     EXPECT_EQ(ReadContents(project.Folder()).members.size(), 11u);
 }
 
-TEST(KillLoop, EveryMemberHasItsDataAndEveryObjectIsInAListAfterEachKill) {
+// Each step makes a record, puts it into the list and releases it. In blocks, a kill leaves
+// every object in the list; without, each kill may leave the one record made but not yet put
+// outside it (its creation is a change of its own), and nothing else.
+struct LoopCase {
+    const char* mode;
+    int kills;
+};
+
+class KillLoop : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(KillLoop, EveryMemberHasItsDataAndNoChangeIsHalfDoneAfterEachKill) {
+    bool blocks = strcmp(GetParam().mode, "blocks") == 0;
     testkit::TempFolder folder("dbl");
     std::string project = folder.File("survey.dir");
     ASSERT_TRUE(CreateDirectoryA(project.c_str(), nullptr));
@@ -210,16 +232,16 @@ TEST(KillLoop, EveryMemberHasItsDataAndEveryObjectIsInAListAfterEachKill) {
     SvrDeleteObject(db);
 
     std::mt19937 random(20261219u); // fixed, so that the kill schedule replays
-    const int kKills = 60;
-    size_t previous = 0;
+    const int kKills = GetParam().kills;
+    size_t previous = 0, outside = 0;
     int hostKills = 0;
     for (int run = 1; run <= kKills; ++run) {
         std::string report = folder.File("report" + std::to_string(run) + ".txt");
         size_t reports = random() % 12;
         DWORD pause = random() % 40;
         {
-            ChildProcess child("--loop-child \"" + project + "\" " + std::to_string(run) + " \"" + report +
-                                   "\"",
+            ChildProcess child("--loop-child \"" + project + "\" " + std::to_string(run) + " " +
+                                   GetParam().mode + " \"" + report + "\"",
                                "loop-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run));
             ASSERT_TRUE(child.Started());
             DWORD start = GetTickCount();
@@ -236,12 +258,20 @@ TEST(KillLoop, EveryMemberHasItsDataAndEveryObjectIsInAListAfterEachKill) {
         EXPECT_GE(contents.members.size(), previous + reported) << "after kill " << run;
         EXPECT_LE(contents.members.size(), previous + reported + 1) << "after kill " << run;
         previous = contents.members.size();
-        ExpectEveryObjectInTheList(project, contents, run);
+        size_t nowOutside = ObjectsOutsideTheList(project, contents, run);
+        EXPECT_LE(nowOutside, blocks ? 0u : outside + 1) << "after kill " << run;
+        outside = nowOutside;
         if (HasFailure()) return;
     }
     EXPECT_EQ(hostKills, kKills) << "kills that were not the host's SIGKILL";
-    printf("killed %d times (%d by the host's SIGKILL); the list holds %u records\n", kKills, hostKills,
-           static_cast<unsigned>(previous));
+    printf("%s: killed %d times (%d by the host's SIGKILL); the list holds %u records, %u made outside it\n",
+           GetParam().mode, kKills, hostKills, static_cast<unsigned>(previous),
+           static_cast<unsigned>(outside));
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, KillLoop, testing::Values(LoopCase{"blocks", 60}, LoopCase{"plain", 30}),
+                         [](const testing::TestParamInfo<LoopCase>& info) {
+                             return std::string(info.param.mode);
+                         });
 
 } // namespace

@@ -9,8 +9,8 @@ int KillChild(const char* folder, const char* reportFile);
 // Makes a project with a list, sends a block's begin, puts 1 000 new records into the list,
 // ends the block when the mode is "ended", reports "done" and waits to be killed.
 int BlockChild(const char* folder, const char* mode, const char* reportFile);
-// Opens the project and, until it is killed, makes, puts and releases records, each in a
-// block, reporting each block after its end.
-int LoopChild(const char* folder, int run, const char* reportFile);
+// Opens the project and, until it is killed, makes, puts and releases records, each step in a
+// block when the mode is "blocks", reporting each step after it is done.
+int LoopChild(const char* folder, int run, const char* mode, const char* reportFile);
 
 } // namespace dbtest

@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
         dbtest::RegisterClasses();
         return dbtest::BlockChild(argv[2], argv[3], argv[4]);
     }
-    if (argc >= 5 && strcmp(argv[1], "--loop-child") == 0) {
+    if (argc >= 6 && strcmp(argv[1], "--loop-child") == 0) {
         dbtest::RegisterClasses();
-        return dbtest::LoopChild(argv[2], atoi(argv[3]), argv[4]);
+        return dbtest::LoopChild(argv[2], atoi(argv[3]), argv[4], argv[5]);
     }
     dbtest::RegisterClasses();
     testing::InitGoogleTest(&argc, argv);
