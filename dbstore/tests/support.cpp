@@ -7,10 +7,14 @@
 
 namespace dbtest {
 
-void RegisterClasses() {
+std::string ClassListFile(DWORD processId) {
     std::string folder = std::string(TESSARUN_TEST_DIR) + "\\dbstore_scratch";
     CreateDirectoryA(folder.c_str(), nullptr);
-    std::string list = folder + "\\" + std::to_string(GetCurrentProcessId()) + "_classes.lst";
+    return folder + "\\" + std::to_string(processId) + "_classes.lst";
+}
+
+void RegisterClasses() {
+    std::string list = ClassListFile(GetCurrentProcessId());
     // The store first: the test classes derive from its public classes.
     std::string text = "dbstore.dll\r\n" + std::string(TESSARUN_TEST_DIR) + "\\dbtest_classes.dll\r\n";
     if (!testkit::WriteFileBytes(list, text)) return;
@@ -272,6 +276,8 @@ ChildProcess::~ChildProcess() {
     if (!info_.hProcess) return;
     if (Running()) TerminateProcess(info_.hProcess, 98);
     WaitForSingleObject(info_.hProcess, 30000);
+    // A child killed while it registered its classes leaves its list file.
+    DeleteFileA(ClassListFile(info_.dwProcessId).c_str());
     CloseHandle(info_.hThread);
     CloseHandle(info_.hProcess);
 }

@@ -17,8 +17,10 @@
 
 namespace dbtest {
 
-// Registers dbstore.dll and dbtest_classes.dll with the object server (once per process).
+// Registers dbstore.dll and dbtest_classes.dll with the object server (once per process),
+// through a list file of the process's own, removed once it is read.
 void RegisterClasses();
+std::string ClassListFile(DWORD processId);
 
 // A database object and a fresh project folder, removed at the end.
 class Project {
