@@ -20,6 +20,8 @@ include_directories(${CMAKE_SOURCE_DIR}/include)
 add_compile_definitions(
     WIN32 _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT
     __USE_MINGW_ANSI_STDIO=1)
+# Internal checks (include/baselib/checks.h) in every build but a release build.
+add_compile_definitions($<$<NOT:$<CONFIG:Release,MinSizeRel>>:TESSARUN_CHECKS=1>)
 add_compile_options(
     $<$<COMPILE_LANGUAGE:C,CXX>:-Wall>
     $<$<COMPILE_LANGUAGE:C,CXX>:-Wextra>

@@ -3,6 +3,8 @@
 // their ratio. Both sides keep the same promise: every row is one transaction, synced to
 // disk before the next begins (WAL, synchronous FULL, exclusive locking), into a table of the
 // same shape with the same unique index, so the ratio is the cost of the engine's layer.
+// Then the same appends through the engine inside one transaction (one sync at its commit,
+// which is timed too), and the ratio of that rate to the durable one.
 #include "dbengine/dbengine.h"
 
 #include <sqlite3.h>
@@ -51,8 +53,9 @@ bool Check(DBIResult result, const char* call) {
     return false;
 }
 
-// Seconds for the appends through the engine, or a negative value on a failure.
-double AppendThroughEngine(const std::string& folder) {
+// Seconds for the appends through the engine, each its own transaction or all in one, or a
+// negative value on a failure.
+double AppendThroughEngine(const std::string& folder, bool inOneTransaction) {
     hDBIDb database = nullptr;
     hDBICur cursor = nullptr;
     if (!Check(DbiInitFn(300, nullptr), "DbiInitFn") ||
@@ -78,6 +81,7 @@ double AppendThroughEngine(const std::string& folder) {
     uint8_t payload[64];
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
+    if (inOneTransaction && !Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
     for (int32_t id = 1; id <= kRows; ++id) {
         int32_t classId = 0x0601 + id % 7;
         DbiBool16 flag = 0;
@@ -91,6 +95,7 @@ double AppendThroughEngine(const std::string& folder) {
         if (!Check(DbiAppendRecord(cursor, record.data()), "DbiAppendRecord")) return -1;
         DbiFreeBlob(cursor, record.data(), 4);
     }
+    if (inOneTransaction && !Check(DbiEndTran(database, DBI_END_COMMIT), "DbiEndTran")) return -1;
     QueryPerformanceCounter(&end);
     uint32_t count = 0;
     DbiGetRecordCount(cursor, &count);
@@ -150,13 +155,19 @@ double AppendThroughSqlite(const std::string& folder) {
 
 int main() {
     std::string folder = FreshFolder("dbebench");
-    double engine = AppendThroughEngine(folder);
+    double engine = AppendThroughEngine(folder, false);
     double direct = engine < 0 ? -1 : AppendThroughSqlite(folder);
     RemoveFolder(folder);
-    if (engine <= 0 || direct <= 0) return 1;
+    std::string batchFolder = FreshFolder("dbebatch");
+    double batch = direct < 0 ? -1 : AppendThroughEngine(batchFolder, true);
+    RemoveFolder(batchFolder);
+    if (engine <= 0 || direct <= 0 || batch <= 0) return 1;
     printf("rows appended, one durable transaction each: %d\n", kRows);
     printf("engine calls   (DbiAppendRecord): %10.0f rows/s  (%.2f s)\n", kRows / engine, engine);
     printf("SQLite directly (INSERT)        : %10.0f rows/s  (%.2f s)\n", kRows / direct, direct);
     printf("engine rate / SQLite rate       : %10.3f\n", direct / engine);
+    printf("rows appended inside one engine transaction, committed at the end: %d\n", kRows);
+    printf("engine calls in a transaction   : %10.0f rows/s  (%.2f s)\n", kRows / batch, batch);
+    printf("in-transaction / durable rate   : %10.1f\n", engine / batch);
     return 0;
 }

@@ -85,14 +85,16 @@ void CDB::ClearError() {
 }
 
 uint16_t CDB::GetErrorText(char* buffer) {
-    if (!XebWritable(buffer, kErrorTextSize)) return DBI_ERR_BAD_ARGUMENT;
-    if (lastError_ == kDBErrorStoredForm) {
-        snprintf(buffer, kErrorTextSize,
-                 "An object wrote other data than it had counted; its stored row is "
-                 "left as it was");
-        return DBI_OK;
-    }
-    return DbiGetErrorString(lastError_, buffer);
+    return Entry(uint16_t(DBI_ERR_INTERNAL), [&]() -> uint16_t {
+        if (!XebWritable(buffer, kErrorTextSize)) return DBI_ERR_BAD_ARGUMENT;
+        if (lastError_ == kDBErrorStoredForm) {
+            snprintf(buffer, kErrorTextSize,
+                     "An object wrote other data than it had counted; its stored row is "
+                     "left as it was");
+            return DBI_OK;
+        }
+        return DbiGetErrorString(lastError_, buffer);
+    });
 }
 
 void CDB::GetText(char* buffer) {
@@ -163,36 +165,43 @@ bool CDB::OpenCoreTables() {
 }
 
 bool CDB::Create(const char* folder) {
-    if (IsOpen() && !Close()) return false;
-    tables_ = new (std::nothrow) ContTableList();
-    if (!tables_) {
-        Fail(DBI_OUT_OF_MEMORY);
+    return Entry(false, [&]() -> bool {
+        if (IsOpen() && !Close()) return false;
+        tables_ = new (std::nothrow) ContTableList();
+        if (!tables_) {
+            Fail(DBI_OUT_OF_MEMORY);
+            return false;
+        }
+        if (OpenEngine(folder)) AsOneChange([this] { return CreateCoreTables(); });
+        if (IsOpen() && OpenCoreTables()) return true;
+        CloseNow();
         return false;
-    }
-    if (OpenEngine(folder)) CreateCoreTables();
-    if (IsOpen() && OpenCoreTables()) return true;
-    CloseNow();
-    return false;
+    });
 }
 
 bool CDB::Open(const char* folder) {
-    if (IsOpen()) return true;
-    tables_ = new (std::nothrow) ContTableList();
-    if (!tables_) {
-        Fail(DBI_OUT_OF_MEMORY);
+    return Entry(false, [&]() -> bool {
+        if (IsOpen()) return true;
+        tables_ = new (std::nothrow) ContTableList();
+        if (!tables_) {
+            Fail(DBI_OUT_OF_MEMORY);
+            return false;
+        }
+        if (OpenEngine(folder) && OpenCoreTables()) return true;
+        CloseNow();
         return false;
-    }
-    if (OpenEngine(folder) && OpenCoreTables()) return true;
-    CloseNow();
-    return false;
+    });
 }
 
 // Writes every changed object first: an object that cannot be written keeps the database open,
 // so that its edit is not lost with the close reported as done.
+// A block still open is committed with what it wrote: a user closing the project keeps the work.
 bool CDB::Close() {
-    if (!IsOpen()) return true;
-    if (!FlushDirty()) return false;
-    return CloseNow();
+    return Entry(false, [&]() -> bool {
+        if (!IsOpen()) return true;
+        if (!FlushDirty() || !EndOpenBlocks()) return false;
+        return CloseNow();
+    });
 }
 
 void CDB::FreeTables() {
@@ -211,6 +220,9 @@ bool CDB::CloseNow() {
     delete[] bookmark_;
     bookmark_ = nullptr;
     SvrRemoveHook(static_cast<VServerHook*>(this), hmAll);
+    // Closing the engine database rolls back a transaction still open.
+    transactionDepth_ = blockDepth_ = 0;
+    writtenInTransaction_.clear();
     if (!database_) return true;
     DBIResult result = DbiCloseDatabase(&database_);
     database_ = nullptr;
@@ -218,34 +230,42 @@ bool CDB::CloseNow() {
 }
 
 bool CDB::SetNamedObject(const char* name, int32_t id) {
-    if (!XebReadable(name, 1)) return false;
-    Table* table = namedObjects_;
-    bool found = false;
-    if (!StartRecord(table, kNamedName, name) || !FindRow(table, 1, true, &found)) return false;
-    // Filled afresh: a modify writes every field of the buffer.
-    if (!StartRecord(table, kNamedName, name) ||
-        !Check(DbiPutField(table->Cursor(), kNamedId, table->Record(), &id)))
-        return false;
-    return Check(found ? DbiModifyRecord(table->Cursor(), table->Record(), 1)
-                       : DbiAppendRecord(table->Cursor(), table->Record()));
+    return Entry(false, [&]() -> bool {
+        if (!XebReadable(name, 1)) return false;
+        Table* table = namedObjects_;
+        bool found = false;
+        if (!StartRecord(table, kNamedName, name) || !FindRow(table, 1, true, &found)) return false;
+        // Filled afresh: a modify writes every field of the buffer.
+        if (!StartRecord(table, kNamedName, name) ||
+            !Check(DbiPutField(table->Cursor(), kNamedId, table->Record(), &id)))
+            return false;
+        return Check(found ? DbiModifyRecord(table->Cursor(), table->Record(), 1)
+                           : DbiAppendRecord(table->Cursor(), table->Record()));
+    });
 }
 
 int32_t CDB::GetNamedObject(const char* name) {
-    if (!XebReadable(name, 1)) return kNullObjectId;
-    Table* table = namedObjects_;
-    bool found = false;
-    int32_t id = kNullObjectId;
-    DbiBool16 blank = 0;
-    if (!StartRecord(table, kNamedName, name) || !FindRow(table, 1, false, &found) ||
-        !Check(DbiGetField(table->Cursor(), kNamedId, table->Record(), &id, &blank)))
-        return kNullObjectId;
-    return blank ? kNullObjectId : id;
+    return Entry(kNullObjectId, [&]() -> int32_t {
+        if (!XebReadable(name, 1)) return kNullObjectId;
+        Table* table = namedObjects_;
+        bool found = false;
+        int32_t id = kNullObjectId;
+        DbiBool16 blank = 0;
+        if (!StartRecord(table, kNamedName, name) || !FindRow(table, 1, false, &found) ||
+            !Check(DbiGetField(table->Cursor(), kNamedId, table->Record(), &id, &blank)))
+            return kNullObjectId;
+        return blank ? kNullObjectId : id;
+    });
 }
 
 void CDB::OnMessage(uint32_t message, void* data) {
-    if (message != hmPropSet || SuppressTracking::Active() || !openObjects_) return;
-    if (!XebReadable(data, sizeof(PropSetMessage))) return;
-    VRtti* object = static_cast<PropSetMessage*>(data)->Object;
-    if (!XebReadable(object, sizeof(void*))) return;
-    if (IsKindOf(object, ClassId::VDBObject)) MarkChanged(object, true);
+    Entry([&] {
+        if (message == hmBeginBlock) return BeginBlock();
+        if (message == hmEndBlock) return EndBlock();
+        if (message != hmPropSet || SuppressTracking::Active() || !openObjects_) return;
+        if (!XebReadable(data, sizeof(PropSetMessage))) return;
+        VRtti* object = static_cast<PropSetMessage*>(data)->Object;
+        if (!XebReadable(object, sizeof(void*))) return;
+        if (IsKindOf(object, ClassId::VDBObject)) MarkChanged(object, true);
+    });
 }

@@ -9,14 +9,22 @@
 // Invariants kept so that a failure never leaves a project half-changed:
 // - an object is in at most one of the open-object table and the second cache;
 // - every member row of a container table has its "ObjCnt" row: memberships are written
-//   before member rows and deleted after them, so an interrupted change leaves at most an
-//   "ObjCnt" row without a member row, which every later deletion accepts.
+//   before member rows and deleted after them, so a failed change leaves at most an
+//   "ObjCnt" row without a member row, which every later deletion accepts;
+// - every operation that writes more than one row or table runs in one engine transaction
+//   (cdb_changes.cpp), so a killed process leaves it whole or not at all; a list member's own
+//   row is written with its member row when it has changed, so no member is found without
+//   its object's data;
+// - blocks (hook messages 8 and 9) are one engine transaction around everything written
+//   between them, objects released inside included; the operations inside join it.
 #pragma once
 
 #include "blobstream.h"
 #include "doublelist.h"
 #include "table.h"
 #include "tabledefs.h"
+
+#include "baselib/boundary.h"
 
 #include <vector>
 
@@ -64,7 +72,9 @@ public:
     VObject* GetObject(int32_t id, uint32_t reserved) override;
     bool DeleteObject(int32_t id) override;
     bool ReleaseObject(VObject* object) override;
-    bool ReleaseObjectId(int32_t id) override { return Release(id); }
+    bool ReleaseObjectId(int32_t id) override {
+        return Entry(false, [&] { return Release(id); });
+    }
     VObject* CreateContainer(uint32_t classId, void* creationRecord) override;
     VObject* GetContainer(int32_t id, uint32_t reserved) override;
     bool ReleaseContainer(VObject* container) override;
@@ -122,6 +132,46 @@ private:
     };
     class PrimaryIndexScope;
 
+    // Changes as engine transactions (cdb_changes.cpp). BeginChange opens one or joins the one
+    // open; EndChange(done) commits the outermost, and rolls back a failed change that is
+    // outermost (one inside a block joins the block, its own undo steps done). False when the
+    // change failed or could not be committed; after a roll back every object written inside
+    // the transaction is marked changed again, so that no edit is lost with the rows.
+    bool BeginChange();
+    bool EndChange(bool done);
+    template <typename Operation>
+    bool AsOneChange(Operation operation) {
+        if (!BeginChange()) return false;
+        bool done = Entry(false, operation);
+        return EndChange(done);
+    }
+    void AfterRollBack();
+    void BeginBlock();
+    void EndBlock();
+    // Ends every block still open, committing what they wrote; false when that fails.
+    bool EndOpenBlocks();
+    // Writes a handed-out object that has changed since it was last written.
+    bool WriteIfChanged(int32_t id);
+
+    // The edge of the module: every operation that other modules call runs through Entry, and
+    // so does every step that must not be cut short by a throw (a transaction begun, a user
+    // counted). Whatever is thrown is recorded as the last error (DBI_OUT_OF_MEMORY for an
+    // exhausted heap, DBI_ERR_INTERNAL for anything else) and answered with failure.
+    template <typename Failure, typename Body>
+    auto Entry(Failure failure, Body body) noexcept -> decltype(body()) {
+        return xeb::Guarded(body, [&](xeb::Thrown thrown) -> decltype(body()) {
+            Fail(thrown == xeb::Thrown::OutOfMemory ? DBI_OUT_OF_MEMORY : DBI_ERR_INTERNAL);
+            return failure;
+        });
+    }
+    template <typename Body>
+    void Entry(Body body) noexcept {
+        Entry(0, [&] {
+            body();
+            return 0;
+        });
+    }
+
     // Errors (cdb.cpp).
     void Fail(DBIResult result);
     bool Check(DBIResult result);
@@ -143,6 +193,8 @@ private:
     bool FreeId(int32_t id);
     bool SetIdentity(VObject* object, int32_t id);
     VObject* CreateStored(uint32_t classId, void* creationRecord, bool container);
+    // The steps of a creation, each noted in *made as it is done.
+    bool MakeStored(uint32_t classId, void* creationRecord, bool container, HalfMade* made);
     void Discard(const HalfMade& made);
 
     // Rows of "Main" (cdb_rows.cpp).
@@ -208,6 +260,11 @@ private:
     Table* namedObjects_ = nullptr; // "ObjStr"
     Table* freeIds_ = nullptr;      // "OID"
     char text_[kDBTextSize] = {};
+    // The open engine transaction: begins counted (blocks and the changes inside them), open
+    // blocks, and the ids written inside it, marked changed again should it be rolled back.
+    uint32_t transactionDepth_ = 0;
+    uint32_t blockDepth_ = 0;
+    std::vector<int32_t> writtenInTransaction_;
 };
 
 VObject* CreateDB(uint32_t defaultFlag, void* creationRecord);

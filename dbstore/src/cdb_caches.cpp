@@ -5,6 +5,8 @@
 
 #include "dbobject.h"
 
+#include "baselib/checks.h"
+
 #include <new>
 
 bool CDB::Enter(VObject* object, bool changed) {
@@ -15,6 +17,8 @@ bool CDB::Enter(VObject* object, bool changed) {
         ++entry->users;
         return true;
     }
+    // An object is in at most one of the two tables: the second cache gave it up first.
+    XEB_NEVER(releasedObjects_ && releasedObjects_->Find(id, false));
     MemTabItem* entry = new (std::nothrow) MemTabItem{id, object, 1, changed ? 1u : 0u, this};
     if (entry && openObjects_->AddHead(entry)) return true;
     delete entry;
@@ -23,7 +27,9 @@ bool CDB::Enter(VObject* object, bool changed) {
 }
 
 MemTabItem* CDB::Fetch(int32_t id) {
-    return openObjects_ ? openObjects_->Find(id, true) : nullptr;
+    MemTabItem* entry = openObjects_ ? openObjects_->Find(id, true) : nullptr;
+    XEB_ALWAYS(!entry || entry->users >= 0);
+    return entry;
 }
 
 void CDB::MarkChanged(VObject* object, bool changed) {
@@ -60,6 +66,9 @@ bool CDB::Drop(int32_t id) {
 
 bool CDB::KeepReleased(int32_t id, VObject* object) {
     if (!releasedObjects_) return false;
+    // Only an object that nobody holds any more is kept.
+    MemTabItem* open = openObjects_ ? openObjects_->Find(id, false) : nullptr;
+    XEB_ALWAYS(!open || (open->users == 0 && open->object == object));
     if (releasedObjects_->Find(id, false)) return true;
     CacheTabItem* entry = new (std::nothrow) CacheTabItem{id, object, this};
     if (!entry || !releasedObjects_->AddHead(entry)) {
@@ -72,6 +81,7 @@ bool CDB::KeepReleased(int32_t id, VObject* object) {
             releasedObjects_->RemoveLast();
         }
     }
+    XEB_ALWAYS(releasedObjects_->GetCount() <= kCacheLimit);
     return true;
 }
 
@@ -97,25 +107,36 @@ void CDB::ForgetObject(int32_t id) {
 }
 
 bool CDB::FlushDirty() {
-    if (!openObjects_) return true;
-    return openObjects_->ForEach(
-        [this](MemTabItem* entry) { return !entry->changed || WriteObject(entry->object); });
+    return Entry(false, [&]() -> bool {
+        if (!openObjects_) return true;
+        return AsOneChange([this] {
+            return openObjects_->ForEach(
+                [this](MemTabItem* entry) { return !entry->changed || WriteObject(entry->object); });
+        });
+    });
 }
 
 bool CDB::EnableObjectCache() {
-    if (cacheOn_) return true;
-    if (!releasedObjects_) releasedObjects_ = new (std::nothrow) PrioritList<CacheTabItem>();
-    if (!releasedObjects_) {
-        Fail(DBI_OUT_OF_MEMORY);
-        return false;
-    }
-    cacheOn_ = 1;
-    return true;
+    return Entry(false, [&]() -> bool {
+        if (cacheOn_) return true;
+        if (!releasedObjects_) releasedObjects_ = new (std::nothrow) PrioritList<CacheTabItem>();
+        if (!releasedObjects_) {
+            Fail(DBI_OUT_OF_MEMORY);
+            return false;
+        }
+        cacheOn_ = 1;
+        return true;
+    });
 }
 
 bool CDB::FlushObjectCache() {
-    if (!releasedObjects_) return true;
-    return releasedObjects_->ForEach([this](CacheTabItem* entry) { return WriteObject(entry->object); });
+    return Entry(false, [&]() -> bool {
+        if (!releasedObjects_) return true;
+        return AsOneChange([this] {
+            return releasedObjects_->ForEach(
+                [this](CacheTabItem* entry) { return WriteObject(entry->object); });
+        });
+    });
 }
 
 void CDB::DisableObjectCache() {

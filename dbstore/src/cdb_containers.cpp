@@ -232,37 +232,51 @@ bool CDB::PutKeys(Table* table, VObject* member, VLinkList* keys) {
 }
 
 bool CDB::PutMember(const char* tableName, int32_t id, VLinkList* keys) {
-    Table* table = TableOfContainer(tableName);
-    if (!table) return false;
-    PrimaryIndexScope primary(*this, table);
-    if (!primary.Ready()) return false;
-    bool found = false;
-    if (!StartRecord(table, kMemberId, &id) || !FindRow(table, 1, true, &found)) return false;
-    VObject* member = GetObject(id, 0);
-    if (!member) return false;
-    bool put = PutKeys(table, member, keys);
-    Release(id);
-    if (!put || !EnsureMembership(id, table->ContainerId())) return false;
-    if (!Check(found ? DbiModifyRecord(table->Cursor(), table->Record(), 1)
-                     : DbiAppendRecord(table->Cursor(), table->Record())))
-        return false;
-    return primary.Restore();
+    return Entry(false, [&]() -> bool {
+        return AsOneChange([&] {
+            Table* table = TableOfContainer(tableName);
+            if (!table) return false;
+            PrimaryIndexScope primary(*this, table);
+            if (!primary.Ready()) return false;
+            bool found = false;
+            if (!StartRecord(table, kMemberId, &id) || !FindRow(table, 1, true, &found)) return false;
+            VObject* member = GetObject(id, 0);
+            if (!member) return false;
+            // The member row copies the member's keys: the member's own row is written with it.
+            bool put = Entry(false, [&] { return PutKeys(table, member, keys) && WriteIfChanged(id); });
+            Release(id);
+            if (!put || !EnsureMembership(id, table->ContainerId())) return false;
+            if (!Check(found ? DbiModifyRecord(table->Cursor(), table->Record(), 1)
+                             : DbiAppendRecord(table->Cursor(), table->Record())))
+                return false;
+            return primary.Restore();
+        });
+    });
 }
 
 bool CDB::AddMember(const char* tableName, int32_t id, VLinkList* keys) {
-    Table* table = TableNamed(tableName);
-    if (!table || !StartRecord(table, kMemberId, &id)) return false;
-    VObject* member = GetObject(id, 0);
-    if (!member) return false;
-    bool put = PutKeys(table, member, keys);
-    Release(id);
-    return put && EnsureMembership(id, table->ContainerId()) &&
-           Check(DbiAppendRecord(table->Cursor(), table->Record()));
+    return Entry(false, [&]() -> bool {
+        return AsOneChange([&] {
+            Table* table = TableNamed(tableName);
+            if (!table || !StartRecord(table, kMemberId, &id)) return false;
+            VObject* member = GetObject(id, 0);
+            if (!member) return false;
+            bool put = Entry(false, [&] { return PutKeys(table, member, keys) && WriteIfChanged(id); });
+            Release(id);
+            return put && EnsureMembership(id, table->ContainerId()) &&
+                   Check(DbiAppendRecord(table->Cursor(), table->Record()));
+        });
+    });
 }
 
 bool CDB::RemoveMember(int32_t id, const char* tableName) {
-    Table* table = TableOfContainer(tableName);
-    return table && DeleteMemberRow(table, id, false) && DeleteMembership(id, table->ContainerId(), true);
+    return Entry(false, [&]() -> bool {
+        return AsOneChange([&] {
+            Table* table = TableOfContainer(tableName);
+            return table && DeleteMemberRow(table, id, false) &&
+                   DeleteMembership(id, table->ContainerId(), true);
+        });
+    });
 }
 
 bool CDB::CreateContainerTable(int32_t id, VObject* container) {
@@ -277,55 +291,72 @@ bool CDB::CreateContainerTable(int32_t id, VObject* container) {
 }
 
 VObject* CDB::GetContainer(int32_t id, uint32_t) {
-    VObject* container = GetObject(id, 0);
-    if (!container) return nullptr;
-    if (!IsKindOf(container, ClassId::VDBContainer)) {
-        Fail(DBI_ERR_BAD_ARGUMENT);
+    return Entry(nullptr, [&]() -> VObject* {
+        VObject* container = GetObject(id, 0);
+        if (!container) return nullptr;
+        if (!IsKindOf(container, ClassId::VDBContainer)) {
+            Fail(DBI_ERR_BAD_ARGUMENT);
+            Release(id);
+            return nullptr;
+        }
+        if (ContainerTable(id, true)) return container;
         Release(id);
         return nullptr;
-    }
-    if (ContainerTable(id, true)) return container;
-    Release(id);
-    return nullptr;
+    });
 }
 
 bool CDB::ReleaseContainer(VObject* container) {
-    int32_t id = kNullObjectId;
-    if (!XebReadable(container, sizeof(void*)) || !ReadDBIdentity(container, &id, nullptr)) return false;
-    char name[kTableNameSize];
-    TableName(id, name);
-    bool walked = Rewind(name);
-    if (walked) {
-        // Each member handed out gives back one user; the walk ends with DBI_AT_END recorded.
-        for (int32_t member = NextId(name); member != kNullObjectId; member = NextId(name))
-            Release(member);
-    }
-    // The container itself is given back even when its table cannot be walked.
-    bool released = ReleaseObject(container);
-    return walked && released;
+    return Entry(false, [&]() -> bool {
+        int32_t id = kNullObjectId;
+        if (!XebReadable(container, sizeof(void*)) || !ReadDBIdentity(container, &id, nullptr)) return false;
+        // The members written at their last release are written together.
+        bool released = false;
+        bool walked = AsOneChange([&] {
+            char name[kTableNameSize];
+            TableName(id, name);
+            bool rewound = Rewind(name);
+            if (rewound) {
+                // Each member handed out gives back one user; the walk ends with DBI_AT_END recorded.
+                for (int32_t member = NextId(name); member != kNullObjectId; member = NextId(name))
+                    Release(member);
+            }
+            // The container itself is given back even when its table cannot be walked.
+            released = ReleaseObject(container);
+            return rewound;
+        });
+        return walked && released;
+    });
 }
 
 bool CDB::EmptyContainer(int32_t id) {
-    Table* table = ContainerTable(id, true);
-    std::vector<int32_t> members;
-    if (!table || !MemberIds(table, &members) ||
-        !Check(DbiEmptyTable(database_, table->Cursor(), table->Name(), kDriver)))
-        return false;
-    for (int32_t member : members)
-        if (!DeleteMembership(member, id, true)) return false;
-    return true;
+    return Entry(false, [&]() -> bool {
+        return AsOneChange([&] {
+            Table* table = ContainerTable(id, true);
+            std::vector<int32_t> members;
+            if (!table || !MemberIds(table, &members) ||
+                !Check(DbiEmptyTable(database_, table->Cursor(), table->Name(), kDriver)))
+                return false;
+            for (int32_t member : members)
+                if (!DeleteMembership(member, id, true)) return false;
+            return true;
+        });
+    });
 }
 
 bool CDB::DeleteContainer(int32_t id) {
-    if (id == kNullObjectId) return false;
-    Table* table = ContainerTable(id, true);
-    std::vector<int32_t> members;
-    Memberships memberships;
-    if (!table || !MemberIds(table, &members) || !PlanDeletion(id, &memberships)) return false;
-    std::string name = table->Name();
-    DropTableCursor(id);
-    if (!Check(DbiDeleteTable(database_, name.c_str(), kDriver))) return false;
-    for (int32_t member : members)
-        if (!DeleteMembership(member, id, true)) return false;
-    return CarryOutDeletion(id, memberships);
+    return Entry(false, [&]() -> bool {
+        if (id == kNullObjectId) return false;
+        return AsOneChange([&] {
+            Table* table = ContainerTable(id, true);
+            std::vector<int32_t> members;
+            Memberships memberships;
+            if (!table || !MemberIds(table, &members) || !PlanDeletion(id, &memberships)) return false;
+            std::string name = table->Name();
+            DropTableCursor(id);
+            if (!Check(DbiDeleteTable(database_, name.c_str(), kDriver))) return false;
+            for (int32_t member : members)
+                if (!DeleteMembership(member, id, true)) return false;
+            return CarryOutDeletion(id, memberships);
+        });
+    });
 }

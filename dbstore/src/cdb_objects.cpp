@@ -6,6 +6,7 @@
 
 #include "dbobject.h"
 
+#include "baselib/checks.h"
 #include "baselib/readable.h"
 
 using namespace tabledefs;
@@ -44,71 +45,101 @@ void CDB::Discard(const HalfMade& made) {
     FreeId(made.id);
 }
 
+bool CDB::MakeStored(uint32_t classId, void* creationRecord, bool container, HalfMade* made) {
+    made->object = SvrCreateObject(classId, creationRecord);
+    if (!made->object) return false;
+    if (container && !IsKindOf(made->object, ClassId::VDBContainer)) {
+        Fail(DBI_ERR_BAD_ARGUMENT); // it has no container operations
+        return false;
+    }
+    bool done = SetIdentity(made->object, made->id) &&
+                (!container || (made->tableMade = CreateContainerTable(made->id, made->object))) &&
+                (made->rowWritten = WriteObject(made->object)) &&
+                (made->entered = Enter(made->object, false));
+    if (done && container) {
+        char name[kTableNameSize];
+        DropTableCursor(made->id); // a cursor left by an earlier container of this id
+        done = OpenTable(TableName(made->id, name), made->id) != nullptr;
+    }
+    return done;
+}
+
 // Creates, identifies, writes and enters a new object (a container also gets its table, made
 // before its row and opened after it); any failed step undoes the ones done.
 VObject* CDB::CreateStored(uint32_t classId, void* creationRecord, bool container) {
+    if (!BeginChange()) return nullptr;
     HalfMade made;
     made.id = NewId();
-    if (made.id == kNullObjectId) return nullptr;
+    if (made.id == kNullObjectId) {
+        EndChange(false);
+        return nullptr;
+    }
     SuppressTracking suppress;
-    made.object = SvrCreateObject(classId, creationRecord);
-    bool done = made.object != nullptr;
-    if (done && container && !IsKindOf(made.object, ClassId::VDBContainer)) {
-        Fail(DBI_ERR_BAD_ARGUMENT); // it has no container operations
-        done = false;
+    bool done = Entry(false, [&] { return MakeStored(classId, creationRecord, container, &made); });
+    if (!done) {
+        Discard(made);
+        EndChange(false);
+        return nullptr;
     }
-    done = done && SetIdentity(made.object, made.id) &&
-           (!container || (made.tableMade = CreateContainerTable(made.id, made.object))) &&
-           (made.rowWritten = WriteObject(made.object)) && (made.entered = Enter(made.object, false));
-    if (done && container) {
-        char name[kTableNameSize];
-        DropTableCursor(made.id); // a cursor left by an earlier container of this id
-        done = OpenTable(TableName(made.id, name), made.id) != nullptr;
-    }
-    if (done) return made.object;
-    Discard(made);
+    if (EndChange(true)) return made.object;
+    // Not committed: nothing of it is in the tables, so only the object itself goes.
+    openObjects_->Remove(made.id);
+    DropTableCursor(made.id);
+    SvrDeleteObject(made.object);
     return nullptr;
 }
 
 VObject* CDB::CreateObject(uint32_t classId, void* creationRecord) {
-    return CreateStored(classId, creationRecord, false);
+    return Entry(nullptr, [&]() -> VObject* { return CreateStored(classId, creationRecord, false); });
 }
 
 VObject* CDB::CreateContainer(uint32_t classId, void* creationRecord) {
-    return CreateStored(classId, creationRecord, true);
+    return Entry(nullptr, [&]() -> VObject* { return CreateStored(classId, creationRecord, true); });
 }
 
 VObject* CDB::GetObject(int32_t id, uint32_t) {
-    if (id == kNullObjectId || !openObjects_) return nullptr;
-    SuppressTracking suppress;
-    if (MemTabItem* entry = Fetch(id)) {
-        if (entry->users == INT16_MAX) {
-            Fail(DBI_ERR_BAD_ARGUMENT); // more users than the table counts
-            return nullptr;
+    return Entry(nullptr, [&]() -> VObject* {
+        if (id == kNullObjectId || !openObjects_) return nullptr;
+        SuppressTracking suppress;
+        if (MemTabItem* entry = Fetch(id)) {
+            if (entry->users == INT16_MAX) {
+                Fail(DBI_ERR_BAD_ARGUMENT); // more users than the table counts
+                return nullptr;
+            }
+            ++entry->users;
+            return entry->object;
         }
-        ++entry->users;
-        return entry->object;
-    }
-    if (cacheOn_) {
-        if (VObject* object = TakeReleased(id)) {
-            if (Enter(object, false)) return object;
-            KeepReleased(id, object);
-            return nullptr;
+        if (cacheOn_) {
+            if (VObject* object = TakeReleased(id)) {
+                if (Enter(object, false)) return object;
+                KeepReleased(id, object);
+                return nullptr;
+            }
         }
-    }
-    VObject* object = ReadObject(id);
-    if (!object) return nullptr;
-    VDB* database = this;
-    if (SvrSetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpDatabase, &database) &&
-        Enter(object, false))
-        return object;
-    SvrDeleteObject(object);
-    return nullptr;
+        VObject* object = ReadObject(id);
+        if (!object) return nullptr;
+        VDB* database = this;
+        if (SvrSetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpDatabase, &database) &&
+            Enter(object, false))
+            return object;
+        SvrDeleteObject(object);
+        return nullptr;
+    });
 }
 
 bool CDB::ReleaseObject(VObject* object) {
-    int32_t id = kNullObjectId;
-    return XebReadable(object, sizeof(void*)) && ReadDBIdentity(object, &id, nullptr) && Release(id);
+    return Entry(false, [&]() -> bool {
+        int32_t id = kNullObjectId;
+        if (!XebReadable(object, sizeof(void*)) || !ReadDBIdentity(object, &id, nullptr)) return false;
+        // The open-object table hands out one object per id, and a handed-out object keeps its id.
+        MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
+        XEB_ALWAYS(!entry || entry->object == object);
+        if (entry && entry->object != object) {
+            Fail(DBI_ERR_BAD_ARGUMENT); // not the object handed out under its id: no user to give back
+            return false;
+        }
+        return Release(id);
+    });
 }
 
 // Reads which containers hold the object and opens their tables, so that every membership can
@@ -131,7 +162,11 @@ bool CDB::CarryOutDeletion(int32_t id, const Memberships& memberships) {
 }
 
 bool CDB::DeleteObject(int32_t id) {
-    if (id == kNullObjectId) return false;
-    Memberships memberships;
-    return PlanDeletion(id, &memberships) && CarryOutDeletion(id, memberships);
+    return Entry(false, [&]() -> bool {
+        if (id == kNullObjectId) return false;
+        return AsOneChange([&] {
+            Memberships memberships;
+            return PlanDeletion(id, &memberships) && CarryOutDeletion(id, memberships);
+        });
+    });
 }

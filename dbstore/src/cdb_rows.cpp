@@ -87,6 +87,7 @@ bool CDB::WriteObject(VObject* object) {
     if (size && !Check(DbiPutBlob(cursor, record, kObjectBlob, 0, size, blob.buffer))) return false;
     if (!Check(found ? DbiModifyRecord(cursor, record, 1) : DbiAppendRecord(cursor, record))) return false;
     MarkChanged(object, false);
+    if (transactionDepth_ > 0) writtenInTransaction_.push_back(id);
     return true;
 }
 

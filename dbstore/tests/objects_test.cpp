@@ -2,6 +2,8 @@
 // of a last release, and creations and closes that fail without losing anything.
 #include "support.h"
 
+#include <map>
+
 #include <algorithm>
 
 using namespace dbtest;
@@ -159,6 +161,47 @@ TEST(DatabaseLife, ASecondDatabaseObjectCannotOpenAnOpenFolder) {
     VObject* object = project->CreateObject(ClassId::VDBObject, nullptr);
     EXPECT_EQ(IdOf(object), 1) << "the first database goes on working";
     project->ReleaseObject(object);
+}
+
+// Every file of a folder (not its sub-folders) with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return contents;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            contents[found.cFileName] = testkit::ReadFileBytes(folder + "\\" + found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return contents;
+}
+
+TEST(DatabaseLife, ARefusedOpenLeavesTheFolderByteForByteAsItFoundIt) {
+    testkit::TempFolder folder("dbr");
+    for (const auto& contents :
+         {std::map<std::string, std::string>{},
+          {{"survey.txt", "a folder with no tables\r\n"}, {"FB1.RAW", std::string(3000, 'R')}}}) {
+        for (const auto& file : contents)
+            ASSERT_TRUE(testkit::WriteFileBytes(folder.File(file.first), file.second));
+        VDB* db = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+        ASSERT_NE(db, nullptr);
+        EXPECT_FALSE(db->Open(folder.Path().c_str()));
+        EXPECT_EQ(db->GetErrorCode(), DBI_ERR_NO_SUCH_TABLE);
+        EXPECT_EQ(FolderContents(folder.Path()), contents);
+        // A second refusal by the same object, then its destruction: still nothing new.
+        EXPECT_FALSE(db->Open(folder.Path().c_str()));
+        SvrDeleteObject(db);
+        EXPECT_EQ(FolderContents(folder.Path()), contents);
+    }
+    // The folder can still become a project.
+    VDB* db = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+    ASSERT_TRUE(db->Create(folder.Path().c_str()));
+    ASSERT_TRUE(db->Close());
+    ASSERT_TRUE(db->Open(folder.Path().c_str()));
+    EXPECT_TRUE(db->Close());
+    SvrDeleteObject(db);
+    EXPECT_EQ(FolderContents(folder.Path()).count("tables.sqlite3"), 1u);
 }
 
 TEST(DatabaseLife, DeletingAnObjectThatNoTableHoldsRecordsNotFoundAndGoesOn) {

@@ -17,8 +17,10 @@
 
 namespace dbtest {
 
-// Registers dbstore.dll and dbtest_classes.dll with the object server (once per process).
+// Registers dbstore.dll and dbtest_classes.dll with the object server (once per process),
+// through a list file of the process's own, removed once it is read.
 void RegisterClasses();
+std::string ClassListFile(DWORD processId);
 
 // A database object and a fresh project folder, removed at the end.
 class Project {
@@ -98,6 +100,29 @@ public:
 private:
     std::vector<uint32_t> messages_;
     std::vector<std::pair<uint32_t, void*>> calls_;
+};
+
+// A child process of this test program, started with a command line that holds a token of its
+// own, so that it can be found among the machine's processes.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& arguments, const std::string& token);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    bool Started() const { return info_.hProcess != nullptr; }
+    bool Running() const;
+    // Kills the process from outside: under Wine a SIGKILL sent by the host's kill to the Unix
+    // process whose command line holds the token (no code of the child runs after it), else
+    // TerminateProcess; then waits for it to end. False when it had ended by itself.
+    bool KillFromOutside();
+    // Whether the last kill was the host's SIGKILL.
+    bool KilledByHost() const { return killedByHost_; }
+
+private:
+    PROCESS_INFORMATION info_ = {};
+    bool killedByHost_ = false;
+    std::string token_;
 };
 
 // The engine's own view of a closed project folder.

@@ -7,10 +7,23 @@
 // Every call answers a 16-bit result, DBI_OK (0) for success; DbiGetErrorString gives the
 // engine's text for any result. No call throws.
 //
-// Durability: every call that writes (append, modify, delete, create, add index, empty,
-// delete table) is one SQLite transaction, committed and synced to disk before the call
-// returns. A process killed at any moment leaves each row as it was before or after the call,
-// never torn.
+// Durability: outside a transaction every call that writes (append, modify, delete, create,
+// add index, empty, delete table) is one SQLite transaction, committed and synced to disk
+// before the call returns. A process killed at any moment leaves each row as it was before or
+// after the call, never torn.
+//
+// Transactions: DbiBeginTran opens a transaction on a database handle, or joins the one open
+// there: begins are counted, and each is ended by one DbiEndTran. While a transaction is open
+// every write call joins it, and what they wrote is durable only when the outermost end
+// commits it (DBI_END_COMMIT: one sync for the whole transaction). A process that dies before
+// then leaves every table as it was before the outermost begin. A roll back
+// (DBI_END_ROLLBACK), at any depth, puts every table back as it was before the outermost begin
+// and every open cursor of the database at its start (its range kept). Rolling back an inner
+// begin leaves the transaction open, but spent: until its outermost end every write call
+// answers DBI_ERR_ROLLED_BACK and writes nothing, and that end answers DBI_ERR_ROLLED_BACK for
+// a commit. A write or a commit that fails so that SQLite gives the transaction up (a full
+// disk, a failing sync) rolls it back in the same way. Closing a database, or giving it
+// another folder, with a transaction open rolls the transaction back.
 //
 // Tables, fields and indexes are named by identifiers of 1 to 31 characters: letters, digits
 // and '_' (a table name may also begin with '-', so that signed decimal container ids are names).
@@ -82,6 +95,8 @@ enum : DBIResult {
     DBI_ERR_IO = 0x4E15,
     DBI_ERR_INDEX_EXISTS = 0x4E16,
     DBI_ERR_INTERNAL = 0x4E17,
+    DBI_ERR_NO_TRANSACTION = 0x4E18, // DbiEndTran without a transaction open
+    DBI_ERR_ROLLED_BACK = 0x4E19,    // the open transaction has been rolled back
 };
 
 // Field types of DbiFieldDesc::type.
@@ -103,6 +118,7 @@ enum : uint16_t { DBI_SHARE_EXCLUSIVE = 1 };
 enum : uint16_t { DBI_TRANSLATE_FIELD = 2 };
 enum : uint16_t { DBI_NO_LOCK = 0 };
 enum : uint16_t { DBI_BLOB_WRITE = 0, DBI_BLOB_READ = 1 };
+enum : uint16_t { DBI_END_COMMIT = 0, DBI_END_ROLLBACK = 1 };
 
 // Limits.
 enum : uint16_t {
@@ -185,12 +201,19 @@ DBIAPI DBIResult DbiExit(void);
 
 // Databases. The standard database has no name and no type; its tables are those of the
 // folder that DbiSetDirectory gives, which it holds exclusively until it is closed or given
-// another folder. A folder must exist; its database file is made when missing.
+// another folder. A folder must exist; its database file is made when missing, and removed
+// again when the database is closed or given another folder with no table made in it, so a
+// folder that was only looked into stays as it was.
 DBIAPI DBIResult DbiOpenDatabase(const char* name, const char* type, uint16_t openMode, uint16_t shareMode,
                                  const char* password, hDBIDb* database);
 DBIAPI DBIResult DbiSetDirectory(hDBIDb database, const char* folder);
 // Closes every cursor of the database and sets *database to null.
 DBIAPI DBIResult DbiCloseDatabase(hDBIDb* database);
+
+// Transactions (see the paragraph at the top). DbiEndTran answers DBI_ERR_NO_TRANSACTION when
+// none is open, and a commit's failure after having rolled the transaction back.
+DBIAPI DBIResult DbiBeginTran(hDBIDb database);
+DBIAPI DBIResult DbiEndTran(hDBIDb database, uint16_t end);
 
 // Tables. With overwrite set an existing table of the name is replaced; without it the call
 // answers DBI_TABLE_EXISTS. Deleting or emptying a table is allowed while cursors are open on

@@ -17,7 +17,21 @@
 // SINT32 null) stands for none and ends every walk.
 //
 // Operations answer true/false (1/0) or none; a failing engine call sets the store's error
-// flag and keeps the engine's result as the last error code until ClearError.
+// flag and keeps the engine's result as the last error code until ClearError. No exception
+// leaves an operation: out of memory inside one answers its failure with DBI_OUT_OF_MEMORY
+// recorded.
+//
+// Changes: every operation that writes more than one row or table (creating an object or a
+// container, Put, Add and Remove of members, DeleteObject, DeleteContainer, EmptyContainer,
+// releasing a container, the flushes and Close) is one engine transaction, so a process
+// killed during it leaves it whole or not at all. Put and Add write a changed member's own
+// row with its member row.
+//
+// Blocks: hook message 8 (hmBeginBlock) opens a block of changes on every open database and
+// message 9 (hmEndBlock) ends it; blocks nest, and only the outermost end commits. Everything
+// written in a block, objects released inside it included, is one engine transaction: a
+// process killed inside it leaves the project as it was before the block. Close with a block
+// open commits what the block wrote and ends it.
 #pragma once
 
 #include "objserver/objserver.h"

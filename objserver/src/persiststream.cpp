@@ -7,6 +7,7 @@
 #include "objserver/valuetypes.h"
 #include "objserver/vstring.h"
 
+#include "baselib/checks.h"
 #include "baselib/fixedheap.h"
 #include "baselib/linklist.h"
 #include "baselib/readable.h"
@@ -21,7 +22,9 @@ namespace {
 // The object index: 257 buckets of chains; entries come from a fixed heap of 12-byte blocks,
 // 16 a chunk. Writing keys are object addresses with their numbers as values; reading keys
 // are numbers with the objects as values. A found entry moves to the front of its bucket, so
-// the objects met most recently cost one comparison.
+// the objects met most recently cost one comparison. A key is entered once (Add follows a Find
+// that failed), and the entries are numbered densely: after each Add the index holds exactly
+// as many entries as the stream has numbered objects.
 class ObjectIndex {
 public:
     bool Create() { return (heap_ = XebCreateFixedHeap(sizeof(Entry), 16)) != nullptr; }
@@ -45,12 +48,22 @@ public:
     }
 
     bool Add(uint32_t key, uint32_t value) {
+        XEB_NEVER(Holds(key));
         Entry* entry = static_cast<Entry*>(heap_->Alloc());
         if (!entry) return false;
         Entry** bucket = &buckets_[key % kBuckets];
         *entry = {*bucket, key, value};
         *bucket = entry;
+        ++count_;
         return true;
+    }
+
+    uint32_t Count() const { return count_; }
+    // Whether the key is entered, without reordering its bucket.
+    bool Holds(uint32_t key) const {
+        for (const Entry* entry = buckets_[key % kBuckets]; entry; entry = entry->next)
+            if (entry->key == key) return true;
+        return false;
     }
 
 private:
@@ -64,6 +77,7 @@ private:
 
     VFixedHeap* heap_ = nullptr;
     Entry* buckets_[kBuckets] = {};
+    uint32_t count_ = 0;
 };
 
 uint32_t Key(const void* pointer) {
@@ -165,6 +179,7 @@ VPersistent* CPersistStream::ReadNewObject(uint32_t requiredClassId) {
         SvrDeleteObject(object);
         return nullptr;
     }
+    XEB_ALWAYS(index_.Count() == objectCount_);
     object->Persist(this);
     if (error_ != peNone) {
         SvrDeleteObject(object);
@@ -274,6 +289,7 @@ bool CPersistStream::WriteObject(VPersistent* object) {
         Fail(peNoMemory);
         return false;
     }
+    XEB_ALWAYS(index_.Count() == objectCount_);
     return object->Persist(this);
 }
 

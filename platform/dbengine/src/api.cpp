@@ -2,6 +2,8 @@
 // turns every failure, an exhausted heap included, into a result; nothing is thrown across.
 #include "dbengine/dbengine.h"
 
+#include "baselib/boundary.h"
+
 #include "cursor.h"
 #include "database.h"
 #include "names.h"
@@ -10,23 +12,17 @@
 
 #include <string.h>
 
-#include <new>
-
 using namespace dbengine;
 
 namespace {
 
 int g_initCount = 0;
 
+// Every exported call: out of memory answers DBI_OUT_OF_MEMORY, anything else thrown
+// DBI_ERR_INTERNAL.
 template <typename Operation>
 DBIResult Guarded(Operation operation) {
-    try {
-        return operation();
-    } catch (const std::bad_alloc&) {
-        return DBI_OUT_OF_MEMORY;
-    } catch (...) {
-        return DBI_ERR_INTERNAL;
-    }
+    return xeb::Guarded(operation, DBI_ERR_INTERNAL, DBI_OUT_OF_MEMORY);
 }
 
 DBIResult CheckInitialised() {
@@ -62,6 +58,17 @@ DBIResult UsableField(hDBICur cursor, uint16_t fieldNumber, const void* record) 
     if (result != DBI_OK) return result;
     if (!record) return DBI_ERR_BAD_ARGUMENT;
     return cursor->table->HasField(fieldNumber) ? DBI_OK : DBI_ERR_NO_SUCH_FIELD;
+}
+
+// A write call on a database: refused while its transaction is spent; a failure that made
+// SQLite give the transaction up rolls it back.
+template <typename Write>
+DBIResult Written(DbiDatabase* database, Write write) {
+    DBIResult result = database->CheckWritable();
+    if (result != DBI_OK) return result;
+    result = write();
+    if (result != DBI_OK) database->NoteFailedWrite();
+    return result;
 }
 
 DBIResult CheckLock(uint16_t lock) {
@@ -116,6 +123,20 @@ DBIAPI DBIResult DbiCloseDatabase(hDBIDb* database) {
     });
 }
 
+DBIAPI DBIResult DbiBeginTran(hDBIDb database) {
+    return Guarded([&]() -> DBIResult {
+        DBIResult result = UsableDatabase(database);
+        return result == DBI_OK ? database->BeginTransaction() : result;
+    });
+}
+
+DBIAPI DBIResult DbiEndTran(hDBIDb database, uint16_t end) {
+    return Guarded([&]() -> DBIResult {
+        DBIResult result = UsableDatabase(database);
+        return result == DBI_OK ? database->EndTransaction(end) : result;
+    });
+}
+
 DBIAPI DBIResult DbiCreateTable(hDBIDb database, DbiBool16 overwrite, const DbiTableDesc* table) {
     return Guarded([&]() -> DBIResult {
         DBIResult result = UsableDatabase(database);
@@ -124,7 +145,7 @@ DBIAPI DBIResult DbiCreateTable(hDBIDb database, DbiBool16 overwrite, const DbiT
         if (strnlen(table->driverType, DBI_NAME_SIZE) == DBI_NAME_SIZE) return DBI_ERR_NOT_SUPPORTED;
         result = CheckDriver(table->driverType);
         if (result != DBI_OK) return result;
-        return database->CreateTable(overwrite != 0, *table);
+        return Written(database, [&] { return database->CreateTable(overwrite != 0, *table); });
     });
 }
 
@@ -140,7 +161,7 @@ DBIAPI DBIResult DbiAddIndex(hDBIDb database, hDBICur cursor, const char* tableN
         const char* name = tableName && *tableName ? tableName
                            : cursor                ? cursor->table->name.c_str()
                                                    : nullptr;
-        return database->AddIndex(name, *index);
+        return Written(database, [&] { return database->AddIndex(name, *index); });
     });
 }
 
@@ -150,7 +171,7 @@ DBIAPI DBIResult DbiDeleteTable(hDBIDb database, const char* tableName, const ch
         if (result != DBI_OK) return result;
         result = CheckDriver(driverType);
         if (result != DBI_OK) return result;
-        return database->DeleteTable(tableName);
+        return Written(database, [&] { return database->DeleteTable(tableName); });
     });
 }
 
@@ -165,7 +186,7 @@ DBIAPI DBIResult DbiEmptyTable(hDBIDb database, hDBICur cursor, const char* tabl
         const char* name = tableName && *tableName ? tableName
                            : cursor                ? cursor->table->name.c_str()
                                                    : nullptr;
-        return database->EmptyTable(name);
+        return Written(database, [&] { return database->EmptyTable(name); });
     });
 }
 
@@ -354,7 +375,7 @@ DBIAPI DBIResult DbiAppendRecord(hDBICur cursor, const uint8_t* record) {
         DBIResult result = UsableCursor(cursor);
         if (result != DBI_OK) return result;
         if (!record) return DBI_ERR_BAD_ARGUMENT;
-        return cursor->Append(record);
+        return Written(cursor->database, [&] { return cursor->Append(record); });
     });
 }
 
@@ -363,7 +384,7 @@ DBIAPI DBIResult DbiModifyRecord(hDBICur cursor, const uint8_t* record, DbiBool1
         DBIResult result = UsableCursor(cursor);
         if (result != DBI_OK) return result;
         if (!record) return DBI_ERR_BAD_ARGUMENT;
-        return cursor->Modify(record);
+        return Written(cursor->database, [&] { return cursor->Modify(record); });
     });
 }
 
@@ -375,7 +396,7 @@ DBIAPI DBIResult DbiDeleteRecord(hDBICur cursor, uint8_t* record) {
             result = cursor->Current(record);
             if (result != DBI_OK) return result;
         }
-        return cursor->Delete();
+        return Written(cursor->database, [&] { return cursor->Delete(); });
     });
 }
 

@@ -65,6 +65,16 @@ DBIResult Failure(sqlite3* connection, int result) {
                                                                    : result);
 }
 
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The database file of a folder and the side files SQLite may make beside it.
+std::vector<std::string> DatabaseFiles(const std::string& folder) {
+    std::string file = folder + "\\" + kDatabaseFileName;
+    return {file, file + "-wal", file + "-shm", file + "-journal"};
+}
+
 // Opens the database file of a folder and takes its lock; see database.h for the settings.
 DBIResult Connect(const std::string& folder, sqlite3** connection) {
     std::string path;
@@ -152,8 +162,17 @@ DbiDatabase::~DbiDatabase() {
 void DbiDatabase::Disconnect() {
     ForgetStatements();
     schemas.clear();
+    if (connection && !sqlite3_get_autocommit(connection)) RunSql(connection, "ROLLBACK");
+    transactionDepth = 0;
+    transactionSpent = false;
+    bool keepFiles = !connection || madeFiles.empty() || CatalogueHoldsTables(connection);
     if (connection) sqlite3_close(connection);
     connection = nullptr;
+    if (!keepFiles) {
+        for (const std::string& file : madeFiles)
+            DeleteFileA(file.c_str());
+    }
+    madeFiles.clear();
     folder.clear();
 }
 
@@ -163,12 +182,21 @@ DBIResult DbiDatabase::SetFolder(const char* newFolder) {
     if (result != DBI_OK) return result;
     if (connection && SameName(full, folder)) return DBI_OK;
     if (!cursors.empty()) return DBI_ERR_TABLES_OPEN;
+    std::vector<std::string> missing;
+    for (const std::string& file : DatabaseFiles(full))
+        if (!FileExists(file)) missing.push_back(file);
     sqlite3* opened = nullptr;
     result = Connect(full, &opened);
-    if (result != DBI_OK) return result;
+    if (result != DBI_OK) {
+        // A connection refused before it was made leaves nothing behind either.
+        for (const std::string& file : missing)
+            DeleteFileA(file.c_str());
+        return result;
+    }
     Disconnect();
     connection = opened;
     folder = full;
+    if (missing.size() == DatabaseFiles(full).size()) madeFiles = missing;
     return DBI_OK;
 }
 

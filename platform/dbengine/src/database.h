@@ -11,6 +11,10 @@
 //   frame fails its checksum and is dropped, so a row is old or new, never half written;
 // - busy time-out 0: a locked folder is reported at once, not waited for;
 // - defensive mode, untrusted schema, no double-quoted literals (SQLITE_DQS=0).
+//
+// A database file that the connection had to make is removed again when the connection ends
+// with no table in it: a folder that was only looked into (a refused open of a project that
+// has no tables) is left as it was found.
 #pragma once
 
 #include "schema.h"
@@ -22,6 +26,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct DbiCursor;
 
@@ -45,10 +50,17 @@ private:
 
 struct DbiDatabase {
     sqlite3* connection = nullptr;
-    std::string folder;                                                    // full path, while a folder is set
+    std::string folder; // full path, while a folder is set
+    // The files of the folder that this connection made (the database file and SQLite's side
+    // files): removed again at the disconnect when no table was made in them.
+    std::vector<std::string> madeFiles;
     std::map<std::string, std::shared_ptr<dbengine::TableSchema>> schemas; // by folded name
     std::set<DbiCursor*> cursors;
     std::unordered_map<std::string, sqlite3_stmt*> statements;
+    // The open transaction (transaction.cpp): its count of begins, 0 when none is open, and
+    // whether it has been rolled back before its outermost end (spent: nothing more is written).
+    uint32_t transactionDepth = 0;
+    bool transactionSpent = false;
 
     ~DbiDatabase();
 
@@ -67,8 +79,19 @@ struct DbiDatabase {
     DBIResult DeleteTable(const char* tableName);
     DBIResult EmptyTable(const char* tableName);
 
+    DBIResult BeginTransaction();
+    DBIResult EndTransaction(uint16_t end);
+    // Before a write call: DBI_ERR_ROLLED_BACK while the open transaction is spent.
+    DBIResult CheckWritable() const;
+    // After a write call that failed: a transaction that SQLite gave up is rolled back as a
+    // roll back would.
+    void NoteFailedWrite();
+
 private:
     void Disconnect();
+    // Ends the SQLite transaction (when one is open) with a roll back, and brings the tables'
+    // descriptions and the cursors in line with the tables as they are now.
+    void RollBack();
     void MarkDeleted(const std::string& tableName);
 };
 

@@ -46,6 +46,8 @@ const ResultEntry kResults[] = {
     {DBI_ERR_IO, "The database file could not be read or written"},
     {DBI_ERR_INDEX_EXISTS, "The table already has an index of this name or number"},
     {DBI_ERR_INTERNAL, "Internal error of the database engine"},
+    {DBI_ERR_NO_TRANSACTION, "No transaction is open on this database"},
+    {DBI_ERR_ROLLED_BACK, "The transaction has been rolled back; nothing of it was written"},
 };
 
 } // namespace

@@ -236,6 +236,11 @@ int EraseSchema(sqlite3* db, const std::string& tableName) {
     return RunSql(db, std::string("DELETE FROM ") + kIndexesTable + " WHERE table_name = ?", {name});
 }
 
+bool CatalogueHoldsTables(sqlite3* db) {
+    OwnedStatement statement(db, std::string("SELECT 1 FROM ") + kFieldsTable + " LIMIT 1");
+    return statement.PrepareResult() != SQLITE_OK || sqlite3_step(statement.Get()) == SQLITE_ROW;
+}
+
 DBIResult LoadSchema(sqlite3* db, const std::string& tableName, std::shared_ptr<TableSchema>* loaded) {
     auto schema = std::make_shared<TableSchema>();
     {

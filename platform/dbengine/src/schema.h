@@ -71,6 +71,8 @@ int CreateCatalogue(sqlite3* db);
 int StoreSchema(sqlite3* db, const TableSchema& schema);
 int StoreIndex(sqlite3* db, const TableSchema& schema, const Index& index);
 int EraseSchema(sqlite3* db, const std::string& tableName);
+// Whether the catalogue describes any table (true too when it cannot be read).
+bool CatalogueHoldsTables(sqlite3* db);
 // DBI_OK with the schema, DBI_ERR_NO_SUCH_TABLE, or another failure.
 DBIResult LoadSchema(sqlite3* db, const std::string& tableName, std::shared_ptr<TableSchema>* schema);
 

@@ -21,17 +21,19 @@ int RunSql(sqlite3* db, const std::string& sql, const std::vector<Value>& parame
 }
 
 Transaction::Transaction(sqlite3* db) : db_(db) {
-    beginResult_ = RunSql(db, "BEGIN IMMEDIATE");
+    beginResult_ = RunSql(db, "SAVEPOINT dbengine_call");
     open_ = beginResult_ == SQLITE_DONE;
     if (open_) beginResult_ = SQLITE_OK;
 }
 
 Transaction::~Transaction() {
-    if (open_) RunSql(db_, "ROLLBACK");
+    if (!open_) return;
+    RunSql(db_, "ROLLBACK TO dbengine_call");
+    RunSql(db_, "RELEASE dbengine_call");
 }
 
 int Transaction::Commit() {
-    int result = RunSql(db_, "COMMIT");
+    int result = RunSql(db_, "RELEASE dbengine_call");
     if (result == SQLITE_DONE) {
         open_ = false;
         return SQLITE_OK;

@@ -31,7 +31,9 @@ private:
 // Runs a statement with its parameters to the end; SQLite's result (SQLITE_DONE on success).
 int RunSql(sqlite3* db, const std::string& sql, const std::vector<Value>& parameters = {});
 
-// BEGIN IMMEDIATE for a change of several statements; rolled back unless committed.
+// A savepoint for a change of several statements, taken back unless committed. Outside a
+// transaction it is a transaction of its own; inside the caller's open transaction it joins it,
+// and a failure takes back only its own statements.
 class Transaction {
 public:
     explicit Transaction(sqlite3* db);

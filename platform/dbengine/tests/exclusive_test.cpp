@@ -100,6 +100,30 @@ TEST_F(ExclusiveTest, SecondOpenFromAnotherProcessFailsUntilTheFirstCloses) {
     EXPECT_EQ(WalkIds(cursor_), (std::vector<int32_t>{1, 2}));
 }
 
+TEST_F(ExclusiveTest, AFolderOnlyLookedIntoIsLeftAsItWasFound) {
+    testkit::TempFolder other("dbl");
+    ASSERT_TRUE(testkit::WriteFileBytes(other.File("notes.txt"), "no tables here"));
+    auto before = FolderContents(other.Path());
+    hDBIDb second = nullptr;
+    ASSERT_EQ(OpenFolder(other.Path(), &second), DBI_OK);
+    hDBICur cursor = nullptr;
+    EXPECT_EQ(OpenTable(second, "Main", &cursor), DBI_ERR_NO_SUCH_TABLE);
+    ASSERT_EQ(DbiCloseDatabase(&second), DBI_OK);
+    EXPECT_EQ(FolderContents(other.Path()), before);
+    // Given another folder instead of being closed: the same.
+    ASSERT_EQ(OpenFolder(other.Path(), &second), DBI_OK);
+    testkit::TempFolder third("dbm");
+    ASSERT_EQ(DbiSetDirectory(second, third.Path().c_str()), DBI_OK);
+    EXPECT_EQ(FolderContents(other.Path()), before);
+    ASSERT_EQ(DbiCloseDatabase(&second), DBI_OK);
+    EXPECT_TRUE(FolderContents(third.Path()).empty());
+    // A table made keeps the file.
+    ASSERT_EQ(OpenFolder(other.Path(), &second), DBI_OK);
+    ASSERT_EQ(CreateObjectTable(second), DBI_OK);
+    ASSERT_EQ(DbiCloseDatabase(&second), DBI_OK);
+    EXPECT_EQ(FolderContents(other.Path()).count("tables.sqlite3"), 1u);
+}
+
 TEST_F(ExclusiveTest, AFileThatIsNoDatabaseIsReportedAsDamaged) {
     testkit::TempFolder other("dbd");
     ASSERT_TRUE(testkit::WriteFileBytes(other.File("tables.sqlite3"), std::string(4096, 'x')));

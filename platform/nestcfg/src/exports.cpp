@@ -2,6 +2,8 @@
 // model. No exception leaves the library: a failure of any kind answers 0.
 #include "nestcfg/nestcfg.h"
 
+#include "baselib/boundary.h"
+
 #include "docfile.h"
 #include "document.h"
 #include "names.h"
@@ -14,13 +16,10 @@ using namespace nestcfg;
 
 namespace {
 
+// Every ini_* function: whatever is thrown, out of memory above all, answers its failure.
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body body) {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
+    return xeb::Guarded(body, failure);
 }
 
 Document* DocumentOf(HINIFILE file) {

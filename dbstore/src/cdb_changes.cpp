@@ -1,0 +1,95 @@
+// Changes of several rows or tables as engine transactions, and blocks of changes (hook
+// messages 8 and 9) as one transaction around them.
+//
+// A change outside a block that fails is rolled back whole; inside a block it joins the
+// block's transaction after its own undo steps (a failure of one operation does not throw the
+// block's other work away). The tables then hold what was committed, but an object written
+// inside a rolled-back transaction may still be handed out or cached with its edits: it is
+// marked changed again (taken out of the second cache into the open-object table without
+// users, as a failed release leaves it), so that the next release or flush writes it.
+#include "cdb.h"
+
+#include "dbobject.h"
+
+#include "baselib/checks.h"
+
+#include <vector>
+
+bool CDB::BeginChange() {
+    if (!database_) {
+        Fail(DBI_ERR_NO_FOLDER);
+        return false;
+    }
+    if (!Check(DbiBeginTran(database_))) return false;
+    ++transactionDepth_;
+    return true;
+}
+
+bool CDB::EndChange(bool done) {
+    // Every block is a begin of the transaction: the count of begins is never below it.
+    XEB_ALWAYS(blockDepth_ <= transactionDepth_);
+    if (transactionDepth_ == 0) return done;
+    bool outermost = transactionDepth_ == 1;
+    DBIResult result = DbiEndTran(database_, !done && outermost ? DBI_END_ROLLBACK : DBI_END_COMMIT);
+    --transactionDepth_;
+    if (!outermost) return done && Check(result);
+    if (!done || result != DBI_OK) {
+        if (result != DBI_OK) Fail(result);
+        AfterRollBack();
+        return false;
+    }
+    writtenInTransaction_.clear();
+    return true;
+}
+
+void CDB::AfterRollBack() {
+    std::vector<int32_t> written;
+    written.swap(writtenInTransaction_);
+    for (int32_t id : written) {
+        if (MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr) {
+            entry->changed = 1;
+        } else if (VObject* object = TakeReleased(id)) {
+            if (Enter(object, true)) {
+                openObjects_->Find(id, false)->users = 0;
+            } else {
+                KeepReleased(id, object);
+            }
+        }
+    }
+    // Container tables made inside the transaction are gone with it: their cursors go too.
+    std::vector<Table*> gone;
+    if (tables_) {
+        tables_->ForEach([&](Table* table) {
+            DbiCursorProps props = {};
+            if (DbiGetCursorProps(table->Cursor(), &props) == DBI_ERR_TABLE_DELETED) gone.push_back(table);
+        });
+    }
+    for (Table* table : gone) {
+        tables_->Remove(table);
+        delete table;
+    }
+}
+
+void CDB::BeginBlock() {
+    if (IsOpen() && BeginChange()) ++blockDepth_;
+}
+
+void CDB::EndBlock() {
+    if (blockDepth_ == 0) return;
+    --blockDepth_;
+    EndChange(true);
+}
+
+bool CDB::EndOpenBlocks() {
+    bool committed = true;
+    while (blockDepth_ > 0) {
+        --blockDepth_;
+        committed = EndChange(true) && committed;
+    }
+    return committed;
+}
+
+bool CDB::WriteIfChanged(int32_t id) {
+    MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
+    return !entry || !entry->changed || WriteObject(entry->object);
+}
