@@ -1,5 +1,5 @@
 // What the program calls on objects of class servers that publish no interface header of
-// their own: the creation record of the printer object and the coordinate-system object's
+// their own: the creation record and first operation of the printer object and the coordinate-system object's
 // first operations. Slot order and record layouts are those of the class servers.
 #pragma once
 
@@ -7,6 +7,9 @@
 
 class VPrinter : public VObject {
 public:
+    // The document's name, printed at the head of every page; the printer keeps a copy.
+    virtual void SetDocName(const char* name) = 0;
+
 #pragma pack(push, 1)
     struct Ctor {
         VObject::Ctor Base;
