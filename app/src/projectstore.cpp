@@ -87,8 +87,11 @@ bool VantorApp::CanOpenStore(const char* folder, std::string* problem) {
         *problem = storeProblem_;
         return false;
     }
+    // A store without its project entry would fail the open after the backup was replaced.
+    bool hasProject = database_->GetNamedObject(kProjectEntryName) != kNullObjectId;
     if (!database_->Close()) storeOpen_ = true;
-    return true;
+    if (!hasProject) problem->clear();
+    return hasProject;
 }
 
 bool VantorApp::ProjectCreated() {
