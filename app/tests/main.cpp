@@ -45,8 +45,7 @@ bool TestVantorApp::ListFieldBooks(std::vector<std::string>& names, int& page, s
 
 bool TestVantorApp::TransferEntry(VDirectory* from, const std::string& name, VDirectory* to,
                                   const std::string& newName, bool copy) {
-    bool companion = name.size() > 4 && name.compare(name.size() - 4, 4, ".dir") == 0;
-    if (failCompanionTransfer && companion) return false;
+    if (!failTransferOf.empty() && _stricmp(name.c_str(), failTransferOf.c_str()) == 0) return false;
     return VantorApp::TransferEntry(from, name, to, newName, copy);
 }
 

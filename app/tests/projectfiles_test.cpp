@@ -180,9 +180,9 @@ TEST_F(ProjectCommands, AFailingUpdateBackupKeepsTheOldBackupAndTheProject) {
     ASSERT_TRUE(MakeProject("weir.tpq"));
     ASSERT_TRUE(App().OpenProjectFile(LowerPath("weir.tpq").c_str()));
     RenameFirstFieldBook("Edited");
-    App().failCompanionTransfer = true;
+    App().failTransferOf = "weir.dir";
     Command(CM_UPDATEBACKUP);
-    App().failCompanionTransfer = false;
+    App().failTransferOf.clear();
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0], "Could not rename/move the project directory " + LowerPath("weir.dir") +
                                     ", which corresponds to the project file " + LowerPath("weir.tpq") +
@@ -265,9 +265,9 @@ TEST_F(ProjectCommands, AFailureAtTheFolderStepOfAMoveLeavesTheProjectWhole) {
     ASSERT_TRUE(MakeProject("whole.tpq"));
     ASSERT_TRUE(App().OpenProjectFile(LowerPath("whole.tpq").c_str()));
     prompts.Choose(LowerPath("elsewhere.tpq"));
-    App().failCompanionTransfer = true;
+    App().failTransferOf = "whole.dir";
     Command(CM_RENAMEMOVEPROJECT);
-    App().failCompanionTransfer = false;
+    App().failTransferOf.clear();
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].find("Could not rename/move the project directory " + LowerPath("whole.dir")),
               0u);
@@ -280,6 +280,26 @@ TEST_F(ProjectCommands, AFailureAtTheFolderStepOfAMoveLeavesTheProjectWhole) {
     EXPECT_EQ(RecentProject(0), LowerPath("whole.tpq"));
     Command(CM_CLOSEPROJECT);
     EXPECT_EQ(ReadStore(LowerPath("whole.dir")).fieldBooks, std::vector<std::string>{"Field Book 1"});
+}
+
+TEST_F(ProjectCommands, AMovedProjectKeepsItsNewPlaceWhenItsBackupCannotFollow) {
+    ASSERT_TRUE(MakeProject("lead.tpq"));
+    ASSERT_TRUE(App().OpenProjectFile(LowerPath("lead.tpq").c_str()));
+    prompts.Choose(LowerPath("follow.tpq"));
+    App().failTransferOf = "lead_bak.dir";
+    Command(CM_RENAMEMOVEPROJECT);
+    App().failTransferOf.clear();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(
+        prompts.boxes[0].find("Could not rename/move the project directory " + LowerPath("lead_bak.dir")),
+        0u);
+    ASSERT_TRUE(App().IsProjectOpen());
+    EXPECT_EQ(App().GetProjectFilePath(), LowerPath("follow.tpq"));
+    EXPECT_EQ(Caption(), "Tessarun - follow.tpq");
+    for (const char* name : {"follow.tpq", "follow.dir", "lead_bak.tpq", "lead_bak.dir"})
+        EXPECT_TRUE(Exists(LowerPath(name))) << name;
+    for (const char* name : {"lead.tpq", "lead.dir", "follow_bak.tpq", "follow_bak.dir"})
+        EXPECT_FALSE(Exists(LowerPath(name))) << name;
 }
 
 TEST_F(ProjectCommands, ABackupProjectIsOpenedUnderANewName) {
@@ -354,8 +374,22 @@ TEST_F(ProjectCommands, ANewProjectInAMissingFolderIsReported) {
     prompts.Choose(LowerPath("nowhere\\p.tpq"));
     Command(CM_NEWPROJECT);
     EXPECT_EQ(prompts.boxes, std::vector<std::string>{LowerPath("nowhere") + " is an Invalid pathname!"});
+    // The status text and the wait cursor were taken away before the box.
+    EXPECT_EQ(prompts.statusAtBox, std::vector<std::string>{""});
+    EXPECT_EQ(prompts.waitCursorAtBox, std::vector<bool>{false});
     EXPECT_FALSE(App().IsProjectOpen());
     EXPECT_FALSE(Exists(LowerPath("nowhere")));
+}
+
+TEST_F(ProjectCommands, AProjectFileThatCannotBeMadeIsReported) {
+    // A folder stands where the project file would be.
+    ASSERT_TRUE(CreateDirectoryA(LowerPath("clash.tpq").c_str(), nullptr));
+    prompts.Choose(LowerPath("clash.tpq"));
+    Command(CM_NEWPROJECT);
+    EXPECT_EQ(prompts.boxes, std::vector<std::string>{"Could not create project " + LowerPath("clash.tpq")});
+    EXPECT_FALSE(App().IsProjectOpen());
+    EXPECT_FALSE(Exists(LowerPath("clash.dir")));
+    EXPECT_EQ(Caption(), "Tessarun");
 }
 
 TEST_F(ProjectCommands, AProjectHeldByAnotherProgramIsRefusedAndItsBackupKept) {

@@ -8,6 +8,8 @@
 #include "resource.h"
 #include "support.h"
 #include "testapp.h"
+#include "wait.h"
+#include "winlib/gadgetwindow.h"
 
 namespace apptest {
 
@@ -22,6 +24,9 @@ int ScriptedPrompts::ChooseFile(TWindow*, const ProjectFileRequest& request, std
 int ScriptedPrompts::ShowBox(TWindow*, const std::string& text, UINT flags) {
     boxes.push_back(text);
     boxFlags.push_back(flags);
+    // What the status bar and the cursor show while the box is up.
+    statusAtBox.push_back(App().GetStatusBar()->GetPaneText());
+    waitCursorAtBox.push_back(SWait::CursorShown());
     if (!buttons.empty()) {
         int button = buttons.front();
         buttons.pop_front();
@@ -103,7 +108,7 @@ void ProjectTest::SetUp() {
 }
 
 void ProjectTest::TearDown() {
-    App().failCompanionTransfer = false;
+    App().failTransferOf.clear();
     App().CloseProject(false);
     App().SetPrompts(nullptr);
     App().SetPrinterForTest(nullptr);

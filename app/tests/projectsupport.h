@@ -32,6 +32,8 @@ public:
     std::vector<ProjectFileRequest> requests;
     std::vector<std::string> boxes;
     std::vector<UINT> boxFlags;
+    std::vector<std::string> statusAtBox;
+    std::vector<bool> waitCursorAtBox;
 };
 
 class RecordingPrinter : public VPrinter {

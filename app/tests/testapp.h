@@ -21,8 +21,8 @@ public:
     void ForgetSuggestedName() { lastSuggestedName_.clear(); }
     // The printer object in use (none: no printer); the caller keeps it.
     void SetPrinterForTest(VObject* printer) { printer_ = printer; }
-    // A companion folder (a name ending in ".dir") fails to be copied or moved while set.
-    bool failCompanionTransfer = false;
+    // The entry of this name (a project file or companion folder) fails to be copied or moved.
+    std::string failTransferOf;
 
     bool listFieldBooks = false;
     std::vector<std::string> fieldBooks;
