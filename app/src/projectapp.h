@@ -53,6 +53,9 @@ public:
     // Whether the store of a companion folder can be opened now (another program may hold it);
     // when not, *problem says why. The base cannot tell and answers true.
     virtual bool CanOpenStore(const char* folder, std::string* problem) { return true; }
+    // Whether another program (or another database object) holds the store of a companion
+    // folder, with the store's reason in *problem. The base cannot tell and answers false.
+    virtual bool IsStoreInUse(const char* folder, std::string* problem) { return false; }
     // The store's text for its last failure, empty when there is none.
     virtual std::string StoreProblem() { return std::string(); }
 

@@ -164,6 +164,13 @@ SProjectApplication::NewResult SProjectApplication::CreateProjectFiles(const std
         ReleaseFolders();
         return NewResult::AskAgain;
     }
+    // A project that another program has open is never deleted under it.
+    std::string problem;
+    if (folderExists && IsStoreInUse(companionPath.c_str(), &problem)) {
+        ShowMessage(MessageText(IDS_CANNOTOPENPROJECT, {filePath}) + "\n" + problem);
+        ReleaseFolders();
+        return NewResult::Done;
+    }
     wait.SetText();
 
     VFile* file = projectFolder_->OpenFile(name.c_str(), XEB_OPEN_READWRITE | XEB_OPEN_CREATE);

@@ -7,6 +7,7 @@
 
 #include "baselib/directory.h"
 #include "classservices.h"
+#include "dbengine/dbengine.h"
 #include "dbstore/dbstore.h"
 #include "mainframe.h"
 #include "objserver/fmtparse.h"
@@ -92,6 +93,19 @@ bool VantorApp::CanOpenStore(const char* folder, std::string* problem) {
     if (!database_->Close()) storeOpen_ = true;
     if (!hasProject) problem->clear();
     return hasProject;
+}
+
+bool VantorApp::IsStoreInUse(const char* folder, std::string* problem) {
+    if (!database_ || !CloseStore()) return false;
+    database_->ClearError();
+    if (database_->Open(folder)) {
+        if (!database_->Close()) storeOpen_ = true;
+        return false;
+    }
+    if (database_->GetErrorCode() != DBI_ERR_FOLDER_IN_USE) return false;
+    NoteStoreProblem();
+    *problem = storeProblem_;
+    return true;
 }
 
 bool VantorApp::ProjectCreated() {

@@ -38,6 +38,7 @@ public:
     bool ProjectOpened() override;
     bool ProjectClosing() override;
     bool CanOpenStore(const char* folder, std::string* problem) override;
+    bool IsStoreInUse(const char* folder, std::string* problem) override;
     std::string StoreProblem() override { return storeProblem_; }
     virtual void SetPrintTitle();
     virtual void SaveViews();

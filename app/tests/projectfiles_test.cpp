@@ -416,6 +416,22 @@ TEST_F(ProjectCommands, AProjectHeldByAnotherProgramIsRefusedAndItsBackupKept) {
     EXPECT_TRUE(App().OpenProjectFile(LowerPath("busy.tpq").c_str()));
 }
 
+TEST_F(ProjectCommands, ANewProjectIsNeverMadeOverOneThatAnotherProgramHolds) {
+    ASSERT_TRUE(MakeProject("held.tpq"));
+    auto* other = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->Open(LowerPath("held.dir").c_str()));
+    prompts.Choose(LowerPath("held.tpq"));
+    Command(CM_NEWPROJECT);
+    other->Close();
+    SvrDeleteObject(other);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].find("Could not open project " + LowerPath("held.tpq") + "\n"), 0u);
+    EXPECT_NE(prompts.boxes[0].find("already open in this or another program"), std::string::npos);
+    EXPECT_FALSE(App().IsProjectOpen());
+    EXPECT_EQ(ReadStore(LowerPath("held.dir")).fieldBooks, std::vector<std::string>{"Field Book 1"});
+}
+
 struct BrokenProjectCase {
     const char* name;
     bool makeFolder;     // the companion folder exists
