@@ -196,6 +196,21 @@ TEST_F(ProjectCommands, AFailingUpdateBackupKeepsTheOldBackupAndTheProject) {
     EXPECT_FALSE(Exists(LowerPath("weir_bak.dir.aside1")));
 }
 
+TEST_F(ProjectCommands, AStoreThatCannotCloseIsReportedAndNothingIsMovedOverIt) {
+    ASSERT_TRUE(MakeProject("stuck.tpq"));
+    ASSERT_TRUE(App().OpenProjectFile(LowerPath("stuck.tpq").c_str()));
+    RenameFirstFieldBook("Unsaved");
+    App().failStoreClose = true;
+    App().CmAbandonChanges();
+    App().failStoreClose = false;
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[1], "Could not update the project " + LowerPath("stuck.tpq"));
+    EXPECT_FALSE(App().IsProjectOpen());
+    // The backup was not moved over the project whose store stayed open.
+    EXPECT_EQ(ReadStore(LowerPath("stuck_bak.dir")).fieldBooks, std::vector<std::string>{"Field Book 1"});
+    EXPECT_EQ(ReadStore(LowerPath("stuck.dir")).fieldBooks, std::vector<std::string>{"Unsaved"});
+}
+
 TEST_F(ProjectCommands, AbandonChangesOfAProjectNeverOpenedKeepsItsFiles) {
     prompts.Choose(LowerPath("fresh.tpq"));
     Command(CM_NEWPROJECT);

@@ -109,6 +109,7 @@ void ProjectTest::SetUp() {
 
 void ProjectTest::TearDown() {
     App().failTransferOf.clear();
+    App().failStoreClose = false;
     App().CloseProject(false);
     App().SetPrompts(nullptr);
     App().SetPrinterForTest(nullptr);

@@ -23,6 +23,9 @@ public:
     void SetPrinterForTest(VObject* printer) { printer_ = printer; }
     // The entry of this name (a project file or companion folder) fails to be copied or moved.
     std::string failTransferOf;
+    // The store answers that it could not be closed (an object it could not write).
+    bool failStoreClose = false;
+    bool ProjectClosing() override { return VantorApp::ProjectClosing() && !failStoreClose; }
 
     bool listFieldBooks = false;
     std::vector<std::string> fieldBooks;
