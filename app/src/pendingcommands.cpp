@@ -1,34 +1,10 @@
 // Commands and view services whose work comes with parts of the program that are not built
-// yet: project files and the project objects in the store, the view windows and their
-// saved places, field book management, reductions, import and export, printing, the
-// plug-in dialogs, preferences and the about box. Each command is routed and enabled as it
-// will be, and does nothing when chosen; no project can be opened and no view window
-// exists, so the view queries answer for a program without them.
-#include "projectapp.h"
+// yet: the view windows and their saved places, field book management, reductions, import
+// and export, printing, the plug-in dialogs, preferences and the about box. Each command is
+// routed and enabled as it will be, and does nothing when chosen; no view window exists, so
+// the view queries answer for a program without them.
 #include "vantorapp.h"
 
-bool SProjectApplication::OpenProject(const char*) {
-    return false;
-}
-
-void SProjectApplication::CloseProject(bool) {}
-
-void SProjectApplication::UpdateCaption() {}
-
-void SProjectApplication::CmNewProject() {}
-void SProjectApplication::CmOpenProject() {}
-void SProjectApplication::CmCloseProject() {
-    CloseProject(false);
-}
-void SProjectApplication::CmRenameMoveProject() {}
-void SProjectApplication::CmSnapshotCopy() {}
-void SProjectApplication::CmAbandonChanges() {}
-void SProjectApplication::CmUpdateBackup() {}
-
-void VantorApp::ProjectCreated() {}
-void VantorApp::ProjectOpened() {}
-void VantorApp::ProjectClosing() {}
-void VantorApp::SetPrintTitle() {}
 void VantorApp::SaveViews() {}
 void VantorApp::RestoreViews() {}
 

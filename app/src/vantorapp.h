@@ -34,9 +34,12 @@ public:
     void InitInstance() override;
     int TermInstance(int status) override;
 
-    void ProjectCreated() override;
-    void ProjectOpened() override;
-    void ProjectClosing() override;
+    bool ProjectCreated() override;
+    bool ProjectOpened() override;
+    bool ProjectClosing() override;
+    bool CanOpenStore(const char* folder, std::string* problem) override;
+    bool IsStoreInUse(const char* folder, std::string* problem) override;
+    std::string StoreProblem() override { return storeProblem_; }
     virtual void SetPrintTitle();
     virtual void SaveViews();
     virtual void RestoreViews();
@@ -133,8 +136,18 @@ protected:
     // Marks the editor's pages busy while its window goes.
     void EditorBeginUpdate();
 
+    // The project's store: its container and lists, its first field book, and the store let go.
+    bool CreateProjectObjects();
+    bool CreateFirstFieldBook(VString* profile);
+    void AbandonStore();
+    // Closes a store that an earlier close left open; false while it still cannot be closed.
+    bool CloseStore();
+    void NoteStoreProblem();
+
     // The open project's container (held from the store, never deleted) and the view windows.
     VRtti* project_ = nullptr;
+    // The printer object, none while its class is not registered.
+    VObject* printer_ = nullptr;
     TWindow* editorWindow_ = nullptr;
     TWindow* reducedWindow_ = nullptr;
     int newProject_ = 0;
@@ -148,7 +161,8 @@ private:
     VObject* currentTransformation_ = nullptr;
     VDB* database_ = nullptr;
     VObject* schemaRoot_ = nullptr;
-    VObject* printer_ = nullptr;
+    bool storeOpen_ = false; // the database object has a project folder open
+    std::string storeProblem_;
     VString* editorPlacement_ = nullptr;
     VString* reducedPlacement_ = nullptr;
     char folderNames_[3][80] = {};

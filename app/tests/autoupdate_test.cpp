@@ -19,9 +19,9 @@ public:
         SetClock([this] { return now; });
     }
     ~CountingApplication() override { CloseForTest(); }
-    void ProjectCreated() override {}
-    void ProjectOpened() override {}
-    void ProjectClosing() override {}
+    bool ProjectCreated() override { return true; }
+    bool ProjectOpened() override { return true; }
+    bool ProjectClosing() override { return true; }
     bool FlushProject(int flag) override {
         flushes.push_back(flag);
         return true;

@@ -43,6 +43,12 @@ bool TestVantorApp::ListFieldBooks(std::vector<std::string>& names, int& page, s
     return true;
 }
 
+bool TestVantorApp::TransferEntry(VDirectory* from, const std::string& name, VDirectory* to,
+                                  const std::string& newName, bool copy) {
+    if (!failTransferOf.empty() && _stricmp(name.c_str(), failTransferOf.c_str()) == 0) return false;
+    return VantorApp::TransferEntry(from, name, to, newName, copy);
+}
+
 TestVantorApp& App() {
     return *application;
 }

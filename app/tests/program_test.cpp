@@ -1,7 +1,8 @@
 // The program itself, run from a test copy of its folder: what a first run writes, the main
-// window coming back where it was closed, and the orderly end after an access violation
-// inside the message loop. The probe class server of the copy's list reports whether the
-// program left the object server before the process ended.
+// window coming back where it was closed, a surveyor's first project made, closed and opened
+// again from the File menu and the recently-used list while a second copy of the program is
+// refused it, and the orderly end after an access violation inside the message loop. The probe class server
+// of the copy's list reports whether the program left the object server before the process ended.
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -121,6 +122,101 @@ TEST(Program, ComesBackAtTheSamePlaceAndStateAfterARestart) {
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "State"), "normal");
+}
+
+const UINT kNewProject = 101, kOpenProject = 102, kCloseProject = 105;
+const UINT kFirstRecentProject = 31990;
+const int kFileNameEdit = 0x0480; // the file name field of the system's file dialogs
+
+// A control's text in another process, asked of the control itself.
+std::string FieldText(HWND control) {
+    char text[MAX_PATH] = "";
+    SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Waits until the main window's caption is the text.
+bool WaitForCaption(HWND main, const std::string& caption) {
+    for (int i = 0; i < 1000; ++i) {
+        if (testkit::WindowText(main) == caption) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// The text of a box of the process, once it shows; empty when none comes.
+std::string WaitForBoxText(DWORD processId, HWND* box) {
+    *box = apptest::WaitForProcessWindow(processId, "#32770", "Tessarun", 20000);
+    if (!*box) return std::string();
+    Sleep(200);
+    std::string text;
+    for (const testkit::ChildInfo& child : testkit::Children(*box))
+        if (child.className == "Static" && child.text.size() > text.size()) text = child.text;
+    return text;
+}
+
+TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
+    apptest::ProgramFolder folder;
+    std::string project = folder.File("Data\\project1.tpq");
+    for (char& c : project)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    apptest::ProgramRun run(folder);
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+
+    // File, New Project: the offered name is taken as it stands.
+    PostMessageA(main, WM_COMMAND, kNewProject, 0);
+    HWND dialog = apptest::WaitForProcessWindow(run.ProcessId(), "#32770", "New Project", 20000);
+    ASSERT_NE(dialog, nullptr);
+    Sleep(200);
+    EXPECT_EQ(FieldText(GetDlgItem(dialog, kFileNameEdit)), "project1.tpq");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitForCaption(main, "Tessarun - project1.tpq")) << testkit::WindowText(main);
+    testkit::PumpMessages(300);
+    testkit::SaveScreenshot(main, "tessarun_new_project");
+    EXPECT_EQ(testkit::ReadFileBytes(folder.File("Data\\project1.tpq")), "");
+    EXPECT_TRUE(IsFolder(folder.File("Data\\project1.dir")));
+
+    PostMessageA(main, WM_COMMAND, kCloseProject, 0);
+    ASSERT_TRUE(WaitForCaption(main, "Tessarun"));
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MRU", "MRU0"), project);
+
+    // File, Open Project, the name typed in the data folder the dialog starts in.
+    PostMessageA(main, WM_COMMAND, kOpenProject, 0);
+    dialog = apptest::WaitForProcessWindow(run.ProcessId(), "#32770", "Open Project", 20000);
+    ASSERT_NE(dialog, nullptr);
+    Sleep(200);
+    SetDlgItemTextA(dialog, kFileNameEdit, "project1.tpq");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitForCaption(main, "Tessarun - project1.tpq"));
+    EXPECT_TRUE(IsFolder(folder.File("Data\\project1_bak.dir")));
+    EXPECT_EQ(testkit::ReadFileBytes(folder.File("Data\\project1_bak.tpq")), "");
+
+    // The recently-used list's first entry, after closing.
+    PostMessageA(main, WM_COMMAND, kCloseProject, 0);
+    ASSERT_TRUE(WaitForCaption(main, "Tessarun"));
+    PostMessageA(main, WM_COMMAND, kFirstRecentProject, 0);
+    ASSERT_TRUE(WaitForCaption(main, "Tessarun - project1.tpq"));
+
+    // A second copy of the program is refused the open project, with the reason.
+    {
+        apptest::ProgramRun second(folder);
+        HWND secondMain = second.WaitForMainWindow();
+        ASSERT_NE(secondMain, nullptr);
+        PostMessageA(secondMain, WM_COMMAND, kFirstRecentProject, 0);
+        HWND box = nullptr;
+        std::string text = WaitForBoxText(second.ProcessId(), &box);
+        ASSERT_NE(box, nullptr);
+        testkit::SaveScreenshot(box, "tessarun_project_in_use");
+        EXPECT_EQ(text.find("Could not open project " + project + "\n"), 0u) << text;
+        EXPECT_NE(text.find("already open in this or another program"), std::string::npos) << text;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitForCaption(secondMain, "Tessarun"));
+        EXPECT_EQ(CloseProgram(second, secondMain), 0u);
+    }
+    EXPECT_EQ(testkit::WindowText(main), "Tessarun - project1.tpq");
+    EXPECT_EQ(CloseProgram(run, main), 0u);
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MRU", "MRU0"), project);
 }
 
 TEST(Program, AnAccessViolationShowsItsMessageThenShutsDownInOrder) {

@@ -1,7 +1,8 @@
 // The application object of the in-process tests: the program's application, started once
 // for the whole test program (the object server takes one client per process), with what the
 // tests need to stand in for the parts of a project that are not there: a field book list,
-// the choice of an editor page and the auto-update count.
+// the choice of an editor page and the auto-update count; and the seams of the project
+// commands: the data folder, a printer object, a failing copy of companion folders.
 #pragma once
 
 #include <string>
@@ -16,11 +17,24 @@ public:
 
     // Stands in for an open project container (never called through) or none.
     void SetProjectForTest(VRtti* project) { project_ = project; }
+    void SetDataFolderForTest(const std::string& folder) { SetDataFolder(folder); }
+    void ForgetSuggestedName() { lastSuggestedName_.clear(); }
+    // The printer object in use (none: no printer); the caller keeps it.
+    void SetPrinterForTest(VObject* printer) { printer_ = printer; }
+    // The entry of this name (a project file or companion folder) fails to be copied or moved.
+    std::string failTransferOf;
+    // The store answers that it could not be closed (an object it could not write).
+    bool failStoreClose = false;
+    bool ProjectClosing() override { return VantorApp::ProjectClosing() && !failStoreClose; }
 
     bool listFieldBooks = false;
     std::vector<std::string> fieldBooks;
     int currentPage = -1;
     std::vector<int> selectedPages;
+
+protected:
+    bool TransferEntry(VDirectory* from, const std::string& name, VDirectory* to, const std::string& newName,
+                       bool copy) override;
 };
 
 // The started application; the test program's main starts it before the first test and
