@@ -1,7 +1,7 @@
 // Commands and view services whose work comes with parts of the program that are not built
 // yet: project files and the project objects in the store, the view windows and their
 // saved places, field book management, reductions, import and export, printing, the
-// plug-in dialogs and preferences. Each command is routed and enabled as it
+// plug-in dialogs. Each command is routed and enabled as it
 // will be, and does nothing when chosen; no project can be opened and no view window
 // exists, so the view queries answer for a program without them.
 #include "projectapp.h"
@@ -73,6 +73,5 @@ void VantorApp::UseAllFieldBooks() {}
 void VantorApp::ChooseFieldBooks() {}
 void VantorApp::CmShowExcluded() {}
 void VantorApp::CmUnitSettings() {}
-void VantorApp::CmPreferences() {}
 void VantorApp::CmConversionDefinitions() {}
 void VantorApp::CmCoordinateSystems() {}
