@@ -34,6 +34,8 @@ AboutSeen ReadAndClose(const char* caption, const char* screenshot) {
     AboutSeen seen;
     HWND box = testkit::WaitForTopWindow(caption, kWaitMilliseconds);
     if (!box) return seen;
+    // Once the box's thread takes this, the box is set up and waits for input.
+    SendMessageA(box, WM_NULL, 0, 0);
     seen.found = true;
     auto text = [box](int id) { return testkit::WindowText(GetDlgItem(box, id)); };
     seen.product = text(22004);

@@ -19,6 +19,13 @@ namespace {
 
 const DWORD kWaitMilliseconds = 10000;
 
+// The dialog of that caption once its thread has finished setting it up and waits for input.
+HWND WaitForDialog(const char* caption) {
+    HWND dialog = testkit::WaitForTopWindow(caption, kWaitMilliseconds);
+    if (dialog) SendMessageA(dialog, WM_NULL, 0, 0);
+    return dialog;
+}
+
 void Click(HWND dialog, int id) {
     SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
@@ -62,7 +69,7 @@ int RunPreferences(VRtti* project, const std::string& profile, const std::functi
     PreferDlg dialog(App().GetMainWindow(), project, path);
     path->Release();
     std::thread driver([&] {
-        HWND box = testkit::WaitForTopWindow("Preferences", kWaitMilliseconds);
+        HWND box = WaitForDialog("Preferences");
         if (box) script(box);
     });
     int result = dialog.Execute();
@@ -208,7 +215,7 @@ TEST_F(Preferences, TheCommandEditsTheProgramsDefaultsWithoutAProject) {
     WritePrivateProfileStringA("Preferences", nullptr, nullptr, own.c_str());
     Shown shown;
     std::thread driver([&] {
-        HWND box = testkit::WaitForTopWindow("Preferences", kWaitMilliseconds);
+        HWND box = WaitForDialog("Preferences");
         if (!box) return;
         shown = Read(box);
         Click(box, IDC_PREFMANUAL);

@@ -29,6 +29,13 @@ bool WaitGone(HWND window) {
     return true;
 }
 
+// The dialog of that caption once its thread has finished setting it up and waits for input.
+HWND WaitForDialog(const char* caption) {
+    HWND dialog = testkit::WaitForTopWindow(caption, kWaitMilliseconds);
+    if (dialog) SendMessageA(dialog, WM_NULL, 0, 0);
+    return dialog;
+}
+
 void Click(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
 }
@@ -105,7 +112,7 @@ TEST_P(AboutBox, ShowsTheModulesVersionResource) {
     ASSERT_NE(module, nullptr);
     AboutSeen seen;
     RunAbout(module, c.productName, [&] {
-        HWND box = testkit::WaitForTopWindow(c.caption, kWaitMilliseconds);
+        HWND box = WaitForDialog(c.caption);
         seen = ReadAbout(box);
         if (box) Click(box, IDOK);
     });
@@ -129,6 +136,35 @@ INSTANTIATE_TEST_SUITE_P(
                     AboutCase{"NoProductVersionLeavesTheLineEmpty", "unversioned", "Survey Office",
                               "About Survey Office", "Survey Office", ""}),
     [](const testing::TestParamInfo<AboutCase>& info) { return std::string(info.param.name); });
+
+TEST(About, ACopyTakesTheOwnerModuleIconAndSharesTheProductName) {
+    HMODULE module = LoadLibraryA(TestModulePath("release").c_str());
+    ASSERT_NE(module, nullptr);
+    VString* name = SvrCreateStringW("Survey Office", 0, -1);
+    VAboutDlg::Ctor record = {{0}, nullptr, module, 1, name};
+    auto* source = static_cast<VAboutDlg*>(SvrCreateObject(ClassId::VAboutDlg, &record));
+    auto* copy = static_cast<VAboutDlg*>(SvrCreateObject(ClassId::VAboutDlg, nullptr));
+    EXPECT_EQ(name->GetRefCount(), 2) << "the object keeps a reference of its own";
+    ASSERT_TRUE(copy->Copy(source));
+    EXPECT_EQ(name->GetRefCount(), 3) << "shared by the copy";
+    SvrDeleteObject(source);
+    EXPECT_EQ(name->GetRefCount(), 2);
+    AboutSeen seen;
+    std::thread driver([&] {
+        HWND box = WaitForDialog("About Survey Office");
+        seen = ReadAbout(box);
+        if (box) Click(box, IDOK);
+    });
+    copy->Execute();
+    driver.join();
+    SvrDeleteObject(copy);
+    EXPECT_EQ(name->GetRefCount(), 1);
+    name->Release();
+    FreeLibrary(module);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.version, "2.3.0");
+    EXPECT_TRUE(seen.hasIcon);
+}
 
 // The lines the class list should hold: one per metaclass of the object server's walk.
 std::vector<std::string> ExpectedClassLines() {
@@ -161,12 +197,12 @@ TEST(About, TheClassListAndTheLicenceOpenOverTheBox) {
     int licenceLength = -1;
     bool classesOverBox = false, licenceOverBox = false;
     RunAbout(module, nullptr, [&] {
-        HWND box = testkit::WaitForTopWindow("About Field Test Kit", kWaitMilliseconds);
+        HWND box = WaitForDialog("About Field Test Kit");
         if (!box) return;
         Settle(box);
         testkit::SaveScreenshot(nullptr, "apptools_about");
         Click(box, 22009);
-        if (HWND classes = testkit::WaitForTopWindow("Object Information", kWaitMilliseconds)) {
+        if (HWND classes = WaitForDialog("Object Information")) {
             classesOverBox = GetWindow(classes, GW_OWNER) == box && !IsWindowEnabled(box);
             classLines = ListLines(GetDlgItem(classes, 22101));
             Settle(classes);
@@ -175,7 +211,7 @@ TEST(About, TheClassListAndTheLicenceOpenOverTheBox) {
             WaitGone(classes);
         }
         Click(box, 22008);
-        if (HWND licenceBox = testkit::WaitForTopWindow("License Agreement", kWaitMilliseconds)) {
+        if (HWND licenceBox = WaitForDialog("License Agreement")) {
             licenceOverBox = GetWindow(licenceBox, GW_OWNER) == box;
             HWND edit = GetDlgItem(licenceBox, 22201);
             licenceLength = int(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
