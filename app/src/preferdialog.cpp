@@ -1,6 +1,7 @@
 // The Preferences dialog and its command.
 #include "preferdialog.h"
 
+#include "framework/combobutton.h"
 #include "framework/profile.h"
 #include "objserver/objserver.h"
 #include "preferids.h"
@@ -32,7 +33,10 @@ const TResponse PreferDlg::Responses[] = {
 
 PreferDlg::PreferDlg(TWindow* parent, VRtti* project, VString* profileFile)
     : SDialog(parent, IDD_PREFERENCES, true), project_(project),
-      profileFile_(profileFile ? profileFile->AddRef() : nullptr) {}
+      profileFile_(profileFile ? profileFile->AddRef() : nullptr) {
+    // Its menu's two commands reach the dialog as ordinary commands.
+    new SComboButton(this, IDC_PREFRESTORE, TResId(IDM_PREFRESTORE));
+}
 
 PreferDlg::~PreferDlg() {
     if (profileFile_) profileFile_->Release();

@@ -210,6 +210,54 @@ TEST_F(Preferences, TheRestoreCommandsShowDefaultsAndWriteNothing) {
     EXPECT_EQ(Section(), (apptest::Entries{{"WarnDup", "no"}}));
 }
 
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+        testkit::ClassName(window) != "#32768")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Drops the Restore button's menu and chooses the item of that mnemonic; answers whether the
+// menu opened.
+bool ChooseFromRestoreMenu(HWND dialog, char mnemonic) {
+    PostMessageA(GetDlgItem(dialog, IDC_PREFRESTORE), BM_CLICK, 0, 0);
+    HWND menu = nullptr;
+    DWORD start = GetTickCount();
+    while (!menu && GetTickCount() - start < kWaitMilliseconds) {
+        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
+        if (!menu) Sleep(10);
+    }
+    if (!menu) return false;
+    PostMessageA(menu, WM_CHAR, WPARAM(mnemonic), 1);
+    while (IsWindow(menu) && IsWindowVisible(menu) && GetTickCount() - start < kWaitMilliseconds)
+        Sleep(10);
+    SendMessageA(dialog, WM_NULL, 0, 0);
+    return true;
+}
+
+TEST_F(Preferences, TheRestoreButtonsMenuRunsItsCommands) {
+    apptest::WriteValue(profile, "Preferences", "CalcStation", "yes");
+    ProjectObject project;
+    project.Set(0, false, false);
+    Shown factory, saved;
+    bool factoryMenu = false, savedMenu = false;
+    RunPreferences(project.Get(), profile, [&](HWND box) {
+        factoryMenu = ChooseFromRestoreMenu(box, 'f');
+        factory = Read(box);
+        savedMenu = ChooseFromRestoreMenu(box, 's');
+        saved = Read(box);
+        Command(box, IDCANCEL);
+    });
+    EXPECT_TRUE(factoryMenu);
+    EXPECT_EQ(factory, (Shown{1, false, true, false}));
+    EXPECT_TRUE(savedMenu);
+    EXPECT_EQ(saved, (Shown{1, true, true, false}));
+    EXPECT_EQ(project.Values(), (Shown{0, false, false, false}));
+}
+
 TEST_F(Preferences, TheCommandEditsTheProgramsDefaultsWithoutAProject) {
     std::string own = apptest::OwnProfile();
     WritePrivateProfileStringA("Preferences", nullptr, nullptr, own.c_str());
