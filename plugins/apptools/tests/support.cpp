@@ -58,9 +58,11 @@ struct BoxSearch {
 BOOL CALLBACK FindBox(HWND window, LPARAM data) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    // A message box is a dialog with the static text 0xFFFF and no other dialog of ours has one.
+    // A message box is a dialog with the static text 0xFFFF (the print progress dialog's
+    // labels have the id -1, which differs, but it is left out by its caption all the same).
     if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-        testkit::ClassName(window) == "#32770" && GetDlgItem(window, 0xFFFF)) {
+        testkit::ClassName(window) == "#32770" && GetDlgItem(window, 0xFFFF) &&
+        testkit::WindowText(window) != "Print Progress") {
         reinterpret_cast<BoxSearch*>(data)->found = window;
         return FALSE;
     }
