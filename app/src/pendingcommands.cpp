@@ -1,8 +1,8 @@
 // Commands and view services whose work comes with parts of the program that are not built
 // yet: the view windows and their saved places, field book management, reductions, import
-// and export, printing, the plug-in dialogs, preferences and the about box. Each command is
-// routed and enabled as it will be, and does nothing when chosen; no view window exists, so
-// the view queries answer for a program without them.
+// and export, printing and the plug-in dialogs. Each command is routed and enabled as it will
+// be, and does nothing when chosen; no view window exists, so the view queries answer for a
+// program without them.
 #include "vantorapp.h"
 
 void VantorApp::SaveViews() {}
@@ -49,7 +49,5 @@ void VantorApp::UseAllFieldBooks() {}
 void VantorApp::ChooseFieldBooks() {}
 void VantorApp::CmShowExcluded() {}
 void VantorApp::CmUnitSettings() {}
-void VantorApp::CmPreferences() {}
 void VantorApp::CmConversionDefinitions() {}
 void VantorApp::CmCoordinateSystems() {}
-void VantorApp::CmAbout() {}

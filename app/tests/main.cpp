@@ -2,6 +2,8 @@
 // after the test program's own profile and help file are set up, and shut down at the end.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
@@ -57,7 +59,11 @@ HWND MainFrame() {
     return application->GetMainWindow()->GetHandle();
 }
 
+int ProgressWithoutApplication();
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && strcmp(argv[1], "--progress-without-application") == 0)
+        return ProgressWithoutApplication();
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
     return RUN_ALL_TESTS();

@@ -80,7 +80,7 @@ using SetPrinterDeviceProc = int(__stdcall*)(VObject* printer, VPrintDevice* dev
 
 // Sets the device of a printer object through the library that made it; false when the
 // object is not a printer of that library.
-inline bool SetPrinterDevice(VObject* printer, VPrintDevice* device) {
+inline bool UsePrintDevice(VObject* printer, VPrintDevice* device) {
     VMetaClass* meta = printer ? printer->GetMetaClass() : nullptr;
     VClassServer* server = meta ? meta->GetClassServer() : nullptr;
     HMODULE library = server ? GetModuleHandleA(server->GetFileName()) : nullptr;

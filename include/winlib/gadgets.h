@@ -23,7 +23,8 @@ public:
 
     int GetId() const { return id_; }
     const TRect& GetBounds() const { return bounds_; }
-    void SetBounds(const TRect& bounds) { bounds_ = bounds; }
+    // Virtual so that a gadget hosting a window can move it along.
+    virtual void SetBounds(const TRect& bounds) { bounds_ = bounds; }
     bool GetEnabled() const { return enabled_; }
     virtual void SetEnabled(bool enabled);
     TGadgetWindow* GetGadgetWindow() const { return window_; }

@@ -25,6 +25,8 @@ public:
 
     bool Find(TEventInfo& event) override;
     void Insert(TGadget* gadget);
+    // Puts the gadget right after another of this window (at the end when that one is not here).
+    void Insert(TGadget* gadget, TGadget* after);
     // Takes the gadget out; the caller owns it then.
     TGadget* Remove(TGadget* gadget);
     const std::vector<TGadget*>& Gadgets() const { return gadgets_; }
@@ -81,6 +83,12 @@ public:
     std::string GetPaneText() const;
     void SetModeIndicator(TModeIndicator indicator, bool on);
     bool GetModeIndicator(TModeIndicator indicator) const;
+    // The number and the set (TModeIndicator bits) of the mode indicators the bar keeps up to
+    // date. Whoever takes their gadgets out for a while sets both to 0 and back afterwards.
+    int GetNumModeIndicators() const { return numModeIndicators_; }
+    void SetNumModeIndicators(int count) { numModeIndicators_ = count; }
+    unsigned GetModeIndicators() const { return modeIndicators_; }
+    void SetModeIndicators(unsigned set) { modeIndicators_ = set; }
     bool IdleAction(long idleCount) override;
 
 protected:
@@ -93,4 +101,6 @@ private:
     TTextGadget* capsLock_ = nullptr;
     TTextGadget* overtype_ = nullptr;
     bool overtypeOn_ = false;
+    int numModeIndicators_ = 0;
+    unsigned modeIndicators_ = 0;
 };

@@ -50,6 +50,14 @@ void TGadgetWindow::Insert(TGadget* gadget) {
     if (GetHandle()) LayoutSession();
 }
 
+void TGadgetWindow::Insert(TGadget* gadget, TGadget* after) {
+    if (!gadget) return;
+    auto found = std::find(gadgets_.begin(), gadgets_.end(), after);
+    gadget->window_ = this;
+    gadgets_.insert(found == gadgets_.end() ? found : found + 1, gadget);
+    if (GetHandle()) LayoutSession();
+}
+
 TGadget* TGadgetWindow::Remove(TGadget* gadget) {
     auto found = std::find(gadgets_.begin(), gadgets_.end(), gadget);
     if (found == gadgets_.end()) return nullptr;
@@ -169,6 +177,8 @@ TStatusBar::TStatusBar(TWindow* parent, TGadget::TBorderStyle border, unsigned m
     if (modeIndicators & CapsLock) Insert(capsLock_ = new TTextGadget(0, border, TTextGadget::Center, 4));
     if (modeIndicators & Overtype) Insert(overtype_ = new TTextGadget(0, border, TTextGadget::Center, 4));
     if (modeIndicators & SizeGrip) Insert(new TSizeGripGadget);
+    modeIndicators_ = modeIndicators & (CapsLock | Overtype | SizeGrip);
+    numModeIndicators_ = int(Gadgets().size()) - 1;
 }
 
 void TStatusBar::SetText(const char* text) {
@@ -188,6 +198,7 @@ std::string TStatusBar::GetPaneText() const {
 
 void TStatusBar::SetModeIndicator(TModeIndicator indicator, bool on) {
     if (indicator == Overtype) overtypeOn_ = on;
+    if (!(modeIndicators_ & indicator)) return;
     if (indicator == Overtype && overtype_) overtype_->SetText(on ? "OVR" : "");
     if (indicator == CapsLock && capsLock_) capsLock_->SetText(on ? "CAP" : "");
 }
@@ -199,6 +210,7 @@ bool TStatusBar::GetModeIndicator(TModeIndicator indicator) const {
 }
 
 bool TStatusBar::IdleAction(long idleCount) {
-    if (idleCount == 0 && capsLock_) SetModeIndicator(CapsLock, (GetKeyState(VK_CAPITAL) & 1) != 0);
+    if (idleCount == 0 && capsLock_ && (modeIndicators_ & CapsLock))
+        SetModeIndicator(CapsLock, (GetKeyState(VK_CAPITAL) & 1) != 0);
     return TGadgetWindow::IdleAction(idleCount);
 }

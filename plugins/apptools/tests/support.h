@@ -1,0 +1,46 @@
+// Helpers of the utility library's tests: registering the class servers from a list, and a
+// watcher that answers the message boxes the code under test shows.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace apptest {
+
+// Registers the class servers of the list (one library a line: names in the program folder,
+// full paths elsewhere) as the process's one client.
+void RegisterServers(const std::vector<std::string>& libraries);
+// The standard list: the utility library, then the test class server.
+void RegisterStandardServers();
+std::string TestServerPath();
+
+// The child run that registers the test class server without the utility library: it exits
+// with kViewClassMissing when the derived view class is neither registered nor creatable.
+constexpr char kWithoutUtilityLibrary[] = "--without-apptools";
+constexpr DWORD kViewClassMissing = 7;
+DWORD RunWithoutUtilityLibrary();
+
+// Answers every message box of this process with the button, from its own thread, and keeps
+// their texts.
+class MessageBoxWatcher {
+public:
+    explicit MessageBoxWatcher(int button = IDOK);
+    ~MessageBoxWatcher();
+    std::vector<std::string> Texts();
+
+private:
+    void Watch();
+
+    int button_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::thread thread_;
+};
+
+} // namespace apptest
