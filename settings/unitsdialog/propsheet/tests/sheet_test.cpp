@@ -1,0 +1,525 @@
+// Property sheets run modally for real under Wine: an owner window drives each step from the
+// WM_ENTERIDLE that the modal loop sends it whenever the loop runs out of messages, posting
+// mouse, keyboard and command messages to the sheet's windows and reading their state back.
+#include "unitsdialog/propertysheet.h"
+
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "propsheet_tests_ids.h"
+
+namespace {
+
+// A page that counts the live page objects and records what the sheet asks of it.
+class CountedPage : public SPropertyPage {
+public:
+    CountedPage(TWindow* owner, int resourceId) : SPropertyPage(owner, resourceId) { ++Alive(); }
+    ~CountedPage() override { --Alive(); }
+    static int& Alive() {
+        static int alive = 0;
+        return alive;
+    }
+
+    bool CanDeactivate() override { return !refuseDeactivate; }
+    bool ValidatePage() override {
+        ++validated;
+        return !refuseValidate;
+    }
+    bool ApplyPage() override {
+        ++applied;
+        return SPropertyPage::ApplyPage();
+    }
+    void PageActivated() override { ++activated; }
+
+    bool refuseDeactivate = false;
+    bool refuseValidate = false;
+    int validated = 0;
+    int applied = 0;
+    int activated = 0;
+};
+
+class TestSheet : public SPropertyDialog {
+public:
+    TestSheet(TWindow* parent, uint32_t style, int resourceId = IDD_SHEET)
+        : SPropertyDialog(parent, resourceId, style) {}
+    void PageChanged(int index) override { changes.push_back(index); }
+    CountedPage* Add(const char* label, int resourceId, bool enabled = true) {
+        auto* page = new CountedPage(this, resourceId);
+        AddPage(label, page, enabled);
+        return page;
+    }
+    std::vector<int> changes;
+};
+
+// The sheet's parent: runs one step of its script each time the modal loop is idle.
+class Owner : public TWindow {
+public:
+    Owner() : TWindow(nullptr, "Sheet owner") {
+        Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        Attr.X = 60;
+        Attr.Y = 40;
+        Attr.W = 800;
+        Attr.H = 600;
+        Create();
+    }
+    bool Find(TEventInfo& event) override;
+
+    std::vector<std::function<void(HWND sheet)>> steps;
+    size_t next = 0;
+
+private:
+    void EvEnterIdle(UINT source, HWND sheet) {
+        if (source != MSGF_DIALOGBOX) return;
+        if (next < steps.size()) steps[next++](sheet);
+        if (IsWindow(sheet)) ::PostMessageA(sheet, WM_NULL, 0, 0);
+    }
+    static const TResponse Responses[];
+};
+
+const TResponse Owner::Responses[] = {
+    On<WM_ENTERIDLE, &Owner::EvEnterIdle>(),
+};
+
+bool Owner::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || TWindow::Find(event);
+}
+
+HWND Strip(HWND sheet) {
+    return GetDlgItem(sheet, TPropertyTab::ControlId);
+}
+
+TPoint CentreOf(const TRect& rect) {
+    return TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+void Click(HWND window, const TPoint& point) {
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+// Keys held down as the thread's keyboard state shows them while the object lives.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::vector<int> keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        memcpy(state, saved_, sizeof state);
+        for (int key : keys)
+            state[key] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256];
+};
+
+void PostKey(HWND window, UINT key) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+}
+
+void PostAltLetter(HWND window, char letter) {
+    PostMessageA(window, WM_SYSCHAR, WPARAM(letter), LPARAM(1 | (1 << 29)));
+}
+
+// Paints what is pending first: a step may run before the loop has painted anything.
+void Shoot(HWND window, const char* name) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testkit::SaveScreenshot(window, name);
+}
+
+bool Visible(SPropertyPage* page) {
+    return page->GetHandle() && IsWindowVisible(page->GetHandle());
+}
+
+class SheetTest : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(0, CountedPage::Alive()) << "no page outlives its sheet"; }
+    Owner owner_;
+};
+
+TEST_F(SheetTest, ThreePagesShowTheFirstAndAClickedTabSwitchesPages) {
+    int result = 0;
+    {
+        TestSheet sheet(&owner_, 0);
+        CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+        CountedPage* units = sheet.Add("&Units", IDD_PAGE_UNITS);
+        CountedPage* names = sheet.Add("&Names", IDD_PAGE_NAMES);
+        bool firstShown = false, onlyFirst = false, stripFocused = false, stripFirst = false;
+        std::string className;
+        TRect stripRect, okRect, pageRect;
+        bool thirdShown = false, othersHidden = false;
+        TPropertyTab* tab = sheet.GetTabStrip();
+        owner_.steps = {
+            [&](HWND s) {
+                className = testkit::ClassName(Strip(s));
+                stripFirst = GetWindow(s, GW_CHILD) == Strip(s);
+                firstShown = Visible(general);
+                onlyFirst = !Visible(units) && !Visible(names);
+                stripFocused = GetFocus() == Strip(s);
+                GetWindowRect(Strip(s), &stripRect);
+                GetWindowRect(GetDlgItem(s, IDOK), &okRect);
+                Click(Strip(s), CentreOf(tab->GetTabRect(2)));
+            },
+            [&](HWND s) {
+                thirdShown = Visible(names);
+                othersHidden = !Visible(general) && !Visible(units);
+                RECT page;
+                GetWindowRect(names->GetHandle(), &page);
+                pageRect = page;
+                Shoot(s, "propsheet-three-pages");
+                PostMessageA(s, WM_COMMAND, IDOK, 0);
+            },
+        };
+        result = sheet.Execute();
+        EXPECT_EQ("tbProperty", className);
+        EXPECT_TRUE(stripFirst) << "the strip is first in the Z-order";
+        EXPECT_TRUE(firstShown);
+        EXPECT_TRUE(onlyFirst);
+        EXPECT_TRUE(stripFocused);
+        EXPECT_EQ(okRect.top - 6, stripRect.bottom) << "the strip ends 6 pixels above OK";
+        EXPECT_TRUE(thirdShown);
+        EXPECT_TRUE(othersHidden);
+        EXPECT_EQ(stripRect.left + tab->GetPageArea().left, pageRect.left);
+        EXPECT_EQ(stripRect.top + tab->GetPageArea().top, pageRect.top);
+        EXPECT_EQ((std::vector<int>{0, 2}), sheet.changes);
+        EXPECT_EQ(1, general->activated);
+        EXPECT_EQ(1, names->activated);
+        EXPECT_EQ(0, units->activated);
+        // OK validated every page and applied those with a window.
+        EXPECT_EQ(1, general->validated);
+        EXPECT_EQ(1, units->validated);
+        EXPECT_EQ(1, names->applied);
+        EXPECT_EQ(3, CountedPage::Alive());
+    }
+    EXPECT_EQ(IDOK, result);
+}
+
+TEST_F(SheetTest, ASingleRowWiderThanTheStripScrollsByTheRightArrow) {
+    TestSheet sheet(&owner_, psJustify);
+    const char* labels[] = {"Station &1 Setup", "Station &2 Setup", "Station &3 Setup",
+                            "Station &4 Setup", "Station &5 Setup", "Station &6 Setup"};
+    for (const char* label : labels)
+        sheet.Add(label, IDD_PAGE_GENERAL);
+    TPropertyTab* tab = sheet.GetTabStrip();
+    std::vector<int> firstVisible;
+    bool shownAtStart = false, leftInactiveAtStart = false, rightActiveAtStart = false, done = false;
+    int rightBitmapAtEnd = 0, leftBitmapAtEnd = 0, firstAfterInactiveClick = -1;
+    int justifiedWidth = 0, measuredWidth = 0;
+    auto scrollStep = [&](HWND s) {
+        if (done) return;
+        firstVisible.push_back(tab->GetFirstVisible());
+        if (tab->GetArrows().RightActive) {
+            Click(Strip(s), CentreOf(tab->GetArrows().Right));
+            return;
+        }
+        done = true;
+        rightBitmapAtEnd = tab->GetRightArrowBitmap();
+        leftBitmapAtEnd = tab->GetLeftArrowBitmap();
+        Shoot(s, "propsheet-scrolled-row");
+        // The inactive arrow does nothing.
+        Click(Strip(s), CentreOf(tab->GetArrows().Right));
+    };
+    owner_.steps = {[&](HWND s) {
+        shownAtStart = tab->GetArrows().Shown;
+        leftInactiveAtStart = tab->GetLeftArrowBitmap() == OBM_LFARROWI;
+        rightActiveAtStart = tab->GetRightArrowBitmap() == OBM_RGARROW;
+        justifiedWidth = tab->GetEntry(0).Width;
+        measuredWidth = tab->GetTabRect(0).Width();
+        Shoot(s, "propsheet-arrows");
+    }};
+    for (int i = 0; i < 10; ++i)
+        owner_.steps.push_back(scrollStep);
+    owner_.steps.push_back([&](HWND s) {
+        firstAfterInactiveClick = tab->GetFirstVisible();
+        PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    EXPECT_TRUE(shownAtStart);
+    EXPECT_TRUE(leftInactiveAtStart);
+    EXPECT_TRUE(rightActiveAtStart);
+    EXPECT_EQ(justifiedWidth, measuredWidth) << "no justification while arrows are shown";
+    ASSERT_GE(firstVisible.size(), 2u);
+    for (size_t i = 0; i < firstVisible.size(); ++i)
+        EXPECT_EQ(int(i), firstVisible[i]) << "each click scrolls by one tab";
+    EXPECT_EQ(OBM_RGARROWI, rightBitmapAtEnd) << "the right arrow turns inactive once the last tab fits";
+    EXPECT_EQ(OBM_LFARROW, leftBitmapAtEnd);
+    EXPECT_EQ(int(firstVisible.size()) - 1, firstAfterInactiveClick);
+    EXPECT_EQ(0, tab->GetCurrent()) << "scrolling does not select";
+}
+
+TEST_F(SheetTest, MultiRowBringsTheRowOfTheSelectedTabNextToThePages) {
+    TestSheet sheet(&owner_, psMultiRow);
+    const char* labels[] = {"Station &1 Setup", "Station &2 Setup", "Station &3 Setup",
+                            "Station &4 Setup", "Station &5 Setup", "Station &6 Setup"};
+    for (const char* label : labels)
+        sheet.Add(label, IDD_PAGE_GENERAL);
+    TPropertyTab* tab = sheet.GetTabStrip();
+    int rows = 0, backEntry = -1, frontRowAfter = -1, rowOfBack = -1;
+    int tabTopAfter = -1, tabHeight = 0, justifiedRight = 0, stripWidth = 0;
+    owner_.steps = {
+        [&](HWND s) {
+            rows = tab->GetRowCount();
+            tabHeight = tab->GetTabHeight();
+            // Justified: the front row's last tab ends at the strip's right edge.
+            justifiedRight = tab->GetTabRect(tab->GetRows()[0].Last).right;
+            stripWidth = tab->GetClientRect().Width();
+            backEntry = tab->GetRows().back().First;
+            rowOfBack = int(tab->GetRows().size()) - 1;
+            Click(Strip(s), CentreOf(tab->GetTabRect(backEntry)));
+        },
+        [&](HWND s) {
+            frontRowAfter = tab->GetRowOrder()[0];
+            tabTopAfter = tab->GetTabRect(backEntry).top;
+            Shoot(s, "propsheet-multirow");
+            PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    ASSERT_GE(rows, 2);
+    EXPECT_EQ(stripWidth, justifiedRight);
+    EXPECT_EQ(rowOfBack, frontRowAfter);
+    EXPECT_EQ((rows - 1) * tabHeight, tabTopAfter) << "the front row lies next to the pages";
+    EXPECT_EQ(backEntry, tab->GetCurrent());
+}
+
+TEST_F(SheetTest, AltLetterSelectsTheTabWithThatMnemonicAndThenControls) {
+    TestSheet sheet(&owner_, 0);
+    CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+    sheet.Add("Save && Load", IDD_PAGE_UNITS);
+    sheet.Add("&Names", IDD_PAGE_NAMES);
+    TPropertyTab* tab = sheet.GetTabStrip();
+    int afterN = -1, afterG = -1, afterS = -1;
+    bool verboseClicked = false;
+    owner_.steps = {
+        [&](HWND s) { PostAltLetter(GetFocus(), 'n'); },
+        [&](HWND s) {
+            afterN = tab->GetCurrent();
+            PostAltLetter(GetFocus(), 'g');
+        },
+        [&](HWND s) {
+            afterG = tab->GetCurrent();
+            PostAltLetter(GetFocus(), 's');
+        },
+        [&](HWND s) {
+            afterS = tab->GetCurrent();
+            // Not a tab: the control of the current page with that mnemonic is clicked.
+            SetFocus(Strip(s));
+            PostAltLetter(Strip(s), 'v');
+        },
+        [&](HWND s) {
+            verboseClicked =
+                SendMessageA(GetDlgItem(general->GetHandle(), IDC_VERBOSE), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    EXPECT_EQ(2, afterN);
+    EXPECT_EQ(0, afterG);
+    EXPECT_EQ(0, afterS) << "a doubled ampersand is no mnemonic";
+    EXPECT_TRUE(verboseClicked);
+}
+
+TEST_F(SheetTest, ARefusingPageKeepsTheSelectionOrTheSheetOpen) {
+    TestSheet sheet(&owner_, 0);
+    CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+    CountedPage* units = sheet.Add("&Units", IDD_PAGE_UNITS);
+    sheet.Add("&Names", IDD_PAGE_NAMES);
+    TPropertyTab* tab = sheet.GetTabStrip();
+    int keptBy = -1, afterInvalid = -1, appliedAfterInvalid = -1;
+    bool stillOpen = false;
+    owner_.steps = {
+        [&](HWND s) {
+            general->refuseDeactivate = true;
+            Click(Strip(s), CentreOf(tab->GetTabRect(1)));
+        },
+        [&](HWND s) {
+            keptBy = tab->GetCurrent();
+            general->refuseDeactivate = false;
+            units->refuseValidate = true;
+            PostMessageA(s, WM_COMMAND, IDOK, 0);
+        },
+        [&](HWND s) {
+            afterInvalid = tab->GetCurrent();
+            stillOpen = IsWindowVisible(s) != 0;
+            appliedAfterInvalid = units->applied;
+            units->refuseValidate = false;
+            // IDOK sent to a page goes to the sheet.
+            SendMessageA(units->GetHandle(), WM_COMMAND, IDOK, 0);
+        },
+    };
+    EXPECT_EQ(IDOK, sheet.Execute());
+    EXPECT_EQ(0, keptBy);
+    EXPECT_EQ(1, afterInvalid) << "the page that refused became current";
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(0, appliedAfterInvalid) << "the refused OK applied nothing";
+    EXPECT_EQ(1, units->applied);
+}
+
+TEST_F(SheetTest, EscapeInAPageEditCancelsTheSheet) {
+    TestSheet sheet(&owner_, 0);
+    CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+    sheet.Add("&Units", IDD_PAGE_UNITS);
+    bool escapeOnCheckKeptOpen = false;
+    owner_.steps = {
+        [&](HWND s) {
+            HWND verbose = GetDlgItem(general->GetHandle(), IDC_VERBOSE);
+            SetFocus(verbose);
+            PostKey(verbose, VK_ESCAPE);
+        },
+        [&](HWND s) {
+            escapeOnCheckKeptOpen = IsWindowVisible(s) != 0;
+            HWND edit = GetDlgItem(general->GetHandle(), IDC_STATION);
+            SetFocus(edit);
+            PostKey(edit, VK_ESCAPE);
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    EXPECT_TRUE(escapeOnCheckKeptOpen) << "Escape outside an edit is only consumed";
+    EXPECT_EQ(0, general->applied);
+}
+
+TEST_F(SheetTest, KeysMoveBetweenTabsAndTheTabKeyRunsThroughStripPageAndSheet) {
+    TestSheet sheet(&owner_, 0);
+    CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+    sheet.Add("&Units", IDD_PAGE_UNITS);
+    sheet.Add("&Names", IDD_PAGE_NAMES, false);
+    TPropertyTab* tab = sheet.GetTabStrip();
+    std::vector<int> selections;
+    std::vector<HWND> focus;
+    HWND station = nullptr, verbose = nullptr, okButton = nullptr;
+    std::unique_ptr<HeldKeys> held;
+    owner_.steps = {
+        [&](HWND s) { PostKey(Strip(s), VK_RIGHT); },
+        [&](HWND s) {
+            selections.push_back(tab->GetCurrent());
+            PostKey(Strip(s), VK_RIGHT); // wraps past the disabled tab
+        },
+        [&](HWND s) {
+            selections.push_back(tab->GetCurrent());
+            held.reset(new HeldKeys({VK_CONTROL}));
+            PostKey(Strip(s), VK_NEXT);
+        },
+        [&](HWND s) {
+            held.reset();
+            selections.push_back(tab->GetCurrent());
+            held.reset(new HeldKeys({VK_CONTROL}));
+            PostKey(Strip(s), VK_PRIOR);
+        },
+        [&](HWND s) {
+            held.reset();
+            selections.push_back(tab->GetCurrent());
+            station = GetDlgItem(general->GetHandle(), IDC_STATION);
+            verbose = GetDlgItem(general->GetHandle(), IDC_VERBOSE);
+            okButton = GetDlgItem(s, IDOK);
+            SetFocus(Strip(s));
+            PostKey(Strip(s), VK_TAB);
+        },
+        [&](HWND s) {
+            focus.push_back(GetFocus());
+            PostKey(GetFocus(), VK_TAB);
+        },
+        [&](HWND s) {
+            focus.push_back(GetFocus());
+            PostKey(GetFocus(), VK_TAB);
+        },
+        [&](HWND s) {
+            focus.push_back(GetFocus());
+            held.reset(new HeldKeys({VK_SHIFT}));
+            PostKey(GetFocus(), VK_TAB);
+        },
+        [&](HWND s) {
+            held.reset();
+            focus.push_back(GetFocus());
+            // Ctrl+Page Down from a control of the page.
+            held.reset(new HeldKeys({VK_CONTROL}));
+            PostKey(GetFocus(), VK_NEXT);
+        },
+        [&](HWND s) {
+            held.reset();
+            selections.push_back(tab->GetCurrent());
+            PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    EXPECT_EQ((std::vector<int>{1, 0, 1, 0, 1}), selections);
+    ASSERT_EQ(4u, focus.size());
+    EXPECT_EQ(station, focus[0]) << "from the strip into the page";
+    EXPECT_EQ(verbose, focus[1]);
+    EXPECT_EQ(okButton, focus[2]) << "from the page's last control to the sheet's control after the strip";
+    EXPECT_EQ(verbose, focus[3]) << "back from the sheet's button into the page's last control";
+}
+
+TEST_F(SheetTest, OnePageStaysSelectedAndNoPagesMakeAPlainDialog) {
+    {
+        TestSheet sheet(&owner_, 0);
+        sheet.Add("&General", IDD_PAGE_GENERAL);
+        TPropertyTab* tab = sheet.GetTabStrip();
+        std::vector<int> selections;
+        std::unique_ptr<HeldKeys> held;
+        owner_.steps = {
+            [&](HWND s) {
+                HeldKeys control({VK_CONTROL});
+                PostKey(Strip(s), VK_NEXT);
+            },
+            [&](HWND s) {
+                selections.push_back(tab->GetCurrent());
+                PostKey(Strip(s), VK_RIGHT);
+                PostKey(Strip(s), VK_LEFT);
+            },
+            [&](HWND s) {
+                selections.push_back(tab->GetCurrent());
+                PostMessageA(s, WM_COMMAND, IDOK, 0);
+            },
+        };
+        EXPECT_EQ(IDOK, sheet.Execute());
+        EXPECT_EQ((std::vector<int>{0, 0}), selections);
+    }
+    {
+        Owner plainOwner;
+        TestSheet sheet(&plainOwner, 0, IDD_PLAIN_SHEET);
+        bool noStrip = false;
+        plainOwner.steps = {
+            [&](HWND s) {
+                noStrip = Strip(s) == nullptr && sheet.GetTabStrip() == nullptr;
+                PostMessageA(s, WM_COMMAND, IDOK, 0);
+            },
+        };
+        EXPECT_EQ(IDOK, sheet.Execute());
+        EXPECT_TRUE(noStrip);
+        EXPECT_FALSE(sheet.SelectPage(0));
+        EXPECT_FALSE(sheet.SelectNextPage());
+    }
+}
+
+TEST_F(SheetTest, TheSheetDeletesEveryPageWhetherItsWindowExistsOrNot) {
+    {
+        TestSheet sheet(&owner_, psCreateOnShow);
+        sheet.Add("&General", IDD_PAGE_GENERAL);
+        CountedPage* units = sheet.Add("&Units", IDD_PAGE_UNITS);
+        new CountedPage(&sheet, IDD_PAGE_NAMES); // constructed but never added
+        bool unitsWithoutWindow = false;
+        owner_.steps = {[&](HWND s) {
+            unitsWithoutWindow = units->GetHandle() == nullptr;
+            PostMessageA(s, WM_COMMAND, IDOK, 0);
+        }};
+        EXPECT_EQ(IDOK, sheet.Execute());
+        EXPECT_TRUE(unitsWithoutWindow) << "created only when first shown";
+        EXPECT_EQ(3, CountedPage::Alive());
+    }
+    EXPECT_EQ(0, CountedPage::Alive());
+    {
+        TestSheet neverRun(&owner_, 0);
+        neverRun.Add("&General", IDD_PAGE_GENERAL);
+        EXPECT_EQ(1, CountedPage::Alive());
+    }
+    EXPECT_EQ(0, CountedPage::Alive());
+}
+
+} // namespace
