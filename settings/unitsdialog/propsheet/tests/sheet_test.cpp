@@ -226,14 +226,15 @@ TEST_F(SheetTest, ASingleRowWiderThanTheStripScrollsByTheRightArrow) {
         // The inactive arrow does nothing.
         Click(Strip(s), CentreOf(tab->GetArrows().Right));
     };
-    owner_.steps = {[&](HWND s) {
-        shownAtStart = tab->GetArrows().Shown;
-        leftInactiveAtStart = tab->GetLeftArrowBitmap() == OBM_LFARROWI;
-        rightActiveAtStart = tab->GetRightArrowBitmap() == OBM_RGARROW;
-        justifiedWidth = tab->GetEntry(0).Width;
-        measuredWidth = tab->GetTabRect(0).Width();
-        Shoot(s, "propsheet-arrows");
-    }};
+    owner_.steps = {[](HWND) {}, // the screen shows the sheet once the loop has waited
+                    [&](HWND s) {
+                        shownAtStart = tab->GetArrows().Shown;
+                        leftInactiveAtStart = tab->GetLeftArrowBitmap() == OBM_LFARROWI;
+                        rightActiveAtStart = tab->GetRightArrowBitmap() == OBM_RGARROW;
+                        justifiedWidth = tab->GetEntry(0).Width;
+                        measuredWidth = tab->GetTabRect(0).Width();
+                        Shoot(s, "propsheet-arrows");
+                    }};
     for (int i = 0; i < 10; ++i)
         owner_.steps.push_back(scrollStep);
     owner_.steps.push_back([&](HWND s) {
