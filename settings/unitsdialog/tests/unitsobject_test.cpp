@@ -14,7 +14,8 @@ using udtest::IgnoreAssertion;
 TEST(UnitsDialogServer, FillsItsRecordWithOneClass) {
     HMODULE library = LoadLibraryA((std::string(TESSARUN_BIN_DIR) + "\\unitsdialog.dll").c_str());
     ASSERT_NE(nullptr, library);
-    auto fill = reinterpret_cast<GetClassServerInfoProc>(GetProcAddress(library, "GetClassServerInfo"));
+    auto fill = reinterpret_cast<GetClassServerInfoProc>(
+        reinterpret_cast<void*>(GetProcAddress(library, "GetClassServerInfo")));
     ASSERT_NE(nullptr, fill);
     ClassServerInfo info = {};
     EXPECT_EQ(&info, fill(&info));

@@ -524,3 +524,77 @@ TEST_F(SheetTest, TheSheetDeletesEveryPageWhetherItsWindowExistsOrNot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetTest, LeavingAPageHidesItAppliesItOrDestroysItsWindowAsTheStyleSays) {
+    const struct {
+        uint32_t style;
+        int applied;
+        bool windowKept;
+    } cases[] = {{0, 0, true}, {psApplyOnLeave, 1, true}, {psDestroyInactive, 1, false}};
+    for (const auto& c : cases) {
+        Owner owner;
+        TestSheet sheet(&owner, c.style);
+        CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+        sheet.Add("&Units", IDD_PAGE_UNITS);
+        TPropertyTab* tab = sheet.GetTabStrip();
+        int applied = -1;
+        bool windowKept = !c.windowKept, hidden = false, backShown = false;
+        owner.steps = {
+            [&](HWND s) { Click(Strip(s), CentreOf(tab->GetTabRect(1))); },
+            [&](HWND s) {
+                applied = general->applied;
+                windowKept = general->GetHandle() != nullptr;
+                hidden = !Visible(general);
+                Click(Strip(s), CentreOf(tab->GetTabRect(0)));
+            },
+            [&](HWND s) {
+                backShown = Visible(general);
+                PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+            },
+        };
+        EXPECT_EQ(IDCANCEL, sheet.Execute());
+        EXPECT_EQ(c.applied, applied) << c.style;
+        EXPECT_EQ(c.windowKept, windowKept) << c.style;
+        EXPECT_TRUE(hidden) << c.style;
+        EXPECT_TRUE(backShown) << "shown again, made anew when it was destroyed: " << c.style;
+    }
+}
+
+TEST_F(SheetTest, ButtonsStaticsAndPagesTakeTheSharedFaceBrush) {
+    TestSheet sheet(&owner_, 0);
+    CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+    LRESULT forStatic = 0, forPage = 0, forEdit = 0;
+    COLORREF text = 1, disabledText = 1, background = 1;
+    HBRUSH shared = nullptr;
+    owner_.steps = {[&](HWND s) {
+        shared = TPropertyTab::SharedFaceBrush();
+        HDC dc = CreateCompatibleDC(nullptr);
+        HWND ok = GetDlgItem(s, IDOK);
+        forStatic = SendMessageA(s, WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(ok));
+        text = GetTextColor(dc);
+        background = GetBkColor(dc);
+        EnableWindow(ok, FALSE);
+        SendMessageA(s, WM_CTLCOLORBTN, WPARAM(dc), LPARAM(ok));
+        disabledText = GetTextColor(dc);
+        EnableWindow(ok, TRUE);
+        HWND verbose = GetDlgItem(general->GetHandle(), IDC_VERBOSE);
+        forPage = SendMessageA(general->GetHandle(), WM_CTLCOLORBTN, WPARAM(dc), LPARAM(verbose));
+        forEdit = SendMessageA(s, WM_CTLCOLOREDIT, WPARAM(dc),
+                               LPARAM(GetDlgItem(general->GetHandle(), IDC_STATION)));
+        DeleteDC(dc);
+        PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+    }};
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    ASSERT_NE(nullptr, shared);
+    EXPECT_EQ(LRESULT(shared), forStatic);
+    EXPECT_EQ(RGB(0, 0, 0), text);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), background);
+    EXPECT_EQ(GetSysColor(COLOR_GRAYTEXT), disabledText);
+    EXPECT_EQ(LRESULT(shared), forPage);
+    EXPECT_NE(LRESULT(shared), forEdit) << "edits keep the default colours";
+    EXPECT_TRUE(TPropertyTab::LiveStrips().empty()) << "the strip left the live list with its sheet";
+}
+
+} // namespace
