@@ -48,10 +48,9 @@ void SPropertyDialog::CreateSheetFont() {
 }
 
 bool SPropertyDialog::Find(TEventInfo& event) {
-    // Menu commands and enablers ask the current page first.
-    bool pageFirst = event.kind == TEventKind::CommandEnable ||
-                     (event.kind == TEventKind::Command && event.key != IDOK && event.key != IDCANCEL);
-    if (pageFirst)
+    // Enablers ask the current page first; commands without a control window do so in EvCommand,
+    // so that the sheet's own buttons stay the sheet's.
+    if (event.kind == TEventKind::CommandEnable)
         if (SPropertyPage* page = GetPage(-1))
             if (page->GetHandle() && page->Find(event)) return true;
     return event.Search(this, Responses) || SDialog::Find(event);

@@ -299,14 +299,14 @@ TEST_F(SheetTest, AltLetterSelectsTheTabWithThatMnemonicAndThenControls) {
     int afterN = -1, afterG = -1, afterS = -1;
     bool verboseClicked = false;
     owner_.steps = {
-        [&](HWND s) { PostAltLetter(GetFocus(), 'n'); },
+        [&](HWND s) { PostAltLetter(Strip(s), 'n'); },
         [&](HWND s) {
             afterN = tab->GetCurrent();
-            PostAltLetter(GetFocus(), 'g');
+            PostAltLetter(Strip(s), 'g');
         },
         [&](HWND s) {
             afterG = tab->GetCurrent();
-            PostAltLetter(GetFocus(), 's');
+            PostAltLetter(Strip(s), 's');
         },
         [&](HWND s) {
             afterS = tab->GetCurrent();
@@ -595,6 +595,72 @@ TEST_F(SheetTest, ButtonsStaticsAndPagesTakeTheSharedFaceBrush) {
     EXPECT_EQ(LRESULT(shared), forPage);
     EXPECT_NE(LRESULT(shared), forEdit) << "edits keep the default colours";
     EXPECT_TRUE(TPropertyTab::LiveStrips().empty()) << "the strip left the live list with its sheet";
+}
+
+} // namespace
+
+namespace {
+
+const UINT kRecalculate = 500;
+
+// A page with a menu command of its own.
+class CommandPage : public CountedPage {
+public:
+    CommandPage(TWindow* owner) : CountedPage(owner, IDD_PAGE_GENERAL) {}
+    bool Find(TEventInfo& event) override;
+    int recalculated = 0;
+    int applyClicks = 0;
+
+private:
+    void CmRecalculate() { ++recalculated; }
+    void CmApply() { ++applyClicks; }
+    static const TResponse Responses[];
+};
+
+const TResponse CommandPage::Responses[] = {
+    OnCommand<&CommandPage::CmRecalculate>(kRecalculate),
+    OnCommand<&CommandPage::CmApply>(IDC_APPLY),
+};
+
+bool CommandPage::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || CountedPage::Find(event);
+}
+
+class ApplySheet : public TestSheet {
+public:
+    using TestSheet::TestSheet;
+    bool Find(TEventInfo& event) override;
+    int applyClicks = 0;
+
+private:
+    void CmApply() { ++applyClicks; }
+    static const TResponse Responses[];
+};
+
+const TResponse ApplySheet::Responses[] = {
+    OnCommand<&ApplySheet::CmApply>(IDC_APPLY),
+};
+
+bool ApplySheet::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || TestSheet::Find(event);
+}
+
+TEST_F(SheetTest, MenuCommandsReachTheCurrentPageFirstAndTheSheetsButtonsStayTheSheets) {
+    ApplySheet sheet(&owner_, 0);
+    auto* page = new CommandPage(&sheet);
+    sheet.AddPage("&General", page);
+    owner_.steps = {
+        [&](HWND s) {
+            PostMessageA(s, WM_COMMAND, kRecalculate, 0);           // a menu command
+            PostMessageA(s, WM_COMMAND, IDC_APPLY, 0);              // an accelerator
+            SendMessageA(GetDlgItem(s, IDC_APPLY), BM_CLICK, 0, 0); // the sheet's button
+        },
+        [&](HWND s) { PostMessageA(s, WM_COMMAND, IDCANCEL, 0); },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    EXPECT_EQ(1, page->recalculated);
+    EXPECT_EQ(1, page->applyClicks);
+    EXPECT_EQ(1, sheet.applyClicks);
 }
 
 } // namespace
