@@ -664,3 +664,67 @@ TEST_F(SheetTest, MenuCommandsReachTheCurrentPageFirstAndTheSheetsButtonsStayThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetTest, NoTabsLiftsTheTabRowOutOfSightAndTakesNoTabStop) {
+    TestSheet sheet(&owner_, psNoTabs | psMultiRow);
+    sheet.Add("&General", IDD_PAGE_GENERAL);
+    TPropertyTab* tab = sheet.GetTabStrip();
+    LONG style = 0;
+    RECT strip = {};
+    owner_.steps = {[&](HWND s) {
+        style = GetWindowLongA(Strip(s), GWL_STYLE);
+        GetWindowRect(Strip(s), &strip);
+        MapWindowPoints(nullptr, s, reinterpret_cast<POINT*>(&strip), 2);
+        PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+    }};
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    EXPECT_EQ(0, style & WS_TABSTOP);
+    EXPECT_EQ(-tab->GetTabHeight(), strip.top);
+    EXPECT_EQ(-2, strip.left);
+    EXPECT_EQ(uint32_t(psNoTabs), tab->GetStyleBits()) << "no rows without tabs";
+}
+
+TEST_F(SheetTest, TheSheetFontReachesTheSheetsAndThePagesControls) {
+    TestSheet sheet(&owner_, psSheetFont | psFocusPage);
+    CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+    HFONT okFont = nullptr, editFont = nullptr;
+    HWND focus = nullptr, verbose = nullptr;
+    owner_.steps = {[](HWND) {},
+                    [&](HWND s) {
+                        okFont = reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(s, IDOK), WM_GETFONT, 0, 0));
+                        editFont = reinterpret_cast<HFONT>(
+                            SendMessageA(GetDlgItem(general->GetHandle(), IDC_STATION), WM_GETFONT, 0, 0));
+                        focus = GetFocus();
+                        verbose = GetDlgItem(general->GetHandle(), IDC_VERBOSE);
+                        PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+                    }};
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    ASSERT_NE(nullptr, sheet.GetSheetFont());
+    EXPECT_EQ(sheet.GetSheetFont(), okFont);
+    EXPECT_EQ(sheet.GetSheetFont(), editFont);
+    EXPECT_EQ(verbose, focus) << "the page's next tab stop after its second child";
+}
+
+TEST_F(SheetTest, ResizeWithDialogLaysTheStripOutAgain) {
+    TestSheet sheet(&owner_, psResizeWithDialog);
+    sheet.Add("&General", IDD_PAGE_GENERAL);
+    int before = 0, after = 0;
+    owner_.steps = {[&](HWND s) {
+        RECT strip;
+        GetWindowRect(Strip(s), &strip);
+        before = strip.right - strip.left;
+        RECT window;
+        GetWindowRect(s, &window);
+        SetWindowPos(s, nullptr, 0, 0, window.right - window.left + 40, window.bottom - window.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        GetWindowRect(Strip(s), &strip);
+        after = strip.right - strip.left;
+        PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+    }};
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    EXPECT_EQ(before + 40, after);
+}
+
+} // namespace
