@@ -14,3 +14,4 @@
 #define IDC_NAME_LABEL 401
 #define IDC_NAME 402
 #define IDC_APPLY 110
+#define IDB_TAB_IMAGES 500

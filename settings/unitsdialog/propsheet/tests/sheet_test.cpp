@@ -728,3 +728,28 @@ TEST_F(SheetTest, ResizeWithDialogLaysTheStripOutAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetTest, TabImagesWidenEachTabByTheImageAndItsGap) {
+    int plain = 0, withImages = 0;
+    for (bool images : {false, true}) {
+        Owner owner;
+        SPropertyDialog* dialog = images ? new SPropertyDialog(&owner, IDD_SHEET, 0, IDB_TAB_IMAGES, false)
+                                         : new SPropertyDialog(&owner, IDD_SHEET, 0);
+        for (const char* label : {"&Latitude/Longitude", "&Units", "&Names"})
+            dialog->AddPage(label, new CountedPage(dialog, IDD_PAGE_GENERAL));
+        owner.steps = {[](HWND) {},
+                       [&](HWND s) {
+                           (images ? withImages : plain) = dialog->GetTabStrip()->GetTabRect(0).Width();
+                           if (images) Shoot(s, "propsheet-tab-images");
+                           PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+                       }};
+        EXPECT_EQ(IDCANCEL, dialog->Execute());
+        EXPECT_EQ(images, (dialog->GetTabStrip()->GetStyleBits() & psTabImages) != 0);
+        delete dialog;
+    }
+    EXPECT_EQ(plain + 16 + 12, withImages);
+}
+
+} // namespace
