@@ -753,3 +753,23 @@ TEST_F(SheetTest, TabImagesWidenEachTabByTheImageAndItsGap) {
 }
 
 } // namespace
+
+namespace {
+
+// Ends this process's visible "Survey Sheet" with OK once it is up.
+void CALLBACK OkTheSheet(HWND, UINT, UINT_PTR, DWORD) {
+    HWND sheet = testkit::WaitForTopWindow("Survey Sheet", 0);
+    if (sheet) PostMessageA(sheet, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(SheetTest, DoExecuteRunsTheWindowLibrarysLoopUntilTheSheetEnds) {
+    TestSheet sheet(&owner_, 0);
+    CountedPage* general = sheet.Add("&General", IDD_PAGE_GENERAL);
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, OkTheSheet);
+    EXPECT_EQ(IDOK, sheet.DoExecute());
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(1, general->applied);
+    EXPECT_EQ(nullptr, sheet.GetHandle());
+}
+
+} // namespace
