@@ -24,3 +24,20 @@
 #define CM_VIEWCONTROLBAR 120
 #define IDB_NEWPROJECT 2100
 #define IDB_OPENPROJECT 2101
+
+// Popup menus and combo buttons: a menu whose sub-menu comes after a plain item, one without
+// any sub-menu, the field commands and a dialog with two combo buttons.
+#define IDM_FIELDCOMMANDS 600
+#define IDM_NOSUBMENU 601
+#define CM_PLAINITEM 602
+#define CM_OTHERITEM 603
+#define CM_NEWFIELD 51682
+#define CM_EDITFIELD 51683
+#define CM_DELETEFIELD 51684
+#define CM_RESTOREDEFAULTS 604
+#define CM_RESTORESAVED 605
+#define IDS_RESTOREDEFAULTS 606
+#define IDS_RESTORESAVED 607
+#define IDD_COMBOS 610
+#define IDC_FIELDCOMBO 265
+#define IDC_RESTORECOMBO 611

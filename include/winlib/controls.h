@@ -63,6 +63,12 @@ public:
 
 protected:
     const char* GetClassName() override { return "BUTTON"; }
+    // For a button that draws itself: the standard procedure for the message being handled,
+    // run with the visible style switched off for the duration, so that the procedure's own
+    // drawing (which it does at once, through a window device context) shows nothing.
+    LRESULT DefaultProcessingUnseen();
+    // The button state (BM_GETSTATE: BST_PUSHED, BST_FOCUS...).
+    UINT GetState() const { return UINT(SendMessage(BM_GETSTATE)); }
 };
 
 // Transferred as its state (BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE) in 16 bits.

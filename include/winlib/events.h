@@ -39,6 +39,8 @@ enum class TEventKind : uint8_t {
     CommandEnable, // the question whether a command is enabled, by command id
     ChildNotify,   // WM_COMMAND notification of a child control, by control id and code
     Notify,        // WM_NOTIFY, by control id and notification code
+    OwnNotify,     // a control's own WM_COMMAND notification, offered to the control's object
+                   // before its parent sees it, by notification code
 };
 
 struct TEventArgs {
@@ -270,6 +272,12 @@ constexpr TResponse OnCommandEnable(UINT id) {
 template <auto Method>
 constexpr TResponse OnChildNotify(UINT id, UINT code) {
     return {TEventKind::ChildNotify, id, code, &winlib_detail::CommandThunk<Method>};
+}
+// void Method(): in a control's own table, its notification with that code (BN_CLICKED...);
+// the parent does not see a notification that the control handled.
+template <auto Method>
+constexpr TResponse OnOwnNotify(UINT code) {
+    return {TEventKind::OwnNotify, 0, code, &winlib_detail::CommandThunk<Method>};
 }
 // LRESULT Method(NMHDR&): a WM_NOTIFY of the control id with that code.
 template <auto Method>

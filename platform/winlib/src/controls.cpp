@@ -85,6 +85,16 @@ TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w,
 
 TButton::TButton(TWindow* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module) {}
 
+LRESULT TButton::DefaultProcessingUnseen() {
+    DWORD style = GetStyle();
+    if (!(style & WS_VISIBLE)) return DefaultProcessing();
+    SetStyle(style & ~DWORD(WS_VISIBLE));
+    LRESULT result = DefaultProcessing();
+    // Only the visible bit is put back: the procedure may have changed others on purpose.
+    SetStyle(GetStyle() | WS_VISIBLE);
+    return result;
+}
+
 TCheckBox::TCheckBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h, TModule* module)
     : TButton(parent, id, text, x, y, w, h, false, module) {
     Attr.Style = kChildStyle | WS_TABSTOP | BS_AUTOCHECKBOX;

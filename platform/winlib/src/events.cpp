@@ -5,7 +5,9 @@ bool TEventInfo::SearchEntries(TEventHandler* owner, const TResponse* table, siz
     for (size_t i = 0; i < count; ++i) {
         const TResponse& candidate = table[i];
         if (candidate.kind != kind || candidate.key != key) continue;
-        if ((kind == TEventKind::ChildNotify || kind == TEventKind::Notify) && candidate.code != code)
+        if ((kind == TEventKind::ChildNotify || kind == TEventKind::Notify ||
+             kind == TEventKind::OwnNotify) &&
+            candidate.code != code)
             continue;
         entry = &candidate;
         object = owner;

@@ -285,6 +285,11 @@ void TWindow::EvClose() {
 
 LRESULT TWindow::EvCommand(UINT id, HWND control, UINT notifyCode) {
     if (control) {
+        TWindow* child = FromHandle(control);
+        if (child && child != this) {
+            TEventInfo own(TEventKind::OwnNotify, 0, notifyCode);
+            if (child->Find(own)) return child->Dispatch(own, 0, 0);
+        }
         TEventInfo notification(TEventKind::ChildNotify, id, notifyCode);
         if (Find(notification)) return Dispatch(notification, 0, 0);
         // Other notifications than a click are not commands.

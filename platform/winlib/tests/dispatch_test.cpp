@@ -2,6 +2,7 @@
 // typed handlers, the default procedure for the rest, ownership of children and aliases, and
 // the application's message loop with idle processing.
 #include "winlib/application.h"
+#include "winlib/controls.h"
 #include "winlib/enabler.h"
 #include "winlib/window.h"
 
@@ -100,6 +101,42 @@ TEST(Dispatch, ChildNotificationsGoToTheParentsTable) {
     parent.SendMessage(WM_COMMAND, MAKEWPARAM(CM_FIRST, EN_SETFOCUS), LPARAM(edit));
     parent.SendMessage(WM_COMMAND, MAKEWPARAM(CM_FIRST, BN_CLICKED), LPARAM(edit));
     EXPECT_EQ(parent.calls, (std::vector<std::string>{"child changed", "first"}));
+}
+
+// A button that handles its own click.
+class SelfClickingButton : public TButton {
+public:
+    SelfClickingButton(TWindow* parent, int id) : TButton(parent, id, "Self", 0, 0, 60, 20) {}
+    bool Find(TEventInfo& event) override;
+    int clicks = 0;
+
+private:
+    void EvClicked() { ++clicks; }
+    static const TResponse Responses[];
+};
+
+const TResponse SelfClickingButton::Responses[] = {
+    OnOwnNotify<&SelfClickingButton::EvClicked>(BN_CLICKED),
+};
+
+bool SelfClickingButton::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || TButton::Find(event);
+}
+
+TEST(Dispatch, AControlThatHandlesItsOwnNotificationKeepsItFromTheParent) {
+    RecordingWindow parent;
+    parent.Attr.Style = WS_OVERLAPPEDWINDOW;
+    auto* own = new SelfClickingButton(&parent, CM_FIRST);
+    auto* plain = new TButton(&parent, CM_FIRST, "Plain", 0, 30, 60, 20);
+    ASSERT_TRUE(parent.Create());
+    own->SendMessage(BM_CLICK);
+    EXPECT_EQ(own->clicks, 1);
+    EXPECT_TRUE(parent.calls.empty()) << "the button took its click";
+    plain->SendMessage(BM_CLICK);
+    EXPECT_EQ(parent.calls, (std::vector<std::string>{"first"})) << "a plain button's click is a command";
+    // Another notification of the button still reaches the parent's table.
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(CM_FIRST, BN_DOUBLECLICKED), LPARAM(own->GetHandle()));
+    EXPECT_EQ(own->clicks, 1);
 }
 
 TEST(Dispatch, CommandEnablersAnswerThroughTheTable) {
