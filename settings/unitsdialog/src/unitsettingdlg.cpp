@@ -1,6 +1,7 @@
 // The unit settings sheet: which pages it shows, Restore, and what OK commits.
 #include "unitsettingdlg.h"
 
+#include "framework/combobutton.h"
 #include "resource_ids.h"
 #include "winlib/enabler.h"
 
@@ -41,7 +42,7 @@ UnitSettingDlg::UnitSettingDlg(TWindow* owner, VString* profileFile, VString* se
     working_ = static_cast<VFmtParseAll*>(SvrCreateObject(ClassId::VFmtParseAll, nullptr));
     if (!working_) return;
     if (callerSet_) working_->Copy(callerSet_);
-    restore_ = new TButton(this, IDC_RESTORE);
+    restore_ = new SComboButton(this, IDC_RESTORE, IDM_RESTORE);
     angle_ = new AngleUnitsDlg(this, working_);
     general_ = new GeneralUnitsDlg(this, working_);
     latLong_ = new LatLongDlg(this, working_);

@@ -3,6 +3,7 @@
 // defaults) and the "Save As Default" check box.
 #pragma once
 
+#include "framework/combobutton.h"
 #include "objserver/fmtparse.h"
 #include "unitpages.h"
 #include "unitsdialog/propertysheet.h"
@@ -43,7 +44,7 @@ private:
     LatLongDlg* latLong_ = nullptr;
     GeneralUnitsDlg* general_ = nullptr;
     VFmtParseAll* working_ = nullptr;
-    TWindow* restore_ = nullptr;
+    SComboButton* restore_ = nullptr; // "&Restore", dropping down menu 200
     bool shown_[PageCount] = {};
     bool defaultsAvailable_ = false;
     static const TResponse Responses[];

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace {
 
 using namespace udtest;
@@ -213,6 +217,77 @@ TEST(UnitSheet, EveryPageShownByItsTab) {
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 0}), pageOrder)
         << "General, Angle, Latitude/Longitude, Orientation, Roading";
     EXPECT_EQ(std::vector<bool>(5, true), visible);
+}
+
+} // namespace
+
+namespace {
+
+using namespace udtest;
+
+// Chooses the item with that mnemonic from the first popup menu this process shows.
+class MenuChooser {
+public:
+    explicit MenuChooser(char mnemonic) {
+        thread_ = std::thread([this, mnemonic] {
+            for (int i = 0; i < 500 && !chosen_; ++i) {
+                if (HWND menu = VisibleMenu()) {
+                    PostMessageA(menu, WM_CHAR, WPARAM(mnemonic), 1);
+                    chosen_ = true;
+                    return;
+                }
+                Sleep(20);
+            }
+        });
+    }
+    ~MenuChooser() { Join(); }
+    bool Chosen() {
+        Join();
+        return chosen_;
+    }
+
+private:
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    static BOOL CALLBACK TakeMenu(HWND window, LPARAM data) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+            testkit::ClassName(window) != "#32768")
+            return TRUE;
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+    }
+    static HWND VisibleMenu() {
+        HWND found = nullptr;
+        EnumWindows(TakeMenu, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    std::thread thread_;
+    std::atomic<bool> chosen_{false};
+};
+
+TEST(UnitSheet, TheRestoreButtonDropsItsMenuAndFactoryDefaultsReloadThePages) {
+    FormatterSet set;
+    SetEnum(set->GetFormatter(vtDist), ClassId::VFPDistance, FmtProp::UnitUnit, duFeet);
+    bool feetBefore = false, metersAfter = false;
+    std::unique_ptr<MenuChooser> chooser;
+    ASSERT_TRUE(RunUnitSettings(set.get(), "", "",
+                                {[&](HWND s) {
+                                     feetBefore = Checked(PageWith(s, IDC_METERS), IDC_INTL_FEET);
+                                     chooser.reset(new MenuChooser('f'));
+                                     PostMessageA(GetDlgItem(s, IDC_RESTORE), WM_LBUTTONDOWN, MK_LBUTTON,
+                                                  MAKELPARAM(4, 4));
+                                 },
+                                 [&](HWND s) {
+                                     metersAfter = Checked(PageWith(s, IDC_METERS), IDC_METERS);
+                                     PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+                                 }}));
+    ASSERT_TRUE(chooser && chooser->Chosen());
+    EXPECT_TRUE(feetBefore);
+    EXPECT_TRUE(metersAfter) << "\"&Factory Defaults\" reset the working set and reloaded the page";
+    EXPECT_EQ(uint32_t(duFeet), GetEnum(set->GetFormatter(vtDist), ClassId::VFPDistance, FmtProp::UnitUnit));
 }
 
 } // namespace
