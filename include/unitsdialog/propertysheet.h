@@ -114,6 +114,8 @@ protected:
 private:
     void CreateFonts();
     std::vector<bool> VisibleEntries() const;
+    std::vector<int> MeasureEntries(TTabMetrics& metrics) const;
+    void OrderRows();
     bool IsSelectable(int index) const;
     void ScrollIntoView(int index);
     void SwitchPages(SPropertyPage* previous, SPropertyPage* next);

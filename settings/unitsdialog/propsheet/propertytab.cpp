@@ -190,18 +190,13 @@ bool TPropertyTab::IsSelectable(int index) const {
 }
 
 void TPropertyTab::MeasureText() {
-    HWND window = GetHandle() ? GetHandle() : nullptr;
-    TStripMetrics metrics(window, boldFont_);
+    // Before the strip has a window, the screen's device context measures.
+    TStripMetrics metrics(GetHandle(), boldFont_);
     textHeight_ = metrics.TextHeight();
     tabHeight_ = TabHeight(textHeight_, style_);
 }
 
-void TPropertyTab::Layout() {
-    if (!GetHandle()) return;
-    TStripMetrics metrics(GetHandle(), boldFont_);
-    textHeight_ = metrics.TextHeight();
-    tabHeight_ = TabHeight(textHeight_, style_);
-
+std::vector<int> TPropertyTab::MeasureEntries(TTabMetrics& metrics) const {
     TTabMeasure measure;
     measure.Style = style_;
     measure.MinWidth = minTabWidth_;
@@ -215,21 +210,31 @@ void TPropertyTab::Layout() {
     std::vector<int> widths;
     for (const TPropertyEntry& entry : entries_)
         widths.push_back(MeasureTab(entry.Label, measure, metrics));
-    std::vector<bool> visible = VisibleEntries();
+    return widths;
+}
 
-    TRect client = GetClientRect();
-    bool multiRow = (style_ & psMultiRow) != 0;
-    rows_ = LayoutTabRows(widths, visible, 0, client.right, multiRow);
+// A new number of rows stacks them anew; the current tab's row is always the front row.
+void TPropertyTab::OrderRows() {
     if (rowOrder_.size() != rows_.size()) {
         rowOrder_.clear();
         for (size_t i = 0; i < rows_.size(); ++i)
             rowOrder_.push_back(int(i));
     }
-    if (multiRow && current_ >= 0) {
-        int row = RowOfEntry(rows_, current_);
-        if (row >= 0 && rowOrder_[0] != row)
-            std::iter_swap(rowOrder_.begin(), std::find(rowOrder_.begin(), rowOrder_.end(), row));
-    }
+    if ((style_ & psMultiRow) && current_ >= 0) BringRowOfEntryToFront(current_);
+}
+
+void TPropertyTab::Layout() {
+    if (!GetHandle()) return;
+    TStripMetrics metrics(GetHandle(), boldFont_);
+    textHeight_ = metrics.TextHeight();
+    tabHeight_ = TabHeight(textHeight_, style_);
+    std::vector<int> widths = MeasureEntries(metrics);
+    std::vector<bool> visible = VisibleEntries();
+
+    TRect client = GetClientRect();
+    bool multiRow = (style_ & psMultiRow) != 0;
+    rows_ = LayoutTabRows(widths, visible, 0, client.right, multiRow);
+    OrderRows();
     if (multiRow) {
         arrows_ = TTabArrows();
         arrows_.TabRight = client.right;
@@ -243,8 +248,7 @@ void TPropertyTab::Layout() {
         entries_[i].Width = widths[i];
     tabRects_ = LayoutTabRects(widths, visible, rows_, rowOrder_, tabHeight_, multiRow ? 0 : firstVisible_,
                                arrows_.TabRight);
-    int rowCount = rows_.empty() ? 1 : int(rows_.size());
-    pageArea_ = TabPageArea(client.Size(), rowCount, tabHeight_);
+    pageArea_ = TabPageArea(client.Size(), rows_.empty() ? 1 : int(rows_.size()), tabHeight_);
     MovePageWindows();
 }
 

@@ -27,7 +27,6 @@ protected:
     void Hide(std::initializer_list<int> ids);
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
-    void EnableControl(TCommandEnabler& enabler, bool enable);
 
     VFmtParseAll* working_;
 };

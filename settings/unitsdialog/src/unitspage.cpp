@@ -3,7 +3,6 @@
 
 #include <ctype.h>
 
-#include "winlib/enabler.h"
 
 UnitsPage::UnitsPage(TWindow* owner, int resourceId, VFmtParseAll* working)
     : SPropertyPage(owner, resourceId), working_(working) {}
@@ -19,10 +18,6 @@ bool UnitsPage::IsChecked(int id) const {
 
 void UnitsPage::SetChecked(int id, bool checked) {
     ::SendMessageA(GetDlgItem(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-void UnitsPage::EnableControl(TCommandEnabler& enabler, bool enable) {
-    enabler.Enable(enable);
 }
 
 namespace {
