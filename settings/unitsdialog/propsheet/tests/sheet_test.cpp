@@ -773,3 +773,52 @@ TEST_F(SheetTest, DoExecuteRunsTheWindowLibrarysLoopUntilTheSheetEnds) {
 }
 
 } // namespace
+
+namespace {
+
+class RightClickPage : public CountedPage {
+public:
+    explicit RightClickPage(TWindow* owner) : CountedPage(owner, IDD_PAGE_UNITS) {}
+    void TabRightClick(UINT keys, const TPoint& point) override { clicks.push_back(point); }
+    std::vector<TPoint> clicks;
+};
+
+TEST_F(SheetTest, ARightClickGoesToThePageOfTheTabAndHiddenTabsTakeNoRoom) {
+    TestSheet sheet(&owner_, psHideDisabled);
+    sheet.Add("&General", IDD_PAGE_GENERAL);
+    auto* units = new RightClickPage(&sheet);
+    sheet.AddPage("&Units", units);
+    sheet.Add("&Names", IDD_PAGE_NAMES);
+    TPropertyTab* tab = sheet.GetTabStrip();
+    TPoint clicked;
+    bool hiddenHasNoRect = false;
+    int namesLeftBefore = 0, namesLeftAfter = 0, current = -1;
+    owner_.steps = {
+        [&](HWND s) {
+            clicked = CentreOf(tab->GetTabRect(1));
+            PostMessageA(Strip(s), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(clicked.x, clicked.y));
+        },
+        [&](HWND s) {
+            namesLeftBefore = tab->GetTabRect(2).left;
+            units->SetTabEnabled(-1, false);
+            hiddenHasNoRect = tab->GetTabRect(1).IsEmpty();
+            namesLeftAfter = tab->GetTabRect(2).left;
+            // The hidden tab's place now belongs to the next tab.
+            Click(Strip(s), clicked);
+        },
+        [&](HWND s) {
+            current = tab->GetCurrent();
+            PostMessageA(s, WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.Execute());
+    ASSERT_EQ(1u, units->clicks.size());
+    EXPECT_EQ(clicked, units->clicks[0]);
+    EXPECT_TRUE(hiddenHasNoRect);
+    EXPECT_LT(namesLeftAfter, namesLeftBefore);
+    EXPECT_FALSE(units->IsTabEnabled(-1));
+    EXPECT_EQ("&Units", units->GetTabText(-1));
+    EXPECT_NE(1, current);
+}
+
+} // namespace
