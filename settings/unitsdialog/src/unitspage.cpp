@@ -3,7 +3,6 @@
 
 #include <ctype.h>
 
-
 UnitsPage::UnitsPage(TWindow* owner, int resourceId, VFmtParseAll* working)
     : SPropertyPage(owner, resourceId), working_(working) {}
 
