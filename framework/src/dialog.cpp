@@ -111,7 +111,8 @@ bool SDialog::PumpMessages() {
         }
         if (!GetHelpFile().empty() && SHelp::PreProcessMsg(GetHandle(), message, dialogHelpContext_))
             continue;
-        if (TDialog::PreProcessMsg(message)) continue;
+        // Virtual, so that a dialog with keys of its own (a property sheet) sees them first.
+        if (static_cast<TDialog*>(this)->PreProcessMsg(message)) continue;
         if (NestedDialogTakes(message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
