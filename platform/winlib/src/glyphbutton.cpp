@@ -10,7 +10,6 @@ const TResponse TGlyphButton::Responses[] = {
     OnMessage<&TGlyphButton::EvStateShown>(WM_SETFOCUS),
     OnMessage<&TGlyphButton::EvStateShown>(WM_KILLFOCUS),
     OnMessage<&TGlyphButton::EvStateShown>(WM_ENABLE),
-    OnMessage<&TGlyphButton::EvStateShown>(WM_UPDATEUISTATE),
 };
 
 TGlyphButton::TGlyphButton(TWindow* parent, int resourceId, TResId bitmap, TResId disabledBitmap,
