@@ -104,6 +104,7 @@ void ProjectTest::SetUp() {
     App().SetDataFolderForTest(data.Path());
     App().ForgetSuggestedName();
     App().SetPrompts(&prompts);
+    savedPrinter = App().GetPrinterObject();
     App().SetPrinterForTest(&printer);
 }
 
@@ -112,7 +113,7 @@ void ProjectTest::TearDown() {
     App().failStoreClose = false;
     App().CloseProject(false);
     App().SetPrompts(nullptr);
-    App().SetPrinterForTest(nullptr);
+    App().SetPrinterForTest(savedPrinter);
     App().SetDataFolderForTest(savedDataFolder);
     App().ForgetSuggestedName();
     // The recently-used list emptied, and the menu showing its place-holder again.
