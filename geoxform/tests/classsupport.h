@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geoxform/xform.h"
+#include "baselib/angles.h"
 #include "objserver/objserver.h"
 
 #include <string.h>
@@ -70,7 +71,7 @@ private:
 // The ellipsoid table's entries as the tests use them.
 XfEllipsoidPair TableEllipsoid(int index);
 
-constexpr double kDeg = 0.017453292519943295;
-constexpr double kPi = 3.141592653589793;
+constexpr double kDeg = baselib::kRadiansPerDegree;
+using baselib::kPi;
 
 } // namespace gxtest

@@ -1,6 +1,7 @@
 // The transformation stream: opening and saving transformation files of a folder in both
 // forms, and the list of sequences.
 #include "classsupport.h"
+#include "baselib/angles.h"
 
 #include "geoxform/kernel/xffile.h"
 #include "objserver/fmtparse.h"
@@ -139,7 +140,7 @@ TEST_F(StreamTest, AnglesWrittenThroughTheDefaultFormatsReadBack) {
         static_cast<VFmtParse*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VFmtParseAll, nullptr))));
     ASSERT_TRUE(units);
     units->ResetDefaults();
-    const double latitude = (49.0 + 30.0 / 60 + 15.25 / 3600) * 3.14159265358979323846 / 180;
+    const double latitude = (49.0 + 30.0 / 60 + 15.25 / 3600) * baselib::kPi / 180;
     char text[200] = "";
     ASSERT_TRUE(units->Format(vtLat, &latitude, text, sizeof text));
     ASSERT_NE(strchr(text, '\''), nullptr) << text; // minutes and seconds, not a plain number

@@ -1,5 +1,6 @@
 // Values of transformation text files: written exactly, read with either decimal character.
 #include "valuetext.h"
+#include "baselib/angles.h"
 
 #include "geoxform/kernel/xfpayload.h"
 
@@ -61,7 +62,7 @@ TEST(RealText, EveryDoubleReadsBackBitForBit) {
     }
     // Angles in radians as a projection holds them.
     for (double degrees = -180.0; degrees <= 180.0; degrees += 0.37) {
-        const double radians = degrees * 0.017453292519943295;
+        const double radians = degrees * baselib::kRadiansPerDegree;
         double back = 0.0;
         ASSERT_TRUE(xfm::ParseReal(Format(radians).c_str(), ',', &back));
         ASSERT_EQ(Bits(back), Bits(radians));

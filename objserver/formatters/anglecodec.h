@@ -20,6 +20,8 @@
 // 99999 whole degrees (DM and DD forms), 9999 radians and 999 semicircles.
 #pragma once
 
+#include "baselib/angles.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -64,12 +66,9 @@ static_assert(offsetof(SexagesimalRecord, negative) == 0 && offsetof(Sexagesimal
                   offsetof(SexagesimalRecord, nanoseconds) == 13 && sizeof(SexagesimalRecord) == 17,
               "SexagesimalRecord layout");
 
-// Constants derived once from an 80-bit pi.
-extern const double kHalfPi;
-extern const double kPi;
-extern const double kTwoPi;
-extern const double kDegToRad;
-extern const double kRadToDeg;
+using baselib::kHalfPi;
+using baselib::kPi;
+using baselib::kTwoPi;
 // Largest exact count (2^53 - 1); above 2^52 - 0.5 a double has no fraction left to round.
 constexpr double kLargestExactCount = 9007199254740991.0;
 constexpr double kLargestRoundableCount = 4503599627370495.5;

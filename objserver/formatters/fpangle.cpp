@@ -235,7 +235,9 @@ public:
     // Latitudes lie from -90 to +90 degrees, longitudes from -180 to +180.
     bool ReadRadians(const std::string& text, uint32_t typeId, double* radians) const {
         if (!ReadAngle(text, radians)) return false;
-        double bound = typeId == vtLat ? 90 * kDegToRad : typeId == vtLon ? 180 * kDegToRad : HUGE_VAL;
+        double bound = typeId == vtLat   ? 90 * baselib::kRadiansPerDegree
+                       : typeId == vtLon ? 180 * baselib::kRadiansPerDegree
+                                         : HUGE_VAL;
         return *radians >= -bound && *radians <= bound;
     }
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support.h"
+#include "baselib/angles.h"
 
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
@@ -52,8 +53,8 @@ T Property(VRtti* object, uint32_t classId, uint16_t index) {
 }
 
 // Angles in degrees for the test tables.
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180;
+using baselib::kPi;
+constexpr double kRad = baselib::kRadiansPerDegree;
 inline double Dms(double d, double m, double s) {
     return d + m / 60 + s / 3600;
 }
