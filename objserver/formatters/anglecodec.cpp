@@ -1,5 +1,6 @@
 // The angle text codec: scanner, state machine, value builders and unit layouts.
 #include "anglecodec.h"
+#include "baselib/asciicase.h"
 
 #include <errno.h>
 #include <math.h>
@@ -48,9 +49,9 @@ constexpr uint64_t kDegreeCountsPerDegree = 1000000000000ull; // 10^-12 degree
 constexpr double kLargestSplitDegrees = 65535;
 constexpr uint64_t kLargestPackedDegrees = 99999;
 
+// The character class index of a letter in either case.
 unsigned char Upper(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+    return static_cast<unsigned char>(baselib::AsciiUpper(c));
 }
 
 bool IsDigit(char c) {

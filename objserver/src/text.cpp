@@ -1,5 +1,6 @@
 // Text helpers of the object server.
 #include "text.h"
+#include "baselib/asciicase.h"
 
 #include <new>
 #include <string.h>
@@ -18,17 +19,8 @@ char* CopyText(const char* text) {
     return copy;
 }
 
-namespace {
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-} // namespace
-
 bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        if (Upper(*a) != Upper(*b)) return false;
-        if (!*a) return true;
-    }
+    return baselib::AsciiEqualNoCase(a, b);
 }
 
 bool EqualsSystemIgnoringCase(const char* a, const char* b) {
