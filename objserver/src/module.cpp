@@ -1,6 +1,7 @@
 // The object server's library entry: on attach it keeps its module handle, null text and
 // folder, registers the three root classes and then itself as the first class server.
 #include "module.h"
+#include "baselib/modulestring.h"
 
 #include "objserver/classids.h"
 #include "objserver/descriptors.h"
@@ -47,7 +48,8 @@ bool RegisterOwnServer() {
 
 bool InitServer(HMODULE module) {
     gModule = module;
-    if (LoadStringA(module, kStringNullText, gNullText, sizeof gNullText) <= 0) strcpy(gNullText, "<Null>");
+    if (baselib::LoadModuleString(module, kStringNullText, gNullText, sizeof gNullText) == 0)
+        strcpy(gNullText, "<Null>");
     DWORD length = GetModuleFileNameA(module, gFolder, sizeof gFolder);
     if (length == 0 || length >= sizeof gFolder) return false;
     char* lastSeparator = strrchr(gFolder, '\\');

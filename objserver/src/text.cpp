@@ -1,5 +1,6 @@
 // Text helpers of the object server.
 #include "text.h"
+#include "baselib/modulestring.h"
 #include "baselib/asciicase.h"
 
 #include <new>
@@ -36,8 +37,8 @@ bool DisplayTextMatches(const char* display, const char* text, bool ignoreCase) 
 }
 
 char* LoadOwnedString(HMODULE module, uint32_t id) {
-    char buffer[kLabelBufferSize] = "";
-    if (!module || LoadStringA(module, id, buffer, kLabelBufferSize) <= 0) buffer[0] = 0;
+    char buffer[kLabelBufferSize];
+    baselib::LoadModuleString(module, id, buffer, kLabelBufferSize);
     return CopyText(buffer);
 }
 

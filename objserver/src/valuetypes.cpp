@@ -1,5 +1,6 @@
 // The value-type table and the Ty functions that name, size, test, set and convert values.
 #include "objserver/valuetypes.h"
+#include "baselib/modulestring.h"
 
 #include "objserver/vstring.h"
 
@@ -120,8 +121,8 @@ const char* TyGetNameI(uint32_t id) {
 
 const char* TyGetName(uint32_t id) {
     if (!Known(id)) return "";
-    char text[256] = "";
-    if (LoadStringA(objsvr::OwnModule(), kTypes[id].nameStringId, text, sizeof text) <= 0) text[0] = 0;
+    char text[256];
+    baselib::LoadModuleString(objsvr::OwnModule(), kTypes[id].nameStringId, text, sizeof text);
     if (!gTypeName)
         gTypeName = SvrCreateStringW(text, 0, -1);
     else
