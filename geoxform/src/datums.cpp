@@ -124,7 +124,7 @@ public:
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
         if (classId != GeoClassId::DatumAndEllipsoid || (index != kSemiMajorAxis && index != kFlattening))
             return true;
-        XfEllipsoidPair pair = {XfNullReal(), XfNullReal()};
+        XfEllipsoidPair pair = {objsvr::NullReal(), objsvr::NullReal()};
         GetEllipsoidParams(&pair);
         memcpy(out, index == kSemiMajorAxis ? &pair.a : &pair.f, 8);
         return true;
@@ -213,7 +213,7 @@ class CDatumShiftRotate : public CDatumShift {
 public:
     explicit CDatumShiftRotate(Creation how) : CDatumShift(how) {
         if (how == Creation::kDefault) {
-            params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
+            params_.rotX = params_.rotY = params_.rotZ = objsvr::NullReal();
         } else {
             matrix_ = kIdentityMatrix;
         }
@@ -261,7 +261,7 @@ public:
             // The object stream fills it; until then no rotation and no scale.
             params_.rotX = params_.rotY = params_.rotZ = 0.0;
             matrix_ = kIdentityMatrix;
-            params_.scale = XfNullReal();
+            params_.scale = objsvr::NullReal();
         } else {
             params_.scale = 1.0;
         }

@@ -96,10 +96,10 @@ public:
             matrix_ = kIdentityMatrix;
             return;
         }
-        params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
+        params_.rotX = params_.rotY = params_.rotZ = objsvr::NullReal();
         if (how == Creation::kNoRecord)
             for (double& element : matrix_.m)
-                element = XfNullReal();
+                element = objsvr::NullReal();
     }
 
     // Only rotations carry the notify flag here: every call rebuilds the matrix.
@@ -136,11 +136,11 @@ protected:
 class CShiftRotateScaleXForm final : public CShiftRotateXForm {
 public:
     explicit CShiftRotateScaleXForm(Creation how) : CShiftRotateXForm(how) {
-        params_.scale = how == Creation::kRecord ? 1.0 : XfNullReal();
+        params_.scale = how == Creation::kRecord ? 1.0 : objsvr::NullReal();
         // Made by the object stream it starts as one made without a record.
         if (how == Creation::kDefault)
             for (double& element : matrix_.m)
-                element = XfNullReal();
+                element = objsvr::NullReal();
     }
 
     void Destroy() override { delete this; }
@@ -226,7 +226,7 @@ public:
             params_ = {0, 0, 0, 1.0, 0, 0, 0, 0, 0};
             return;
         }
-        const double null = XfNullReal();
+        const double null = objsvr::NullReal();
         params_ = {null, null, null, null, 0.0, 0.0, null, null, null};
     }
 

@@ -62,8 +62,8 @@ class CProjectionBase : public CProjection {
 public:
     CProjectionBase(Creation how, uint32_t classId, uint32_t ownValues)
         : classId_(classId), ownValues_(ownValues) {
-        const double origin = how == Creation::kRecord ? 0.0 : XfNullReal();
-        params_ = {origin, origin, origin, origin, XfNullReal(), XfNullReal()};
+        const double origin = how == Creation::kRecord ? 0.0 : objsvr::NullReal();
+        params_ = {origin, origin, origin, origin, objsvr::NullReal(), objsvr::NullReal()};
     }
 
     // Name, then the four base values and the class's own values, 8 raw bytes each.

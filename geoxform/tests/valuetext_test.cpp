@@ -43,7 +43,7 @@ TEST(RealText, WritesTheShortestDecimalThatReadsBack) {
     };
     for (const Written& c : cases)
         EXPECT_EQ(Format(c.value), c.text);
-    EXPECT_EQ(Format(XfNullReal()), "<Null>");
+    EXPECT_EQ(Format(objsvr::NullReal()), "<Null>");
     EXPECT_EQ(Format(1.0 / 0.0), "inf");
     EXPECT_EQ(Format(-1.0 / 0.0), "-inf");
 }

@@ -91,8 +91,7 @@ uint64_t RealBits(const void* value) {
 }
 
 bool IsNullReal(const void* value) {
-    uint64_t bits = RealBits(value);
-    return bits == kNullRealBits || bits == kNullRealBitsPositive;
+    return objsvr::IsNullRealBits(RealBits(value));
 }
 
 void SetNullReal(void* value) {
