@@ -22,6 +22,15 @@
 
 #include <stddef.h>
 
+// The offset of member in a level's data block that begins at member first of the same
+// struct, for a level whose block is a slice of a larger parameter block. A member placed
+// before first gives an offset that does not fit and fails to compile.
+#define OFFSET_IN_BLOCK(Type, member, first) (offsetof(Type, member) - offsetof(Type, first))
+
+// The offset of a level's only value (a block of one member), and of a row whose value the
+// object reads and writes itself (pfCustomGet, pfCustomSet).
+constexpr uint16_t kBlockStart = 0;
+
 // A class's property descriptors as the list of pointers the class descriptor refers to.
 template <size_t N>
 struct PropertyTable {
