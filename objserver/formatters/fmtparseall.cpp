@@ -425,12 +425,14 @@ VObject* CreateCollection(uint32_t defaultFlag, void* record) {
     return collection->Impl();
 }
 
-const PropDescriptor kNorthFirst = {"NorthFirst", 233, vtBool, 0, offsetof(CollectionData, northFirst), 0};
-const PropDescriptor* const kCollectionProperties[] = {&kNorthFirst};
+constexpr PropDescriptor kCollectionRows[] = {
+    {"NorthFirst", 233, vtBool, 0, offsetof(CollectionData, northFirst), 0},
+};
+constexpr PropertyTable<1> kCollectionProperties(kCollectionRows);
 
 } // namespace
 
-ClassDescriptor gFmtParseAllDescriptor = FormatterClass(
+ClassDescriptor gFmtParseAllDescriptor = DescribeClass(
     ClassId::VFmtParseAll, ClassId::VFmtParse, "VFmtParseAll", 115, &CreateCollection, kCollectionProperties);
 
 } // namespace fmt

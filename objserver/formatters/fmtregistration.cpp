@@ -73,7 +73,7 @@ ClassRegNode gClassNodes[] = {
 
 // The formatter interface: abstract, with no properties of its own.
 ClassDescriptor gFmtParseDescriptor =
-    FormatterClass(ClassId::VFmtParse, ClassId::VRtti, "VFmtParse", 0, nullptr);
+    DescribeClass(ClassId::VFmtParse, ClassId::VRtti, "VFmtParse", 0, nullptr);
 
 void LinkFormatterRegistrations(SvrRegistrationLists& lists) {
     SvrLinkEnumTable(lists, gEnumNodes);

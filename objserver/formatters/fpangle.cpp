@@ -315,32 +315,27 @@ private:
     AzimuthData azimuth_ = {};
 };
 
-const PropDescriptor kAnglePositiveChar = {
-    "PositiveChar", 55, vtChar, 0, offsetof(AngleData, positiveChar), 0};
-const PropDescriptor kAngleNegativeChar = {
-    "NegativeChar", 56, vtChar, 0, offsetof(AngleData, negativeChar), 0};
-const PropDescriptor kAnglePrecision = {"Precision",
-                                        57,
-                                        vtUInt8,
-                                        pfCustomGet | pfCustomSet | pfCustomValidate,
-                                        offsetof(AngleData, precisionSlot),
-                                        0};
-const PropDescriptor kAngleUnit = {
-    "Unit", 58, FmtEnumId::AngleUnits, pfEnum | pfNotNull, offsetof(AngleData, unit), 0};
-const PropDescriptor* const kAngleProperties[] = {&kAnglePositiveChar, &kAngleNegativeChar, &kAnglePrecision,
-                                                  &kAngleUnit};
-const PropDescriptor kAzimuthStyle = {
-    "Style", 208, FmtEnumId::AzimuthStyles, pfEnum | pfNotNull, offsetof(AzimuthData, style), 0};
-const PropDescriptor* const kAzimuthProperties[] = {&kAzimuthStyle};
+constexpr PropDescriptor kAngleRows[] = {
+    {"PositiveChar", 55, vtChar, 0, offsetof(AngleData, positiveChar), 0},
+    {"NegativeChar", 56, vtChar, 0, offsetof(AngleData, negativeChar), 0},
+    {"Precision", 57, vtUInt8, pfCustomGet | pfCustomSet | pfCustomValidate,
+     offsetof(AngleData, precisionSlot), 0},
+    {"Unit", 58, FmtEnumId::AngleUnits, pfEnum | pfNotNull, offsetof(AngleData, unit), 0},
+};
+constexpr PropertyTable<4> kAngleProperties(kAngleRows);
+constexpr PropDescriptor kAzimuthRows[] = {
+    {"Style", 208, FmtEnumId::AzimuthStyles, pfEnum | pfNotNull, offsetof(AzimuthData, style), 0},
+};
+constexpr PropertyTable<1> kAzimuthProperties(kAzimuthRows);
 
 } // namespace
 
 ClassDescriptor gFPAngleDescriptor =
-    FormatterClass(ClassId::VFPAngle, ClassId::VFmtParse, "VFPAngle", 54,
-                   &FormatterFactory<CFPAngle, VFPAngle::Ctor>, kAngleProperties);
+    DescribeClass(ClassId::VFPAngle, ClassId::VFmtParse, "VFPAngle", 54,
+                  &FormatterFactory<CFPAngle, VFPAngle::Ctor>, kAngleProperties);
 ClassDescriptor gFPAzimuthDescriptor =
-    FormatterClass(ClassId::VFPAzimuth, ClassId::VFPAngle, "VFPAzimuth", 203,
-                   &FormatterFactory<CFPAzimuth, VFPAzimuth::Ctor>, kAzimuthProperties);
+    DescribeClass(ClassId::VFPAzimuth, ClassId::VFPAngle, "VFPAzimuth", 203,
+                  &FormatterFactory<CFPAzimuth, VFPAzimuth::Ctor>, kAzimuthProperties);
 
 } // namespace fmt
 } // namespace objsvr

@@ -107,16 +107,17 @@ private:
     BoolData bool_ = {};
 };
 
-const PropDescriptor kLongBool = {"LongBool", 238, vtBool, 0, offsetof(BoolData, longBool), 0};
-const PropDescriptor kFalseName = {"FalseName", 239, vtString, 0, offsetof(BoolData, falseName), 0};
-const PropDescriptor kTrueName = {"TrueName", 240, vtString, 0, offsetof(BoolData, trueName), 0};
-const PropDescriptor* const kBoolProperties[] = {&kLongBool, &kFalseName, &kTrueName};
+constexpr PropDescriptor kBoolRows[] = {
+    {"LongBool", 238, vtBool, 0, offsetof(BoolData, longBool), 0},
+    {"FalseName", 239, vtString, 0, offsetof(BoolData, falseName), 0},
+    {"TrueName", 240, vtString, 0, offsetof(BoolData, trueName), 0},
+};
+constexpr PropertyTable<3> kBoolProperties(kBoolRows);
 
 } // namespace
 
-ClassDescriptor gFPBoolDescriptor =
-    FormatterClass(ClassId::VFPBool, ClassId::VFmtParse, "VFPBool", 237,
-                   &FormatterFactory<CFPBool, VFPBool::Ctor>, kBoolProperties);
+ClassDescriptor gFPBoolDescriptor = DescribeClass(ClassId::VFPBool, ClassId::VFmtParse, "VFPBool", 237,
+                                                  &FormatterFactory<CFPBool, VFPBool::Ctor>, kBoolProperties);
 
 } // namespace fmt
 } // namespace objsvr

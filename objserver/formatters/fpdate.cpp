@@ -173,20 +173,20 @@ private:
     DateData date_ = {};
 };
 
-const PropDescriptor kDayName = {"DayName", 229, vtString, pfArray, offsetof(DateData, dayName), 7};
-const PropDescriptor kLongDate = {"LongDate", 117, vtBool, 0, offsetof(DateData, longDate), 0};
-const PropDescriptor kLongStyle = {"LongStyle", 227, vtString, 0, offsetof(DateData, longStyle), 0};
-const PropDescriptor kMonthName = {"MonthName", 230, vtString, pfArray, offsetof(DateData, monthName), 12};
-const PropDescriptor kShortStyle = {"ShortStyle", 228, vtString, 0, offsetof(DateData, shortStyle), 0};
-const PropDescriptor kStrictOrder = {"StrictOrder", 118, vtBool, 0, offsetof(DateData, strictOrder), 0};
-const PropDescriptor* const kDateProperties[] = {&kDayName,   &kLongDate,   &kLongStyle,
-                                                 &kMonthName, &kShortStyle, &kStrictOrder};
+constexpr PropDescriptor kDateRows[] = {
+    {"DayName", 229, vtString, pfArray, offsetof(DateData, dayName), 7},
+    {"LongDate", 117, vtBool, 0, offsetof(DateData, longDate), 0},
+    {"LongStyle", 227, vtString, 0, offsetof(DateData, longStyle), 0},
+    {"MonthName", 230, vtString, pfArray, offsetof(DateData, monthName), 12},
+    {"ShortStyle", 228, vtString, 0, offsetof(DateData, shortStyle), 0},
+    {"StrictOrder", 118, vtBool, 0, offsetof(DateData, strictOrder), 0},
+};
+constexpr PropertyTable<6> kDateProperties(kDateRows);
 
 } // namespace
 
-ClassDescriptor gFPDateDescriptor =
-    FormatterClass(ClassId::VFPDate, ClassId::VFmtParse, "VFPDate", 116,
-                   &FormatterFactory<CFPDate, VFPDate::Ctor>, kDateProperties);
+ClassDescriptor gFPDateDescriptor = DescribeClass(ClassId::VFPDate, ClassId::VFmtParse, "VFPDate", 116,
+                                                  &FormatterFactory<CFPDate, VFPDate::Ctor>, kDateProperties);
 
 } // namespace fmt
 } // namespace objsvr

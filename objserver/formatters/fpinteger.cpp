@@ -139,19 +139,18 @@ private:
     IntegerData integer_ = {};
 };
 
-const PropDescriptor kHasSeparators = {
-    "HasSeparators", 140, vtBool, 0, offsetof(IntegerData, hasSeparators), 0};
-const PropDescriptor kSeparatorChar = {
-    "SeparatorChar", 141, vtChar, 0, offsetof(IntegerData, separatorChar), 0};
-const PropDescriptor kDigitGroupSize = {
-    "DigitGroupSize", 142, vtUInt8, 0, offsetof(IntegerData, digitGroupSize), 0};
-const PropDescriptor* const kIntegerProperties[] = {&kHasSeparators, &kSeparatorChar, &kDigitGroupSize};
+constexpr PropDescriptor kIntegerRows[] = {
+    {"HasSeparators", 140, vtBool, 0, offsetof(IntegerData, hasSeparators), 0},
+    {"SeparatorChar", 141, vtChar, 0, offsetof(IntegerData, separatorChar), 0},
+    {"DigitGroupSize", 142, vtUInt8, 0, offsetof(IntegerData, digitGroupSize), 0},
+};
+constexpr PropertyTable<3> kIntegerProperties(kIntegerRows);
 
 } // namespace
 
 ClassDescriptor gFPIntegerDescriptor =
-    FormatterClass(ClassId::VFPInteger, ClassId::VFmtParse, "VFPInteger", 143,
-                   &FormatterFactory<CFPInteger, VFPInteger::Ctor>, kIntegerProperties);
+    DescribeClass(ClassId::VFPInteger, ClassId::VFmtParse, "VFPInteger", 143,
+                  &FormatterFactory<CFPInteger, VFPInteger::Ctor>, kIntegerProperties);
 
 } // namespace fmt
 } // namespace objsvr

@@ -148,22 +148,21 @@ private:
     TimeData time_ = {};
 };
 
-const PropDescriptor kAMSuffix = {"AMSuffix", 120, vtString, 0, offsetof(TimeData, amSuffix), 0};
-const PropDescriptor kPMSuffix = {"PMSuffix", 121, vtString, 0, offsetof(TimeData, pmSuffix), 0};
-const PropDescriptor kZeroPadHour = {"ZeroPadHour", 122, vtBool, 0, offsetof(TimeData, zeroPadHour), 0};
-const PropDescriptor kTimeSeparator = {"TimeSeparator", 123, vtChar, 0, offsetof(TimeData, separator), 0};
-const PropDescriptor kDecimalChar = {"DecimalChar", 127, vtChar, 0, offsetof(TimeData, decimalChar), 0};
-const PropDescriptor kPrecision = {"Precision", 128, vtUInt8, 0, offsetof(TimeData, precision), 0};
-const PropDescriptor kUnit = {"Unit", 124, FmtEnumId::TimeUnits, pfEnum | pfNotNull, offsetof(TimeData, unit),
-                              0};
-const PropDescriptor* const kTimeProperties[] = {&kAMSuffix,    &kPMSuffix,  &kZeroPadHour, &kTimeSeparator,
-                                                 &kDecimalChar, &kPrecision, &kUnit};
+constexpr PropDescriptor kTimeRows[] = {
+    {"AMSuffix", 120, vtString, 0, offsetof(TimeData, amSuffix), 0},
+    {"PMSuffix", 121, vtString, 0, offsetof(TimeData, pmSuffix), 0},
+    {"ZeroPadHour", 122, vtBool, 0, offsetof(TimeData, zeroPadHour), 0},
+    {"TimeSeparator", 123, vtChar, 0, offsetof(TimeData, separator), 0},
+    {"DecimalChar", 127, vtChar, 0, offsetof(TimeData, decimalChar), 0},
+    {"Precision", 128, vtUInt8, 0, offsetof(TimeData, precision), 0},
+    {"Unit", 124, FmtEnumId::TimeUnits, pfEnum | pfNotNull, offsetof(TimeData, unit), 0},
+};
+constexpr PropertyTable<7> kTimeProperties(kTimeRows);
 
 } // namespace
 
-ClassDescriptor gFPTimeDescriptor =
-    FormatterClass(ClassId::VFPTime, ClassId::VFmtParse, "VFPTime", 119,
-                   &FormatterFactory<CFPTime, VFPTime::Ctor>, kTimeProperties);
+ClassDescriptor gFPTimeDescriptor = DescribeClass(ClassId::VFPTime, ClassId::VFmtParse, "VFPTime", 119,
+                                                  &FormatterFactory<CFPTime, VFPTime::Ctor>, kTimeProperties);
 
 } // namespace fmt
 } // namespace objsvr
