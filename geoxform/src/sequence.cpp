@@ -29,18 +29,6 @@ VMetaClass* gMeta = nullptr;
 constexpr uint16_t kPlaces = 6;
 constexpr uint16_t kAllNodes = 0xFFFF;
 
-enum : uint16_t {
-    kName,
-    kEllipsoid,
-    kSemiMajorAxis,
-    kFlattening,
-    kInputSystem,
-    kOutputSystem,
-    kOriginFile,
-    kOriginFileDesc,
-    kOriginDirectory,
-};
-
 // The kind after a node of the family, from the kind before it.
 uint32_t NextSystem(uint32_t kind, uint16_t family) {
     switch (family) {
@@ -130,23 +118,24 @@ public:
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
         if (classId != GeoClassId::TransformSequence) return false;
-        if (index == kEllipsoid) {
+        if (index == SequenceProp::Ellipsoid) {
             GetEllipsoidChoice(&fields_.pair, out);
             return true;
         }
-        if (index != kOutputSystem) return false;
+        if (index != SequenceProp::OutputSystem) return false;
         const uint32_t kind = SystemAt(kAllNodes);
         memcpy(out, &kind, 4);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::TransformSequence || index != kEllipsoid) return false;
-        SetEllipsoidChoice(this, GeoClassId::TransformSequence, kSemiMajorAxis, &fields_.pair, values);
+        if (classId != GeoClassId::TransformSequence || index != SequenceProp::Ellipsoid) return false;
+        SetEllipsoidChoice(this, GeoClassId::TransformSequence, SequenceProp::SemiMajorAxis, &fields_.pair,
+                           values);
         InvalidateProjections();
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != GeoClassId::TransformSequence || index != kEllipsoid ||
+        return classId != GeoClassId::TransformSequence || index != SequenceProp::Ellipsoid ||
                ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
@@ -511,7 +500,8 @@ constexpr PropDescriptor kProps[] = {
     {"OriginDirectory", GS_ORIGIN_DIRECTORY, vtString, 0, offsetof(SequenceFields, originDirectory), 0},
 };
 static_assert(RowsFitBlock(kProps, sizeof(SequenceFields)), "transformation sequence rows");
-constexpr PropertyTable<9> kPropTable(kProps);
+static_assert(sizeof(kProps) / sizeof(kProps[0]) == SequenceProp::Count, "one row per index");
+constexpr PropertyTable<SequenceProp::Count> kPropTable(kProps);
 
 ClassDescriptor gDescriptor = DescribeClass(GeoClassId::TransformSequence, ClassId::VRtti,
                                             "VTransformSequence", GS_TRANSFORM_SEQUENCE, Create, kPropTable);

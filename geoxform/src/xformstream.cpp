@@ -47,7 +47,7 @@ std::string NameOf(VTransformSequence* sequence) {
     if (!sequence) return "WGS84";
     VString* name = nullptr;
     std::string text;
-    if (SvrGetPropValue(sequence, kSequenceClass, 0, &name) && name) text = name->GetText();
+    if (SvrGetPropValue(sequence, kSequenceClass, SequenceProp::Name, &name) && name) text = name->GetText();
     if (name) name->Release();
     return text;
 }
@@ -57,8 +57,6 @@ void SetTextProperty(VRtti* object, uint32_t classId, uint16_t index, const char
     SvrSetPropValue(object, classId, index, &string);
     if (string) string->Release();
 }
-
-enum : uint16_t { kSeqInputSystem = 4, kSeqOriginFile = 6, kSeqOriginDirectory = 8 };
 
 // The class's data block: Name, Description and Directory are its properties.
 struct XFormStreamFields {
@@ -204,8 +202,8 @@ void CXFormStream::MarkOrigin(uint16_t from, const char* fileName) {
     for (uint16_t i = from; i < SequenceCount(); ++i) {
         VTransformSequence* sequence = GetSequence(i);
         if (!sequence) continue;
-        SetTextProperty(sequence, kSequenceClass, kSeqOriginDirectory, TextOf(fields_.directory));
-        SetTextProperty(sequence, kSequenceClass, kSeqOriginFile, fileName);
+        SetTextProperty(sequence, kSequenceClass, SequenceProp::OriginDirectory, TextOf(fields_.directory));
+        SetTextProperty(sequence, kSequenceClass, SequenceProp::OriginFile, fileName);
     }
 }
 
@@ -335,7 +333,7 @@ public:
         uint32_t kind = _stricmp(value, "LLH") == 0   ? xkGeodetic
                         : _stricmp(value, "XYZ") == 0 ? xkGrid
                                                       : xkNone;
-        return kind != xkNone && SvrSetPropValue(current_, kSequenceClass, kSeqInputSystem, &kind);
+        return kind != xkNone && SvrSetPropValue(current_, kSequenceClass, SequenceProp::InputSystem, &kind);
     }
     bool NodeKey(const char* key, const char* value) override {
         return SetPropertyFromText(node_, key, value, decimalChar_, &units_);
@@ -377,7 +375,7 @@ uint16_t CXFormStream::ReadText(const std::string& path, bool headerOnly) {
 
 const char* InputSystemText(VTransformSequence* sequence) {
     uint32_t kind = xkGeodetic;
-    SvrGetPropValue(sequence, kSequenceClass, kSeqInputSystem, &kind);
+    SvrGetPropValue(sequence, kSequenceClass, SequenceProp::InputSystem, &kind);
     return kind == xkGrid ? "XYZ" : "LLH";
 }
 
@@ -400,8 +398,8 @@ bool CXFormStream::WriteText(const std::string& path) {
         builder.Property("", "StartIn", InputSystemText(sequence));
         // The pair once more under the names of the ellipsoid's properties, after the
         // Ellipsoid line that would otherwise set it to a table entry.
-        builder.Property("", "SemiMajorAxis", RealText(sequence, 2).c_str());
-        builder.Property("", "Flattening", RealText(sequence, 3).c_str());
+        builder.Property("", "SemiMajorAxis", RealText(sequence, SequenceProp::SemiMajorAxis).c_str());
+        builder.Property("", "Flattening", RealText(sequence, SequenceProp::Flattening).c_str());
         for (uint16_t i = 0; i < sequence->NodeCount(); ++i) {
             VXFormBase* node = sequence->GetNode(i);
             builder.BeginNode(node->GetMetaClass()->GetName());

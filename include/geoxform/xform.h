@@ -166,9 +166,23 @@ public:
     virtual void Visit(VXFormBase* node) = 0;
 };
 
-// A named chain of at most six nodes. Properties (0x1007): 0 Name, 1 Ellipsoid (enumeration 9),
-// 2 SemiMajorAxis, 3 Flattening, 4 InputSystem (1 or 2), 5 OutputSystem (read through the
-// chain), 6 OriginFile, 7 OriginFileDesc, 8 OriginDirectory.
+// The property indexes of a transformation sequence (0x1007).
+namespace SequenceProp {
+enum : uint16_t {
+    Name,            // STRING
+    Ellipsoid,       // enumeration 9, custom
+    SemiMajorAxis,   // SEMIMAJORAXIS
+    Flattening,      // FLATTENING
+    InputSystem,     // enumeration 11: 1 or 2
+    OutputSystem,    // enumeration 11, read through the chain
+    OriginFile,      // STRING
+    OriginFileDesc,  // STRING
+    OriginDirectory, // STRING
+    Count
+};
+} // namespace SequenceProp
+
+// A named chain of at most six nodes, with the properties of SequenceProp.
 class VTransformSequence : public VRtti {
 public:
     // Both triples change in place; the input is the geodetic triple when the chain starts
