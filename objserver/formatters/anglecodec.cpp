@@ -126,7 +126,8 @@ AngleText& AngleText::Init(char decimalChar, char degreeChar) {
 
 // ---- Reading ----
 
-bool AngleText::ParseAngle(const char* text, int unitKind, char positive, char negative, int limit) {
+bool AngleText::ParseAngle(const char* text, AngleUnitKind unitKind, char positive, char negative,
+                           int limit) {
     unsigned char plus = Upper(positive), minus = Upper(negative);
     uint8_t savedPlus = classes_[plus], savedMinus = classes_[minus];
     if (plus) classes_[plus] = tPlus;
@@ -139,7 +140,7 @@ bool AngleText::ParseAngle(const char* text, int unitKind, char positive, char n
     return ok;
 }
 
-bool AngleText::ParseBearing(const char* text, int unitKind) {
+bool AngleText::ParseBearing(const char* text, AngleUnitKind unitKind) {
     uint8_t savedN = classes_['N'], savedS = classes_['S'];
     classes_['N'] = tPlus;
     classes_['S'] = tMinus;
@@ -155,7 +156,7 @@ bool AngleText::ParseBearing(const char* text, int unitKind) {
     return ok;
 }
 
-bool AngleText::RunParse(const char* text, int unitKind, int limit) {
+bool AngleText::RunParse(const char* text, AngleUnitKind unitKind, int limit) {
     kind_ = akNoValue;
     limit_ = limit;
     cursor_ = text;

@@ -81,9 +81,9 @@ public:
     // Reads text into the codec. positive and negative are sign characters besides '+' and '-'
     // (0: none), limit 0 wraps the angle into a full circle, any other limit (degrees) refuses
     // larger angles. False when the text is not an angle; the codec then has no value.
-    bool ParseAngle(const char* text, int unitKind, char positive, char negative, int limit);
+    bool ParseAngle(const char* text, AngleUnitKind unitKind, char positive, char negative, int limit);
     // Reads a quadrant bearing (N 45° 30' E); a text without N or S is read as a plain angle.
-    bool ParseBearing(const char* text, int unitKind);
+    bool ParseBearing(const char* text, AngleUnitKind unitKind);
 
     // Writes the value in an angle unit code (0-15, the AngleUnits codes: even codes with a
     // sign character, odd codes signed with '-'); digits below 0 take the unit's default.
@@ -115,7 +115,7 @@ public:
 
 private:
     double CountsPerDegree(int kind) const { return countsPerDegree_[kind]; }
-    bool RunParse(const char* text, int unitKind, int limit);
+    bool RunParse(const char* text, AngleUnitKind unitKind, int limit);
     bool RunStateMachine();
     int NextToken(int expected);
     int ReadFraction();
@@ -158,7 +158,7 @@ private:
     int kind_ = akNoValue;
     int limit_ = 0;
     const char* cursor_ = nullptr;
-    int unitKind_ = ukDegMinSec;
+    AngleUnitKind unitKind_ = ukDegMinSec;
     bool negative_ = false;
     int64_t whole_ = 0;
     double fraction_ = 0;

@@ -41,7 +41,7 @@ struct PrecisionRule {
     double countsPerUnit;
     int minDigits;
     int maxDigits;
-    int codecUnitKind; // how a typed bare number is read
+    AngleUnitKind codecUnitKind; // how a typed bare number is read
 };
 const PrecisionRule kPrecisionRules[8] = {
     {0, 1, 0, 15, ukRadians},         // radians
