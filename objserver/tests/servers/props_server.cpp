@@ -131,9 +131,9 @@ public:
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
         if (classId != testids::kRecord) return false;
-        if (index == rpScale)
+        if (index == RecordProp::Scale)
             memcpy(out, &scale_, 8);
-        else if (index == rpDoubled) {
+        else if (index == RecordProp::Doubled) {
             double doubled = record_.height * 2;
             memcpy(out, &doubled, 8);
         } else
@@ -142,7 +142,7 @@ public:
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         ++log_.setCalls;
-        if (classId != testids::kRecord || index != rpScale) return false;
+        if (classId != testids::kRecord || index != RecordProp::Scale) return false;
         memcpy(&scale_, values, 8);
         return true;
     }
@@ -150,12 +150,12 @@ public:
         ++log_.validateCalls;
         int32_t value;
         memcpy(&value, values, 4);
-        return !(classId == testids::kRecord && index == rpPositive && value < 0);
+        return !(classId == testids::kRecord && index == RecordProp::Positive && value < 0);
     }
     int32_t GetPropInfo(uint32_t classId, uint16_t index, void* info) override {
         int32_t answer = 42;
         memcpy(info, &answer, 4);
-        return classId == testids::kRecord && index == rpInfo ? 7 : 0;
+        return classId == testids::kRecord && index == RecordProp::Info ? 7 : 0;
     }
     void* GetDataBlock(uint32_t classId) override {
         return classId == testids::kRecord ? &record_ : CTestShape::GetDataBlock(classId);
@@ -215,7 +215,7 @@ constexpr PropDescriptor kShapeProperties[] = {
     {"Code", kLabelCode, vtInt, 0, offsetof(ShapeData, code), 0},
 };
 static_assert(RowsFitBlock(kShapeProperties, sizeof(ShapeData)), "shape properties");
-constexpr PropertyTable<kShapePropCount> kShapeProps(kShapeProperties);
+constexpr PropertyTable<ShapeProp::Count> kShapeProps(kShapeProperties);
 
 constexpr PropDescriptor kRecordProperties[] = {
     {"Object ID", kLabelIdentifier, vtSInt32, 0, offsetof(RecordData, objectId), 0},
@@ -238,7 +238,7 @@ constexpr PropDescriptor kRecordProperties[] = {
     {"Ghost", kLabelGhost, testids::kNeverRegistered, pfObject, offsetof(RecordData, ghost), 0},
 };
 static_assert(RowsFitBlock(kRecordProperties, sizeof(RecordData)), "record properties");
-constexpr PropertyTable<kRecordPropCount> kRecordProps(kRecordProperties);
+constexpr PropertyTable<RecordProp::Count> kRecordProps(kRecordProperties);
 
 // Levels whose classes make no objects: their blocks exist only as layouts.
 struct TwoData {
