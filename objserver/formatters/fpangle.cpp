@@ -8,6 +8,7 @@
 // formatter counts from north, from south (the value turned by 180 degrees) or writes
 // quadrant bearings.
 #include "anglecodec.h"
+#include "fmtstringids.h"
 #include "fmtbase.h"
 #include "fmtclasses.h"
 
@@ -316,25 +317,26 @@ private:
 };
 
 constexpr PropDescriptor kAngleRows[] = {
-    {"PositiveChar", 55, vtChar, 0, offsetof(AngleData, positiveChar), 0},
-    {"NegativeChar", 56, vtChar, 0, offsetof(AngleData, negativeChar), 0},
-    {"Precision", 57, vtUInt8, pfCustomGet | pfCustomSet | pfCustomValidate,
+    {"PositiveChar", FS_ANGLE_POSITIVE_CHAR, vtChar, 0, offsetof(AngleData, positiveChar), 0},
+    {"NegativeChar", FS_ANGLE_NEGATIVE_CHAR, vtChar, 0, offsetof(AngleData, negativeChar), 0},
+    {"Precision", FS_ANGLE_PRECISION, vtUInt8, pfCustomGet | pfCustomSet | pfCustomValidate,
      offsetof(AngleData, precisionSlot), 0},
-    {"Unit", 58, FmtEnumId::AngleUnits, pfEnum | pfNotNull, offsetof(AngleData, unit), 0},
+    {"Unit", FS_ANGLE_UNIT, FmtEnumId::AngleUnits, pfEnum | pfNotNull, offsetof(AngleData, unit), 0},
 };
 constexpr PropertyTable<4> kAngleProperties(kAngleRows);
 constexpr PropDescriptor kAzimuthRows[] = {
-    {"Style", 208, FmtEnumId::AzimuthStyles, pfEnum | pfNotNull, offsetof(AzimuthData, style), 0},
+    {"Style", FS_AZIMUTH_STYLE, FmtEnumId::AzimuthStyles, pfEnum | pfNotNull, offsetof(AzimuthData, style),
+     0},
 };
 constexpr PropertyTable<1> kAzimuthProperties(kAzimuthRows);
 
 } // namespace
 
 ClassDescriptor gFPAngleDescriptor =
-    DescribeClass(ClassId::VFPAngle, ClassId::VFmtParse, "VFPAngle", 54,
+    DescribeClass(ClassId::VFPAngle, ClassId::VFmtParse, "VFPAngle", FS_CLASS_FPANGLE,
                   &FormatterFactory<CFPAngle, VFPAngle::Ctor>, kAngleProperties);
 ClassDescriptor gFPAzimuthDescriptor =
-    DescribeClass(ClassId::VFPAzimuth, ClassId::VFPAngle, "VFPAzimuth", 203,
+    DescribeClass(ClassId::VFPAzimuth, ClassId::VFPAngle, "VFPAzimuth", FS_CLASS_FPAZIMUTH,
                   &FormatterFactory<CFPAzimuth, VFPAzimuth::Ctor>, kAzimuthProperties);
 
 } // namespace fmt

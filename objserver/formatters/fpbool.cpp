@@ -1,6 +1,7 @@
 // The yes/no formatter VFPBool (class 0x0121): BOOL values written as the short or long
 // entry of the name lists "T+True" and "F+False" and read as any entry of them.
 #include "fmtbase.h"
+#include "fmtstringids.h"
 #include "fmtclasses.h"
 #include "namelist.h"
 
@@ -108,16 +109,17 @@ private:
 };
 
 constexpr PropDescriptor kBoolRows[] = {
-    {"LongBool", 238, vtBool, 0, offsetof(BoolData, longBool), 0},
-    {"FalseName", 239, vtString, 0, offsetof(BoolData, falseName), 0},
-    {"TrueName", 240, vtString, 0, offsetof(BoolData, trueName), 0},
+    {"LongBool", FS_BOOL_LONG_BOOL, vtBool, 0, offsetof(BoolData, longBool), 0},
+    {"FalseName", FS_BOOL_FALSE_NAME, vtString, 0, offsetof(BoolData, falseName), 0},
+    {"TrueName", FS_BOOL_TRUE_NAME, vtString, 0, offsetof(BoolData, trueName), 0},
 };
 constexpr PropertyTable<3> kBoolProperties(kBoolRows);
 
 } // namespace
 
-ClassDescriptor gFPBoolDescriptor = DescribeClass(ClassId::VFPBool, ClassId::VFmtParse, "VFPBool", 237,
-                                                  &FormatterFactory<CFPBool, VFPBool::Ctor>, kBoolProperties);
+ClassDescriptor gFPBoolDescriptor =
+    DescribeClass(ClassId::VFPBool, ClassId::VFmtParse, "VFPBool", FS_CLASS_FPBOOL,
+                  &FormatterFactory<CFPBool, VFPBool::Ctor>, kBoolProperties);
 
 } // namespace fmt
 } // namespace objsvr

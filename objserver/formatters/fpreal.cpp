@@ -2,6 +2,7 @@
 // a fraction shown as a percentage) and the ratio formatter VFPRatio (0x011F: slopes as
 // 1:n or as a percentage).
 #include "fpreal.h"
+#include "fmtstringids.h"
 
 #include "fmtclasses.h"
 
@@ -209,34 +210,35 @@ private:
 };
 
 constexpr PropDescriptor kRealRows[] = {
-    {"Precision", 61, vtUInt8, 0, offsetof(RealData, precision), 0},
-    {"DecimalChar", 64, vtChar, 0, offsetof(RealData, decimalChar), 0},
-    {"HasSeparators", 60, vtBool, 0, offsetof(RealData, hasSeparators), 0},
-    {"SeparatorChar", 63, vtChar, 0, offsetof(RealData, separatorChar), 0},
-    {"DigitGroupSize", 62, vtUInt8, 0, offsetof(RealData, digitGroupSize), 0},
+    {"Precision", FS_REAL_PRECISION, vtUInt8, 0, offsetof(RealData, precision), 0},
+    {"DecimalChar", FS_REAL_DECIMAL_CHAR, vtChar, 0, offsetof(RealData, decimalChar), 0},
+    {"HasSeparators", FS_REAL_HAS_SEPARATORS, vtBool, 0, offsetof(RealData, hasSeparators), 0},
+    {"SeparatorChar", FS_REAL_SEPARATOR_CHAR, vtChar, 0, offsetof(RealData, separatorChar), 0},
+    {"DigitGroupSize", FS_REAL_DIGIT_GROUP_SIZE, vtUInt8, 0, offsetof(RealData, digitGroupSize), 0},
 };
 constexpr PropertyTable<5> kRealProperties(kRealRows);
 
 constexpr PropDescriptor kHumidityRows[] = {
-    {"Suffix", 145, vtChar, 0, offsetof(HumidityData, suffix), 0},
+    {"Suffix", FS_HUMIDITY_SUFFIX, vtChar, 0, offsetof(HumidityData, suffix), 0},
 };
 constexpr PropertyTable<1> kHumidityProperties(kHumidityRows);
 
 constexpr PropDescriptor kRatioRows[] = {
-    {"Ratio Separator", 250, vtChar, 0, offsetof(RatioData, separator), 0},
-    {"Unit", 248, FmtEnumId::RatioUnits, pfEnum | pfNotNull, offsetof(RatioData, unit), 0},
+    {"Ratio Separator", FS_RATIO_RATIO_SEPARATOR, vtChar, 0, offsetof(RatioData, separator), 0},
+    {"Unit", FS_RATIO_UNIT, FmtEnumId::RatioUnits, pfEnum | pfNotNull, offsetof(RatioData, unit), 0},
 };
 constexpr PropertyTable<2> kRatioProperties(kRatioRows);
 
 } // namespace
 
-ClassDescriptor gFPRealDescriptor = DescribeClass(ClassId::VFPReal, ClassId::VFmtParse, "VFPReal", 59,
-                                                  &FormatterFactory<CFPReal, VFPReal::Ctor>, kRealProperties);
+ClassDescriptor gFPRealDescriptor =
+    DescribeClass(ClassId::VFPReal, ClassId::VFmtParse, "VFPReal", FS_CLASS_FPREAL,
+                  &FormatterFactory<CFPReal, VFPReal::Ctor>, kRealProperties);
 ClassDescriptor gFPHumidityDescriptor =
-    DescribeClass(ClassId::VFPHumidity, ClassId::VFPReal, "VFPHumidity", 144,
+    DescribeClass(ClassId::VFPHumidity, ClassId::VFPReal, "VFPHumidity", FS_CLASS_FPHUMIDITY,
                   &FormatterFactory<CFPHumidity, VFPHumidity::Ctor>, kHumidityProperties);
 ClassDescriptor gFPRatioDescriptor =
-    DescribeClass(ClassId::VFPRatio, ClassId::VFPReal, "VFPRatio", 220,
+    DescribeClass(ClassId::VFPRatio, ClassId::VFPReal, "VFPRatio", FS_CLASS_FPRATIO,
                   &FormatterFactory<CFPRatio, VFPRatio::Ctor>, kRatioProperties);
 
 } // namespace fmt

@@ -8,6 +8,7 @@
 // survey feet whatever the current unit. The suffixes are tried in unit order and the first
 // that ends the text wins, so «5 mm» reads as "5 m" with the metre suffix and is refused.
 #include "fpreal.h"
+#include "fmtstringids.h"
 
 #include "fmtclasses.h"
 
@@ -306,11 +307,16 @@ struct UnitRows {
     }
 };
 
-constexpr UnitRows<DistanceKind> kDistanceRows(139, FmtEnumId::DistUnits, 66, "Suffix", 149);
-constexpr UnitRows<AreaKind> kAreaRows(181, FmtEnumId::AreaUnits, 180, "Suffix", 182);
-constexpr UnitRows<VolumeKind> kVolumeRows(192, FmtEnumId::VolumeUnits, 191, "Suffix", 193);
-constexpr UnitRows<PressureKind> kPressureRows(151, FmtEnumId::PressUnits, 138, "SuffixObject", 152);
-constexpr UnitRows<TemperatureKind> kTemperatureRows(154, FmtEnumId::TempUnits, 132, "Suffix", 155);
+constexpr UnitRows<DistanceKind> kDistanceRows(FS_DISTANCE_SHOW_SUFFIX, FmtEnumId::DistUnits,
+                                               FS_DISTANCE_UNIT, "Suffix", FS_DISTANCE_SUFFIX);
+constexpr UnitRows<AreaKind> kAreaRows(FS_AREA_SHOW_SUFFIX, FmtEnumId::AreaUnits, FS_AREA_UNIT, "Suffix",
+                                       FS_AREA_SUFFIX);
+constexpr UnitRows<VolumeKind> kVolumeRows(FS_VOLUME_SHOW_SUFFIX, FmtEnumId::VolumeUnits, FS_VOLUME_UNIT,
+                                           "Suffix", FS_VOLUME_SUFFIX);
+constexpr UnitRows<PressureKind> kPressureRows(FS_PRESSURE_SHOW_SUFFIX, FmtEnumId::PressUnits,
+                                               FS_PRESSURE_UNIT, "SuffixObject", FS_PRESSURE_SUFFIX);
+constexpr UnitRows<TemperatureKind> kTemperatureRows(FS_TEMPERATURE_SHOW_SUFFIX, FmtEnumId::TempUnits,
+                                                     FS_TEMPERATURE_UNIT, "Suffix", FS_TEMPERATURE_SUFFIX);
 static_assert(RowsFitBlock(kDistanceRows.rows, sizeof(UnitData<DistanceKind::kUnits>)) &&
                   RowsFitBlock(kPressureRows.rows, sizeof(UnitData<PressureKind::kUnits>)),
               "unit rows");
@@ -323,22 +329,22 @@ constexpr PropertyTable<3> kTemperatureProperties(kTemperatureRows.rows);
 } // namespace
 
 ClassDescriptor gFPDistanceDescriptor =
-    DescribeClass(ClassId::VFPDistance, ClassId::VFPReal, "VFPDistance", 65,
+    DescribeClass(ClassId::VFPDistance, ClassId::VFPReal, "VFPDistance", FS_CLASS_FPDISTANCE,
                   &FormatterFactory<CFPDistance, VFPDistance::Ctor>, kDistanceProperties);
 ClassDescriptor gFPAreaDescriptor =
-    DescribeClass(ClassId::VFPArea, ClassId::VFPReal, "VFPArea", 179,
+    DescribeClass(ClassId::VFPArea, ClassId::VFPReal, "VFPArea", FS_CLASS_FPAREA,
                   &FormatterFactory<CFPArea, VFPDistance::Ctor>, kAreaProperties);
 ClassDescriptor gFPVolumeDescriptor =
-    DescribeClass(ClassId::VFPVolume, ClassId::VFPReal, "VFPVolume", 190,
+    DescribeClass(ClassId::VFPVolume, ClassId::VFPReal, "VFPVolume", FS_CLASS_FPVOLUME,
                   &FormatterFactory<CFPVolume, VFPDistance::Ctor>, kVolumeProperties);
 ClassDescriptor gFPPressureDescriptor =
-    DescribeClass(ClassId::VFPPressure, ClassId::VFPReal, "VFPPressure", 133,
+    DescribeClass(ClassId::VFPPressure, ClassId::VFPReal, "VFPPressure", FS_CLASS_FPPRESSURE,
                   &FormatterFactory<CFPPressure, VFPPressure::Ctor>, kPressureProperties);
 ClassDescriptor gFPTemperatureDescriptor =
-    DescribeClass(ClassId::VFPTemperature, ClassId::VFPReal, "VFPTemperature", 131,
+    DescribeClass(ClassId::VFPTemperature, ClassId::VFPReal, "VFPTemperature", FS_CLASS_FPTEMPERATURE,
                   &FormatterFactory<CFPTemperature, VFPDistance::Ctor>, kTemperatureProperties);
 ClassDescriptor gFPChainageDescriptor =
-    DescribeClass(ClassId::VFPChainage, ClassId::VFPDistance, "VFPChainage", 178,
+    DescribeClass(ClassId::VFPChainage, ClassId::VFPDistance, "VFPChainage", FS_CLASS_FPCHAINAGE,
                   &FormatterFactory<CFPChainage, VFPDistance::Ctor>);
 
 } // namespace fmt
