@@ -31,6 +31,19 @@ static_assert(!RowsFitBlock(kUnnamedRows, 8), "a row without a name is caught");
 constexpr PropDescriptor kCustomRows[] = {{"Shown", 1, vtReal, pfCustomGet | pfCustomSet, 40, 0}};
 static_assert(RowsFitBlock(kCustomRows, 1), "a custom row keeps its own offset");
 
+// A level that owns the tail of a larger block: offsets count from its first member.
+struct SharedBlock {
+    double head;
+    double first;
+    double second;
+};
+constexpr PropDescriptor kSliceRows[] = {
+    {"First", 105, vtReal, 0, OFFSET_IN_BLOCK(SharedBlock, first, first), 0},
+    {"Second", 106, vtReal, 0, OFFSET_IN_BLOCK(SharedBlock, second, first), 0},
+    {"Shown", 107, vtReal, pfCustomGet | pfCustomSet, kBlockStart, 0},
+};
+static_assert(RowsFitBlock(kSliceRows, sizeof(SharedBlock) - offsetof(SharedBlock, first)), "slice rows");
+
 constexpr PropertyTable<4> kSampleTable(kSampleRows);
 constexpr auto kMadeTable = MakePropertyTable(kSampleRows);
 static_assert(kSampleTable.Count() == 4 && kMadeTable.Count() == 4, "counts come from the array");
@@ -46,6 +59,12 @@ TEST(ClassDescription, RowsAndTableDescribeTheDataBlock) {
     EXPECT_EQ(kSampleRows[3].Offset, 20);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(kSampleTable.list[i], &kSampleRows[i]) << i;
+}
+
+TEST(ClassDescription, ASliceCountsFromItsFirstMember) {
+    EXPECT_EQ(kSliceRows[0].Offset, 0);
+    EXPECT_EQ(kSliceRows[1].Offset, 8);
+    EXPECT_EQ(kSliceRows[2].Offset, 0);
 }
 
 TEST(ClassDescription, TheDescriptorTakesListAndCountFromTheTable) {
