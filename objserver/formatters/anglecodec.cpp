@@ -468,7 +468,7 @@ bool AngleText::ReduceWhole(int64_t modulus, int64_t boundFactor, int64_t* whole
     return true;
 }
 
-bool AngleText::SetSexagesimal(double scaled, int kind, double radians) {
+bool AngleText::SetSexagesimal(double scaled, AngleKind kind, double radians) {
     scaled_ = scaled;
     radians_ = radians;
     kind_ = scaled > kLargestExactCount ? akRadiansOnly : kind;
@@ -767,7 +767,7 @@ bool AngleText::WriteUnitDigits(std::string& out, int unitCode, int digits) cons
 }
 
 // The magnitude as a count of the kind, rounded half up to the last written digit.
-bool AngleText::MagnitudeCounts(int kind, int resolutionDigits, int digits, double* counts) const {
+bool AngleText::MagnitudeCounts(AngleKind kind, int resolutionDigits, int digits, double* counts) const {
     bool held = kind_ == kind;
     double c = held ? fabs(scaled_) : fabs(radians_) * baselib::kDegreesPerRadian * CountsPerDegree(kind);
     if (!isfinite(c)) return false;
@@ -870,7 +870,7 @@ bool AngleText::WriteFixed(std::string& out, double magnitude, int width, int di
 
 // ---- Conversions ----
 
-bool AngleText::ConvertKind(int kind, double countsPerDegree) {
+bool AngleText::ConvertKind(AngleKind kind, double countsPerDegree) {
     if (kind_ == akNoValue || kind < akDecimalDegrees || kind > akDegMinSec || !(countsPerDegree > 0))
         return false;
     double count = radians_ * baselib::kDegreesPerRadian * countsPerDegree;

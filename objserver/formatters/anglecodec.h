@@ -93,7 +93,7 @@ public:
     bool FormatBearing(std::string& out, int unitCode, int digits);
 
     // Re-expresses the value as a count of the given kind at countsPerDegree.
-    bool ConvertKind(int kind, double countsPerDegree);
+    bool ConvertKind(AngleKind kind, double countsPerDegree);
     // Sets a degrees-minutes-seconds value; false (no value) for minutes or seconds above 59
     // or nanoseconds of a whole second or more.
     bool SetFromRecord(const SexagesimalRecord& record);
@@ -111,10 +111,10 @@ public:
     }
     double Radians() const { return radians_; }
     double Scaled() const { return scaled_; }
-    int Kind() const { return kind_; }
+    AngleKind Kind() const { return kind_; }
 
 private:
-    double CountsPerDegree(int kind) const { return countsPerDegree_[kind]; }
+    double CountsPerDegree(AngleKind kind) const { return countsPerDegree_[kind]; }
     bool RunParse(const char* text, AngleUnitKind unitKind, int limit);
     bool RunStateMachine();
     int NextToken(int expected);
@@ -131,7 +131,7 @@ private:
     // The value builders.
     double Rescaled(int resolutionDigits) const;
     bool ReduceWhole(int64_t modulus, int64_t boundFactor, int64_t* whole) const;
-    bool SetSexagesimal(double scaled, int kind, double radians);
+    bool SetSexagesimal(double scaled, AngleKind kind, double radians);
     bool BuildBareNumber();
     bool BuildNumberWithFraction();
     bool BuildDegrees();
@@ -144,7 +144,7 @@ private:
     bool BuildCircleUnit(double fullCircle, double radiansPerUnit);
 
     // Writing.
-    bool MagnitudeCounts(int kind, int resolutionDigits, int digits, double* counts) const;
+    bool MagnitudeCounts(AngleKind kind, int resolutionDigits, int digits, double* counts) const;
     bool WriteUnitDigits(std::string& out, int unitCode, int digits) const;
     bool WriteDegMinSec(std::string& out, int digits) const;
     bool WritePackedDegMinSec(std::string& out, int digits) const;
@@ -155,7 +155,7 @@ private:
 
     double scaled_ = 0;
     double radians_ = 0;
-    int kind_ = akNoValue;
+    AngleKind kind_ = akNoValue;
     int limit_ = 0;
     const char* cursor_ = nullptr;
     AngleUnitKind unitKind_ = ukDegMinSec;
