@@ -97,8 +97,6 @@ uint32_t EnumValue(const void* values) {
 // leading part: none, the shifts, the rotations, the scale.
 class CDatumAndEllipsoid : public CDatum {
 public:
-    enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening };
-
     explicit CDatumAndEllipsoid(Creation) {}
 
     bool Copy(VObject* source) override {
@@ -122,23 +120,24 @@ public:
     }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != GeoClassId::DatumAndEllipsoid || (index != kSemiMajorAxis && index != kFlattening))
+        if (classId != GeoClassId::DatumAndEllipsoid ||
+            (index != DatumEllipsoidProp::SemiMajorAxis && index != DatumEllipsoidProp::Flattening))
             return true;
         XfEllipsoidPair pair = {objsvr::NullReal(), objsvr::NullReal()};
         GetEllipsoidParams(&pair);
-        memcpy(out, index == kSemiMajorAxis ? &pair.a : &pair.f, 8);
+        memcpy(out, index == DatumEllipsoidProp::SemiMajorAxis ? &pair.a : &pair.f, 8);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         // The index is stored as it comes: only an entry of the table is taken.
-        if (classId != GeoClassId::DatumAndEllipsoid || index != kEllipsoid) return true;
+        if (classId != GeoClassId::DatumAndEllipsoid || index != DatumEllipsoidProp::Ellipsoid) return true;
         return XfIsEllipsoidIndex(static_cast<int32_t>(EnumValue(values)));
     }
     void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
-        if (classId == GeoClassId::DatumAndEllipsoid && index == kEllipsoid) {
+        if (classId == GeoClassId::DatumAndEllipsoid && index == DatumEllipsoidProp::Ellipsoid) {
             if (owner_) owner_->InvalidateProjections();
-            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, kSemiMajorAxis, 0, 1);
-            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, kFlattening, 0, 1);
+            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis, 0, 1);
+            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Flattening, 0, 1);
         }
     }
     void* GetDataBlock(uint32_t classId) override {
@@ -294,8 +293,6 @@ static_assert(sizeof(UserDatumFields) == 72, "user datum data block");
 
 class CUserDatumBase : public CDatum {
 public:
-    enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening, kScaleFactor = 9 };
-
     CUserDatumBase(Creation how, uint32_t classId) : classId_(classId) {
         if (how == Creation::kDefault) return; // every value 0, the matrix all zero
         XfDefaultEllipsoid(&fields_.pair);
@@ -328,20 +325,20 @@ public:
     }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId == classId_ && index == kEllipsoid) GetEllipsoidChoice(&fields_.pair, out);
+        if (classId == classId_ && index == UserDatumProp::Ellipsoid) GetEllipsoidChoice(&fields_.pair, out);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId == classId_ && index == kEllipsoid)
-            SetEllipsoidChoice(this, classId_, kSemiMajorAxis, &fields_.pair, values);
+        if (classId == classId_ && index == UserDatumProp::Ellipsoid)
+            SetEllipsoidChoice(this, classId_, UserDatumProp::SemiMajorAxis, &fields_.pair, values);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != classId_ || index != kEllipsoid || ValidEllipsoidChoice(values);
+        return classId != classId_ || index != UserDatumProp::Ellipsoid || ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
         if (classId != classId_) return;
-        if (index == kSemiMajorAxis || index == kFlattening) {
+        if (index == UserDatumProp::SemiMajorAxis || index == UserDatumProp::Flattening) {
             if (owner_) owner_->InvalidateProjections();
         } else {
             Rebuild(&matrix_, fields_.params);
@@ -406,7 +403,9 @@ constexpr PropDescriptor kDatumEllipsoidProps[] = {
     {"Flattening", GS_FLATTENING, vtFlattening, pfReadOnly | pfCustomGet, kBlockStart, 0},
 };
 static_assert(RowsFitBlock(kDatumEllipsoidProps, sizeof(int32_t)), "datum ellipsoid rows");
-constexpr PropertyTable<3> kDatumEllipsoidTable(kDatumEllipsoidProps);
+static_assert(sizeof(kDatumEllipsoidProps) / sizeof(kDatumEllipsoidProps[0]) == DatumEllipsoidProp::Count,
+              "one row per index");
+constexpr PropertyTable<DatumEllipsoidProp::Count> kDatumEllipsoidTable(kDatumEllipsoidProps);
 
 constexpr PropDescriptor kUserProps[] = {
     {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
@@ -422,7 +421,8 @@ constexpr PropDescriptor kUserProps[] = {
     {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, offsetof(UserDatumFields, params.scale), 0},
 };
 static_assert(RowsFitBlock(kUserProps, sizeof(UserDatumFields)), "user datum rows");
-constexpr PropertyTable<10> kUserTable(kUserProps);
+static_assert(sizeof(kUserProps) / sizeof(kUserProps[0]) == UserDatumProp::Count, "one row per index");
+constexpr PropertyTable<UserDatumProp::Count> kUserTable(kUserProps);
 
 using EllipsoidDatum = Concrete<CDatumAndEllipsoid, &gDatumAndEllipsoid>;
 using ShiftDatum = Concrete<CDatumShift, &gDatumShift>;

@@ -17,8 +17,6 @@ namespace {
 
 VMetaClass* gMeta = nullptr;
 
-enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening, kIterations, kUseDirectSolution };
-
 // Ellipsoid carries the custom-validate flag besides the enumeration, custom get and custom set
 // flags, so an index outside the table is refused.
 
@@ -50,17 +48,18 @@ public:
     bool Persist(VPersistStream*) override { return true; }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != GeoClassId::Ellipsoid || index != kEllipsoid) return false;
+        if (classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid) return false;
         GetEllipsoidChoice(&fields_.pair, out);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::Ellipsoid || index != kEllipsoid) return false;
-        SetEllipsoidChoice(this, GeoClassId::Ellipsoid, kSemiMajorAxis, &fields_.pair, values);
+        if (classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid) return false;
+        SetEllipsoidChoice(this, GeoClassId::Ellipsoid, EllipsoidProp::SemiMajorAxis, &fields_.pair, values);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != GeoClassId::Ellipsoid || index != kEllipsoid || ValidEllipsoidChoice(values);
+        return classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid ||
+               ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
@@ -103,7 +102,8 @@ constexpr PropDescriptor kProps[] = {
     {"UseDirectSolution", GS_USE_DIRECT_SOLUTION, vtBool, 0, offsetof(EllipsoidFields, useDirectSolution), 0},
 };
 static_assert(RowsFitBlock(kProps, sizeof(EllipsoidFields)), "ellipsoid rows");
-constexpr PropertyTable<5> kPropTable(kProps);
+static_assert(sizeof(kProps) / sizeof(kProps[0]) == EllipsoidProp::Count, "one row per index");
+constexpr PropertyTable<EllipsoidProp::Count> kPropTable(kProps);
 
 ClassDescriptor gDescriptor =
     DescribeClass(GeoClassId::Ellipsoid, ClassId::VRtti, "VEllipsoid", GS_ELLIPSOID, Create, kPropTable);

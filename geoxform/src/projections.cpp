@@ -248,8 +248,6 @@ struct UtmFields {
 
 class CUTM final : public CProjection {
 public:
-    enum : uint16_t { kZone, kHemisphere };
-
     explicit CUTM(Creation how) { fields_.zone = how == Creation::kDefault ? 0 : 1; }
 
     bool Copy(VObject* source) override {
@@ -276,7 +274,7 @@ public:
         return stream->GetError() == peNone;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::UTM || index != kZone) return true;
+        if (classId != GeoClassId::UTM || index != UtmProp::Zone) return true;
         const uint8_t zone = *static_cast<const uint8_t*>(values);
         return zone >= 1 && zone <= 60;
     }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "geoxform/kernel/xftypes.h"
+#include "geoxform/xformprops.h"
 #include "objserver/objects.h"
 
 class VTransformSequence;
@@ -165,22 +166,6 @@ class VNodeIterator {
 public:
     virtual void Visit(VXFormBase* node) = 0;
 };
-
-// The property indexes of a transformation sequence (0x1007).
-namespace SequenceProp {
-enum : uint16_t {
-    Name,            // STRING
-    Ellipsoid,       // enumeration 9, custom
-    SemiMajorAxis,   // SEMIMAJORAXIS
-    Flattening,      // FLATTENING
-    InputSystem,     // enumeration 11: 1 or 2
-    OutputSystem,    // enumeration 11, read through the chain
-    OriginFile,      // STRING
-    OriginFileDesc,  // STRING
-    OriginDirectory, // STRING
-    Count
-};
-} // namespace SequenceProp
 
 // A named chain of at most six nodes, with the properties of SequenceProp.
 class VTransformSequence : public VRtti {
