@@ -70,13 +70,17 @@ TEST(EllipsoidObject, ConvertsBothWaysAndCountsIterations) {
 
 TEST(DatumClasses, EllipsoidPropertiesFollowTheIndexAndRefuseOneOutsideTheTable) {
     auto datum = Make<VDatum>(GeoClassId::DatumShift);
-    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 18));
-    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, 1), 6378388.0);
-    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, 2), 297.0);
-    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 27));
-    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, 0, kNullEnumValue));
-    EXPECT_FALSE(RealProp::Set(datum.get(), GeoClassId::DatumAndEllipsoid, 1, 6378000.0)); // read-only
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, 0), 18u);
+    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18));
+    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis),
+              6378388.0);
+    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Flattening),
+              297.0);
+    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 27));
+    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
+                              kNullEnumValue));
+    EXPECT_FALSE(RealProp::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis,
+                               6378000.0)); // read-only
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 18u);
     XfEllipsoidPair pair;
     datum->GetEllipsoidParams(&pair);
     EXPECT_EQ(pair.a, 6378388.0);
@@ -84,15 +88,16 @@ TEST(DatumClasses, EllipsoidPropertiesFollowTheIndexAndRefuseOneOutsideTheTable)
 
 TEST(DatumClasses, PayloadWithAnIndexOutsideTheTableKeepsTheIndex) {
     auto datum = Make<VDatum>(GeoClassId::DatumAndEllipsoid);
-    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 5));
+    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 5));
     for (int16_t bad : {int16_t(-1), int16_t(27), int16_t(300)}) {
         const std::string payload = BytesOf(bad);
         datum->Unpack(reinterpret_cast<const uint8_t*>(payload.data()), 2);
-        EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, 0), 5u) << bad;
+        EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 5u)
+            << bad;
     }
     const std::string good = BytesOf(int16_t(15));
     datum->Unpack(reinterpret_cast<const uint8_t*>(good.data()), 2);
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, 0), 15u);
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 15u);
 }
 
 // Earth-centred coordinates of a geodetic point after a datum's forward step, on WGS84 both sides.
@@ -124,7 +129,7 @@ TEST(DatumClasses, CalculatedDatumShiftMovesEveryPointByExactlyTheShift) {
 TEST(DatumClasses, RotationAboutZFollowsTheCoordinateFrameSign) {
     auto datum = Make<VDatum>(GeoClassId::DatumShiftRotate);
     const double theta = 1e-4;
-    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotate, 2, theta));
+    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation, theta));
     const double onAxis[3] = {0.0, 0.0, 0.0}; // (a, 0, 0) on the equator at longitude 0
     double xyz[3];
     ForwardXYZ(datum.get(), onAxis, xyz);
@@ -136,7 +141,8 @@ TEST(DatumClasses, RotationAboutZFollowsTheCoordinateFrameSign) {
 
 TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
     auto datum = Make<VDatum>(GeoClassId::DatumShiftRotateScale);
-    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 1)); // Airy 1830
+    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
+                             1)); // Airy 1830
     const double values[] = {-446.448, 125.157, -542.060};
     for (uint16_t i = 0; i < 3; ++i)
         ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShift, i, values[i]));
@@ -144,7 +150,8 @@ TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
     const double rotations[] = {-0.1502 * arcSecond, -0.2470 * arcSecond, -0.8421 * arcSecond};
     for (uint16_t i = 0; i < 3; ++i)
         ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotate, i, rotations[i]));
-    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotateScale, 0, 1.0000204894));
+    ASSERT_TRUE(
+        RealProp::Set(datum.get(), GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor, 1.0000204894));
     const double llh[3] = {53.0 * kDeg, -1.0 * kDeg, 80.0};
     double p[3] = {llh[0], llh[1], llh[2]};
     datum->Forward(nullptr, p);
@@ -157,13 +164,13 @@ TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
 
 TEST(DatumClasses, UserDatumEllipsoidChoiceAndNullCoordinates) {
     auto datum = Make<VDatum>(GeoClassId::UserDatum);
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, 0), 0u);
-    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, 0, 26));
-    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::UserDatum, 2), 298.25722356);
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, 0), 26u);
-    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, 0, 40));
-    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::UserDatum, 2, 298.257223563));
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, 0), 0u);
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 0u);
+    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid, 26));
+    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Flattening), 298.25722356);
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 26u);
+    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid, 40));
+    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Flattening, 298.257223563));
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 0u);
     double llh[3] = {0.5, kNull, 1.0};
     datum->Forward(nullptr, llh);
     EXPECT_TRUE(objsvr::IsNullReal(llh[0]) && objsvr::IsNullReal(llh[2]));
@@ -171,31 +178,32 @@ TEST(DatumClasses, UserDatumEllipsoidChoiceAndNullCoordinates) {
 
 TEST(DatumClasses, CopyFromALessDerivedDatumKeepsTheExtraFields) {
     auto shift = Make<VDatum>(GeoClassId::DatumShift);
-    ASSERT_TRUE(U32Prop::Set(shift.get(), GeoClassId::DatumAndEllipsoid, 0, 3));
-    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::DatumShift, 0, 11.0));
-    ASSERT_TRUE(TextProp::Set(shift.get(), GeoClassId::XFormBase, 0, "Shift"));
+    ASSERT_TRUE(U32Prop::Set(shift.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 3));
+    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::DatumShift, ShiftProp::ShiftX, 11.0));
+    ASSERT_TRUE(TextProp::Set(shift.get(), GeoClassId::XFormBase, XFormBaseProp::Name, "Shift"));
     auto rotate = Make<VDatum>(GeoClassId::DatumShiftRotate);
-    ASSERT_TRUE(RealProp::Set(rotate.get(), GeoClassId::DatumShiftRotate, 0, 0.25));
+    ASSERT_TRUE(RealProp::Set(rotate.get(), GeoClassId::DatumShiftRotate, RotationProp::XAxisRotation, 0.25));
     EXPECT_FALSE(rotate->Copy(shift.get()));
     rotate->CopyFrom(shift.get());
-    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShift, 0), 11.0);
-    EXPECT_EQ(U32Prop::Get(rotate.get(), GeoClassId::DatumAndEllipsoid, 0), 3u);
-    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShiftRotate, 0), 0.25);
-    EXPECT_EQ(TextProp::Get(rotate.get(), GeoClassId::XFormBase, 0), "Shift");
+    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShift, ShiftProp::ShiftX), 11.0);
+    EXPECT_EQ(U32Prop::Get(rotate.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 3u);
+    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShiftRotate, RotationProp::XAxisRotation), 0.25);
+    EXPECT_EQ(TextProp::Get(rotate.get(), GeoClassId::XFormBase, XFormBaseProp::Name), "Shift");
 }
 
 TEST(DatumClasses, InitialValuesByWayOfCreation) {
     auto withRecord = Make<VDatum>(GeoClassId::DatumShiftRotateScale, Made::kRecord);
     auto without = Make<VDatum>(GeoClassId::DatumShiftRotateScale, Made::kNoRecord);
     for (VDatum* d : {withRecord.get(), without.get()}) {
-        EXPECT_EQ(U32Prop::Get(d, GeoClassId::DatumAndEllipsoid, 0), 0u);
-        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShift, 1), 0.0);
-        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotate, 2), 0.0);
-        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotateScale, 0), 1.0);
+        EXPECT_EQ(U32Prop::Get(d, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 0u);
+        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShift, ShiftProp::ShiftY), 0.0);
+        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation), 0.0);
+        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor), 1.0);
     }
     auto user = Make<VDatum>(GeoClassId::CalculatedDatum, Made::kNoRecord);
-    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, 1), 6378137.0);
-    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, 9), 1.0);
+    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, UserDatumProp::SemiMajorAxis),
+              6378137.0);
+    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, UserDatumProp::ScaleFactor), 1.0);
     // With every parameter at its start the datum changes no point.
     double llh[3] = {0.7, 0.2, 10.0};
     user->Forward(nullptr, llh);

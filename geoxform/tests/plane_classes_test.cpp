@@ -28,7 +28,8 @@ TEST_P(PlaneShifts, ForwardGivesThePointAndInverseTheStart) {
             ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateXForm, i, c.rotation[i]));
     }
     if (c.classId == GeoClassId::ShiftRotateScaleXForm) {
-        ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateScaleXForm, 0, c.scale));
+        ASSERT_TRUE(
+            RealProp::Set(node.get(), GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor, c.scale));
     }
     double xyz[3] = {c.in[0], c.in[1], c.in[2]};
     node->Forward(xyz);
@@ -64,7 +65,7 @@ TEST(PlaneShiftClasses, RotationsTakeEffectThroughPropertiesAndPayloads) {
     double xyz[3] = {1, 0, 0};
     node->Forward(xyz);
     EXPECT_EQ(xyz[0], 1.0);
-    ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateXForm, 2, 0.1));
+    ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, 0.1));
     double turned[3] = {1, 0, 0};
     node->Forward(turned);
     EXPECT_NEAR(turned[0], cos(0.1), 1e-15);
@@ -82,9 +83,11 @@ TEST(PlaneShiftClasses, RotationsTakeEffectThroughPropertiesAndPayloads) {
 
 TEST(PlaneShiftClasses, WithoutARecordTheRotationsAreNullAndSoIsEveryPoint) {
     auto node = Make<VTransform>(GeoClassId::ShiftRotateScaleXForm, Made::kNoRecord);
-    EXPECT_TRUE(objsvr::IsNullReal(RealProp::Get(node.get(), GeoClassId::ShiftRotateXForm, 0)));
-    EXPECT_TRUE(objsvr::IsNullReal(RealProp::Get(node.get(), GeoClassId::ShiftRotateScaleXForm, 0)));
-    EXPECT_EQ(RealProp::Get(node.get(), GeoClassId::ShiftXForm, 0), 0.0);
+    EXPECT_TRUE(objsvr::IsNullReal(
+        RealProp::Get(node.get(), GeoClassId::ShiftRotateXForm, RotationProp::XAxisRotation)));
+    EXPECT_TRUE(objsvr::IsNullReal(
+        RealProp::Get(node.get(), GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor)));
+    EXPECT_EQ(RealProp::Get(node.get(), GeoClassId::ShiftXForm, ShiftProp::ShiftX), 0.0);
     double xyz[3] = {1, 2, 3};
     node->Forward(xyz);
     EXPECT_TRUE(objsvr::IsNullReal(xyz[0]) && objsvr::IsNullReal(xyz[1]) && objsvr::IsNullReal(xyz[2]));
@@ -92,9 +95,10 @@ TEST(PlaneShiftClasses, WithoutARecordTheRotationsAreNullAndSoIsEveryPoint) {
 
 TEST(PlaneShiftClasses, CopyFromAShiftKeepsTheRotations) {
     auto shift = Make<VTransform>(GeoClassId::ShiftXForm);
-    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::ShiftXForm, 1, 7.0));
+    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::ShiftXForm, ShiftProp::ShiftY, 7.0));
     auto rotate = Make<VTransform>(GeoClassId::ShiftRotateXForm);
-    ASSERT_TRUE(RealProp::Set(rotate.get(), GeoClassId::ShiftRotateXForm, 2, kPi / 2));
+    ASSERT_TRUE(
+        RealProp::Set(rotate.get(), GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, kPi / 2));
     EXPECT_FALSE(rotate->Copy(shift.get()));
     rotate->CopyFrom(shift.get());
     double xyz[3] = {1, 0, 0};
@@ -105,8 +109,8 @@ TEST(PlaneShiftClasses, CopyFromAShiftKeepsTheRotations) {
 
 TEST(HongKongClass, DefaultsMapTheOriginToTheForwardShiftAndReturnBelowAMillimetre) {
     auto hk = Make<VTransform>(GeoClassId::HongKongXForm, Made::kNoRecord);
-    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, 0), 0.9999998373);
-    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, 7), -23.149125);
+    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, HongKongProp::ForwardA), 0.9999998373);
+    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, HongKongProp::InverseD), -23.149125);
     double xyz[3] = {0, 0, 12.5};
     hk->Forward(xyz);
     EXPECT_NEAR(xyz[0], -23.098331, 1e-9);
@@ -179,8 +183,9 @@ TEST(HelmClassCreation, IdentityWithARecordAndNullWithout) {
     EXPECT_EQ(neh[0], 100.0);
     EXPECT_EQ(neh[2], 3.0);
     auto blank = Make<VTransform>(GeoClassId::XFormHelm, Made::kNoRecord);
-    EXPECT_EQ(RealProp::Get(blank.get(), GeoClassId::XFormHelm, 4), 0.0);
-    EXPECT_TRUE(objsvr::IsNullReal(RealProp::Get(blank.get(), GeoClassId::XFormHelm, 3)));
+    EXPECT_EQ(RealProp::Get(blank.get(), GeoClassId::XFormHelm, HelmPlaneProp::SlopeN), 0.0);
+    EXPECT_TRUE(
+        objsvr::IsNullReal(RealProp::Get(blank.get(), GeoClassId::XFormHelm, HelmPlaneProp::ScaleFactor)));
     double p[3] = {100.0, 200.0, 3.0};
     blank->Forward(p);
     EXPECT_TRUE(objsvr::IsNullReal(p[0]) && objsvr::IsNullReal(p[1]) && objsvr::IsNullReal(p[2]));

@@ -27,22 +27,22 @@ VXFormBase* NewNode(uint32_t classId) {
 Owned<VTransformSequence> ThreeNodeSequence() {
     auto seq = NewSequence();
     VXFormBase* datum = NewNode(GeoClassId::DatumShiftRotateScale);
-    U32Prop::Set(datum, GeoClassId::DatumAndEllipsoid, 0, 18);
-    RealProp::Set(datum, GeoClassId::DatumShift, 0, -87.0);
-    RealProp::Set(datum, GeoClassId::DatumShift, 1, -98.0);
-    RealProp::Set(datum, GeoClassId::DatumShift, 2, -121.0);
-    RealProp::Set(datum, GeoClassId::DatumShiftRotate, 2, 2e-6);
-    RealProp::Set(datum, GeoClassId::DatumShiftRotateScale, 0, 1.000004);
+    U32Prop::Set(datum, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18);
+    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftX, -87.0);
+    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftY, -98.0);
+    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftZ, -121.0);
+    RealProp::Set(datum, GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation, 2e-6);
+    RealProp::Set(datum, GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor, 1.000004);
     VXFormBase* tm = NewNode(GeoClassId::TransverseMercator);
-    RealProp::Set(tm, GeoClassId::ProjectionBase, 0, 500000.0);
-    RealProp::Set(tm, GeoClassId::ProjectionBase, 3, 9.0 * kDeg);
-    RealProp::Set(tm, GeoClassId::TransverseMercator, 0, 0.9996);
-    TextProp::Set(tm, GeoClassId::XFormBase, 0, "TM 9E");
+    RealProp::Set(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting, 500000.0);
+    RealProp::Set(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLongitude, 9.0 * kDeg);
+    RealProp::Set(tm, GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor, 0.9996);
+    TextProp::Set(tm, GeoClassId::XFormBase, XFormBaseProp::Name, "TM 9E");
     VXFormBase* plane = NewNode(GeoClassId::ShiftRotateScaleXForm);
-    RealProp::Set(plane, GeoClassId::ShiftXForm, 0, -400000.0);
-    RealProp::Set(plane, GeoClassId::ShiftXForm, 1, -5200000.0);
-    RealProp::Set(plane, GeoClassId::ShiftRotateXForm, 2, 0.001);
-    RealProp::Set(plane, GeoClassId::ShiftRotateScaleXForm, 0, 1.00001);
+    RealProp::Set(plane, GeoClassId::ShiftXForm, ShiftProp::ShiftX, -400000.0);
+    RealProp::Set(plane, GeoClassId::ShiftXForm, ShiftProp::ShiftY, -5200000.0);
+    RealProp::Set(plane, GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, 0.001);
+    RealProp::Set(plane, GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor, 1.00001);
     EXPECT_TRUE(seq->CanAppend(GeoClassId::DatumShiftRotateScale));
     EXPECT_TRUE(seq->AppendNode(datum));
     EXPECT_TRUE(seq->CanAppend(GeoClassId::TransverseMercator));
@@ -165,7 +165,7 @@ TEST(Sequences, RecordRoundTripGivesTheSameSequence) {
         copy->Unpack(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint16_t>(record.size())));
     EXPECT_EQ(RecordOf(copy.get()), record);
     EXPECT_EQ(TextProp::Get(copy.get(), kSeq, 0), "Three nodes");
-    EXPECT_EQ(TextProp::Get(copy->GetNode(1), GeoClassId::XFormBase, 0), "TM 9E");
+    EXPECT_EQ(TextProp::Get(copy->GetNode(1), GeoClassId::XFormBase, XFormBaseProp::Name), "TM 9E");
     const double start[3] = {47.5 * kDeg, 8.25 * kDeg, 480.0};
     double g1[3] = {start[0], start[1], start[2]}, p1[3], g2[3] = {start[0], start[1], start[2]}, p2[3];
     seq->ForwardAll(g1, p1);
@@ -210,7 +210,7 @@ TEST(Sequences, ARecordThatWouldExceed512BytesIsRefused) {
     const std::string longName(120, 'n');
     for (int i = 0; i < 6; ++i) {
         VXFormBase* node = NewNode(GeoClassId::UserDatum);
-        TextProp::Set(node, GeoClassId::XFormBase, 0, longName.c_str());
+        TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name, longName.c_str());
         ASSERT_TRUE(seq->AppendNode(node));
     }
     uint8_t buffer[XF_RECORD_MAX];

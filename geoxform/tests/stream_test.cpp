@@ -95,7 +95,8 @@ Owned<VXFormStream> FullStream(const std::string& folder) {
         for (uint32_t classId : chain) {
             VXFormBase* node = NewNode(classId);
             FillNode(node, &random);
-            TextProp::Set(node, GeoClassId::XFormBase, 0, ("Node " + std::to_string(classId)).c_str());
+            TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name,
+                          ("Node " + std::to_string(classId)).c_str());
             EXPECT_TRUE(seq->AppendNode(node));
         }
         EXPECT_TRUE(stream->AddSequence(seq));
@@ -128,7 +129,8 @@ TEST_F(StreamTest, SevenLinesGiveOneTransverseMercatorNode) {
     EXPECT_EQ(U32Prop::Get(seq, kSeq, 4), 1u);
     ASSERT_EQ(seq->NodeCount(), 1);
     EXPECT_EQ(seq->GetNode(0)->GetMetaClass()->GetId(), GeoClassId::TransverseMercator);
-    EXPECT_EQ(RealProp::Get(seq->GetNode(0), GeoClassId::TransverseMercator, 0), 0.9996);
+    EXPECT_EQ(RealProp::Get(seq->GetNode(0), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor),
+              0.9996);
     EXPECT_EQ(TextProp::Get(seq, kSeq, 6), "seven.xfm");
     EXPECT_EQ(TextProp::Get(seq, kSeq, 8), folder.Path());
 }
@@ -150,8 +152,10 @@ TEST_F(StreamTest, AnglesWrittenThroughTheDefaultFormatsReadBack) {
     auto stream = StreamOn(folder.Path());
     ASSERT_EQ(stream->Open("formats.xfm", true, false), 1);
     VXFormBase* node = stream->GetSequence(0)->GetNode(0);
-    EXPECT_NEAR(RealProp::Get(node, GeoClassId::ProjectionBase, 2), latitude, 1e-9); // 0.0001" is 5e-10 rad
-    EXPECT_EQ(RealProp::Get(node, GeoClassId::ProjectionBase, 3), -0.034906585039886591);
+    EXPECT_NEAR(RealProp::Get(node, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLatitude), latitude,
+                1e-9); // 0.0001" is 5e-10 rad
+    EXPECT_EQ(RealProp::Get(node, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLongitude),
+              -0.034906585039886591);
 }
 
 struct TextCase {
@@ -192,9 +196,10 @@ TEST_F(StreamTest, TextValuesReadWithTheNullTextAndPlainNumbers) {
     ASSERT_EQ(stream->Open("values.xfm", true, false), 1);
     EXPECT_EQ(stream->GetFileKind(), XF_FILE_KIND_DATUM);
     VXFormBase* tm = stream->GetSequence(0)->GetNode(0);
-    EXPECT_TRUE(objsvr::IsNullReal(RealProp::Get(tm, GeoClassId::ProjectionBase, 0)));
-    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, 1), -1500.0);
-    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, 2), 0.25);
+    EXPECT_TRUE(
+        objsvr::IsNullReal(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting)));
+    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseNorthing), -1500.0);
+    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLatitude), 0.25);
 }
 
 TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
@@ -272,7 +277,7 @@ TEST_F(StreamTest, SavesThatCannotBeFaithfulAreRefusedAndKeepTheOldFile) {
     VTransformSequence* big = NewSequence(std::string(200, 'b').c_str());
     for (int i = 0; i < 5; ++i) {
         VXFormBase* node = NewNode(GeoClassId::UserDatum);
-        TextProp::Set(node, GeoClassId::XFormBase, 0, std::string(30, 'n').c_str());
+        TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name, std::string(30, 'n').c_str());
         big->AppendNode(node);
     }
     stream->AddSequence(big);
