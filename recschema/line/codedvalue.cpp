@@ -51,7 +51,7 @@ CodedValue ParseCodedValue(LineField field) {
 }
 
 void WriteCodedValue(LineWriter& writer, uint32_t width, double value, uint32_t code, bool longLayout) {
-    if (IsNullReal(value)) {
+    if (WritesAsNull(value)) {
         writer.Blanks(width);
         return;
     }

@@ -40,7 +40,8 @@ uint32_t CodeForValue(double value);
 // a lone "1" the plain number 1). Leading blanks and a trailing line end are passed over.
 CodedValue ParseCodedValue(LineField field);
 
-// Writes exactly width characters: blanks for a null value; in the short layout the number;
+// Writes exactly width characters: blanks for a null value or one that is no finite number
+// (WritesAsNull); in the short layout the number;
 // in the long layout, for codes 0 to 4, the code digit, a blank and the number cut to
 // width - 2, and blanks for code 5 and codes outside 0 to 5.
 void WriteCodedValue(LineWriter& writer, uint32_t width, double value, uint32_t code, bool longLayout);

@@ -42,7 +42,8 @@ bool IsBlankField(LineField field);
 int32_t ReadInteger(LineField field);
 // The number of a number field in the line's own unit: the REAL null for an empty or blank
 // field, otherwise the decimal number the trimmed text begins with (sign, digits, a decimal
-// point, digits, an exponent), 0 when it begins with none.
+// point, digits, an exponent), 0 when it begins with none or with one beyond the range of a
+// double.
 double ReadNumber(LineField field);
 // A one-based digit as a zero-based enumeration value: the field's integer minus 1, so a
 // blank gives -1, the enumeration null.

@@ -84,7 +84,7 @@ void LineWriter::LeftAligned(const char* text, uint32_t width) {
 }
 
 void LineWriter::Number(double value, uint32_t width) {
-    if (IsNullReal(value)) {
+    if (WritesAsNull(value)) {
         Blanks(width);
         return;
     }

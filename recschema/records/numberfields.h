@@ -8,7 +8,8 @@
 //                never cut, so only a number whose integer part is wider than W is written
 //                wider (then without decimals)
 //
-// A null value is W blanks in both forms.
+// A null value, and any value that is no finite number (WritesAsNull), is W blanks in both
+// forms.
 #pragma once
 
 #include "base/recordfields.h"
@@ -36,7 +37,7 @@ inline uint32_t FormatFixed(char* text, double value, uint32_t width, int decima
 
 // value is in the line's unit.
 inline void WriteNumber(LineWriter& line, double value, uint32_t width, int decimals, Fit fit) {
-    if (IsNullReal(value)) {
+    if (WritesAsNull(value)) {
         line.Blanks(width);
         return;
     }
