@@ -6,24 +6,6 @@
 
 using namespace RecordLine;
 
-void RecBasePart::Persist(VPersistStream* stream) {
-    PersistValue(stream, &data.recordNumber);
-    PersistValue(stream, &data.recordType);
-    PersistString(stream, &data.derivationCode);
-    PersistValue(stream, &data.editEnable);
-    PersistValue(stream, &data.useForReduction);
-    PersistValue(stream, &data.liveRecord);
-}
-
-void RecBasePart::CopyFrom(const RecBasePart& source) {
-    data.recordNumber = source.data.recordNumber;
-    data.recordType = source.data.recordType;
-    data.editEnable = source.data.editEnable;
-    data.useForReduction = source.data.useForReduction;
-    data.liveRecord = source.data.liveRecord;
-    ShareString(&data.derivationCode, source.data.derivationCode);
-}
-
 // A new derivation code is upper-cased in place when the caller's string is its own; a
 // string that others share is left as it is, since changing it would change their text too.
 bool RecBasePart::ValidateProp(uint32_t classId, uint16_t index, const void* values) {
@@ -31,16 +13,6 @@ bool RecBasePart::ValidateProp(uint32_t classId, uint16_t index, const void* val
     VString* code = *static_cast<VString* const*>(values);
     if (code && code->GetRefCount() == 1) code->MakeUpper();
     return true;
-}
-
-void RecBasePart::ReadHead(const LineReader& line) {
-    data.recordType = ReadInteger(line.Field(0, 2));
-    StoreString(&data.derivationCode, line.Field(2, 2));
-}
-
-void RecBasePart::WriteHead(LineWriter& line) const {
-    line.RecordType(data.recordType);
-    line.RightAligned(TextOf(data.derivationCode), 2);
 }
 
 namespace {

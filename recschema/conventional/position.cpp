@@ -1,9 +1,6 @@
 // CRecPosition: the coordinate record POS (class 0x4305, record type 8).
 #include "conventional/position.h"
 
-#include "base/recbase.h"
-#include "base/schemaclass.h"
-
 namespace {
 
 const PropDescriptor kPositionDescriptors[kRecPositionPropCount] = {
@@ -11,18 +8,8 @@ const PropDescriptor kPositionDescriptors[kRecPositionPropCount] = {
 };
 constexpr PropertyTable<kRecPositionPropCount> kPositionTable(kPositionDescriptors);
 
-class CRecPosition final : public SchemaClass<CRecPosition, CRecPositionT<VRecPosition>> {
-public:
-    explicit CRecPosition(bool forLoading) {
-        if (!forLoading) SetRecordType(RecordType::RecPosition);
-    }
-    bool Copy(VObject* source) override {
-        CRecPosition* from = SameClass(source);
-        if (!from) return false;
-        CopyPosition(*from);
-        return true;
-    }
-};
+using CRecPosition =
+    RecordClass::PlainRecord<PositionLevel<VRecPosition>, ClassId::VRecPosition, RecordType::RecPosition>;
 
 SchemaClassRegistration gRegistration(BindingOf<CRecPosition>(ClassId::VRecPosition, kPositionTable));
 

@@ -1,8 +1,6 @@
 // CRecReducedMeas: the reduced measurement record RED (class 0x4309, record type 11).
 #include "conventional/reducedmeas.h"
 
-#include "base/recbase.h"
-#include "base/schemaclass.h"
 #include "recschema/schemaenums.h"
 
 namespace {
@@ -21,18 +19,9 @@ const PropDescriptor kReducedMeasDescriptors[kRecReducedMeasPropCount] = {
 };
 constexpr PropertyTable<kRecReducedMeasPropCount> kReducedMeasTable(kReducedMeasDescriptors);
 
-class CRecReducedMeas final : public SchemaClass<CRecReducedMeas, CRecReducedMeasT<VRecReducedMeas>> {
-public:
-    explicit CRecReducedMeas(bool forLoading) {
-        if (!forLoading) SetRecordType(RecordType::RecReducedMeas);
-    }
-    bool Copy(VObject* source) override {
-        CRecReducedMeas* from = SameClass(source);
-        if (!from) return false;
-        CopyReducedMeas(*from);
-        return true;
-    }
-};
+// The record view of a new record is 0 ("RED").
+using CRecReducedMeas = RecordClass::PlainRecord<ReducedMeasLevel<VRecReducedMeas>, ClassId::VRecReducedMeas,
+                                                 RecordType::RecReducedMeas>;
 
 SchemaClassRegistration gRegistration(BindingOf<CRecReducedMeas>(ClassId::VRecReducedMeas,
                                                                  kReducedMeasTable));

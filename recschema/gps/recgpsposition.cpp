@@ -7,6 +7,8 @@
 
 #include "gps/gpsfields.h"
 #include "records/recordlevel.h"
+#include "conventional/position.h"
+#include "conventional/reducedmeas.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
 

@@ -9,6 +9,7 @@
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
+#include "base/neebase.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
 

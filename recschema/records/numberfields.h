@@ -21,7 +21,8 @@
 
 namespace RecordLine {
 
-enum class Fit { Cut, Room };
+// Whole: the form of WriteDecimals (conventional/fieldforms.h), never cut.
+enum class Fit { Cut, Room, Whole };
 
 namespace detail {
 
@@ -37,6 +38,10 @@ inline uint32_t FormatFixed(char* text, double value, uint32_t width, int decima
 
 // value is in the line's unit.
 inline void WriteNumber(LineWriter& line, double value, uint32_t width, int decimals, Fit fit) {
+    if (fit == Fit::Whole) {
+        WriteDecimals(line, value, width, decimals);
+        return;
+    }
     if (WritesAsNull(value)) {
         line.Blanks(width);
         return;

@@ -8,6 +8,8 @@
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
+#include "conventional/position.h"
+#include "conventional/station.h"
 #include "recschema/recordtypes.h"
 #include "road/roadfields.h"
 

@@ -67,7 +67,7 @@ SchemaClassRegistration gDefSuperElev(BindingOf<CRecDefSuperElev>(CRecDefSuperEl
                                                                   kDefSuperElevTable));
 
 // Members in stored order; each super-elevation with its code.
-struct AppSuperElevData {
+struct AppSuperElevData : PlainMembers {
     double station;    // metres
     double leftSuper;  // as the line gives it
     uint32_t leftCode; // 0 to 5 (records/codedmember.h)

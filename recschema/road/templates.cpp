@@ -51,7 +51,7 @@ SchemaClassRegistration gTemplOffset(BindingOf<CRecTemplOffset>(ClassId::VRecTem
 // TEMP-GRADE ----------------------------------------------------------------------------------
 
 // The grade's code is stored after the horizontal distance.
-struct TemplGradeData {
+struct TemplGradeData : PlainMembers {
     double grade;              // as the line gives it
     double horizontalDistance; // metres
     uint32_t gradeCode;
@@ -108,7 +108,7 @@ SchemaClassRegistration gTemplGrade(BindingOf<CRecTemplGrade>(CRecTemplGrade::kC
 // TEMP-SIDESLOPE(grade) and TEMP-SIDESLOPE(batter) ----------------------------------------------
 
 // A cut and a fill slope, each with its code.
-struct SideSlopeData {
+struct SideSlopeData : PlainMembers {
     double cut;
     uint32_t cutCode;
     double fill;

@@ -20,7 +20,7 @@ using RoadFields::WriteWholeDistance;
 
 namespace {
 
-struct TemplElementData {
+struct TemplElementData : PlainMembers {
     double grade; // as the line gives it
     uint32_t gradeCode;
     double horizontalDistance; // metres
