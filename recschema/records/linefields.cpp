@@ -85,8 +85,8 @@ void LineFieldReader::ZeroPadded(int32_t& value, int digits) {
     value = ReadInteger(Next(static_cast<uint32_t>(digits)));
 }
 
-void LineFieldReader::CodeCharacter(int32_t& value, const char* codes, int32_t count) {
-    value = ReadCodeCharacter(Next(1), codes, count, value);
+void LineFieldReader::CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) {
+    value = ReadCodeCharacter(Next(1), codes, count, otherwise);
 }
 
 void LineFieldWriter::RecordType(int32_t& type) {
@@ -140,7 +140,7 @@ void LineFieldWriter::ZeroPadded(int32_t& value, int digits) {
     WriteZeroPadded(line_, value, digits);
 }
 
-void LineFieldWriter::CodeCharacter(int32_t& value, const char* codes, int32_t count) {
+void LineFieldWriter::CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t) {
     WriteCodeCharacter(line_, value, codes, count);
 }
 

@@ -95,8 +95,10 @@ public:
     // An integer zero-padded to digits columns ("%04d").
     virtual void ZeroPadded(int32_t& value, int digits) = 0;
     // One-character codes of an enumeration (codes[value] for 0 to count - 1); a character
-    // that is none of them leaves the value as it was, a value without one is a blank.
-    virtual void CodeCharacter(int32_t& value, const char* codes, int32_t count) = 0;
+    // that is none of them reads as otherwise, a value without one is written as a blank.
+    virtual void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) = 0;
+    // Blanks up to the given line length when written; nothing to read.
+    virtual void PadTo(uint32_t length) = 0;
 
     // A northing and an easting in the layout's coordinate order (easting first when it is
     // not 0).
@@ -134,7 +136,8 @@ public:
     void EnumDigit(uint32_t& value) override;
     void Digit(int32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
-    void CodeCharacter(int32_t& value, const char* codes, int32_t count) override;
+    void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void PadTo(uint32_t) override {}
 
 private:
     // The next field of the width; the one after it starts width columns on.
@@ -162,7 +165,8 @@ public:
     void EnumDigit(uint32_t& value) override;
     void Digit(int32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
-    void CodeCharacter(int32_t& value, const char* codes, int32_t count) override;
+    void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void PadTo(uint32_t length) override { line_.PadTo(length); }
 
 private:
     LineWriter& line_;

@@ -108,4 +108,8 @@ public:
     explicit PlainRecord(bool forLoading) : PlainRecord::Record(forLoading) {}
 };
 
+// A record class of one level of Data on the record base, with nothing of its own beyond it.
+template <class I, class Data, uint32_t ClassIdV, int32_t RecordTypeV, bool LiveV = false>
+using OneLevelRecord = PlainRecord<Level<RecBaseLevel<I>, Data, ClassIdV>, ClassIdV, RecordTypeV, LiveV>;
+
 } // namespace RecordClass
