@@ -9,7 +9,6 @@
 #include "line/linereader.h"
 #include "line/lineunits.h"
 #include "line/linewriter.h"
-#include "line/nullreal.h"
 #include "objserver/objserver.h"
 #include "recschema/vqxinfo.h"
 

@@ -112,12 +112,6 @@ const char* const kHorizontalAngleNames[] = {"Right", "Left", nullptr};
 const char* const kRefractionNames[] = {"Constant1", "Constant2", nullptr};
 const char* const kRenumberNames[] = {"None", "StartFrom", "AddToExist", nullptr};
 
-double NullReal() {
-    double value;
-    TySetNull(vtReal, &value);
-    return value;
-}
-
 class CFieldBook final : public SchemaClass<CFieldBook, CSchemaObjectT<VFieldBook>> {
 public:
     static VObject* Create(uint32_t, void* creationRecord) {
@@ -127,8 +121,8 @@ public:
     }
 
     explicit CFieldBook(const VFieldBook::Ctor* record) : data_{} {
-        data_.prismConstant = NullReal();
-        data_.scaleFactor = NullReal();
+        data_.prismConstant = objsvr::NullReal();
+        data_.scaleFactor = objsvr::NullReal();
         data_.rawDataListId = data_.pointListId = data_.mruListId1 = data_.mruListId2 = kNullObjectId;
         VObject::Ctor helmRecord = {0};
         data_.helmXForm = static_cast<VXFormHelm*>(SvrCreateObject(GeoClassId::XFormHelm, &helmRecord));

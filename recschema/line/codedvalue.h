@@ -33,7 +33,8 @@ struct CodedValue {
     uint32_t code;
 };
 
-// The code a plain value is given: 5 for null, 0, 1 and 2 for 0, +100 and -100, else 3.
+// The code a plain value is given: 5 for null and for any value that is no finite number
+// (the line writes it as blanks), 0, 1 and 2 for 0, +100 and -100, else 3.
 uint32_t CodeForValue(double value);
 
 // Reads a field as cut from the line (its trailing blanks matter: "1" and a blank is code 1,

@@ -1,8 +1,6 @@
 // Cutting and reading the fields of a fixed-width record line.
 #include "line/linereader.h"
 
-#include "line/nullreal.h"
-
 #include <limits.h>
 #include <math.h>
 #include <stdlib.h>

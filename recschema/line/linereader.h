@@ -4,13 +4,19 @@
 // Columns count from 0. A field is the run of characters from its start column with at most
 // its width, clamped to the line: a field that starts at or beyond the end of the line is
 // empty, one that runs past the end is shorter. Reading never fails: short lines give empty
-// fields, blank number fields give the REAL null (a NaN), text that is no number reads as its
+// fields, blank number fields give the REAL null (0xFFF8000000000000), text that is no number reads as its
 // leading numeric part or 0.
 #pragma once
+
+#include "objserver/nullreal.h"
 
 #include <stdint.h>
 
 namespace RecordLine {
+
+// The null of a number field is the object server's REAL null.
+using objsvr::IsNullReal;
+using objsvr::NullReal;
 
 // A view of some characters of a line; not NUL-terminated.
 struct LineField {

@@ -1,7 +1,7 @@
 // Field writers of the fixed-width record line.
 #include "line/linewriter.h"
 
-#include "line/nullreal.h"
+#include "line/linereader.h"
 
 #include <stdarg.h>
 #include <stdio.h>

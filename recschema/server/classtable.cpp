@@ -14,7 +14,7 @@ namespace {
 // The class id, base, interface name and description string id of each row; the rest is
 // bound by the class files.
 #define SCHEMA_ROW(Name, Base, Description)                                                                  \
-    { ClassId::Name, 0, ClassId::Base, 0, #Name, Description, 0, nullptr, nullptr, 0 }
+    DescribeClass(ClassId::Name, ClassId::Base, #Name, Description, nullptr)
 
 ClassDescriptor gClassDescriptors[kSchemaClassCount] = {
     SCHEMA_ROW(VFBList, VSchemaContainer, 0),

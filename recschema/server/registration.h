@@ -11,6 +11,7 @@
 // Writing a record class: see base/recbase.h.
 #pragma once
 
+#include "objserver/classdescription.h"
 #include "objserver/objserver.h"
 
 #include <stddef.h>
@@ -27,17 +28,6 @@ ClassServerInfo* FillSchemaClassServerInfo(ClassServerInfo* info);
 
 // The module whose string table holds the schema's labels.
 HINSTANCE SchemaModule();
-
-// A class's property descriptors as the list of pointers the class descriptor refers to.
-template <size_t N>
-struct PropertyTable {
-    const PropDescriptor* list[N];
-    constexpr explicit PropertyTable(const PropDescriptor (&properties)[N]) : list() {
-        for (size_t i = 0; i < N; ++i)
-            list[i] = &properties[i];
-    }
-    static constexpr uint16_t Count() { return static_cast<uint16_t>(N); }
-};
 
 struct SchemaClassBinding {
     uint32_t classId;

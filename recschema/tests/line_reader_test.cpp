@@ -1,6 +1,5 @@
 // Cutting fields from a record line and reading them by kind.
 #include "line/linereader.h"
-#include "line/nullreal.h"
 
 #include <gtest/gtest.h>
 

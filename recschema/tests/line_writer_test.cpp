@@ -1,7 +1,7 @@
 // Writing record line fields, the line's units, and the bound on the caller's buffer.
 #include "line/lineunits.h"
 #include "line/linewriter.h"
-#include "line/nullreal.h"
+#include "line/linereader.h"
 
 #include <gtest/gtest.h>
 

@@ -47,7 +47,7 @@ bool WriteRecord(VRecBase* record, MemoryStream* bytes) {
 }
 
 std::string RealText(double value) {
-    if (isnan(value)) return "null";
+    if (objsvr::IsNullReal(value)) return "null";
     char text[40];
     snprintf(text, sizeof text, "%.17g", value);
     return text;
@@ -140,12 +140,6 @@ void SetValuesOffTheLine(VRecBase* record) {
             EXPECT_TRUE(SetInt(record, level->GetId(), index, 1));
         }
     }
-}
-
-double NullReal() {
-    double value;
-    TySetNull(vtReal, &value);
-    return value;
 }
 
 bool SetReal(VRtti* object, uint32_t classId, uint16_t index, double value) {

@@ -5,6 +5,7 @@
 
 #include "../conventional/recordcases.h"
 #include "../support.h"
+#include "objserver/nullreal.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ std::string OwnStoredBytes(VRecBase* record);
 void SetValuesOffTheLine(VRecBase* record);
 
 // The REAL null value.
-double NullReal();
+using objsvr::NullReal;
 bool SetReal(VRtti* object, uint32_t classId, uint16_t index, double value);
 bool SetInt(VRtti* object, uint32_t classId, uint16_t index, int32_t value);
 

@@ -4,6 +4,8 @@
 // null, so a line never carries "inf" or "nan" from export to import.
 #include "family_support.h"
 
+#include "line/codedvalue.h"
+
 #include "recschema/recgpssetup.h"
 #include "recschema/reclevelling.h"
 #include "recschema/rectarget.h"
@@ -14,6 +16,7 @@
 #include <limits>
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 
 namespace rstest {
@@ -127,6 +130,38 @@ TEST(NonFiniteNumbers, ACodedValueThatIsNoFiniteNumberIsWrittenAsBlanks) {
     Owned<VRecBase> element = Parsed(ClassId::VRecTemplElement, "46  4 " + Left("1", 15), kLong);
     ASSERT_TRUE(SetReal(element.get(), ClassId::VRecTemplElement, teGrade, kInfinity));
     EXPECT_EQ(Format(element.get(), kLong).substr(4, 17), Blanks(17));
+}
+
+} // namespace
+} // namespace rstest
+
+namespace rstest {
+namespace {
+
+double FromBits(uint64_t bits) {
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The null is the object server's: 0xFFF8000000000000 and 0x7FF8000000000000 only. Any other
+// NaN is no null, yet a number field writes it as blanks all the same (it is no finite
+// number), and a coded field gives it code 5.
+TEST(NonFiniteNumbers, OnlyTheObjectServersNullIsNullButEveryNaNIsWrittenBlank) {
+    EXPECT_TRUE(RecordLine::IsNullReal(FromBits(0xFFF8000000000000ull)));
+    EXPECT_TRUE(RecordLine::IsNullReal(FromBits(0x7FF8000000000000ull)));
+    EXPECT_FALSE(RecordLine::IsNullReal(FromBits(0x7FF8000000000001ull)));
+    EXPECT_FALSE(RecordLine::IsNullReal(FromBits(0xFFF0000000000001ull)));
+
+    for (uint64_t bits : {0x7FF8000000000001ull, 0xFFF0000000000001ull, 0x7FF8000000000000ull}) {
+        Owned<VRecBase> offset = Parsed(ClassId::VRecLevelOffset, "65  0.5", kShort);
+        ASSERT_TRUE(SetReal(offset.get(), ClassId::VRecLevelOffset, rloVertOffset, FromBits(bits)));
+        EXPECT_EQ(Format(offset.get(), kShort), "65  " + Blanks(10)) << std::hex << bits;
+        Owned<VRecBase> target = Parsed(ClassId::VRecTarget, "03  1.500", kShort);
+        ASSERT_TRUE(SetReal(target.get(), ClassId::VRecTarget, rtTargetHeight, FromBits(bits)));
+        EXPECT_EQ(Format(target.get(), kShort), "03  " + Blanks(10)) << std::hex << bits;
+        EXPECT_EQ(RecordLine::CodeForValue(FromBits(bits)), RecordLine::cvNoValue) << std::hex << bits;
+    }
 }
 
 } // namespace
