@@ -2,6 +2,7 @@
 // bearing, atmosphere (pressure and temperature in the file's units) and the local datum
 // station (latitude and longitude always in decimal degrees).
 #include "recordcases.h"
+#include "baselib/angles.h"
 
 #include "recschema/recatmosphere.h"
 #include "recschema/recbackbearing.h"
@@ -50,8 +51,8 @@ TEST(CollimationRecord, AnglesInTheAngleUnit) {
         double vertical, horizontal; // radians
     } kCases[] = {
         {0, 0.0025 * kDegree, -0.001 * kDegree},
-        {1, 0.0025 * 3.14159265358979323846 / 200, -0.001 * 3.14159265358979323846 / 200},
-        {2, 0.0025 * 3.14159265358979323846 / 3200, -0.001 * 3.14159265358979323846 / 3200},
+        {1, 0.0025 * baselib::kPi / 200, -0.001 * baselib::kPi / 200},
+        {2, 0.0025 * baselib::kPi / 3200, -0.001 * baselib::kPi / 3200},
         {7, 0.0025, -0.001}, // any other unit: radians
     };
     const std::string line = "04  " + Left("0.0025", 10) + Left("-0.0010", 10);

@@ -1,5 +1,6 @@
 // The observation records (OBS, OBS MC) and the set record (SET).
 #include "recordcases.h"
+#include "baselib/angles.h"
 
 #include "recschema/recheader.h"
 #include "recschema/recobservation.h"
@@ -13,7 +14,7 @@ using namespace rctest;
 
 namespace {
 
-const double kRightAngle = 3.14159265358979323846 / 2;
+const double kRightAngle = baselib::kPi / 2;
 
 std::string LongObservation(const std::string& code) {
     return "09" + code + Right("1001", 16) + Right("2002", 16) + Left("123.4567", 16) + Left("90.0000", 16) +

@@ -1,6 +1,7 @@
 // The coordinate records: position (on the point record base), reduced measurement, and the
 // reduced point of a project's point list with its creation record.
 #include "recordcases.h"
+#include "baselib/angles.h"
 
 #include "recschema/neebase.h"
 #include "recschema/recposition.h"
@@ -89,7 +90,7 @@ TEST(ReducedMeasRecord, ValuesAndRecordedIds) {
                  TextProp(ClassId::VRecReducedMeas, rmSourcePointId, "7"),
                  TextProp(ClassId::VRecReducedMeas, rmTargetReducedId, "12"),
                  TextProp(ClassId::VRecReducedMeas, rmTargetPointId, "12"),
-                 RealProp(ClassId::VRecReducedMeas, rmAzimuth, 359.9999 * 3.14159265358979323846 / 200),
+                 RealProp(ClassId::VRecReducedMeas, rmAzimuth, 359.9999 * baselib::kPi / 200),
                  RealProp(ClassId::VRecReducedMeas, rmHorizontalDistance, 12.3456 * kFoot),
                  RealProp(ClassId::VRecReducedMeas, rmVerticalDistance, 0.0),
                  TextProp(ClassId::VRecReducedMeas, rmFeatureCode, "WALL"),
@@ -106,7 +107,7 @@ TEST(ReducedMeasRecord, ValuesAndRecordedIds) {
 TEST(ReducedMeasRecord, AzimuthInGonsAndShortLines) {
     rstest::Owned<VVQXInfo> layout = UnitLayout(1, 0, 0, 1);
     rstest::Owned<VRecBase> red = rstest::Create<VRecBase>(ClassId::VRecReducedMeas);
-    double azimuth = 3.14159265358979323846 / 2;
+    double azimuth = baselib::kPi / 2;
     SvrSetPropValue(red.get(), ClassId::VRecReducedMeas, rmAzimuth, &azimuth);
     EXPECT_EQ(rstest::Format(red.get(), layout.get()).substr(36, 16), Left("100.0000", 16));
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../support.h"
+#include "baselib/angles.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ std::string Blanks(size_t width);
 // exactly, the US survey foot 1200/3937 m, a degree pi/180 rad.
 const double kFoot = 0.3048;
 const double kUsFoot = 1200.0 / 3937.0;
-const double kDegree = 3.14159265358979323846 / 180.0;
+const double kDegree = baselib::kPi / 180.0;
 
 // One property value of a record, by the class id of its level and its index.
 struct Prop {

@@ -1,6 +1,7 @@
 // The eleven GPS records: every class's line read and written again in both layouts, stored
 // and read back, copied; then the particular fields of each line.
 #include "../records/family_support.h"
+#include "baselib/angles.h"
 
 #include "recschema/recgpsobs.h"
 #include "recschema/recgpsadjust.h"
@@ -17,7 +18,7 @@ using namespace rstest;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using baselib::kPi;
 const double kDegree = kPi / 180.0;
 
 // Lines as the records write them, so reading and writing again gives each back unchanged.

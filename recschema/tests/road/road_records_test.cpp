@@ -2,6 +2,7 @@
 // and read back, copied; the coded grade and slope fields with their hidden codes; the flag
 // digits; what the lines leave in the line layout context.
 #include "../records/family_support.h"
+#include "baselib/angles.h"
 
 #include "recschema/neebase.h"
 #include "recschema/rechorizalign.h"
@@ -19,7 +20,7 @@ using namespace rstest;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using baselib::kPi;
 
 // Lines as the records write them, so reading and writing again gives each back unchanged.
 const LineCase kLines[] = {
