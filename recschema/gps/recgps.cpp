@@ -60,29 +60,15 @@ public:
     explicit CRecGPS(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = 4;
-        StorePointIdTwice(&own_.reducedPointId, &own_.pointId, line.Field(column, units.PointIdWidth()));
-        column += units.PointIdWidth();
-        own_.llh.lat = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.llh.lon = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.llh.height = ReadDistance(line.Field(column, units.NumberWidth()), units);
-        column += units.NumberWidth();
-        StoreText(&own_.featureCode, line.Field(column, kFeatureCodeWidth));
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.pointId), units.PointIdWidth());
-        RecordLine::WriteAngle(line, own_.llh.lat, kGeodeticWidth, kGeodeticDecimals, Fit::Room, units);
-        RecordLine::WriteAngle(line, own_.llh.lon, kGeodeticWidth, kGeodeticDecimals, Fit::Room, units);
-        int heightDecimals = units.IsLong() ? kGeodeticDecimals : kShortHeightDecimals;
-        RecordLine::WriteDistance(line, own_.llh.height, units.NumberWidth(), heightDecimals, Fit::Room,
-                                  units);
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        const NumberForm geodetic{NumberKind::Angle, Columns(kGeodeticWidth), kGeodeticDecimals, Fit::Room};
+        int heightDecimals = fields.Units().IsLong() ? kGeodeticDecimals : kShortHeightDecimals;
+        fields.PointId(own_.reducedPointId, own_.pointId, kIdWidth);
+        fields.Number(own_.llh.lat, geodetic);
+        fields.Number(own_.llh.lon, geodetic);
+        fields.Number(own_.llh.height, {NumberKind::Distance, kNumberWidth, heightDecimals, Fit::Room});
+        fields.LeftText(own_.featureCode, Columns(kFeatureCodeWidth));
     }
 };
 

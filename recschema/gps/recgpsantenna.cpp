@@ -42,16 +42,11 @@ public:
     explicit CRecGPSAntenna(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        own_.antennaHeight = ReadDistance(line.Field(4, units.NumberWidth()), units);
-        own_.secondAntennaHeight = own_.antennaHeight;
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteDecimals(line, ToLine(LineQuantity::Distance, own_.antennaHeight, units), units.NumberWidth(),
-                      3);
+    // The line holds one height: read into both, written from the first.
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.antennaHeight, {NumberKind::Distance, kNumberWidth, 3, Fit::Whole});
+        if (fields.IsReading()) own_.secondAntennaHeight = own_.antennaHeight;
     }
 };
 

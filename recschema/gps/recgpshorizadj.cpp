@@ -63,27 +63,14 @@ public:
     explicit CRecGPSHorizAdj(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        GpsFields::ReadNorthEast(line, 4, width, units, &own_.originNorth, &own_.originEast);
-        GpsFields::ReadNorthEast(line, 4 + 2 * width, width, units, &own_.translationNorth,
-                                 &own_.translationEast);
-        uint32_t column = 4 + 4 * width;
-        own_.rotation = ReadAngle(line.Field(column, kWideWidth), units);
-        own_.scaleFactor = ReadNumber(line.Field(column + kWideWidth, kWideWidth));
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
-        GpsFields::WriteNorthEast(line, own_.translationNorth, own_.translationEast, width, units);
-        bool isLong = units.IsLong();
-        RecordLine::WriteAngle(line, own_.rotation, kWideWidth,
-                               isLong ? kLongRotationDecimals : kShortDecimals, Fit::Cut, units);
-        WriteNumber(line, own_.scaleFactor, kWideWidth, isLong ? kLongScaleDecimals : kShortDecimals,
-                    Fit::Cut);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        int rotationDecimals = fields.Units().IsLong() ? kLongRotationDecimals : kShortDecimals;
+        int scaleDecimals = fields.Units().IsLong() ? kLongScaleDecimals : kShortDecimals;
+        fields.NorthEast(own_.originNorth, own_.originEast, kDistance);
+        fields.NorthEast(own_.translationNorth, own_.translationEast, kDistance);
+        fields.Number(own_.rotation, {NumberKind::Angle, Columns(kWideWidth), rotationDecimals, Fit::Cut});
+        fields.Number(own_.scaleFactor, {NumberKind::Plain, Columns(kWideWidth), scaleDecimals, Fit::Cut});
     }
 };
 

@@ -67,42 +67,18 @@ const PropDescriptor kProperties[kRecGPSInstPropCount] = {
 };
 constexpr PropertyTable<kRecGPSInstPropCount> kTable(kProperties);
 
-// Columns of the line, the same in both layouts.
-const uint32_t kModelColumn = 4;
-const uint32_t kDescriptionColumn = 5;
+// Widths of the line's fields, the same in both layouts.
 const uint32_t kDescriptionWidth = 16;
-const uint32_t kSerialColumn = 21;
-const uint32_t kSerialWidth = 6;
-const uint32_t kReceiverModeColumn = 27;
-const uint32_t kBPSPeriodColumn = 28;
-const uint32_t kDBENColumn = 29;
-const uint32_t kDBENWidth = 3;
-const uint32_t kElevationMaskColumn = 32;
-const uint32_t kElevationMaskWidth = 2;
-const uint32_t kAntennaTypeColumn = 34;
-const uint32_t kAntennaMeasColumn = 35;
-const uint32_t kVerticalOffsetColumn = 36;
-const uint32_t kRadiusColumn = 39;
-const uint32_t kOffsetWidth = 3;
-const uint32_t kStoreOBSColumn = 42;
+const int kSerialWidth = 6;
+const int kDBENWidth = 3;
+const int kElevationMaskWidth = 2;
+const int kOffsetWidth = 3;
 
 // Models 0 to 14 are the letters "A" to "O"; 15 and 16 the digits "1" and "2". A model
 // outside the table (the null model among them) is written as a blank, which reads back as no
 // change, so the later fields keep their columns.
 const char kModelCharacters[] = "ABCDEFGHIJKLMNO12";
 const int32_t kModelCount = sizeof kModelCharacters - 1;
-
-// The antenna type: its index plus 1 as one hexadecimal digit, read in either case; a blank
-// or any other character is the null index.
-uint32_t ReadAntennaType(LineField field) {
-    if (field.length == 0) return kNullEnumValue;
-    char c = field.text[0];
-    int32_t digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    return static_cast<uint32_t>(digit < 0 ? -1 : digit - 1);
-}
 
 using GPSInstLevels = Level<RecBaseLevel<VRecGPSInst>, GPSInstData, ClassId::VRecGPSInst>;
 
@@ -125,38 +101,24 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        own_.model = static_cast<uint32_t>(ReadCodeCharacter(line.Field(kModelColumn, 1), kModelCharacters,
-                                                             kModelCount, static_cast<int32_t>(own_.model)));
-        StoreText(&own_.description, line.Field(kDescriptionColumn, kDescriptionWidth));
-        own_.serialNumber = ReadInteger(line.Field(kSerialColumn, kSerialWidth));
-        own_.receiverMode = GpsFields::ReadEnumIndex(line.Field(kReceiverModeColumn, 1));
-        own_.bpsPeriod = GpsFields::ReadEnumIndex(line.Field(kBPSPeriodColumn, 1));
-        own_.dbenPeriod = ReadInteger(line.Field(kDBENColumn, kDBENWidth));
-        own_.elevationMask = ReadInteger(line.Field(kElevationMaskColumn, kElevationMaskWidth));
-        own_.antennaType = ReadAntennaType(line.Field(kAntennaTypeColumn, 1));
-        own_.antennaMeasMethod = GpsFields::ReadEnumIndex(line.Field(kAntennaMeasColumn, 1));
-        own_.verticalOffset = ReadInteger(line.Field(kVerticalOffsetColumn, kOffsetWidth));
-        own_.radius = ReadInteger(line.Field(kRadiusColumn, kOffsetWidth));
-        own_.storeObs = GpsFields::ReadEnumIndex(line.Field(kStoreOBSColumn, 1));
-        if (layout) StoreSettings(layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteCodeCharacter(line, static_cast<int32_t>(own_.model), kModelCharacters, kModelCount);
-        line.LeftAligned(TextOf(own_.description), kDescriptionWidth);
-        line.Printf("%06d", static_cast<int>(own_.serialNumber));
-        line.EnumDigit(own_.receiverMode);
-        line.EnumDigit(own_.bpsPeriod);
-        line.Printf("%03d", static_cast<int>(own_.dbenPeriod));
-        line.Printf("%02d", static_cast<int>(own_.elevationMask));
-        line.Printf("%X", static_cast<unsigned>(own_.antennaType + 1));
-        line.EnumDigit(own_.antennaMeasMethod);
-        line.Printf("%03d", static_cast<int>(own_.verticalOffset));
-        line.Printf("%03d", static_cast<int>(own_.radius));
-        line.EnumDigit(own_.storeObs);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        int32_t model = static_cast<int32_t>(own_.model);
+        fields.CodeCharacter(model, kModelCharacters, kModelCount, model);
+        own_.model = static_cast<uint32_t>(model);
+        fields.LeftText(own_.description, Columns(kDescriptionWidth));
+        fields.ZeroPadded(own_.serialNumber, kSerialWidth);
+        fields.EnumDigit(own_.receiverMode);
+        fields.EnumDigit(own_.bpsPeriod);
+        fields.ZeroPadded(own_.dbenPeriod, kDBENWidth);
+        fields.ZeroPadded(own_.elevationMask, kElevationMaskWidth);
+        // The antenna type: its index plus 1 as one hexadecimal digit.
+        fields.HexDigit(own_.antennaType);
+        fields.EnumDigit(own_.antennaMeasMethod);
+        fields.ZeroPadded(own_.verticalOffset, kOffsetWidth);
+        fields.ZeroPadded(own_.radius, kOffsetWidth);
+        fields.EnumDigit(own_.storeObs);
+        if (VVQXInfo* context = fields.ContextRead()) StoreSettings(context);
     }
 
 private:

@@ -64,8 +64,6 @@ const PropDescriptor kProperties[kRecGPSObsPropCount] = {
 };
 constexpr PropertyTable<kRecGPSObsPropCount> kTable(kProperties);
 
-const LineQuantity kDistance = LineQuantity::Distance;
-const LineQuantity kAngle = LineQuantity::Angle;
 const int kHeightDecimals = 3;
 
 using GPSObsLevels = Level<RecBaseLevel<VRecGPSObs>, GPSObsData, ClassId::VRecGPSObs>;
@@ -86,30 +84,15 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t idWidth = units.PointIdWidth();
-        StorePointIdTwice(&own_.reducedSourceId, &own_.sourceId, line.Field(4, idWidth));
-        StorePointIdTwice(&own_.reducedTargetId, &own_.targetId, line.Field(4 + idWidth, idWidth));
-        uint32_t column = ReadNumbers(line, 4 + 2 * idWidth, units.NumberWidth(), units,
-                                      {{&own_.slopeDistance, kDistance},
-                                       {&own_.verticalObs, kAngle},
-                                       {&own_.horizontalObs, kAngle},
-                                       {&own_.antennaHeight, kDistance}});
-        GpsFields::ReadCodeQualityAndMethod(line, column, &own_.featureCode, &own_.quality, &own_.method,
-                                            layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.sourceId), units.PointIdWidth());
-        line.RightAligned(TextOf(own_.targetId), units.PointIdWidth());
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.slopeDistance, kDistance},
-                      {own_.verticalObs, kAngle},
-                      {own_.horizontalObs, kAngle},
-                      {own_.antennaHeight, kDistance, kHeightDecimals}});
-        GpsFields::WriteCodeQualityAndMethod(line, own_.featureCode, own_.quality, own_.method);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.PointId(own_.reducedSourceId, own_.sourceId, kIdWidth);
+        fields.PointId(own_.reducedTargetId, own_.targetId, kIdWidth);
+        fields.Number(own_.slopeDistance, kDistance);
+        fields.Number(own_.verticalObs, kAngle);
+        fields.Number(own_.horizontalObs, kAngle);
+        fields.Number(own_.antennaHeight, {NumberKind::Distance, kNumberWidth, kHeightDecimals, Fit::Cut});
+        GpsFields::CodeQualityAndMethod(fields, own_.featureCode, own_.quality, own_.method);
     }
 };
 

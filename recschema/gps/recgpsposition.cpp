@@ -65,14 +65,9 @@ public:
 protected:
     using QualityBase = typename GPSQualityRecord::Record;
 
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        QualityBase::ReadLine(line, units, layout);
-        GpsFields::ReadQualityAndMethod(line, LineEnd(units), &this->own_.quality, &this->own_.method,
-                                        layout);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        QualityBase::WriteLine(line, units, layout);
-        GpsFields::WriteQualityAndMethod(line, this->own_.quality, this->own_.method);
+    void Line(LineFields& fields) override {
+        QualityBase::Line(fields);
+        GpsFields::QualityAndMethod(fields, this->own_.quality, this->own_.method);
     }
 };
 

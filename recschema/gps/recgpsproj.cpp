@@ -61,8 +61,6 @@ const PropDescriptor kProperties[kRecGPSProjPropCount] = {
 };
 constexpr PropertyTable<kRecGPSProjPropCount> kTable(kProperties);
 
-const uint32_t kMethodColumn = 4;
-const uint32_t kLatitudeColumn = 5;
 const uint32_t kGeodeticWidth = 16;
 const int kScaleDecimals = 8;
 
@@ -80,38 +78,20 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        own_.projMethod = GpsFields::ReadEnumIndex(line.Field(kMethodColumn, 1));
-        if (layout) layout->SetProjMethod(static_cast<int32_t>(own_.projMethod));
-        LineUnits degrees = InDegrees(units);
-        own_.originLatitude = ReadAngle(line.Field(kLatitudeColumn, kGeodeticWidth), degrees);
-        own_.originLongitude =
-            ReadAngle(line.Field(kLatitudeColumn + kGeodeticWidth, kGeodeticWidth), degrees);
-        uint32_t column = kLatitudeColumn + 2 * kGeodeticWidth;
-        own_.originHeight = ReadDistance(line.Field(column, width), units);
-        GpsFields::ReadNorthEast(line, column + width, width, units, &own_.originNorth, &own_.originEast);
-        column += 3 * width;
-        own_.originElevation = ReadDistance(line.Field(column, width), units);
-        own_.scaleFactor = ReadNumber(line.Field(column + width, width));
-        own_.orientation1 = ReadDistance(line.Field(column + 2 * width, width), units);
-        own_.orientation2 = ReadDistance(line.Field(column + 3 * width, width), units);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        line.EnumDigit(own_.projMethod);
-        LineUnits degrees = InDegrees(units);
-        RecordLine::WriteAngle(line, own_.originLatitude, kGeodeticWidth, degrees);
-        RecordLine::WriteAngle(line, own_.originLongitude, kGeodeticWidth, degrees);
-        RecordLine::WriteDistance(line, own_.originHeight, width, units);
-        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
-        RecordLine::WriteDistance(line, own_.originElevation, width, units);
-        WriteNumber(line, own_.scaleFactor, width, kScaleDecimals, Fit::Cut);
-        RecordLine::WriteDistance(line, own_.orientation1, width, units);
-        RecordLine::WriteDistance(line, own_.orientation2, width, units);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        const NumberForm geodetic{NumberKind::Degrees, Columns(kGeodeticWidth), 4, Fit::Cut};
+        fields.EnumDigit(own_.projMethod);
+        if (VVQXInfo* context = fields.ContextRead())
+            context->SetProjMethod(static_cast<int32_t>(own_.projMethod));
+        fields.Number(own_.originLatitude, geodetic);
+        fields.Number(own_.originLongitude, geodetic);
+        fields.Number(own_.originHeight, kDistance);
+        fields.NorthEast(own_.originNorth, own_.originEast, kDistance);
+        fields.Number(own_.originElevation, kDistance);
+        fields.Number(own_.scaleFactor, {NumberKind::Plain, kNumberWidth, kScaleDecimals, Fit::Cut});
+        fields.Number(own_.orientation1, kDistance);
+        fields.Number(own_.orientation2, kDistance);
     }
 };
 

@@ -79,42 +79,19 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = 4;
-        StoreText(&own_.targetId, line.Field(column, units.PointIdWidth()));
-        column += units.PointIdWidth();
-        StoreText(&own_.featureCode, line.Field(column, kFeatureCodeWidth));
-        column += kFeatureCodeWidth;
-        StoreText(&own_.beginTime, line.Field(column, kTimeWidth));
-        column += kTimeWidth;
-        StoreText(&own_.endTime, line.Field(column, kTimeWidth));
-        column += kTimeWidth;
-        own_.epochCount = ReadInteger(line.Field(column, kEpochCountWidth));
-        column += kEpochCountWidth;
-        own_.epochRate = ReadInteger(line.Field(column, kEpochRateWidth));
-        column += kEpochRateWidth;
-        own_.latitude = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.longitude = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.height = ReadDistance(line.Field(column, units.NumberWidth()), units);
-        column += units.NumberWidth();
-        GpsFields::ReadMethod(line, column, &own_.method, layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.targetId), units.PointIdWidth());
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
-        line.LeftAligned(TextOf(own_.beginTime), kTimeWidth);
-        line.LeftAligned(TextOf(own_.endTime), kTimeWidth);
-        line.Printf("%08ld", static_cast<long>(own_.epochCount));
-        line.Printf("%05d", static_cast<int>(own_.epochRate));
-        RecordLine::WriteAngle(line, own_.latitude, kGeodeticWidth, units);
-        RecordLine::WriteAngle(line, own_.longitude, kGeodeticWidth, units);
-        RecordLine::WriteDistance(line, own_.height, units.NumberWidth(), units);
-        line.EnumDigit(own_.method);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        const NumberForm geodetic{NumberKind::Angle, Columns(kGeodeticWidth), 4, Fit::Cut};
+        fields.RightText(own_.targetId, kIdWidth);
+        fields.LeftText(own_.featureCode, Columns(kFeatureCodeWidth));
+        fields.LeftText(own_.beginTime, Columns(kTimeWidth));
+        fields.LeftText(own_.endTime, Columns(kTimeWidth));
+        fields.ZeroPadded(own_.epochCount, kEpochCountWidth);
+        fields.ZeroPadded(own_.epochRate, kEpochRateWidth);
+        fields.Number(own_.latitude, geodetic);
+        fields.Number(own_.longitude, geodetic);
+        fields.Number(own_.height, kDistance);
+        GpsFields::Method(fields, own_.method);
     }
 };
 

@@ -51,8 +51,6 @@ const PropDescriptor kProperties[kRecGPSStationPropCount] = {
 };
 constexpr PropertyTable<kRecGPSStationPropCount> kTable(kProperties);
 
-const LineQuantity kDistance = LineQuantity::Distance;
-const LineQuantity kAngle = LineQuantity::Angle;
 const int kHeightDecimals = 3;
 
 using GPSStationLevels = Level<NEEBaseLevel<VRecGPSStation>, GPSStationData, ClassId::VRecGPSStation>;
@@ -71,25 +69,13 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = ReadNumbers(line, NEEBaseLineEnd(units), units.NumberWidth(), units,
-                                      {{&own_.horizDistOffset, kDistance},
-                                       {&own_.horizAngleOffset, kAngle},
-                                       {&own_.heightOffset, kDistance},
-                                       {&own_.antennaHeight, kDistance}});
-        GpsFields::ReadCodeQualityAndMethod(line, column, &own_.featureCode, &own_.quality, &own_.method,
-                                            layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.horizDistOffset, kDistance},
-                      {own_.horizAngleOffset, kAngle},
-                      {own_.heightOffset, kDistance},
-                      {own_.antennaHeight, kDistance, kHeightDecimals}});
-        GpsFields::WriteCodeQualityAndMethod(line, own_.featureCode, own_.quality, own_.method);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.horizDistOffset, kDistance);
+        fields.Number(own_.horizAngleOffset, kAngle);
+        fields.Number(own_.heightOffset, kDistance);
+        fields.Number(own_.antennaHeight, {NumberKind::Distance, kNumberWidth, kHeightDecimals, Fit::Cut});
+        GpsFields::CodeQualityAndMethod(fields, own_.featureCode, own_.quality, own_.method);
     }
 };
 

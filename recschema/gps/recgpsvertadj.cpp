@@ -48,7 +48,6 @@ const PropDescriptor kProperties[kRecGPSVertAdjPropCount] = {
 };
 constexpr PropertyTable<kRecGPSVertAdjPropCount> kTable(kProperties);
 
-const uint32_t kTypeColumn = 4;
 const uint32_t kSlopeWidth = 16; // both layouts
 const int kLongSlopeDecimals = 8;
 const int kShortSlopeDecimals = 12;
@@ -67,32 +66,16 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        own_.adjustType = GpsFields::ReadEnumIndex(line.Field(kTypeColumn, 1));
-        if (layout) layout->SetVertAdjustType(static_cast<int32_t>(own_.adjustType));
-        uint32_t column = kTypeColumn + 1;
-        GpsFields::ReadNorthEast(line, column, width, units, &own_.originNorth, &own_.originEast);
-        own_.heightConstant = ReadDistance(line.Field(column + 2 * width, width), units);
-        column += 3 * width;
-        double first = ReadNumber(line.Field(column, kSlopeWidth));
-        double second = ReadNumber(line.Field(column + kSlopeWidth, kSlopeWidth));
-        own_.slopeNorth = units.NorthFirst() ? first : second;
-        own_.slopeEast = units.NorthFirst() ? second : first;
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        line.EnumDigit(own_.adjustType);
-        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
-        RecordLine::WriteDistance(line, own_.heightConstant, width, units);
-        int decimals = units.IsLong() ? kLongSlopeDecimals : kShortSlopeDecimals;
-        WriteNumber(line, units.NorthFirst() ? own_.slopeNorth : own_.slopeEast, kSlopeWidth, decimals,
-                    Fit::Cut);
-        WriteNumber(line, units.NorthFirst() ? own_.slopeEast : own_.slopeNorth, kSlopeWidth, decimals,
-                    Fit::Cut);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        int decimals = fields.Units().IsLong() ? kLongSlopeDecimals : kShortSlopeDecimals;
+        fields.EnumDigit(own_.adjustType);
+        if (VVQXInfo* context = fields.ContextRead())
+            context->SetVertAdjustType(static_cast<int32_t>(own_.adjustType));
+        fields.NorthEast(own_.originNorth, own_.originEast, kDistance);
+        fields.Number(own_.heightConstant, kDistance);
+        fields.NorthEast(own_.slopeNorth, own_.slopeEast,
+                         {NumberKind::Plain, Columns(kSlopeWidth), decimals, Fit::Cut});
     }
 };
 

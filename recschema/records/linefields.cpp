@@ -81,6 +81,18 @@ void LineFieldReader::Digit(int32_t& value) {
     value = ReadInteger(Next(1));
 }
 
+void LineFieldReader::HexDigit(uint32_t& value) {
+    LineField field = Next(1);
+    int32_t digit = -1;
+    if (field.length > 0) {
+        char c = field.text[0];
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    }
+    value = static_cast<uint32_t>(digit < 0 ? -1 : digit - 1);
+}
+
 void LineFieldReader::ZeroPadded(int32_t& value, int digits) {
     value = ReadInteger(Next(static_cast<uint32_t>(digits)));
 }
@@ -134,6 +146,10 @@ void LineFieldWriter::EnumDigit(uint32_t& value) {
 
 void LineFieldWriter::Digit(int32_t& value) {
     WriteDigit(line_, value);
+}
+
+void LineFieldWriter::HexDigit(uint32_t& value) {
+    line_.Printf("%X", static_cast<unsigned>(value + 1));
 }
 
 void LineFieldWriter::ZeroPadded(int32_t& value, int digits) {

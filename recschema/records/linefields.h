@@ -92,6 +92,9 @@ public:
     virtual void EnumDigit(uint32_t& value) = 0;
     // A one-column integer ("%1d"; a value of two digits takes two columns).
     virtual void Digit(int32_t& value) = 0;
+    // One-based hexadecimal digit of a zero-based value ("%X" of value + 1), read in either
+    // case; a blank or any other character is the null value.
+    virtual void HexDigit(uint32_t& value) = 0;
     // An integer zero-padded to digits columns ("%04d").
     virtual void ZeroPadded(int32_t& value, int digits) = 0;
     // One-character codes of an enumeration (codes[value] for 0 to count - 1); a character
@@ -135,6 +138,7 @@ public:
     void EnumDigit(int32_t& value) override;
     void EnumDigit(uint32_t& value) override;
     void Digit(int32_t& value) override;
+    void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
     void PadTo(uint32_t) override {}
@@ -164,6 +168,7 @@ public:
     void EnumDigit(int32_t& value) override;
     void EnumDigit(uint32_t& value) override;
     void Digit(int32_t& value) override;
+    void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
     void PadTo(uint32_t length) override { line_.PadTo(length); }
