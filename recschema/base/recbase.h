@@ -82,13 +82,20 @@ public:
         void* block = LevelData(classId);
         return block ? block : this->delegate_.Get();
     }
+    // layout is the context itself (null when the caller gave none), for the records that
+    // store settings into it while a line is read. The writer may run the field list twice for
+    // one line (line/linewriter.h); writing changes neither the record nor the context.
     void ParseLine(const char* line, VVQXInfo* layout) override {
-        ReadLine(RecordLine::LineReader(line), RecordLine::UnitsOf(layout), layout);
+        RecordLine::LineReader reader(line);
+        RecordLine::LineFieldReader fields(reader, RecordLine::UnitsOf(layout), layout);
+        Line(fields);
     }
     void FormatLine(char* out, uint32_t outSize, VVQXInfo* layout) override {
         RecordLine::LineUnits units = RecordLine::UnitsOf(layout);
-        RecordLine::FormatRecordLine(out, outSize,
-                                     [&](RecordLine::LineWriter& line) { WriteLine(line, units, layout); });
+        RecordLine::FormatRecordLine(out, outSize, [&](RecordLine::LineWriter& line) {
+            RecordLine::LineFieldWriter fields(line, units);
+            Line(fields);
+        });
     }
     VObject* Impl() override { return this; }
 
@@ -104,20 +111,6 @@ protected:
     // reader and the writer alike (records/linefields.h). A level lists its base's fields
     // first (calling the base's Line), then its own.
     virtual void Line(RecordLine::LineFields& fields) { base_.data.Line(fields); }
-    // The whole line read or written through Line. layout is the context itself (null when
-    // the caller gave none), for the records that store settings into it while a line is
-    // read. WriteLine may run twice for one line (line/linewriter.h), so it changes neither
-    // the record nor the context.
-    virtual void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits& units,
-                          VVQXInfo* layout) {
-        RecordLine::LineFieldReader fields(line, units, layout);
-        Line(fields);
-    }
-    virtual void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units, VVQXInfo*) {
-        RecordLine::LineFieldWriter fields(line, units);
-        Line(fields);
-    }
-
     // The record base values and the store identity of another record of the same class.
     void CopyRecordBase(const CRecBaseT& source) {
         RecordClass::CopyMembers(base_.data, source.base_.data);

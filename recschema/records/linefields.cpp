@@ -2,6 +2,7 @@
 #include "records/linefields.h"
 
 #include "conventional/fieldforms.h"
+#include "records/codedmember.h"
 
 namespace RecordLine {
 
@@ -101,6 +102,10 @@ void LineFieldReader::CodeCharacter(int32_t& value, const char* codes, int32_t c
     value = ReadCodeCharacter(Next(1), codes, count, otherwise);
 }
 
+void LineFieldReader::Coded(double& value, uint32_t& code, double& codedFor, Width width) {
+    RecordClass::ReadCoded(Next(width.In(Units())), value, code, codedFor);
+}
+
 void LineFieldWriter::RecordType(int32_t& type) {
     line_.RecordType(type);
 }
@@ -158,6 +163,11 @@ void LineFieldWriter::ZeroPadded(int32_t& value, int digits) {
 
 void LineFieldWriter::CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t) {
     WriteCodeCharacter(line_, value, codes, count);
+}
+
+void LineFieldWriter::Coded(double& value, uint32_t& code, double& codedFor, Width width) {
+    WriteCodedValue(line_, width.In(Units()), value, RecordClass::CurrentCode(value, code, codedFor),
+                    Units().IsLong());
 }
 
 } // namespace RecordLine

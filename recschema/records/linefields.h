@@ -100,6 +100,10 @@ public:
     // One-character codes of an enumeration (codes[value] for 0 to count - 1); a character
     // that is none of them reads as otherwise, a value without one is written as a blank.
     virtual void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) = 0;
+    // A grade, slope or super-elevation with its hidden code (records/codedmember.h): read as
+    // the coded field reads it; written with the code the value now has, in the long layout
+    // as code digit, blank and number, in the short one as the number alone.
+    virtual void Coded(double& value, uint32_t& code, double& codedFor, Width width) = 0;
     // Blanks up to the given line length when written; nothing to read.
     virtual void PadTo(uint32_t length) = 0;
 
@@ -141,6 +145,7 @@ public:
     void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void Coded(double& value, uint32_t& code, double& codedFor, Width width) override;
     void PadTo(uint32_t) override {}
 
 private:
@@ -171,6 +176,7 @@ public:
     void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void Coded(double& value, uint32_t& code, double& codedFor, Width width) override;
     void PadTo(uint32_t length) override { line_.PadTo(length); }
 
 private:

@@ -16,8 +16,9 @@ using RoadFields::RowOffset;
 
 namespace {
 
-const LineQuantity kDistance = LineQuantity::Distance;
-const LineQuantity kAngle = LineQuantity::Angle;
+// The unit kinds of the rows' numbers.
+constexpr NumberKind kLength = NumberKind::Distance;
+constexpr NumberKind kDirection = NumberKind::Angle;
 
 const PropDescriptor kHorizAlignProperties[kRecHorizAlignPropCount] = {
     {"Start Station", 9158, vtChainage, 0, RowOffset<4>(hlStartStation), 0},
@@ -27,8 +28,8 @@ const PropDescriptor kHorizAlignProperties[kRecHorizAlignPropCount] = {
 };
 constexpr PropertyTable<kRecHorizAlignPropCount> kHorizAlignTable(kHorizAlignProperties);
 
-using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign, 0,
-                                                  kDistance, kAngle, kDistance, kDistance>,
+using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign,
+                                                  kLength, kDirection, kLength, kLength>,
                                    ClassId::VRecHorizAlign, RecordType::RecHorizAlign>;
 
 // The northing comes first whatever the layout's coordinate order.
@@ -38,9 +39,9 @@ const PropDescriptor kHorizPointProperties[kRecHorizPointPropCount] = {
 };
 constexpr PropertyTable<kRecHorizPointPropCount> kHorizPointTable(kHorizPointProperties);
 
-using CRecHorizPoint = PlainRecord<
-    NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, 0, kDistance, kDistance>,
-    ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
+using CRecHorizPoint =
+    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, kLength, kLength>,
+                ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
 
 const PropDescriptor kHorizStrtProperties[kRecHorizStrtPropCount] = {
     {"Azimuth", 9043, vtAzimuth, 0, RowOffset<2>(hsAzimuth), 0},
@@ -49,7 +50,7 @@ const PropDescriptor kHorizStrtProperties[kRecHorizStrtPropCount] = {
 constexpr PropertyTable<kRecHorizStrtPropCount> kHorizStrtTable(kHorizStrtProperties);
 
 using CRecHorizStrt =
-    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, 0, kAngle, kDistance>,
+    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, kDirection, kLength>,
                 ClassId::VRecHorizStrt, RecordType::RecHorizStrt>;
 
 const PropDescriptor kHorizCurveProperties[kRecHorizCurvePropCount] = {
@@ -60,7 +61,7 @@ constexpr PropertyTable<kRecHorizCurvePropCount> kHorizCurveTable(kHorizCurvePro
 
 // The curve's level: distance and radius, for the curve itself and for its two kinds.
 template <class I>
-using HorizCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecHorizCurve, 0, kDistance, kDistance>;
+using HorizCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecHorizCurve, kLength, kLength>;
 
 using CRecHorizCurve = PlainRecord<HorizCurveLevel<VRecHorizCurve>, ClassId::VRecHorizCurve, 0>;
 using CRecHorizArc =

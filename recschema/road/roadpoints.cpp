@@ -19,7 +19,6 @@ using namespace RecordClass;
 namespace {
 
 const uint32_t kRoadNameWidth = 16;
-const LineQuantity kDistance = LineQuantity::Distance;
 
 struct RoadStationData : PlainMembers {
     double station; // metres
@@ -52,16 +51,11 @@ public:
     explicit CRecRoadStation(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = ReadNumbers(line, StationLineEnd(units), units.NumberWidth(), units,
-                                      {{&own_.station, kDistance}, {&own_.offset, kDistance}});
-        StoreText(&own_.roadName, line.Field(column, kRoadNameWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
-        line.LeftAligned(TextOf(own_.roadName), kRoadNameWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kDistance);
+        fields.Number(own_.offset, kDistance);
+        fields.LeftText(own_.roadName, Columns(kRoadNameWidth));
     }
 };
 
@@ -96,14 +90,10 @@ public:
     explicit CRecRoadPosition(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadNumbers(line, PositionLineEnd(units), units.NumberWidth(), units,
-                    {{&own_.station, kDistance}, {&own_.offset, kDistance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kDistance);
+        fields.Number(own_.offset, kDistance);
     }
 };
 

@@ -20,9 +20,7 @@ using namespace RecordClass;
 
 namespace {
 
-const uint32_t kFirstColumn = 4;
 const uint32_t kTextWidth = 16;
-const LineQuantity kDistance = LineQuantity::Distance;
 
 // ROAD ----------------------------------------------------------------------------------------
 
@@ -84,29 +82,16 @@ public:
     explicit CRecRoadCheck(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        StoreText(&own_.pointId, line.Field(kFirstColumn, units.PointIdWidth()));
-        uint32_t column = ReadNumbers(line, kFirstColumn + units.PointIdWidth(), units.NumberWidth(), units,
-                                      {{&own_.station, kDistance},
-                                       {&own_.offset, kDistance},
-                                       {&own_.elevation, kDistance},
-                                       {&own_.deltaStation, kDistance},
-                                       {&own_.deltaOffset, kDistance},
-                                       {&own_.deltaElevation, kDistance}});
-        StoreText(&own_.featureCode, line.Field(column, kTextWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.pointId), units.PointIdWidth());
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.station, kDistance},
-                      {own_.offset, kDistance},
-                      {own_.elevation, kDistance},
-                      {own_.deltaStation, kDistance},
-                      {own_.deltaOffset, kDistance},
-                      {own_.deltaElevation, kDistance}});
-        line.LeftAligned(TextOf(own_.featureCode), kTextWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.RightText(own_.pointId, kIdWidth);
+        fields.Number(own_.station, kDistance);
+        fields.Number(own_.offset, kDistance);
+        fields.Number(own_.elevation, kDistance);
+        fields.Number(own_.deltaStation, kDistance);
+        fields.Number(own_.deltaOffset, kDistance);
+        fields.Number(own_.deltaElevation, kDistance);
+        fields.LeftText(own_.featureCode, Columns(kTextWidth));
     }
 };
 
@@ -145,18 +130,11 @@ public:
     explicit CRecCrossSect(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column =
-            ReadNumbers(line, kFirstColumn, units.NumberWidth(), units, {{&own_.station, kDistance}});
-        StoreText(&own_.leftTemplate, line.Field(column, kTextWidth));
-        StoreText(&own_.rightTemplate, line.Field(column + kTextWidth, kTextWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}});
-        line.LeftAligned(TextOf(own_.leftTemplate), kTextWidth);
-        line.LeftAligned(TextOf(own_.rightTemplate), kTextWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kDistance);
+        fields.LeftText(own_.leftTemplate, Columns(kTextWidth));
+        fields.LeftText(own_.rightTemplate, Columns(kTextWidth));
     }
 };
 

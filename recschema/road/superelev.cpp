@@ -15,12 +15,9 @@
 
 using namespace RecordLine;
 using namespace RecordClass;
-using RoadFields::kWholeNumberWidth;
-using RoadFields::WriteWholeDistance;
+using RoadFields::kWholeDistance;
 
 namespace {
-
-const uint32_t kFirstColumn = 4;
 
 struct DefSuperElevData : PlainMembers {
     double startStation; // metres
@@ -50,16 +47,10 @@ public:
     explicit CRecDefSuperElev(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadNumbers(
-            line, kFirstColumn, kWholeNumberWidth, units,
-            {{&own_.startStation, LineQuantity::Distance}, {&own_.endStation, LineQuantity::Distance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteWholeDistance(line, own_.startStation, units);
-        WriteWholeDistance(line, own_.endStation, units);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.startStation, kWholeDistance);
+        fields.Number(own_.endStation, kWholeDistance);
     }
 };
 
@@ -111,10 +102,6 @@ const PropDescriptor kAppSuperElevProperties[kRecAppSuperElevPropCount] = {
 constexpr PropertyTable<kRecAppSuperElevPropCount> kAppSuperElevTable(kAppSuperElevProperties);
 
 const uint32_t kSuperWidth = 17;
-const uint32_t kLeftSuperColumn = 20;
-const uint32_t kRightSuperColumn = 37;
-const uint32_t kWideningColumn = 54;
-const uint32_t kPivotColumn = 86;
 
 class CRecAppSuperElev final
     : public Record<CRecAppSuperElev,
@@ -134,28 +121,16 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        own_.station = ReadDistance(line.Field(kFirstColumn, kWholeNumberWidth), units);
-        ReadCoded(line.Field(kLeftSuperColumn, kSuperWidth), own_.leftSuper, own_.leftCode,
-                  own_.leftCodedFor);
-        ReadCoded(line.Field(kRightSuperColumn, kSuperWidth), own_.rightSuper, own_.rightCode,
-                  own_.rightCodedFor);
-        ReadNumbers(line, kWideningColumn, kWholeNumberWidth, units,
-                    {{&own_.leftWiden, LineQuantity::Distance}, {&own_.rightWiden, LineQuantity::Distance}});
-        own_.pivot = static_cast<uint32_t>(ReadEnumDigit(line.Field(kPivotColumn, 1)));
-        if (layout) layout->SetPivotPosition(static_cast<int32_t>(own_.pivot));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteWholeDistance(line, own_.station, units);
-        WriteCodedValue(line, kSuperWidth, own_.leftSuper,
-                        CurrentCode(own_.leftSuper, own_.leftCode, own_.leftCodedFor), units.IsLong());
-        WriteCodedValue(line, kSuperWidth, own_.rightSuper,
-                        CurrentCode(own_.rightSuper, own_.rightCode, own_.rightCodedFor), units.IsLong());
-        WriteWholeDistance(line, own_.leftWiden, units);
-        WriteWholeDistance(line, own_.rightWiden, units);
-        line.EnumDigit(own_.pivot);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kWholeDistance);
+        fields.Coded(own_.leftSuper, own_.leftCode, own_.leftCodedFor, Columns(kSuperWidth));
+        fields.Coded(own_.rightSuper, own_.rightCode, own_.rightCodedFor, Columns(kSuperWidth));
+        fields.Number(own_.leftWiden, kWholeDistance);
+        fields.Number(own_.rightWiden, kWholeDistance);
+        fields.EnumDigit(own_.pivot);
+        if (VVQXInfo* context = fields.ContextRead())
+            context->SetPivotPosition(static_cast<int32_t>(own_.pivot));
     }
 };
 

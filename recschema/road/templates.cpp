@@ -22,8 +22,6 @@ using namespace RecordClass;
 
 namespace {
 
-const uint32_t kFirstColumn = 4;
-
 // TEMP and TEMP-OFS ---------------------------------------------------------------------------
 
 const PropDescriptor kTemplateProperties[kRecTemplatePropCount] = {
@@ -43,8 +41,8 @@ const PropDescriptor kTemplOffsetProperties[kRecTemplOffsetPropCount] = {
 constexpr PropertyTable<kRecTemplOffsetPropCount> kTemplOffsetTable(kTemplOffsetProperties);
 
 using CRecTemplOffset =
-    PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset, 0,
-                                           LineQuantity::Distance, LineQuantity::Distance>,
+    PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset,
+                                           NumberKind::Distance, NumberKind::Distance>,
                 ClassId::VRecTemplOffset, RecordType::RecTemplOffset>;
 SchemaClassRegistration gTemplOffset(BindingOf<CRecTemplOffset>(ClassId::VRecTemplOffset, kTemplOffsetTable));
 
@@ -88,18 +86,10 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        ReadCoded(line.Field(kFirstColumn, width), own_.grade, own_.gradeCode, own_.gradeCodedFor);
-        own_.horizontalDistance = ReadDistance(line.Field(kFirstColumn + width, width), units);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        WriteCodedValue(line, width, own_.grade, CurrentCode(own_.grade, own_.gradeCode, own_.gradeCodedFor),
-                        units.IsLong());
-        RecordLine::WriteDistance(line, own_.horizontalDistance, width, units);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Coded(own_.grade, own_.gradeCode, own_.gradeCodedFor, kNumberWidth);
+        fields.Number(own_.horizontalDistance, kDistance);
     }
 };
 
@@ -165,23 +155,13 @@ public:
 protected:
     using SlopeBase = typename SideSlopeRecord::Record;
 
-    static uint32_t Width(const LineUnits& units) { return FixedWidth ? FixedWidth : units.NumberWidth(); }
+    static constexpr RecordLine::Width kSlopeWidth = FixedWidth ? Columns(FixedWidth) : kNumberWidth;
 
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        SlopeBase::ReadLine(line, units, layout);
+    void Line(LineFields& fields) override {
+        SlopeBase::Line(fields);
         SideSlopeData& own = this->own_;
-        uint32_t width = Width(units);
-        ReadCoded(line.Field(kFirstColumn, width), own.cut, own.cutCode, own.cutCodedFor);
-        ReadCoded(line.Field(kFirstColumn + width, width), own.fill, own.fillCode, own.fillCodedFor);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        SlopeBase::WriteLine(line, units, layout);
-        const SideSlopeData& own = this->own_;
-        uint32_t width = Width(units);
-        WriteCodedValue(line, width, own.cut, CurrentCode(own.cut, own.cutCode, own.cutCodedFor),
-                        units.IsLong());
-        WriteCodedValue(line, width, own.fill, CurrentCode(own.fill, own.fillCode, own.fillCodedFor),
-                        units.IsLong());
+        fields.Coded(own.cut, own.cutCode, own.cutCodedFor, kSlopeWidth);
+        fields.Coded(own.fill, own.fillCode, own.fillCodedFor, kSlopeWidth);
     }
 };
 

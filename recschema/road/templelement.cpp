@@ -15,8 +15,7 @@
 
 using namespace RecordLine;
 using namespace RecordClass;
-using RoadFields::kWholeNumberWidth;
-using RoadFields::WriteWholeDistance;
+using RoadFields::kWholeDistance;
 
 namespace {
 
@@ -61,12 +60,7 @@ const PropDescriptor kProperties[kRecTemplElementPropCount] = {
 };
 constexpr PropertyTable<kRecTemplElementPropCount> kTable(kProperties);
 
-const uint32_t kGradeColumn = 4;
 const uint32_t kGradeWidth = 17;
-const uint32_t kLengthsColumn = 21;
-const uint32_t kSuperElevationColumn = 85;
-const uint32_t kWideningColumn = 86;
-const uint32_t kFeatureCodeColumn = 87;
 const uint32_t kFeatureCodeWidth = 16;
 
 class CRecTemplElement final
@@ -87,32 +81,21 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadCoded(line.Field(kGradeColumn, kGradeWidth), own_.grade, own_.gradeCode, own_.gradeCodedFor);
-        ReadNumbers(line, kLengthsColumn, kWholeNumberWidth, units,
-                    {{&own_.horizontalDistance, LineQuantity::Distance},
-                     {&own_.verticalDistance, LineQuantity::Distance},
-                     {&own_.offset, LineQuantity::Distance},
-                     {&own_.heightDifference, LineQuantity::Distance}});
-        own_.superElevation = RoadFields::ReadFlagDigit(line.Field(kSuperElevationColumn, 1));
-        own_.widening = RoadFields::ReadFlagDigit(line.Field(kWideningColumn, 1));
-        StoreText(&own_.featureCode, line.Field(kFeatureCodeColumn, kFeatureCodeWidth));
-        if (!layout) return;
-        layout->SetSuperElevation(static_cast<int32_t>(own_.superElevation));
-        layout->SetWidening(static_cast<int32_t>(own_.widening));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteCodedValue(line, kGradeWidth, own_.grade,
-                        CurrentCode(own_.grade, own_.gradeCode, own_.gradeCodedFor), units.IsLong());
-        WriteWholeDistance(line, own_.horizontalDistance, units);
-        WriteWholeDistance(line, own_.verticalDistance, units);
-        WriteWholeDistance(line, own_.offset, units);
-        WriteWholeDistance(line, own_.heightDifference, units);
-        line.EnumDigit(own_.superElevation);
-        line.EnumDigit(own_.widening);
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Coded(own_.grade, own_.gradeCode, own_.gradeCodedFor, Columns(kGradeWidth));
+        fields.Number(own_.horizontalDistance, kWholeDistance);
+        fields.Number(own_.verticalDistance, kWholeDistance);
+        fields.Number(own_.offset, kWholeDistance);
+        fields.Number(own_.heightDifference, kWholeDistance);
+        // Flag digits: "1" no, "2" yes, "0" or a blank the null value.
+        fields.EnumDigit(own_.superElevation);
+        fields.EnumDigit(own_.widening);
+        fields.LeftText(own_.featureCode, Columns(kFeatureCodeWidth));
+        VVQXInfo* context = fields.ContextRead();
+        if (!context) return;
+        context->SetSuperElevation(static_cast<int32_t>(own_.superElevation));
+        context->SetWidening(static_cast<int32_t>(own_.widening));
     }
 };
 

@@ -16,7 +16,8 @@ using RoadFields::RowOffset;
 
 namespace {
 
-const LineQuantity kDistance = LineQuantity::Distance;
+// The unit kinds of the rows' numbers.
+constexpr NumberKind kLength = NumberKind::Distance;
 
 const PropDescriptor kVertCurveProperties[kRecVertCurvePropCount] = {
     {"Station", 9090, vtChainage, 0, RowOffset<2>(vcStation), 0},
@@ -36,10 +37,10 @@ constexpr PropertyTable<kRecParabVCPropCount> kParabVCTable(kParabVCProperties);
 
 // The curve's level: station and elevation, for the curve itself and every record on it.
 template <class I>
-using VertCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecVertCurve, 0, kDistance, kDistance>;
+using VertCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecVertCurve, kLength, kLength>;
 // The level of a curve's third number, after the station and the elevation.
 template <class I, uint32_t LevelId>
-using ThirdValueLevel = NumberRowLevel<VertCurveLevel<I>, LevelId, 2, kDistance>;
+using ThirdValueLevel = NumberRowLevel<VertCurveLevel<I>, LevelId, kLength>;
 
 using CRecVertCurve = PlainRecord<VertCurveLevel<VRecVertCurve>, ClassId::VRecVertCurve, 0>;
 using CRecVertAlign =
