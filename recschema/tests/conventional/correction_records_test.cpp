@@ -1,7 +1,7 @@
 // The records of instrument corrections and of a local datum station: collimation, back
 // bearing, atmosphere (pressure and temperature in the file's units) and the local datum
 // station (latitude and longitude always in decimal degrees).
-#include "recordcases.h"
+#include "../records/recordkit.h"
 #include "baselib/angles.h"
 
 #include "recschema/recatmosphere.h"
@@ -13,7 +13,7 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The transformation record (XFORM) and the geodetic position records (WGS84LLH, LocalLLH).
-#include "recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/recgeodetic.h"
 #include "recschema/rectransform.h"
@@ -8,7 +8,7 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

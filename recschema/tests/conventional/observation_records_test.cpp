@@ -1,5 +1,5 @@
 // The observation records (OBS, OBS MC) and the set record (SET).
-#include "recordcases.h"
+#include "../records/recordkit.h"
 #include "baselib/angles.h"
 
 #include "recschema/recheader.h"
@@ -10,7 +10,7 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The coordinate records: position (on the point record base), reduced measurement, and the
 // reduced point of a project's point list with its creation record.
-#include "recordcases.h"
+#include "../records/recordkit.h"
 #include "baselib/angles.h"
 
 #include "recschema/neebase.h"
@@ -13,7 +13,7 @@
 #include <math.h>
 #include <string.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The records that open a data-collector file: header, job and instrument. Their lines in
 // both layouts, the values they read, and what they leave in the line layout context.
-#include "recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/recheader.h"
 #include "recschema/recinstrument.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The set-up records: station (on the point record base), target, scale and user-defined.
-#include "recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/neebase.h"
 #include "recschema/recscale.h"
@@ -12,7 +12,7 @@
 #include <math.h>
 #include <string.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every conventional and levelling record stored in a real project folder: created through
 // the store, every property set, released, the folder closed and opened again, and every
 // value read back equal. The records' lines also keep to the caller's buffer.
-#include "recordcases.h"
+#include "../records/recordkit.h"
 
 #include "dbstore/dbstore.h"
 #include "recschema/neebase.h"
@@ -32,7 +32,7 @@
 
 #include <algorithm>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

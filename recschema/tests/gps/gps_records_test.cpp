@@ -1,6 +1,6 @@
 // The eleven GPS records: every class's line read and written again in both layouts, stored
 // and read back, copied; then the particular fields of each line.
-#include "../records/family_support.h"
+#include "../records/recordkit.h"
 #include "baselib/angles.h"
 
 #include "recschema/recgpsobs.h"

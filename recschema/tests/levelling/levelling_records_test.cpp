@@ -1,6 +1,6 @@
 // The levelling records: level instrument, level elevation, level station, one-wire and
 // three-wire observations and the level offset.
-#include "../conventional/recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/reclevelling.h"
 
@@ -8,7 +8,7 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What every record class of the GPS and road families shows with its lines: read then
 // written gives the same line, the record stored and read back or copied keeps every value,
 // and a new record has its record type and Live Record flag and survives the stored form.
-#include "family_support.h"
+#include "recordkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The GPS and road records in a real project folder: created through the database store,
 // read from their line, released, the folder closed and opened again, and every value and the
 // line read back the same.
-#include "family_support.h"
+#include "recordkit.h"
 
 #include "dbstore/dbstore.h"
 #include "testkit.h"

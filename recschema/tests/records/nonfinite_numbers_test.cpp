@@ -2,7 +2,7 @@
 // GPS): a field beyond the range of a double reads as text that is no number does (0), and a
 // value that is no finite number, or overflows in the line's unit, is written as the field's
 // null, so a line never carries "inf" or "nan" from export to import.
-#include "family_support.h"
+#include "recordkit.h"
 
 #include "line/codedvalue.h"
 

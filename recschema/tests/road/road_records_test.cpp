@@ -1,7 +1,7 @@
 // The road design records: every class's line read and written again in both layouts, stored
 // and read back, copied; the coded grade and slope fields with their hidden codes; the flag
 // digits; what the lines leave in the line layout context.
-#include "../records/family_support.h"
+#include "../records/recordkit.h"
 #include "baselib/angles.h"
 
 #include "recschema/neebase.h"
