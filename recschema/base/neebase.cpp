@@ -1,14 +1,15 @@
 // VNEEBase (class 0x431F) as a class of its own, which stores no record type.
 #include "base/neebase.h"
+#include "server/strings.h"
 
 namespace {
 
 const PropDescriptor kNEEBaseDescriptors[kNEEBasePropCount] = {
-    {"Point ID", 9243, vtString, pfPointIdCategory, offsetof(NEEBaseData, reducedPointId), 0},
-    {"Northing", 9056, vtNorth, 0, offsetof(NEEBaseData, northing), 0},
-    {"Easting", 9057, vtEast, 0, offsetof(NEEBaseData, easting), 0},
-    {"Elevation", 9058, vtElev, 0, offsetof(NEEBaseData, elevation), 0},
-    {"Point ID", 9049, vtString, 0, offsetof(NEEBaseData, pointId), 0},
+    {"Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(NEEBaseData, reducedPointId), 0},
+    {"Northing", RS_NORTH, vtNorth, 0, offsetof(NEEBaseData, northing), 0},
+    {"Easting", RS_EAST, vtEast, 0, offsetof(NEEBaseData, easting), 0},
+    {"Elevation", RS_ELEV, vtElev, 0, offsetof(NEEBaseData, elevation), 0},
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(NEEBaseData, pointId), 0},
 };
 constexpr PropertyTable<kNEEBasePropCount> kNEEBaseTable(kNEEBaseDescriptors);
 

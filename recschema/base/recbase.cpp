@@ -1,6 +1,7 @@
 // The record base level, and VRecBase (class 0x4312) as a class of its own: a record with no
 // line of its own, whose ParseLine and FormatLine do nothing.
 #include "base/recbase.h"
+#include "server/strings.h"
 
 #include "base/schemaclass.h"
 
@@ -18,12 +19,12 @@ bool RecBasePart::ValidateProp(uint32_t classId, uint16_t index, const void* val
 namespace {
 
 const PropDescriptor kRecBaseDescriptors[kRecBasePropCount] = {
-    {"Record Number", 9088, vtUInt32, 0, offsetof(RecBaseData, recordNumber), 0},
-    {"Record Type", 9001, vtInt, 0, offsetof(RecBaseData, recordType), 0},
-    {"Derivation Code", 9002, vtString, pfCustomValidate, offsetof(RecBaseData, derivationCode), 0},
-    {"Edit Enable", 9003, vtBool, 0, offsetof(RecBaseData, editEnable), 0},
-    {"Use For Reduction", 9004, vtBool, 0, offsetof(RecBaseData, useForReduction), 0},
-    {"Live Record", 9374, vtBool, 0, offsetof(RecBaseData, liveRecord), 0},
+    {"Record Number", RS_RECNUM, vtUInt32, 0, offsetof(RecBaseData, recordNumber), 0},
+    {"Record Type", RS_RECTYPE, vtInt, 0, offsetof(RecBaseData, recordType), 0},
+    {"Derivation Code", RS_DERCODE, vtString, pfCustomValidate, offsetof(RecBaseData, derivationCode), 0},
+    {"Edit Enable", RS_EDIT_ENABLE, vtBool, 0, offsetof(RecBaseData, editEnable), 0},
+    {"Use For Reduction", RS_USE_FOR_RED, vtBool, 0, offsetof(RecBaseData, useForReduction), 0},
+    {"Live Record", RS_LIVE_RECORD, vtBool, 0, offsetof(RecBaseData, liveRecord), 0},
 };
 constexpr PropertyTable<kRecBasePropCount> kRecBaseTable(kRecBaseDescriptors);
 

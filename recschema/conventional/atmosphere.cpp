@@ -3,6 +3,7 @@
 // in the line in the file's pressure and temperature units (recatmosphere.h gives the
 // line).
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/recatmosphere.h"
 #include "recschema/recordtypes.h"
 
@@ -28,8 +29,8 @@ struct AtmosphereData : PlainMembers {
 };
 
 const PropDescriptor kAtmosphereDescriptors[kRecAtmospherePropCount] = {
-    {"Pressure", 9038, vtPress, 0, offsetof(AtmosphereData, pressure), 0},
-    {"Temperature", 9039, vtTemp, 0, offsetof(AtmosphereData, temperature), 0},
+    {"Pressure", RS_PRESS, vtPress, 0, offsetof(AtmosphereData, pressure), 0},
+    {"Temperature", RS_TEMP, vtTemp, 0, offsetof(AtmosphereData, temperature), 0},
 };
 constexpr PropertyTable<kRecAtmospherePropCount> kAtmosphereTable(kAtmosphereDescriptors);
 

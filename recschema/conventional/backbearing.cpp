@@ -3,6 +3,7 @@
 // (recbackbearing.h gives the line). The reducer reads its points, azimuth and Calc flag
 // and stores the azimuth it computes in "Calc Azimuth".
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/recbackbearing.h"
 #include "recschema/recordtypes.h"
@@ -43,14 +44,17 @@ struct BackBearingData : PlainMembers {
 };
 
 const PropDescriptor kBackBearingDescriptors[kRecBackBearingPropCount] = {
-    {"Source Point ID", 9243, vtString, pfPointIdCategory, offsetof(BackBearingData, sourceReducedId), 0},
-    {"Target Point ID", 9243, vtString, pfPointIdCategory, offsetof(BackBearingData, targetReducedId), 0},
-    {"Azimuth", 9043, vtAzimuth, 0, offsetof(BackBearingData, azimuth), 0},
-    {"Horizontal Observation", 9044, vtHAng, 0, offsetof(BackBearingData, horizontal), 0},
-    {"Calc", 9220, vtBool, kComputedCategory, offsetof(BackBearingData, calc), 0},
-    {"Calc Azimuth", 9221, vtAzimuth, kComputedCategory, offsetof(BackBearingData, calcAzimuth), 0},
-    {"Source Point ID", 9041, vtString, 0, offsetof(BackBearingData, sourcePointId), 0},
-    {"Target Point ID", 9042, vtString, 0, offsetof(BackBearingData, targetPointId), 0},
+    {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(BackBearingData, sourceReducedId), 0},
+    {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(BackBearingData, targetReducedId), 0},
+    {"Azimuth", RS_AZIMUTH, vtAzimuth, 0, offsetof(BackBearingData, azimuth), 0},
+    {"Horizontal Observation", RS_HOR_OBS, vtHAng, 0, offsetof(BackBearingData, horizontal), 0},
+    {"Calc", RS_CALC, vtBool, kComputedCategory, offsetof(BackBearingData, calc), 0},
+    {"Calc Azimuth", RS_CALC_AZIMUTH, vtAzimuth, kComputedCategory, offsetof(BackBearingData, calcAzimuth),
+     0},
+    {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(BackBearingData, sourcePointId), 0},
+    {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(BackBearingData, targetPointId), 0},
 };
 constexpr PropertyTable<kRecBackBearingPropCount> kBackBearingTable(kBackBearingDescriptors);
 

@@ -2,6 +2,7 @@
 // and horizontal collimation errors of the instrument in radians (reccollimation.h gives the
 // line).
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/reccollimation.h"
 #include "recschema/recordtypes.h"
 
@@ -26,8 +27,8 @@ struct CollimationData : PlainMembers {
 };
 
 const PropDescriptor kCollimationDescriptors[kRecCollimationPropCount] = {
-    {"Vertical Collimation", 9046, vtVAng, 0, offsetof(CollimationData, vertical), 0},
-    {"Horizontal Collimation", 9047, vtHAng, 0, offsetof(CollimationData, horizontal), 0},
+    {"Vertical Collimation", RS_VERT_COLL, vtVAng, 0, offsetof(CollimationData, vertical), 0},
+    {"Horizontal Collimation", RS_HOR_COLL, vtHAng, 0, offsetof(CollimationData, horizontal), 0},
 };
 constexpr PropertyTable<kRecCollimationPropCount> kCollimationTable(kCollimationDescriptors);
 

@@ -2,6 +2,7 @@
 // (recheader.h gives the line). Reading it sets the file's line layout context: its units,
 // its coordinate order, its angle direction and, from the version text, its layout.
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/recheader.h"
 #include "recschema/schemaenums.h"
@@ -90,17 +91,20 @@ struct HeaderData : PlainMembers {
 const uint16_t kEnumNotNull = pfEnum | pfNotNull;
 
 const PropDescriptor kHeaderDescriptors[kRecHeaderPropCount] = {
-    {"Version", 9007, vtString, 0, offsetof(HeaderData, version), 0},
-    {"Serial Number", 9008, vtInt, 0, offsetof(HeaderData, serialNumber), 0},
-    {"Date/Time", 9009, vtString, 0, offsetof(HeaderData, dateTime), 0},
-    {"Angle Unit", 9010, SchemaEnum::Angle_Type, kEnumNotNull, offsetof(HeaderData, angleUnit), 0},
-    {"Distance Unit", 9011, SchemaEnum::Distance_Type, kEnumNotNull, offsetof(HeaderData, distanceUnit), 0},
-    {"Pressure Unit", 9012, SchemaEnum::Pressure_Type, kEnumNotNull, offsetof(HeaderData, pressureUnit), 0},
-    {"Temperature Unit", 9013, SchemaEnum::Temperature_Type, kEnumNotNull,
+    {"Version", RS_VERSION, vtString, 0, offsetof(HeaderData, version), 0},
+    {"Serial Number", RS_SERIAL_NUMBER, vtInt, 0, offsetof(HeaderData, serialNumber), 0},
+    {"Date/Time", RS_DATE_AND_TIME, vtString, 0, offsetof(HeaderData, dateTime), 0},
+    {"Angle Unit", RS_ANGLE_UNIT, SchemaEnum::Angle_Type, kEnumNotNull, offsetof(HeaderData, angleUnit), 0},
+    {"Distance Unit", RS_DISTANCE_UNIT, SchemaEnum::Distance_Type, kEnumNotNull,
+     offsetof(HeaderData, distanceUnit), 0},
+    {"Pressure Unit", RS_PRESSURE_UNIT, SchemaEnum::Pressure_Type, kEnumNotNull,
+     offsetof(HeaderData, pressureUnit), 0},
+    {"Temperature Unit", RS_TEMPATURE_UNIT, SchemaEnum::Temperature_Type, kEnumNotNull,
      offsetof(HeaderData, temperatureUnit), 0},
-    {"Coord Prompt", 9014, SchemaEnum::CoordPrompt_Type, kEnumNotNull, offsetof(HeaderData, coordPrompt), 0},
-    {"Angle Left/Right", 9015, SchemaEnum::AngleLtRt_Type, kEnumNotNull, offsetof(HeaderData, angleLeftRight),
-     0},
+    {"Coord Prompt", RS_COORDINATE_ORDER, SchemaEnum::CoordPrompt_Type, kEnumNotNull,
+     offsetof(HeaderData, coordPrompt), 0},
+    {"Angle Left/Right", RS_ANGLE_DIRECTION, SchemaEnum::AngleLtRt_Type, kEnumNotNull,
+     offsetof(HeaderData, angleLeftRight), 0},
 };
 constexpr PropertyTable<kRecHeaderPropCount> kHeaderTable(kHeaderDescriptors);
 

@@ -2,6 +2,7 @@
 // theodolite of a set-up (recinstrument.h gives the line). Reading it stores the mounting
 // type and the vertical angle reference into the line layout context.
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/recinstrument.h"
 #include "recschema/recordtypes.h"
@@ -70,17 +71,19 @@ struct InstrumentData : PlainMembers {
 };
 
 const PropDescriptor kInstrumentDescriptors[kRecInstrumentPropCount] = {
-    {"EDM Type", 9025, SchemaEnum::EDM_Type, pfEnum, offsetof(InstrumentData, edmType), 0},
-    {"EDM Description", 9026, vtString, 0, offsetof(InstrumentData, edmDescription), 0},
-    {"EDM Serial Number", 9027, vtInt, 0, offsetof(InstrumentData, edmSerialNumber), 0},
-    {"Theodolite Description", 9028, vtString, 0, offsetof(InstrumentData, theodoliteDescription), 0},
-    {"Theodolite Serial Number", 9029, vtInt, 0, offsetof(InstrumentData, theodoliteSerialNumber), 0},
-    {"Mounting Type", 9030, SchemaEnum::Mounting_Type, pfEnum, offsetof(InstrumentData, mountingType), 0},
-    {"Vertical Angle Reference", 9031, SchemaEnum::VertAngle_Type, pfEnum,
+    {"EDM Type", RS_EDM_TYPE, SchemaEnum::EDM_Type, pfEnum, offsetof(InstrumentData, edmType), 0},
+    {"EDM Description", RS_EDM_DESC, vtString, 0, offsetof(InstrumentData, edmDescription), 0},
+    {"EDM Serial Number", RS_EDM_SER_NUMBER, vtInt, 0, offsetof(InstrumentData, edmSerialNumber), 0},
+    {"Theodolite Description", RS_THEO_DESC, vtString, 0, offsetof(InstrumentData, theodoliteDescription), 0},
+    {"Theodolite Serial Number", RS_THEO_SER_NUMBER, vtInt, 0,
+     offsetof(InstrumentData, theodoliteSerialNumber), 0},
+    {"Mounting Type", RS_MNTG_TYPE, SchemaEnum::Mounting_Type, pfEnum, offsetof(InstrumentData, mountingType),
+     0},
+    {"Vertical Angle Reference", RS_VERT_ANG_REF, SchemaEnum::VertAngle_Type, pfEnum,
      offsetof(InstrumentData, vertAngleReference), 0},
-    {"EDM Offset", 9032, vtDist, 0, offsetof(InstrumentData, edmOffset), 0},
-    {"Reflector Offset", 9033, vtDist, 0, offsetof(InstrumentData, reflectorOffset), 0},
-    {"Prism Constant", 9034, vtPrismConst, 0, offsetof(InstrumentData, prismConstant), 0},
+    {"EDM Offset", RS_EDM_OFFSET, vtDist, 0, offsetof(InstrumentData, edmOffset), 0},
+    {"Reflector Offset", RS_REFL_OFFSET, vtDist, 0, offsetof(InstrumentData, reflectorOffset), 0},
+    {"Prism Constant", RS_PRISM_CONST, vtPrismConst, 0, offsetof(InstrumentData, prismConstant), 0},
 };
 constexpr PropertyTable<kRecInstrumentPropCount> kInstrumentTable(kInstrumentDescriptors);
 

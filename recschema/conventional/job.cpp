@@ -2,6 +2,7 @@
 // belongs to and the corrections it uses (recjob.h gives the line). Reading a long line
 // stores the six settings into the line layout context.
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/recjob.h"
 #include "recschema/recordtypes.h"
@@ -62,17 +63,19 @@ struct JobData : PlainMembers {
 const uint16_t kEnumNotNull = pfEnum | pfNotNull;
 
 const PropDescriptor kJobDescriptors[kRecJobPropCount] = {
-    {"Job ID", 9017, vtString, 0, offsetof(JobData, jobId), 0},
-    {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumNotNull, offsetof(JobData, pointIdType), 0},
-    {"Include Elevation", 9019, SchemaEnum::Use_Type, kEnumNotNull, offsetof(JobData, includeElevation), 0},
-    {"Atmosphere Correction", 9020, SchemaEnum::Use_Type, kEnumNotNull, offsetof(JobData, atmosCorrection),
+    {"Job ID", RS_JOB_ID, vtString, 0, offsetof(JobData, jobId), 0},
+    {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumNotNull, offsetof(JobData, pointIdType), 0},
+    {"Include Elevation", RS_INC_ELEV, SchemaEnum::Use_Type, kEnumNotNull,
+     offsetof(JobData, includeElevation), 0},
+    {"Atmosphere Correction", RS_ATMOS_CORR, SchemaEnum::Use_Type, kEnumNotNull,
+     offsetof(JobData, atmosCorrection), 0},
+    {"CR Correction", RS_C_AND_R_CORR, SchemaEnum::Use_Type, kEnumNotNull, offsetof(JobData, crCorrection),
      0},
-    {"CR Correction", 9021, SchemaEnum::Use_Type, kEnumNotNull, offsetof(JobData, crCorrection), 0},
-    {"Refraction Constant", 9022, SchemaEnum::Refract_Type, kEnumNotNull, offsetof(JobData, refractionConst),
-     0},
-    {"Sea Level Correction", 9023, SchemaEnum::Use_Type, kEnumNotNull, offsetof(JobData, seaLevelCorrection),
-     0},
-    {"DOS File", 9328, vtString, 0, offsetof(JobData, dosFile), 0},
+    {"Refraction Constant", RS_REFR_CONST, SchemaEnum::Refract_Type, kEnumNotNull,
+     offsetof(JobData, refractionConst), 0},
+    {"Sea Level Correction", RS_SEA_LVL_CORR, SchemaEnum::Use_Type, kEnumNotNull,
+     offsetof(JobData, seaLevelCorrection), 0},
+    {"DOS File", RS_DOSFILE, vtString, 0, offsetof(JobData, dosFile), 0},
 };
 constexpr PropertyTable<kRecJobPropCount> kJobTable(kJobDescriptors);
 

@@ -7,6 +7,7 @@
 // record type from columns 0-1; and it cuts its three numbers with 16 columns whenever the
 // layout value is not 0, its point ids with 16 only in the long layout.
 #include "conventional/measurement.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/recobservation.h"
 #include "recschema/recordtypes.h"
@@ -35,28 +36,32 @@ struct ObservationMCData : MeasurementData {
 // The two property tables differ in the names of the angles, the type of the horizontal
 // angle (a circle reading against an azimuth) and the record view's enumeration.
 const PropDescriptor kObservationDescriptors[kRecObservationPropCount] = {
-    {"Source Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, sourceReducedId), 0},
-    {"Target Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, targetReducedId), 0},
-    {"Slope Distance", 9055, vtSDist, 0, offsetof(MeasurementData, first), 0},
-    {"Vertical Observation", 9053, vtVAng, 0, offsetof(MeasurementData, second), 0},
-    {"Horizontal Observation", 9044, vtHAng, 0, offsetof(MeasurementData, third), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(MeasurementData, featureCode), 0},
-    {"Record View", 9219, SchemaEnum::RecViewOBS, pfEnum | pfNotNull, offsetof(MeasurementData, recordView),
-     0},
-    {"Source Point ID", 9041, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
-    {"Target Point ID", 9042, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
+    {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, sourceReducedId), 0},
+    {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, targetReducedId), 0},
+    {"Slope Distance", RS_SLP_DIST, vtSDist, 0, offsetof(MeasurementData, first), 0},
+    {"Vertical Observation", RS_VERT_OBS, vtVAng, 0, offsetof(MeasurementData, second), 0},
+    {"Horizontal Observation", RS_HOR_OBS, vtHAng, 0, offsetof(MeasurementData, third), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(MeasurementData, featureCode), 0},
+    {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewOBS, pfEnum | pfNotNull,
+     offsetof(MeasurementData, recordView), 0},
+    {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
+    {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
 const PropDescriptor kObservationMCDescriptors[kRecObservationPropCount] = {
-    {"Source Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, sourceReducedId), 0},
-    {"Target Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, targetReducedId), 0},
-    {"Slope Distance", 9055, vtSDist, 0, offsetof(MeasurementData, first), 0},
-    {"Vertical Angle", 9329, vtVAng, 0, offsetof(MeasurementData, second), 0},
-    {"Horizontal Azimuth", 9330, vtAzimuth, 0, offsetof(MeasurementData, third), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(MeasurementData, featureCode), 0},
-    {"Record View", 9219, SchemaEnum::RecViewMC, pfEnum | pfNotNull, offsetof(MeasurementData, recordView),
-     0},
-    {"Source Point ID", 9041, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
-    {"Target Point ID", 9042, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
+    {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, sourceReducedId), 0},
+    {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, targetReducedId), 0},
+    {"Slope Distance", RS_SLP_DIST, vtSDist, 0, offsetof(MeasurementData, first), 0},
+    {"Vertical Angle", RS_VERTICAL_ANGLE, vtVAng, 0, offsetof(MeasurementData, second), 0},
+    {"Horizontal Azimuth", RS_HORIZONTAL_AZIMUTH, vtAzimuth, 0, offsetof(MeasurementData, third), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(MeasurementData, featureCode), 0},
+    {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewMC, pfEnum | pfNotNull,
+     offsetof(MeasurementData, recordView), 0},
+    {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
+    {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
 constexpr PropertyTable<kRecObservationPropCount> kObservationTable(kObservationDescriptors);
 constexpr PropertyTable<kRecObservationPropCount> kObservationMCTable(kObservationMCDescriptors);

@@ -1,10 +1,11 @@
 // CRecPosition: the coordinate record POS (class 0x4305, record type 8).
 #include "conventional/position.h"
+#include "server/strings.h"
 
 namespace {
 
 const PropDescriptor kPositionDescriptors[kRecPositionPropCount] = {
-    {"FeatCode", 9051, vtString, 0, offsetof(PositionData, featureCode), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(PositionData, featureCode), 0},
 };
 constexpr PropertyTable<kRecPositionPropCount> kPositionTable(kPositionDescriptors);
 

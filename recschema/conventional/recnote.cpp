@@ -10,6 +10,7 @@
 // The written line is padded with blanks to 64 columns. Nothing is read from or stored into
 // the line layout context.
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/recnote.h"
 
 #include "recschema/recordtypes.h"
@@ -37,7 +38,7 @@ struct RecNoteData : PlainMembers {
 };
 
 const PropDescriptor kRecNoteDescriptors[kRecNotePropCount] = {
-    {"Note", 9036, vtString, 0, offsetof(RecNoteData, note), 0},
+    {"Note", RS_NOTE, vtString, 0, offsetof(RecNoteData, note), 0},
 };
 constexpr PropertyTable<kRecNotePropCount> kRecNoteTable(kRecNoteDescriptors);
 

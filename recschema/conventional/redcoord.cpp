@@ -2,6 +2,7 @@
 // list. The reducer creates it through the store with a VRedCoord::Ctor record; it has no
 // line. Its record type is 0: no constructor stores one.
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/redcoord.h"
 
 using namespace RecordLine;
@@ -36,15 +37,17 @@ struct RedCoordData : PlainMembers {
 };
 
 const PropDescriptor kRedCoordDescriptors[kRedCoordPropCount] = {
-    {"Point ID", 9049, vtString, pfPointIdCategory, offsetof(RedCoordData, pointId), 0},
-    {"XYZ", 9064, vtXYZ, 0, offsetof(RedCoordData, xyz), 0},
-    {"FeatureCode", 9051, vtString, 0, offsetof(RedCoordData, featureCode), 0},
-    {"Include Output", 9227, vtBool, pfPointIdCategory, offsetof(RedCoordData, includeOutput), 0},
-    {"Exclude Output", 9228, vtBool, pfPointIdCategory, offsetof(RedCoordData, excludeOutput), 0},
-    {"Name", 9006, vtString, 0, offsetof(RedCoordData, name), 0},
-    {"Point ID", 9049, vtString, 0, offsetof(RedCoordData, recordedId), 0},
-    {"FB OID", 9363, vtSInt32, pfPointIdCategory, offsetof(RedCoordData, fieldBookOid), 0},
-    {"LLH", 9050, vtLLH, 0, offsetof(RedCoordData, llh), 0},
+    {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(RedCoordData, pointId), 0},
+    {"XYZ", RS_XYZ, vtXYZ, 0, offsetof(RedCoordData, xyz), 0},
+    {"FeatureCode", RS_FEAT_CODE, vtString, 0, offsetof(RedCoordData, featureCode), 0},
+    {"Include Output", RS_INCLUDE_OUTPUT, vtBool, pfPointIdCategory, offsetof(RedCoordData, includeOutput),
+     0},
+    {"Exclude Output", RS_EXCLUDE_OUTPUT, vtBool, pfPointIdCategory, offsetof(RedCoordData, excludeOutput),
+     0},
+    {"Name", RS_NAME, vtString, 0, offsetof(RedCoordData, name), 0},
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(RedCoordData, recordedId), 0},
+    {"FB OID", RS_FB_OID, vtSInt32, pfPointIdCategory, offsetof(RedCoordData, fieldBookOid), 0},
+    {"LLH", RS_LLH, vtLLH, 0, offsetof(RedCoordData, llh), 0},
 };
 constexpr PropertyTable<kRedCoordPropCount> kRedCoordTable(kRedCoordDescriptors);
 

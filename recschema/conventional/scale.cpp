@@ -1,6 +1,7 @@
 // CRecScale: the scale factor record SCALE (class 0x4308, record type 6) (recscale.h gives
 // the line). The factor has no unit: it is read and written as it stands.
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/recordtypes.h"
 #include "recschema/recscale.h"
 
@@ -26,7 +27,7 @@ struct ScaleData : PlainMembers {
 };
 
 const PropDescriptor kScaleDescriptors[kRecScalePropCount] = {
-    {"Scale Factor", 9067, vtScaleF, 0, offsetof(ScaleData, scaleFactor), 0},
+    {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(ScaleData, scaleFactor), 0},
 };
 constexpr PropertyTable<kRecScalePropCount> kScaleTable(kScaleDescriptors);
 

@@ -1,6 +1,7 @@
 // CRecSetObservations: the set record SET (class 0x4307, record type 12), a set of
 // observations taken from one station (recsetobservations.h gives the line).
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
 #include "recschema/recsetobservations.h"
@@ -49,14 +50,14 @@ struct SetObservationsData : PlainMembers {
 };
 
 const PropDescriptor kSetObservationsDescriptors[kRecSetObservationsPropCount] = {
-    {"Source Point ID", 9041, vtString, 0, offsetof(SetObservationsData, sourcePointId), 0},
-    {"Observations Count", 9072, vtInt, 0, offsetof(SetObservationsData, observationsCount), 0},
-    {"Set Number", 9073, vtInt, 0, offsetof(SetObservationsData, setNumber), 0},
-    {"Bad Marker", 9074, SchemaEnum::BadMark_Type, pfEnum | pfNotNull,
+    {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(SetObservationsData, sourcePointId), 0},
+    {"Observations Count", RS_OBS_CNT, vtInt, 0, offsetof(SetObservationsData, observationsCount), 0},
+    {"Set Number", RS_SET_NUMBER, vtInt, 0, offsetof(SetObservationsData, setNumber), 0},
+    {"Bad Marker", RS_BAD_MARKER, SchemaEnum::BadMark_Type, pfEnum | pfNotNull,
      offsetof(SetObservationsData, badMarker), 0},
-    {"Return Sight", 9075, SchemaEnum::Use_Type, pfEnum | pfNotNull,
+    {"Return Sight", RS_RETURN_SIGHT, SchemaEnum::Use_Type, pfEnum | pfNotNull,
      offsetof(SetObservationsData, returnSight), 0},
-    {"Observation Order", 9076, SchemaEnum::ObsOrder_Type, pfEnum | pfNotNull,
+    {"Observation Order", RS_OBS_ORDER, SchemaEnum::ObsOrder_Type, pfEnum | pfNotNull,
      offsetof(SetObservationsData, observationOrder), 0},
 };
 constexpr PropertyTable<kRecSetObservationsPropCount> kSetObservationsTable(kSetObservationsDescriptors);

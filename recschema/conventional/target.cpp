@@ -1,6 +1,7 @@
 // CRecTarget: the target record TARGET (class 0x4304, record type 3), the target height of
 // the observations that follow it (rectarget.h gives the line).
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/recordtypes.h"
 #include "recschema/rectarget.h"
 
@@ -23,7 +24,7 @@ struct TargetData : PlainMembers {
 };
 
 const PropDescriptor kTargetDescriptors[kRecTargetPropCount] = {
-    {"Target Height", 9062, vtTargHt, 0, offsetof(TargetData, targetHeight), 0},
+    {"Target Height", RS_TRGT_HT, vtTargHt, 0, offsetof(TargetData, targetHeight), 0},
 };
 constexpr PropertyTable<kRecTargetPropCount> kTargetTable(kTargetDescriptors);
 

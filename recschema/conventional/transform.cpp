@@ -2,6 +2,7 @@
 // transformation file that applies to a field book's data (rectransform.h gives the line).
 // Reading it stores the initial coordinate set-up into the line layout context.
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/recordtypes.h"
 #include "recschema/rectransform.h"
 #include "recschema/schemaenums.h"
@@ -38,10 +39,10 @@ struct TransformData : PlainMembers {
 };
 
 const PropDescriptor kTransformDescriptors[kRecTransformPropCount] = {
-    {"XFM File Name", 9404, vtString, 0, offsetof(TransformData, fileName), 0},
-    {"XFM Description", 9405, vtString, 0, offsetof(TransformData, description), 0},
-    {"XFM Datum/Zone", 9406, vtString, 0, offsetof(TransformData, datumZone), 0},
-    {"Init Coord Setup", 9407, SchemaEnum::InitCoordSetup_Type, pfEnum | pfNotNull,
+    {"XFM File Name", RS_XFM_FILE_NAME, vtString, 0, offsetof(TransformData, fileName), 0},
+    {"XFM Description", RS_XFM_DESCRIPTION, vtString, 0, offsetof(TransformData, description), 0},
+    {"XFM Datum/Zone", RS_XFM_DATUM_ZONE, vtString, 0, offsetof(TransformData, datumZone), 0},
+    {"Init Coord Setup", RS_INIT_COORD_SETUP, SchemaEnum::InitCoordSetup_Type, pfEnum | pfNotNull,
      offsetof(TransformData, initCoordSetup), 0},
 };
 constexpr PropertyTable<kRecTransformPropCount> kTransformTable(kTransformDescriptors);

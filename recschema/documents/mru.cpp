@@ -8,6 +8,7 @@
 // Stored form: the object id, the count (u32), the maximum (u32). The count changes through
 // the object server, so the store writes the list again when it is given back.
 #include "recschema/mru.h"
+#include "server/strings.h"
 
 #include "base/recordfields.h"
 #include "base/schemaclass.h"
@@ -30,8 +31,8 @@ struct MruData {
 };
 
 const PropDescriptor kMruDescriptors[kMruPropCount] = {
-    {"MRU Count", 9083, vtInt, 0, offsetof(MruData, count), 0},
-    {"MRU Max", 9084, vtInt, 0, offsetof(MruData, maximum), 0},
+    {"MRU Count", RS_MRU_COUNT, vtInt, 0, offsetof(MruData, count), 0},
+    {"MRU Max", RS_MRU_MAX, vtInt, 0, offsetof(MruData, maximum), 0},
 };
 constexpr PropertyTable<kMruPropCount> kMruTable(kMruDescriptors);
 

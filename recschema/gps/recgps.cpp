@@ -10,6 +10,7 @@
 // layout and 8 in the short one, fewer as its integer digits need room (1234.5678 m keeps 11
 // and 5), so a value is always written as finely as its field allows.
 #include "recschema/recgpspoints.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
@@ -37,10 +38,10 @@ struct GPSData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSPropCount] = {
-    {"Point ID", 9243, vtString, pfPointIdCategory, offsetof(GPSData, reducedPointId), 0},
-    {"LLH", 9050, vtLLH, 0, offsetof(GPSData, llh), 0},
-    {"FeatureCode", 9051, vtString, 0, offsetof(GPSData, featureCode), 0},
-    {"Point ID", 9049, vtString, 0, offsetof(GPSData, pointId), 0},
+    {"Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(GPSData, reducedPointId), 0},
+    {"LLH", RS_LLH, vtLLH, 0, offsetof(GPSData, llh), 0},
+    {"FeatureCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSData, featureCode), 0},
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(GPSData, pointId), 0},
 };
 constexpr PropertyTable<kRecGPSPropCount> kTable(kProperties);
 

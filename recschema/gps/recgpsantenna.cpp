@@ -4,6 +4,7 @@
 // Stored form after the record base: the two heights (8 bytes each). Line: the height from
 // column 4 in w columns (16 long, 10 short), distance unit, 3 decimals, written whole.
 #include "recschema/recgpssetup.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
@@ -26,8 +27,8 @@ struct GPSAntennaData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSAntennaPropCount] = {
-    {"Antenna Height", 9118, vtTargHt, 0, offsetof(GPSAntennaData, antennaHeight), 0},
-    {"Antenna Height", 9118, vtTargHt, 0, offsetof(GPSAntennaData, secondAntennaHeight), 0},
+    {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, antennaHeight), 0},
+    {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, secondAntennaHeight), 0},
 };
 constexpr PropertyTable<kRecGPSAntennaPropCount> kTable(kProperties);
 

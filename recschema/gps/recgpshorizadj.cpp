@@ -4,6 +4,7 @@
 // Stored form after the record base: origin north and east, translation north and east,
 // rotation, scale factor (8 bytes each). The line is laid out in recschema/recgpsadjust.h.
 #include "recschema/recgpsadjust.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -36,12 +37,12 @@ struct GPSHorizAdjData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSHorizAdjPropCount] = {
-    {"Origin North", 9127, vtNorth, 0, offsetof(GPSHorizAdjData, originNorth), 0},
-    {"Origin East", 9128, vtEast, 0, offsetof(GPSHorizAdjData, originEast), 0},
-    {"Translation North", 9129, vtNorth, 0, offsetof(GPSHorizAdjData, translationNorth), 0},
-    {"Translation East", 9130, vtEast, 0, offsetof(GPSHorizAdjData, translationEast), 0},
-    {"Rotation", 9131, vtAngle, 0, offsetof(GPSHorizAdjData, rotation), 0},
-    {"Scale Factor", 9067, vtScaleF, 0, offsetof(GPSHorizAdjData, scaleFactor), 0},
+    {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSHorizAdjData, originNorth), 0},
+    {"Origin East", RS_ORIGIN_EAST, vtEast, 0, offsetof(GPSHorizAdjData, originEast), 0},
+    {"Translation North", RS_TRANS_NORTH, vtNorth, 0, offsetof(GPSHorizAdjData, translationNorth), 0},
+    {"Translation East", RS_TRANS_EAST, vtEast, 0, offsetof(GPSHorizAdjData, translationEast), 0},
+    {"Rotation", RS_ROTATION, vtAngle, 0, offsetof(GPSHorizAdjData, rotation), 0},
+    {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(GPSHorizAdjData, scaleFactor), 0},
 };
 constexpr PropertyTable<kRecGPSHorizAdjPropCount> kTable(kProperties);
 

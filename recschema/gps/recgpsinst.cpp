@@ -5,6 +5,7 @@
 // measurement method, vertical offset, radius and store OBS (4 bytes each). The line, the same
 // in both layouts, is laid out in recschema/recgpssetup.h.
 #include "recschema/recgpssetup.h"
+#include "server/strings.h"
 
 #include "conventional/fieldforms.h"
 #include "gps/gpsfields.h"
@@ -50,20 +51,22 @@ struct GPSInstData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSInstPropCount] = {
-    {"Model", 9146, SchemaEnum::GPSModel_Type, kEnumProperty, offsetof(GPSInstData, model), 0},
-    {"Inst Description", 9147, vtString, 0, offsetof(GPSInstData, description), 0},
-    {"Serial Number", 9008, vtInt, 0, offsetof(GPSInstData, serialNumber), 0},
-    {"Receiver Mode", 9148, SchemaEnum::GPSRcvrMode_Type, kEnumProperty, offsetof(GPSInstData, receiverMode),
+    {"Model", RS_MODEL, SchemaEnum::GPSModel_Type, kEnumProperty, offsetof(GPSInstData, model), 0},
+    {"Inst Description", RS_INST_DESCRIPTION, vtString, 0, offsetof(GPSInstData, description), 0},
+    {"Serial Number", RS_SERIAL_NUMBER, vtInt, 0, offsetof(GPSInstData, serialNumber), 0},
+    {"Receiver Mode", RS_RECEIVER_MODE, SchemaEnum::GPSRcvrMode_Type, kEnumProperty,
+     offsetof(GPSInstData, receiverMode), 0},
+    {"BPS Period", RS_BPS_PERIOD, SchemaEnum::GPSBpsPer_Type, kEnumProperty, offsetof(GPSInstData, bpsPeriod),
      0},
-    {"BPS Period", 9149, SchemaEnum::GPSBpsPer_Type, kEnumProperty, offsetof(GPSInstData, bpsPeriod), 0},
-    {"DBEN Period", 9150, vtInt, 0, offsetof(GPSInstData, dbenPeriod), 0},
-    {"Reference Elev Mask", 9151, vtInt, 0, offsetof(GPSInstData, elevationMask), 0},
-    {"Antenna Type", 9152, SchemaEnum::GPSAntenna_Type, kEnumProperty, offsetof(GPSInstData, antennaType), 0},
-    {"Antenna Meas Method", 9153, SchemaEnum::GPSAntMeas_Type, kEnumProperty,
+    {"DBEN Period", RS_DBEN_PERIOD, vtInt, 0, offsetof(GPSInstData, dbenPeriod), 0},
+    {"Reference Elev Mask", RS_REFERENCE_ELEV_MASK, vtInt, 0, offsetof(GPSInstData, elevationMask), 0},
+    {"Antenna Type", RS_ANTENNA_TYPE, SchemaEnum::GPSAntenna_Type, kEnumProperty,
+     offsetof(GPSInstData, antennaType), 0},
+    {"Antenna Meas Method", RS_ANTENNA_MEAS_METHOD, SchemaEnum::GPSAntMeas_Type, kEnumProperty,
      offsetof(GPSInstData, antennaMeasMethod), 0},
-    {"Vertical Offset", 9154, vtInt, 0, offsetof(GPSInstData, verticalOffset), 0},
-    {"Radius", 9155, vtInt, 0, offsetof(GPSInstData, radius), 0},
-    {"Store OBS", 9156, SchemaEnum::Use_Type, kEnumProperty, offsetof(GPSInstData, storeObs), 0},
+    {"Vertical Offset", RS_VERTICAL_OFFSET, vtInt, 0, offsetof(GPSInstData, verticalOffset), 0},
+    {"Radius", RS_RADIUS, vtInt, 0, offsetof(GPSInstData, radius), 0},
+    {"Store OBS", RS_STORE_OBS, SchemaEnum::Use_Type, kEnumProperty, offsetof(GPSInstData, storeObs), 0},
 };
 constexpr PropertyTable<kRecGPSInstPropCount> kTable(kProperties);
 

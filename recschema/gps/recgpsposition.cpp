@@ -4,6 +4,7 @@
 // method digits appended (recschema/recgpspoints.h). Stored forms: the base's, then quality,
 // method and view (4 bytes each).
 #include "recschema/recgpspoints.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/recordlevel.h"
@@ -31,16 +32,17 @@ struct GPSQualityData : PlainMembers {
 };
 
 const PropDescriptor kGPSPositionProperties[kRecGPSPositionPropCount] = {
-    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
-    {"View", 9219, SchemaEnum::RecViewGPOS, kEnumProperty, offsetof(GPSQualityData, view), 0},
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
+    {"View", RS_RECORD_VIEW, SchemaEnum::RecViewGPOS, kEnumProperty, offsetof(GPSQualityData, view), 0},
 };
 constexpr PropertyTable<kRecGPSPositionPropCount> kGPSPositionTable(kGPSPositionProperties);
 
 const PropDescriptor kGPSRedMeasProperties[kRecGPSRedMeasPropCount] = {
-    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
-    {"Record View", 9219, SchemaEnum::RecViewGRED, kEnumProperty, offsetof(GPSQualityData, view), 0},
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
+    {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewGRED, kEnumProperty, offsetof(GPSQualityData, view),
+     0},
 };
 constexpr PropertyTable<kRecGPSRedMeasPropCount> kGPSRedMeasTable(kGPSRedMeasProperties);
 

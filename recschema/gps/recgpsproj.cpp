@@ -7,6 +7,7 @@
 // each). The line is laid out in recschema/recgpsadjust.h; its origin latitude and longitude
 // are decimal degrees whatever the file's angle unit.
 #include "recschema/recgpsadjust.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -48,16 +49,17 @@ struct GPSProjData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSProjPropCount] = {
-    {"Proj Method", 9138, SchemaEnum::ProjMethod_Type, kEnumProperty, offsetof(GPSProjData, projMethod), 0},
-    {"Origin Latitude", 9139, vtLat, 0, offsetof(GPSProjData, originLatitude), 0},
-    {"Origin Longitude", 9140, vtLon, 0, offsetof(GPSProjData, originLongitude), 0},
-    {"Origin Height", 9141, vtVDist, 0, offsetof(GPSProjData, originHeight), 0},
-    {"Origin North", 9127, vtNorth, 0, offsetof(GPSProjData, originNorth), 0},
-    {"Origin East", 9128, vtEast, 0, offsetof(GPSProjData, originEast), 0},
-    {"Origin Elevation", 9142, vtElev, 0, offsetof(GPSProjData, originElevation), 0},
-    {"Scale Factor", 9067, vtScaleF, 0, offsetof(GPSProjData, scaleFactor), 0},
-    {"Orientation 1", 9143, vtDist, 0, offsetof(GPSProjData, orientation1), 0},
-    {"Orientation 2", 9144, vtDist, 0, offsetof(GPSProjData, orientation2), 0},
+    {"Proj Method", RS_PROJ_METHOD, SchemaEnum::ProjMethod_Type, kEnumProperty,
+     offsetof(GPSProjData, projMethod), 0},
+    {"Origin Latitude", RS_ORIGIN_LATITUDE, vtLat, 0, offsetof(GPSProjData, originLatitude), 0},
+    {"Origin Longitude", RS_ORIGIN_LONGITUDE, vtLon, 0, offsetof(GPSProjData, originLongitude), 0},
+    {"Origin Height", RS_ORIGIN_HEIGHT, vtVDist, 0, offsetof(GPSProjData, originHeight), 0},
+    {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSProjData, originNorth), 0},
+    {"Origin East", RS_ORIGIN_EAST, vtEast, 0, offsetof(GPSProjData, originEast), 0},
+    {"Origin Elevation", RS_ORIGIN_ELEVATION, vtElev, 0, offsetof(GPSProjData, originElevation), 0},
+    {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(GPSProjData, scaleFactor), 0},
+    {"Orientation 1", RS_ORIENTATION_1, vtDist, 0, offsetof(GPSProjData, orientation1), 0},
+    {"Orientation 2", RS_ORIENTATION_2, vtDist, 0, offsetof(GPSProjData, orientation2), 0},
 };
 constexpr PropertyTable<kRecGPSProjPropCount> kTable(kProperties);
 

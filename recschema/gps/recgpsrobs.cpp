@@ -5,6 +5,7 @@
 // (strings), epoch count and epoch rate (4 bytes), WGS84 latitude, longitude and height (8
 // bytes), method (4 bytes). The line is laid out in recschema/recgpsobs.h.
 #include "recschema/recgpsobs.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -46,16 +47,16 @@ struct GPSRObsData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSRObsPropCount] = {
-    {"Target Point ID", 9243, vtString, 0, offsetof(GPSRObsData, targetId), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(GPSRObsData, featureCode), 0},
-    {"Begin Time", 9321, vtString, 0, offsetof(GPSRObsData, beginTime), 0},
-    {"End Time", 9322, vtString, 0, offsetof(GPSRObsData, endTime), 0},
-    {"Epoch Count", 9323, vtSInt32, 0, offsetof(GPSRObsData, epochCount), 0},
-    {"Epoch Rate", 9324, vtInt, 0, offsetof(GPSRObsData, epochRate), 0},
-    {"WGS84 Latitude", 9325, vtLat, 0, offsetof(GPSRObsData, latitude), 0},
-    {"WGS84 Longitude", 9326, vtLon, 0, offsetof(GPSRObsData, longitude), 0},
-    {"WGS84 Height", 9327, vtVDist, 0, offsetof(GPSRObsData, height), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSRObsData, method), 0},
+    {"Target Point ID", RS_REDUCED_POINT, vtString, 0, offsetof(GPSRObsData, targetId), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSRObsData, featureCode), 0},
+    {"Begin Time", RS_BEGIN_TIME, vtString, 0, offsetof(GPSRObsData, beginTime), 0},
+    {"End Time", RS_END_TIME, vtString, 0, offsetof(GPSRObsData, endTime), 0},
+    {"Epoch Count", RS_EPOCH_COUNT, vtSInt32, 0, offsetof(GPSRObsData, epochCount), 0},
+    {"Epoch Rate", RS_EPOCH_RATE, vtInt, 0, offsetof(GPSRObsData, epochRate), 0},
+    {"WGS84 Latitude", RS_WGS84_LATITUDE, vtLat, 0, offsetof(GPSRObsData, latitude), 0},
+    {"WGS84 Longitude", RS_WGS84_LONGITUDE, vtLon, 0, offsetof(GPSRObsData, longitude), 0},
+    {"WGS84 Height", RS_WGS84_HEIGHT, vtVDist, 0, offsetof(GPSRObsData, height), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSRObsData, method), 0},
 };
 constexpr PropertyTable<kRecGPSRObsPropCount> kTable(kProperties);
 

@@ -5,6 +5,7 @@
 // and the antenna height (8 bytes each), the feature code (string), quality and method (4
 // bytes each). The line is laid out in recschema/recgpspoints.h.
 #include "recschema/recgpspoints.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -41,13 +42,13 @@ struct GPSStationData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSStationPropCount] = {
-    {"Horiz Dist Offset", 9115, vtHDist, 0, offsetof(GPSStationData, horizDistOffset), 0},
-    {"Horiz Angle Offset", 9116, vtHAng, 0, offsetof(GPSStationData, horizAngleOffset), 0},
-    {"Height Offset", 9117, vtVDist, 0, offsetof(GPSStationData, heightOffset), 0},
-    {"Antenna Height", 9118, vtInstrHt, 0, offsetof(GPSStationData, antennaHeight), 0},
-    {"Feat Code", 9051, vtString, 0, offsetof(GPSStationData, featureCode), 0},
-    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSStationData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSStationData, method), 0},
+    {"Horiz Dist Offset", RS_HORIZ_DIST_OFFSET, vtHDist, 0, offsetof(GPSStationData, horizDistOffset), 0},
+    {"Horiz Angle Offset", RS_HORIZ_ANGLE_OFFSET, vtHAng, 0, offsetof(GPSStationData, horizAngleOffset), 0},
+    {"Height Offset", RS_HEIGHT_OFFSET, vtVDist, 0, offsetof(GPSStationData, heightOffset), 0},
+    {"Antenna Height", RS_ANTENNA_HEIGHT, vtInstrHt, 0, offsetof(GPSStationData, antennaHeight), 0},
+    {"Feat Code", RS_FEAT_CODE, vtString, 0, offsetof(GPSStationData, featureCode), 0},
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSStationData, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSStationData, method), 0},
 };
 constexpr PropertyTable<kRecGPSStationPropCount> kTable(kProperties);
 

@@ -5,6 +5,7 @@
 // height constant, slope north and slope east (8 bytes each). The line is laid out in
 // recschema/recgpsadjust.h; the slopes are plain ratios, never converted.
 #include "recschema/recgpsadjust.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -38,13 +39,13 @@ struct GPSVertAdjData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecGPSVertAdjPropCount] = {
-    {"Vert Adjust Type", 9133, SchemaEnum::VertAdjust_Type, kEnumProperty,
+    {"Vert Adjust Type", RS_VERT_ADJUST_TYPE, SchemaEnum::VertAdjust_Type, kEnumProperty,
      offsetof(GPSVertAdjData, adjustType), 0},
-    {"Origin North", 9127, vtNorth, 0, offsetof(GPSVertAdjData, originNorth), 0},
-    {"Origin East", 9128, vtEast, 0, offsetof(GPSVertAdjData, originEast), 0},
-    {"Height Constant", 9134, vtVDist, 0, offsetof(GPSVertAdjData, heightConstant), 0},
-    {"Slope North", 9135, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
-    {"Slope East", 9136, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
+    {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSVertAdjData, originNorth), 0},
+    {"Origin East", RS_ORIGIN_EAST, vtEast, 0, offsetof(GPSVertAdjData, originEast), 0},
+    {"Height Constant", RS_HEIGHT_CONSTANT, vtVDist, 0, offsetof(GPSVertAdjData, heightConstant), 0},
+    {"Slope North", RS_SLOPE_NORTH, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
+    {"Slope East", RS_SLOPE_EAST, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
 };
 constexpr PropertyTable<kRecGPSVertAdjPropCount> kTable(kProperties);
 

@@ -2,6 +2,7 @@
 // elevation of a point with a feature code (reclevelling.h gives the line). The point id is
 // kept twice: the working id that reduction lists, and the id as recorded.
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/reclevelling.h"
 #include "recschema/recordtypes.h"
@@ -35,10 +36,10 @@ struct LevelElevData : PlainMembers {
 };
 
 const PropDescriptor kLevelElevDescriptors[kRecLevelElevPropCount] = {
-    {"Point ID", 9243, vtString, pfPointIdCategory, offsetof(LevelElevData, reducedPointId), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(LevelElevData, featureCode), 0},
-    {"Elevation", 9058, vtElev, 0, offsetof(LevelElevData, elevation), 0},
-    {"Point ID", 9049, vtString, 0, offsetof(LevelElevData, pointId), 0},
+    {"Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(LevelElevData, reducedPointId), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(LevelElevData, featureCode), 0},
+    {"Elevation", RS_ELEV, vtElev, 0, offsetof(LevelElevData, elevation), 0},
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(LevelElevData, pointId), 0},
 };
 constexpr PropertyTable<kRecLevelElevPropCount> kLevelElevTable(kLevelElevDescriptors);
 

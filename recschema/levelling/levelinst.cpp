@@ -2,6 +2,7 @@
 // level's type, a description, a serial number and a stadia value (reclevelling.h gives the
 // line). Reading it stores the level type into the line layout context.
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/reclevelling.h"
 #include "recschema/recordtypes.h"
@@ -44,10 +45,11 @@ struct LevelInstData : PlainMembers {
 };
 
 const PropDescriptor kLevelInstDescriptors[kRecLevelInstPropCount] = {
-    {"LevelType", 9078, SchemaEnum::Level_Type, pfEnum | pfNotNull, offsetof(LevelInstData, levelType), 0},
-    {"Description", 9373, vtString, 0, offsetof(LevelInstData, description), 0},
-    {"SerialNum", 9079, vtInt, 0, offsetof(LevelInstData, serialNum), 0},
-    {"Stadia", 9080, vtHDist, 0, offsetof(LevelInstData, stadia), 0},
+    {"LevelType", RS_LEVEL, SchemaEnum::Level_Type, pfEnum | pfNotNull, offsetof(LevelInstData, levelType),
+     0},
+    {"Description", RS_DESCRIPTION, vtString, 0, offsetof(LevelInstData, description), 0},
+    {"SerialNum", RS_SER_NUMBER, vtInt, 0, offsetof(LevelInstData, serialNum), 0},
+    {"Stadia", RS_STADIA, vtHDist, 0, offsetof(LevelInstData, stadia), 0},
 };
 constexpr PropertyTable<kRecLevelInstPropCount> kLevelInstTable(kLevelInstDescriptors);
 

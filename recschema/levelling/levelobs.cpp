@@ -5,6 +5,7 @@
 // LOBS3W stores, copies, reads and writes the whole LOBS1W level first; its two wires are
 // read from fixed columns and written after whatever the LOBS1W level wrote.
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/reclevelling.h"
 #include "recschema/recordtypes.h"
@@ -69,20 +70,20 @@ struct LevelObs3Data : PlainMembers {
 };
 
 const PropDescriptor kLevelObs1Descriptors[kRecLevelObs1PropCount] = {
-    {"Point ID", 9049, vtString, 0, offsetof(LevelObs1Data, pointId), 0},
-    {"Distance", 9105, vtHDist, 0, offsetof(LevelObs1Data, distance), 0},
-    {"Mid Wire", 9106, vtVDist, 0, offsetof(LevelObs1Data, midWire), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(LevelObs1Data, featureCode), 0},
-    {"Station Number", 9101, vtInt, 0, offsetof(LevelObs1Data, stationNumber), 0},
-    {"IsABs", 9107, vtInt, 0, offsetof(LevelObs1Data, isABs), 0},
-    {"IsATP", 9108, vtInt, 0, offsetof(LevelObs1Data, isATP), 0},
-    {"Vert Offset", 9109, vtVDist, 0, offsetof(LevelObs1Data, vertOffset), 0},
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(LevelObs1Data, pointId), 0},
+    {"Distance", RS_DISTANCE, vtHDist, 0, offsetof(LevelObs1Data, distance), 0},
+    {"Mid Wire", RS_MID_WIRE, vtVDist, 0, offsetof(LevelObs1Data, midWire), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(LevelObs1Data, featureCode), 0},
+    {"Station Number", RS_STN_NUMBER, vtInt, 0, offsetof(LevelObs1Data, stationNumber), 0},
+    {"IsABs", RS_ISABS, vtInt, 0, offsetof(LevelObs1Data, isABs), 0},
+    {"IsATP", RS_ISATP, vtInt, 0, offsetof(LevelObs1Data, isATP), 0},
+    {"Vert Offset", RS_VERT_OFFSET, vtVDist, 0, offsetof(LevelObs1Data, vertOffset), 0},
 };
 constexpr PropertyTable<kRecLevelObs1PropCount> kLevelObs1Table(kLevelObs1Descriptors);
 
 const PropDescriptor kLevelObs3Descriptors[kRecLevelObs3PropCount] = {
-    {"Top Wire", 9111, vtVDist, 0, offsetof(LevelObs3Data, topWire), 0},
-    {"Low Wire", 9112, vtVDist, 0, offsetof(LevelObs3Data, lowWire), 0},
+    {"Top Wire", RS_TOP_WIRE, vtVDist, 0, offsetof(LevelObs3Data, topWire), 0},
+    {"Low Wire", RS_LOW_WIRE, vtVDist, 0, offsetof(LevelObs3Data, lowWire), 0},
 };
 constexpr PropertyTable<kRecLevelObs3PropCount> kLevelObs3Table(kLevelObs3Descriptors);
 

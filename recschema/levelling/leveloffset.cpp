@@ -1,6 +1,7 @@
 // CRecLevelOffset: the level offset record OFFSET (class 0x4329, record type 65), one
 // vertical offset (reclevelling.h gives the line).
 #include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/reclevelling.h"
 #include "recschema/recordtypes.h"
 
@@ -20,7 +21,7 @@ struct LevelOffsetData : PlainMembers {
 };
 
 const PropDescriptor kLevelOffsetDescriptors[kRecLevelOffsetPropCount] = {
-    {"Vert Offset", 9109, vtVDist, 0, offsetof(LevelOffsetData, vertOffset), 0},
+    {"Vert Offset", RS_VERT_OFFSET, vtVDist, 0, offsetof(LevelOffsetData, vertOffset), 0},
 };
 constexpr PropertyTable<kRecLevelOffsetPropCount> kLevelOffsetTable(kLevelOffsetDescriptors);
 

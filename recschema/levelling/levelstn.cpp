@@ -2,6 +2,7 @@
 // number, the id of its backsight point and the count of turning points (reclevelling.h
 // gives the line).
 #include "conventional/fieldforms.h"
+#include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/reclevelling.h"
 #include "recschema/recordtypes.h"
@@ -33,9 +34,9 @@ struct LevelStnData : PlainMembers {
 };
 
 const PropDescriptor kLevelStnDescriptors[kRecLevelStnPropCount] = {
-    {"Station Number", 9101, vtInt, 0, offsetof(LevelStnData, stationNumber), 0},
-    {"BS Point ID", 9102, vtString, 0, offsetof(LevelStnData, bsPointId), 0},
-    {"Turning Pt Count", 9103, vtInt, 0, offsetof(LevelStnData, turningPtCount), 0},
+    {"Station Number", RS_STN_NUMBER, vtInt, 0, offsetof(LevelStnData, stationNumber), 0},
+    {"BS Point ID", RS_BS_PT_ID, vtString, 0, offsetof(LevelStnData, bsPointId), 0},
+    {"Turning Pt Count", RS_TP_COUNT, vtInt, 0, offsetof(LevelStnData, turningPtCount), 0},
 };
 constexpr PropertyTable<kRecLevelStnPropCount> kLevelStnTable(kLevelStnDescriptors);
 

@@ -5,6 +5,7 @@
 // from column 4, stored in property order after the record base. A Horizontal Curve made by
 // itself has no record type.
 #include "recschema/rechorizalign.h"
+#include "server/strings.h"
 
 #include "recschema/recordtypes.h"
 #include "road/numberrow.h"
@@ -21,10 +22,10 @@ constexpr NumberKind kLength = NumberKind::Distance;
 constexpr NumberKind kDirection = NumberKind::Angle;
 
 const PropDescriptor kHorizAlignProperties[kRecHorizAlignPropCount] = {
-    {"Start Station", 9158, vtChainage, 0, RowOffset<4>(hlStartStation), 0},
-    {"Start Azimuth", 9159, vtAzimuth, 0, RowOffset<4>(hlStartAzimuth), 0},
-    {"Start Northing", 9160, vtNorth, 0, RowOffset<4>(hlStartNorthing), 0},
-    {"Start Easting", 9161, vtEast, 0, RowOffset<4>(hlStartEasting), 0},
+    {"Start Station", RS_START_STATION, vtChainage, 0, RowOffset<4>(hlStartStation), 0},
+    {"Start Azimuth", RS_START_AZIMUTH, vtAzimuth, 0, RowOffset<4>(hlStartAzimuth), 0},
+    {"Start Northing", RS_START_NORTHING, vtNorth, 0, RowOffset<4>(hlStartNorthing), 0},
+    {"Start Easting", RS_START_EASTING, vtEast, 0, RowOffset<4>(hlStartEasting), 0},
 };
 constexpr PropertyTable<kRecHorizAlignPropCount> kHorizAlignTable(kHorizAlignProperties);
 
@@ -34,8 +35,8 @@ using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, 
 
 // The northing comes first whatever the layout's coordinate order.
 const PropDescriptor kHorizPointProperties[kRecHorizPointPropCount] = {
-    {"Northing", 9056, vtNorth, 0, RowOffset<2>(hpNorthing), 0},
-    {"Easting", 9057, vtEast, 0, RowOffset<2>(hpEasting), 0},
+    {"Northing", RS_NORTH, vtNorth, 0, RowOffset<2>(hpNorthing), 0},
+    {"Easting", RS_EAST, vtEast, 0, RowOffset<2>(hpEasting), 0},
 };
 constexpr PropertyTable<kRecHorizPointPropCount> kHorizPointTable(kHorizPointProperties);
 
@@ -44,8 +45,8 @@ using CRecHorizPoint =
                 ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
 
 const PropDescriptor kHorizStrtProperties[kRecHorizStrtPropCount] = {
-    {"Azimuth", 9043, vtAzimuth, 0, RowOffset<2>(hsAzimuth), 0},
-    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hsDistance), 0},
+    {"Azimuth", RS_AZIMUTH, vtAzimuth, 0, RowOffset<2>(hsAzimuth), 0},
+    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(hsDistance), 0},
 };
 constexpr PropertyTable<kRecHorizStrtPropCount> kHorizStrtTable(kHorizStrtProperties);
 
@@ -54,8 +55,8 @@ using CRecHorizStrt =
                 ClassId::VRecHorizStrt, RecordType::RecHorizStrt>;
 
 const PropDescriptor kHorizCurveProperties[kRecHorizCurvePropCount] = {
-    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hcDistance), 0},
-    {"Radius", 9155, vtHDist, 0, RowOffset<2>(hcRadius), 0},
+    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(hcDistance), 0},
+    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<2>(hcRadius), 0},
 };
 constexpr PropertyTable<kRecHorizCurvePropCount> kHorizCurveTable(kHorizCurveProperties);
 

@@ -5,6 +5,7 @@
 // (recschema/recroad.h), read at fixed columns whatever the base wrote before them. Unlike a
 // plain station, a new road station is not a live record.
 #include "recschema/recroad.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
@@ -34,9 +35,9 @@ struct RoadStationData : PlainMembers {
 };
 
 const PropDescriptor kRoadStationProperties[kRecRoadStationPropCount] = {
-    {"Station", 9090, vtChainage, 0, offsetof(RoadStationData, station), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(RoadStationData, offset), 0},
-    {"Road Name", 9092, vtString, 0, offsetof(RoadStationData, roadName), 0},
+    {"Station", RS_STATION, vtChainage, 0, offsetof(RoadStationData, station), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadStationData, offset), 0},
+    {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadStationData, roadName), 0},
 };
 constexpr PropertyTable<kRecRoadStationPropCount> kRoadStationTable(kRoadStationProperties);
 
@@ -74,8 +75,8 @@ struct RoadPositionData : PlainMembers {
 };
 
 const PropDescriptor kRoadPositionProperties[kRecRoadPositionPropCount] = {
-    {"Station", 9090, vtChainage, 0, offsetof(RoadPositionData, station), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
+    {"Station", RS_STATION, vtChainage, 0, offsetof(RoadPositionData, station), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
 };
 constexpr PropertyTable<kRecRoadPositionPropCount> kRoadPositionTable(kRoadPositionProperties);
 

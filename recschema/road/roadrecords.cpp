@@ -8,6 +8,7 @@
 //          delta elevation, feature code (string)
 //   XSEC   station, left template, right template (strings)
 #include "recschema/recroad.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
@@ -25,8 +26,8 @@ const uint32_t kTextWidth = 16;
 // ROAD ----------------------------------------------------------------------------------------
 
 const PropDescriptor kRoadNameProperties[kRecRoadNamePropCount] = {
-    {"Road Name", 9092, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
-    {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
+    {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
+    {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
 constexpr PropertyTable<kRecRoadNamePropCount> kRoadNameTable(kRoadNameProperties);
@@ -60,14 +61,14 @@ struct RoadCheckData : PlainMembers {
 };
 
 const PropDescriptor kRoadCheckProperties[kRecRoadCheckPropCount] = {
-    {"Point ID", 9049, vtString, 0, offsetof(RoadCheckData, pointId), 0},
-    {"Station", 9090, vtChainage, 0, offsetof(RoadCheckData, station), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(RoadCheckData, offset), 0},
-    {"Elevation", 9058, vtElev, 0, offsetof(RoadCheckData, elevation), 0},
-    {"Delta Station", 9094, vtChainage, 0, offsetof(RoadCheckData, deltaStation), 0},
-    {"Delta Offset", 9095, vtHDist, 0, offsetof(RoadCheckData, deltaOffset), 0},
-    {"Delta Elevation", 9096, vtElev, 0, offsetof(RoadCheckData, deltaElevation), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(RoadCheckData, featureCode), 0},
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(RoadCheckData, pointId), 0},
+    {"Station", RS_STATION, vtChainage, 0, offsetof(RoadCheckData, station), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadCheckData, offset), 0},
+    {"Elevation", RS_ELEV, vtElev, 0, offsetof(RoadCheckData, elevation), 0},
+    {"Delta Station", RS_DELTA_STATION, vtChainage, 0, offsetof(RoadCheckData, deltaStation), 0},
+    {"Delta Offset", RS_DELTA_OFFSET, vtHDist, 0, offsetof(RoadCheckData, deltaOffset), 0},
+    {"Delta Elevation", RS_DELTA_ELEVATION, vtElev, 0, offsetof(RoadCheckData, deltaElevation), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(RoadCheckData, featureCode), 0},
 };
 constexpr PropertyTable<kRecRoadCheckPropCount> kRoadCheckTable(kRoadCheckProperties);
 
@@ -113,9 +114,9 @@ struct CrossSectData : PlainMembers {
 };
 
 const PropDescriptor kCrossSectProperties[kRecCrossSectPropCount] = {
-    {"Station", 9090, vtChainage, 0, offsetof(CrossSectData, station), 0},
-    {"LeftTemplate", 9174, vtString, 0, offsetof(CrossSectData, leftTemplate), 0},
-    {"RightTemplate", 9175, vtString, 0, offsetof(CrossSectData, rightTemplate), 0},
+    {"Station", RS_STATION, vtChainage, 0, offsetof(CrossSectData, station), 0},
+    {"LeftTemplate", RS_LEFT_TEMPLATE, vtString, 0, offsetof(CrossSectData, leftTemplate), 0},
+    {"RightTemplate", RS_RIGHT_TEMPLATE, vtString, 0, offsetof(CrossSectData, rightTemplate), 0},
 };
 constexpr PropertyTable<kRecCrossSectPropCount> kCrossSectTable(kCrossSectProperties);
 

@@ -5,6 +5,7 @@
 // APPLY SUPER station, left super-elevation and its code, right super-elevation and its code,
 // left and right widening, pivot (8 bytes a real, 4 bytes a code or the pivot).
 #include "recschema/recsuperelev.h"
+#include "server/strings.h"
 
 #include "records/codedmember.h"
 #include "records/numberfields.h"
@@ -31,8 +32,8 @@ struct DefSuperElevData : PlainMembers {
 };
 
 const PropDescriptor kDefSuperElevProperties[kRecDefSuperElevPropCount] = {
-    {"Start Station", 9187, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
-    {"End Station", 9188, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
+    {"Start Station", RS_SUPER_START_STATION, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
+    {"End Station", RS_END_STATION, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
 };
 constexpr PropertyTable<kRecDefSuperElevPropCount> kDefSuperElevTable(kDefSuperElevProperties);
 
@@ -92,12 +93,13 @@ struct AppSuperElevData : PlainMembers {
 };
 
 const PropDescriptor kAppSuperElevProperties[kRecAppSuperElevPropCount] = {
-    {"Station", 9190, vtChainage, 0, offsetof(AppSuperElevData, station), 0},
-    {"Left Super", 9191, vtGrade, 0, offsetof(AppSuperElevData, leftSuper), 0},
-    {"Right Super", 9192, vtGrade, 0, offsetof(AppSuperElevData, rightSuper), 0},
-    {"Left Widen", 9193, vtHDist, 0, offsetof(AppSuperElevData, leftWiden), 0},
-    {"Right Widen", 9194, vtHDist, 0, offsetof(AppSuperElevData, rightWiden), 0},
-    {"Pivot Position", 9195, SchemaEnum::Pivot_Type, kEnumProperty, offsetof(AppSuperElevData, pivot), 0},
+    {"Station", RS_SUPER_STATION, vtChainage, 0, offsetof(AppSuperElevData, station), 0},
+    {"Left Super", RS_LEFT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, leftSuper), 0},
+    {"Right Super", RS_RIGHT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, rightSuper), 0},
+    {"Left Widen", RS_LEFT_WIDEN, vtHDist, 0, offsetof(AppSuperElevData, leftWiden), 0},
+    {"Right Widen", RS_RIGHT_WIDEN, vtHDist, 0, offsetof(AppSuperElevData, rightWiden), 0},
+    {"Pivot Position", RS_PIVOT_POSITION, SchemaEnum::Pivot_Type, kEnumProperty,
+     offsetof(AppSuperElevData, pivot), 0},
 };
 constexpr PropertyTable<kRecAppSuperElevPropCount> kAppSuperElevTable(kAppSuperElevProperties);
 

@@ -8,6 +8,7 @@
 //   TEMP-GRADE     grade, horizontal distance, the grade's code
 //   side slopes    cut value, its code, fill value, its code
 #include "recschema/rectemplate.h"
+#include "server/strings.h"
 
 #include "records/codedmember.h"
 #include "records/numberfields.h"
@@ -25,8 +26,8 @@ namespace {
 // TEMP and TEMP-OFS ---------------------------------------------------------------------------
 
 const PropDescriptor kTemplateProperties[kRecTemplatePropCount] = {
-    {"Template Name", 9177, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
-    {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
+    {"Template Name", RS_TEMPLATE_NAME, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
+    {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
 constexpr PropertyTable<kRecTemplatePropCount> kTemplateTable(kTemplateProperties);
@@ -35,8 +36,8 @@ using CRecTemplate = RoadFields::NameRecord<VRecTemplate, ClassId::VRecTemplate,
 SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(ClassId::VRecTemplate, kTemplateTable));
 
 const PropDescriptor kTemplOffsetProperties[kRecTemplOffsetPropCount] = {
-    {"Offset", 9091, vtHDist, 0, RoadFields::RowOffset<2>(toOffset), 0},
-    {"Height Difference", 9179, vtVDist, 0, RoadFields::RowOffset<2>(toHeightDifference), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, RoadFields::RowOffset<2>(toOffset), 0},
+    {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0, RoadFields::RowOffset<2>(toHeightDifference), 0},
 };
 constexpr PropertyTable<kRecTemplOffsetPropCount> kTemplOffsetTable(kTemplOffsetProperties);
 
@@ -66,8 +67,9 @@ struct TemplGradeData : PlainMembers {
 };
 
 const PropDescriptor kTemplGradeProperties[kRecTemplGradePropCount] = {
-    {"Grade", 9181, vtGrade, 0, offsetof(TemplGradeData, grade), 0},
-    {"Horizontal Distance", 9182, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance), 0},
+    {"Grade", RS_GRADE, vtGrade, 0, offsetof(TemplGradeData, grade), 0},
+    {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance),
+     0},
 };
 constexpr PropertyTable<kRecTemplGradePropCount> kTemplGradeTable(kTemplGradeProperties);
 
@@ -124,13 +126,13 @@ struct SideSlopeData : PlainMembers {
 };
 
 const PropDescriptor kTemplSlopeProperties[kRecTemplSlopePropCount] = {
-    {"Cut Grade", 9184, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
-    {"Fill Grade", 9185, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
+    {"Cut Grade", RS_CUT_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
+    {"Fill Grade", RS_FILL_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
 constexpr PropertyTable<kRecTemplSlopePropCount> kTemplSlopeTable(kTemplSlopeProperties);
 const PropDescriptor kTemplSSlopeProperties[kRecTemplSSlopePropCount] = {
-    {"Cut Batter", 9201, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
-    {"Fill Batter", 9202, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
+    {"Cut Batter", RS_CUT_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
+    {"Fill Batter", RS_FILL_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
 constexpr PropertyTable<kRecTemplSSlopePropCount> kTemplSSlopeTable(kTemplSSlopeProperties);
 

@@ -5,6 +5,7 @@
 // vertical distance, offset, height difference (8 bytes each), super elevation and widening
 // (4 bytes each), feature code (string).
 #include "recschema/rectemplate.h"
+#include "server/strings.h"
 
 #include "records/codedmember.h"
 #include "records/numberfields.h"
@@ -48,15 +49,16 @@ struct TemplElementData : PlainMembers {
 };
 
 const PropDescriptor kProperties[kRecTemplElementPropCount] = {
-    {"Grade", 9181, vtGrade, 0, offsetof(TemplElementData, grade), 0},
-    {"Horizontal Distance", 9182, vtHDist, 0, offsetof(TemplElementData, horizontalDistance), 0},
-    {"Vertical Distance", 9197, vtVDist, 0, offsetof(TemplElementData, verticalDistance), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(TemplElementData, offset), 0},
-    {"Height Difference", 9179, vtVDist, 0, offsetof(TemplElementData, heightDifference), 0},
-    {"Super Elevation", 9198, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, superElevation),
-     0},
-    {"Widening", 9199, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, widening), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(TemplElementData, featureCode), 0},
+    {"Grade", RS_GRADE, vtGrade, 0, offsetof(TemplElementData, grade), 0},
+    {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0,
+     offsetof(TemplElementData, horizontalDistance), 0},
+    {"Vertical Distance", RS_VERTICAL_DISTANCE, vtVDist, 0, offsetof(TemplElementData, verticalDistance), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(TemplElementData, offset), 0},
+    {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0, offsetof(TemplElementData, heightDifference), 0},
+    {"Super Elevation", RS_SUPER_ELEVATION, SchemaEnum::Use_Type, kEnumProperty,
+     offsetof(TemplElementData, superElevation), 0},
+    {"Widening", RS_WIDENING, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, widening), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(TemplElementData, featureCode), 0},
 };
 constexpr PropertyTable<kRecTemplElementPropCount> kTable(kProperties);
 

@@ -5,6 +5,7 @@
 // Stored form after the record base: station, elevation, then the radius or length. A
 // Vertical Curve made by itself has no record type.
 #include "recschema/recvertalign.h"
+#include "server/strings.h"
 
 #include "recschema/recordtypes.h"
 #include "road/numberrow.h"
@@ -20,18 +21,18 @@ namespace {
 constexpr NumberKind kLength = NumberKind::Distance;
 
 const PropDescriptor kVertCurveProperties[kRecVertCurvePropCount] = {
-    {"Station", 9090, vtChainage, 0, RowOffset<2>(vcStation), 0},
-    {"Elevation", 9058, vtElev, 0, RowOffset<2>(vcElevation), 0},
+    {"Station", RS_STATION, vtChainage, 0, RowOffset<2>(vcStation), 0},
+    {"Elevation", RS_ELEV, vtElev, 0, RowOffset<2>(vcElevation), 0},
 };
 constexpr PropertyTable<kRecVertCurvePropCount> kVertCurveTable(kVertCurveProperties);
 
 const PropDescriptor kCircVCProperties[kRecCircVCPropCount] = {
-    {"Radius", 9155, vtHDist, 0, RowOffset<1>(ccRadius), 0},
+    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<1>(ccRadius), 0},
 };
 constexpr PropertyTable<kRecCircVCPropCount> kCircVCTable(kCircVCProperties);
 
 const PropDescriptor kParabVCProperties[kRecParabVCPropCount] = {
-    {"Length", 9171, vtHDist, 0, RowOffset<1>(pcLength), 0},
+    {"Length", RS_LENGTH, vtHDist, 0, RowOffset<1>(pcLength), 0},
 };
 constexpr PropertyTable<kRecParabVCPropCount> kParabVCTable(kParabVCProperties);
 
