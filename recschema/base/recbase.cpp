@@ -10,7 +10,7 @@ using namespace RecordLine;
 // A new derivation code is upper-cased in place when the caller's string is its own; a
 // string that others share is left as it is, since changing it would change their text too.
 bool RecBasePart::ValidateProp(uint32_t classId, uint16_t index, const void* values) {
-    if (classId != ClassId::VRecBase || index != rbDerivationCode || !values) return true;
+    if (classId != ClassId::VRecBase || index != RecBaseProp::DerivationCode || !values) return true;
     VString* code = *static_cast<VString* const*>(values);
     if (code && code->GetRefCount() == 1) code->MakeUpper();
     return true;
@@ -18,7 +18,7 @@ bool RecBasePart::ValidateProp(uint32_t classId, uint16_t index, const void* val
 
 namespace {
 
-const PropDescriptor kRecBaseDescriptors[kRecBasePropCount] = {
+const PropDescriptor kRecBaseDescriptors[RecBaseProp::Count] = {
     {"Record Number", RS_RECNUM, vtUInt32, 0, offsetof(RecBaseData, recordNumber), 0},
     {"Record Type", RS_RECTYPE, vtInt, 0, offsetof(RecBaseData, recordType), 0},
     {"Derivation Code", RS_DERCODE, vtString, pfCustomValidate, offsetof(RecBaseData, derivationCode), 0},
@@ -26,7 +26,7 @@ const PropDescriptor kRecBaseDescriptors[kRecBasePropCount] = {
     {"Use For Reduction", RS_USE_FOR_RED, vtBool, 0, offsetof(RecBaseData, useForReduction), 0},
     {"Live Record", RS_LIVE_RECORD, vtBool, 0, offsetof(RecBaseData, liveRecord), 0},
 };
-constexpr PropertyTable<kRecBasePropCount> kRecBaseTable(kRecBaseDescriptors);
+constexpr PropertyTable<RecBaseProp::Count> kRecBaseTable(kRecBaseDescriptors);
 
 // A plain record: no record type of its own and no line.
 class CRecBase final : public SchemaClass<CRecBase, CRecBaseT<VRecBase>> {

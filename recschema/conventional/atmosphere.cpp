@@ -28,11 +28,11 @@ struct AtmosphereData : PlainMembers {
     }
 };
 
-const PropDescriptor kAtmosphereDescriptors[kRecAtmospherePropCount] = {
+const PropDescriptor kAtmosphereDescriptors[RecAtmosphereProp::Count] = {
     {"Pressure", RS_PRESS, vtPress, 0, offsetof(AtmosphereData, pressure), 0},
     {"Temperature", RS_TEMP, vtTemp, 0, offsetof(AtmosphereData, temperature), 0},
 };
-constexpr PropertyTable<kRecAtmospherePropCount> kAtmosphereTable(kAtmosphereDescriptors);
+constexpr PropertyTable<RecAtmosphereProp::Count> kAtmosphereTable(kAtmosphereDescriptors);
 
 using CRecAtmosphere =
     OneLevelRecord<VRecAtmosphere, AtmosphereData, ClassId::VRecAtmosphere, RecordType::RecAtmosphere>;

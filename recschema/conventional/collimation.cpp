@@ -26,11 +26,11 @@ struct CollimationData : PlainMembers {
     }
 };
 
-const PropDescriptor kCollimationDescriptors[kRecCollimationPropCount] = {
+const PropDescriptor kCollimationDescriptors[RecCollimationProp::Count] = {
     {"Vertical Collimation", RS_VERT_COLL, vtVAng, 0, offsetof(CollimationData, vertical), 0},
     {"Horizontal Collimation", RS_HOR_COLL, vtHAng, 0, offsetof(CollimationData, horizontal), 0},
 };
-constexpr PropertyTable<kRecCollimationPropCount> kCollimationTable(kCollimationDescriptors);
+constexpr PropertyTable<RecCollimationProp::Count> kCollimationTable(kCollimationDescriptors);
 
 using CRecCollimation =
     OneLevelRecord<VRecCollimation, CollimationData, ClassId::VRecCollimation, RecordType::RecCollimation>;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const PropDescriptor kLLHStationDescriptors[kRecLLHStationPropCount] = {
+const PropDescriptor kLLHStationDescriptors[RecLLHStationProp::Count] = {
     {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(LatLongPointData<true>, pointId), 0},
     {"Latitude", RS_LATITUDE, vtLat, 0, offsetof(LatLongPointData<true>, latitude), 0},
     {"Longitude", RS_LONGITUDE, vtLon, 0, offsetof(LatLongPointData<true>, longitude), 0},
@@ -24,7 +24,7 @@ const PropDescriptor kLLHStationDescriptors[kRecLLHStationPropCount] = {
     {"Original Point ID", RS_ORIGINAL_POINT_ID, vtString, 0,
      offsetof(LatLongPointData<true>, originalPointId), 0},
 };
-constexpr PropertyTable<kRecLLHStationPropCount> kLLHStationTable(kLLHStationDescriptors);
+constexpr PropertyTable<RecLLHStationProp::Count> kLLHStationTable(kLLHStationDescriptors);
 
 using CRecLLHStation =
     LatLongRecord<VRecLLHStation, ClassId::VRecLLHStation, RecordType::RecLLHStation, true>;

@@ -35,7 +35,7 @@ struct ObservationMCData : MeasurementData {
 
 // The two property tables differ in the names of the angles, the type of the horizontal
 // angle (a circle reading against an azimuth) and the record view's enumeration.
-const PropDescriptor kObservationDescriptors[kRecObservationPropCount] = {
+const PropDescriptor kObservationDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(MeasurementData, sourceReducedId), 0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
@@ -49,7 +49,7 @@ const PropDescriptor kObservationDescriptors[kRecObservationPropCount] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-const PropDescriptor kObservationMCDescriptors[kRecObservationPropCount] = {
+const PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(MeasurementData, sourceReducedId), 0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
@@ -63,8 +63,8 @@ const PropDescriptor kObservationMCDescriptors[kRecObservationPropCount] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-constexpr PropertyTable<kRecObservationPropCount> kObservationTable(kObservationDescriptors);
-constexpr PropertyTable<kRecObservationPropCount> kObservationMCTable(kObservationMCDescriptors);
+constexpr PropertyTable<RecObservationProp::Count> kObservationTable(kObservationDescriptors);
+constexpr PropertyTable<RecObservationProp::Count> kObservationMCTable(kObservationMCDescriptors);
 
 using CRecObservation = RecordClass::PlainRecord<
     RecordClass::Level<RecordClass::RecBaseLevel<VRecObservation>, ObservationData, ClassId::VRecObservation>,

@@ -4,10 +4,10 @@
 
 namespace {
 
-const PropDescriptor kPositionDescriptors[kRecPositionPropCount] = {
+const PropDescriptor kPositionDescriptors[RecPositionProp::Count] = {
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(PositionData, featureCode), 0},
 };
-constexpr PropertyTable<kRecPositionPropCount> kPositionTable(kPositionDescriptors);
+constexpr PropertyTable<RecPositionProp::Count> kPositionTable(kPositionDescriptors);
 
 using CRecPosition =
     RecordClass::PlainRecord<PositionLevel<VRecPosition>, ClassId::VRecPosition, RecordType::RecPosition>;

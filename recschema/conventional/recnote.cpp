@@ -37,10 +37,10 @@ struct RecNoteData : PlainMembers {
     }
 };
 
-const PropDescriptor kRecNoteDescriptors[kRecNotePropCount] = {
+const PropDescriptor kRecNoteDescriptors[RecNoteProp::Count] = {
     {"Note", RS_NOTE, vtString, 0, offsetof(RecNoteData, note), 0},
 };
-constexpr PropertyTable<kRecNotePropCount> kRecNoteTable(kRecNoteDescriptors);
+constexpr PropertyTable<RecNoteProp::Count> kRecNoteTable(kRecNoteDescriptors);
 
 using CRecNote = OneLevelRecord<VRecNote, RecNoteData, ClassId::VRecNote, RecordType::RecNote>;
 

@@ -36,7 +36,7 @@ struct RedCoordData : PlainMembers {
     }
 };
 
-const PropDescriptor kRedCoordDescriptors[kRedCoordPropCount] = {
+const PropDescriptor kRedCoordDescriptors[RedCoordProp::Count] = {
     {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(RedCoordData, pointId), 0},
     {"XYZ", RS_XYZ, vtXYZ, 0, offsetof(RedCoordData, xyz), 0},
     {"FeatureCode", RS_FEAT_CODE, vtString, 0, offsetof(RedCoordData, featureCode), 0},
@@ -49,7 +49,7 @@ const PropDescriptor kRedCoordDescriptors[kRedCoordPropCount] = {
     {"FB OID", RS_FB_OID, vtSInt32, pfPointIdCategory, offsetof(RedCoordData, fieldBookOid), 0},
     {"LLH", RS_LLH, vtLLH, 0, offsetof(RedCoordData, llh), 0},
 };
-constexpr PropertyTable<kRedCoordPropCount> kRedCoordTable(kRedCoordDescriptors);
+constexpr PropertyTable<RedCoordProp::Count> kRedCoordTable(kRedCoordDescriptors);
 
 void CopyTriple(double (&to)[3], const double (&from)[3]) {
     for (int i = 0; i < 3; ++i)

@@ -6,7 +6,7 @@
 
 namespace {
 
-const PropDescriptor kReducedMeasDescriptors[kRecReducedMeasPropCount] = {
+const PropDescriptor kReducedMeasDescriptors[RecReducedMeasProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(MeasurementData, sourceReducedId), 0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
@@ -20,7 +20,7 @@ const PropDescriptor kReducedMeasDescriptors[kRecReducedMeasPropCount] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-constexpr PropertyTable<kRecReducedMeasPropCount> kReducedMeasTable(kReducedMeasDescriptors);
+constexpr PropertyTable<RecReducedMeasProp::Count> kReducedMeasTable(kReducedMeasDescriptors);
 
 // The record view of a new record is 0 ("RED").
 using CRecReducedMeas = RecordClass::PlainRecord<ReducedMeasLevel<VRecReducedMeas>, ClassId::VRecReducedMeas,

@@ -26,10 +26,10 @@ struct ScaleData : PlainMembers {
     }
 };
 
-const PropDescriptor kScaleDescriptors[kRecScalePropCount] = {
+const PropDescriptor kScaleDescriptors[RecScaleProp::Count] = {
     {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(ScaleData, scaleFactor), 0},
 };
-constexpr PropertyTable<kRecScalePropCount> kScaleTable(kScaleDescriptors);
+constexpr PropertyTable<RecScaleProp::Count> kScaleTable(kScaleDescriptors);
 
 using CRecScale = OneLevelRecord<VRecScale, ScaleData, ClassId::VRecScale, RecordType::RecScale>;
 

@@ -23,10 +23,10 @@ struct TargetData : PlainMembers {
     }
 };
 
-const PropDescriptor kTargetDescriptors[kRecTargetPropCount] = {
+const PropDescriptor kTargetDescriptors[RecTargetProp::Count] = {
     {"Target Height", RS_TRGT_HT, vtTargHt, 0, offsetof(TargetData, targetHeight), 0},
 };
-constexpr PropertyTable<kRecTargetPropCount> kTargetTable(kTargetDescriptors);
+constexpr PropertyTable<RecTargetProp::Count> kTargetTable(kTargetDescriptors);
 
 // A new target record has Live Record set.
 using CRecTarget = OneLevelRecord<VRecTarget, TargetData, ClassId::VRecTarget, RecordType::RecTarget, true>;

@@ -81,7 +81,7 @@ struct FieldBookData {
 
 #define FB_PROP(Name, Label, Type, Flags, Member)                                                            \
     { Name, Label, Type, Flags, offsetof(FieldBookData, Member), 0 }
-const PropDescriptor kFieldBookDescriptors[kFieldBookPropCount] = {
+const PropDescriptor kFieldBookDescriptors[FieldBookProp::Count] = {
     FB_PROP("Record Number", RS_RECNUM, vtUInt32, 0, recordNumber),
     FB_PROP("Name", RS_NAME, vtString, 0, name),
     FB_PROP("Horizontal Angle", 9210, vtEnum, 0, horizontalAngle),
@@ -107,7 +107,7 @@ const PropDescriptor kFieldBookDescriptors[kFieldBookPropCount] = {
     FB_PROP("Plane Curvature Correction", RS_PLANE_CURVATURE_CORRECTION, vtBool, 0, planeCurvatureCorr),
 };
 #undef FB_PROP
-constexpr PropertyTable<kFieldBookPropCount> kFieldBookTable(kFieldBookDescriptors);
+constexpr PropertyTable<FieldBookProp::Count> kFieldBookTable(kFieldBookDescriptors);
 
 const char* const kHorizontalAngleNames[] = {"Right", "Left", nullptr};
 const char* const kRefractionNames[] = {"Constant1", "Constant2", nullptr};

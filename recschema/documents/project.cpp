@@ -63,7 +63,7 @@ struct ProjectData {
 
 #define PRJ_PROP(Name, Label, Type, Flags, Member)                                                           \
     { Name, Label, Type, Flags, offsetof(ProjectData, Member), 0 }
-const PropDescriptor kProjectDescriptors[kProjectPropCount] = {
+const PropDescriptor kProjectDescriptors[ProjectProp::Count] = {
     PRJ_PROP("Name", RS_NAME, vtString, 0, name),
     PRJ_PROP("FPAll", RS_FPALL, ClassId::VFmtParseAll, pfObject | pfReadOnly, unitSettings),
     PRJ_PROP("FB Reduction", RS_FB_REDUCTION, vtEnum, 0, fbReduction),
@@ -94,7 +94,7 @@ const PropDescriptor kProjectDescriptors[kProjectPropCount] = {
              initCoordSetup),
 };
 #undef PRJ_PROP
-constexpr PropertyTable<kProjectPropCount> kProjectTable(kProjectDescriptors);
+constexpr PropertyTable<ProjectProp::Count> kProjectTable(kProjectDescriptors);
 
 // The choices of the section "Preferences", in the order of their values.
 const char* const kReductionNames[] = {"Manual", "Automatic", nullptr};

@@ -21,13 +21,13 @@ struct ViewInfoData {
     uint32_t viewState;
 };
 
-const PropDescriptor kViewInfoDescriptors[kViewInfoPropCount] = {
+const PropDescriptor kViewInfoDescriptors[ViewInfoProp::Count] = {
     {"View Type", RS_VIEW_TYPE, vtEnum, 0, offsetof(ViewInfoData, viewType), 0},
     {"Visible", RS_VISIBLE, vtBool, 0, offsetof(ViewInfoData, visible), 0},
     {"Size and Position", RS_SIZE_AND_POSITION, vtString, 0, offsetof(ViewInfoData, sizeAndPosition), 0},
     {"View State", RS_VIEW_STATE, vtEnum, 0, offsetof(ViewInfoData, viewState), 0},
 };
-constexpr PropertyTable<kViewInfoPropCount> kViewInfoTable(kViewInfoDescriptors);
+constexpr PropertyTable<ViewInfoProp::Count> kViewInfoTable(kViewInfoDescriptors);
 
 class CViewInfo final : public SchemaClass<CViewInfo, CSchemaObjectT<VViewInfo>> {
 public:
@@ -36,8 +36,8 @@ public:
     explicit CViewInfo(bool) : data_{} {
         int32_t hidden = 0;
         uint32_t normal = 0;
-        SvrSetPropValue(this, ClassId::VViewInfo, viVisible, &hidden);
-        SvrSetPropValue(this, ClassId::VViewInfo, viViewState, &normal);
+        SvrSetPropValue(this, ClassId::VViewInfo, ViewInfoProp::Visible, &hidden);
+        SvrSetPropValue(this, ClassId::VViewInfo, ViewInfoProp::ViewState, &normal);
     }
     ~CViewInfo() { ReleaseString(&data_.sizeAndPosition); }
 

@@ -26,11 +26,11 @@ struct GPSAntennaData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSAntennaPropCount] = {
+const PropDescriptor kProperties[RecGPSAntennaProp::Count] = {
     {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, antennaHeight), 0},
     {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, secondAntennaHeight), 0},
 };
-constexpr PropertyTable<kRecGPSAntennaPropCount> kTable(kProperties);
+constexpr PropertyTable<RecGPSAntennaProp::Count> kTable(kProperties);
 
 using GPSAntennaLevels = Level<RecBaseLevel<VRecGPSAntenna>, GPSAntennaData, ClassId::VRecGPSAntenna>;
 

@@ -38,7 +38,7 @@ struct GPSVertAdjData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSVertAdjPropCount] = {
+const PropDescriptor kProperties[RecGPSVertAdjProp::Count] = {
     {"Vert Adjust Type", RS_VERT_ADJUST_TYPE, SchemaEnum::VertAdjust_Type, kEnumProperty,
      offsetof(GPSVertAdjData, adjustType), 0},
     {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSVertAdjData, originNorth), 0},
@@ -47,7 +47,7 @@ const PropDescriptor kProperties[kRecGPSVertAdjPropCount] = {
     {"Slope North", RS_SLOPE_NORTH, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
     {"Slope East", RS_SLOPE_EAST, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
 };
-constexpr PropertyTable<kRecGPSVertAdjPropCount> kTable(kProperties);
+constexpr PropertyTable<RecGPSVertAdjProp::Count> kTable(kProperties);
 
 const uint32_t kSlopeWidth = 16; // both layouts
 const int kLongSlopeDecimals = 8;

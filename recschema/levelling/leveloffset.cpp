@@ -20,10 +20,10 @@ struct LevelOffsetData : PlainMembers {
     void Line(LineFields& fields) { fields.Number(vertOffset, kDistance); }
 };
 
-const PropDescriptor kLevelOffsetDescriptors[kRecLevelOffsetPropCount] = {
+const PropDescriptor kLevelOffsetDescriptors[RecLevelOffsetProp::Count] = {
     {"Vert Offset", RS_VERT_OFFSET, vtVDist, 0, offsetof(LevelOffsetData, vertOffset), 0},
 };
-constexpr PropertyTable<kRecLevelOffsetPropCount> kLevelOffsetTable(kLevelOffsetDescriptors);
+constexpr PropertyTable<RecLevelOffsetProp::Count> kLevelOffsetTable(kLevelOffsetDescriptors);
 
 using CRecLevelOffset =
     OneLevelRecord<VRecLevelOffset, LevelOffsetData, ClassId::VRecLevelOffset, RecordType::RecLevelOffset>;

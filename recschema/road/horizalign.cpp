@@ -21,44 +21,44 @@ namespace {
 constexpr NumberKind kLength = NumberKind::Distance;
 constexpr NumberKind kDirection = NumberKind::Angle;
 
-const PropDescriptor kHorizAlignProperties[kRecHorizAlignPropCount] = {
-    {"Start Station", RS_START_STATION, vtChainage, 0, RowOffset<4>(hlStartStation), 0},
-    {"Start Azimuth", RS_START_AZIMUTH, vtAzimuth, 0, RowOffset<4>(hlStartAzimuth), 0},
-    {"Start Northing", RS_START_NORTHING, vtNorth, 0, RowOffset<4>(hlStartNorthing), 0},
-    {"Start Easting", RS_START_EASTING, vtEast, 0, RowOffset<4>(hlStartEasting), 0},
+const PropDescriptor kHorizAlignProperties[RecHorizAlignProp::Count] = {
+    {"Start Station", RS_START_STATION, vtChainage, 0, RowOffset<4>(RecHorizAlignProp::StartStation), 0},
+    {"Start Azimuth", RS_START_AZIMUTH, vtAzimuth, 0, RowOffset<4>(RecHorizAlignProp::StartAzimuth), 0},
+    {"Start Northing", RS_START_NORTHING, vtNorth, 0, RowOffset<4>(RecHorizAlignProp::StartNorthing), 0},
+    {"Start Easting", RS_START_EASTING, vtEast, 0, RowOffset<4>(RecHorizAlignProp::StartEasting), 0},
 };
-constexpr PropertyTable<kRecHorizAlignPropCount> kHorizAlignTable(kHorizAlignProperties);
+constexpr PropertyTable<RecHorizAlignProp::Count> kHorizAlignTable(kHorizAlignProperties);
 
 using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign,
                                                   kLength, kDirection, kLength, kLength>,
                                    ClassId::VRecHorizAlign, RecordType::RecHorizAlign>;
 
 // The northing comes first whatever the layout's coordinate order.
-const PropDescriptor kHorizPointProperties[kRecHorizPointPropCount] = {
-    {"Northing", RS_NORTH, vtNorth, 0, RowOffset<2>(hpNorthing), 0},
-    {"Easting", RS_EAST, vtEast, 0, RowOffset<2>(hpEasting), 0},
+const PropDescriptor kHorizPointProperties[RecHorizPointProp::Count] = {
+    {"Northing", RS_NORTH, vtNorth, 0, RowOffset<2>(RecHorizPointProp::Northing), 0},
+    {"Easting", RS_EAST, vtEast, 0, RowOffset<2>(RecHorizPointProp::Easting), 0},
 };
-constexpr PropertyTable<kRecHorizPointPropCount> kHorizPointTable(kHorizPointProperties);
+constexpr PropertyTable<RecHorizPointProp::Count> kHorizPointTable(kHorizPointProperties);
 
 using CRecHorizPoint =
     PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, kLength, kLength>,
                 ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
 
-const PropDescriptor kHorizStrtProperties[kRecHorizStrtPropCount] = {
-    {"Azimuth", RS_AZIMUTH, vtAzimuth, 0, RowOffset<2>(hsAzimuth), 0},
-    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(hsDistance), 0},
+const PropDescriptor kHorizStrtProperties[RecHorizStrtProp::Count] = {
+    {"Azimuth", RS_AZIMUTH, vtAzimuth, 0, RowOffset<2>(RecHorizStrtProp::Azimuth), 0},
+    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizStrtProp::Distance), 0},
 };
-constexpr PropertyTable<kRecHorizStrtPropCount> kHorizStrtTable(kHorizStrtProperties);
+constexpr PropertyTable<RecHorizStrtProp::Count> kHorizStrtTable(kHorizStrtProperties);
 
 using CRecHorizStrt =
     PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, kDirection, kLength>,
                 ClassId::VRecHorizStrt, RecordType::RecHorizStrt>;
 
-const PropDescriptor kHorizCurveProperties[kRecHorizCurvePropCount] = {
-    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(hcDistance), 0},
-    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<2>(hcRadius), 0},
+const PropDescriptor kHorizCurveProperties[RecHorizCurveProp::Count] = {
+    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Distance), 0},
+    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Radius), 0},
 };
-constexpr PropertyTable<kRecHorizCurvePropCount> kHorizCurveTable(kHorizCurveProperties);
+constexpr PropertyTable<RecHorizCurveProp::Count> kHorizCurveTable(kHorizCurveProperties);
 
 // The curve's level: distance and radius, for the curve itself and for its two kinds.
 template <class I>

@@ -34,12 +34,12 @@ struct RoadStationData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadStationProperties[kRecRoadStationPropCount] = {
+const PropDescriptor kRoadStationProperties[RecRoadStationProp::Count] = {
     {"Station", RS_STATION, vtChainage, 0, offsetof(RoadStationData, station), 0},
     {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadStationData, offset), 0},
     {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadStationData, roadName), 0},
 };
-constexpr PropertyTable<kRecRoadStationPropCount> kRoadStationTable(kRoadStationProperties);
+constexpr PropertyTable<RecRoadStationProp::Count> kRoadStationTable(kRoadStationProperties);
 
 class CRecRoadStation final
     : public Record<CRecRoadStation,
@@ -74,11 +74,11 @@ struct RoadPositionData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadPositionProperties[kRecRoadPositionPropCount] = {
+const PropDescriptor kRoadPositionProperties[RecRoadPositionProp::Count] = {
     {"Station", RS_STATION, vtChainage, 0, offsetof(RoadPositionData, station), 0},
     {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
 };
-constexpr PropertyTable<kRecRoadPositionPropCount> kRoadPositionTable(kRoadPositionProperties);
+constexpr PropertyTable<RecRoadPositionProp::Count> kRoadPositionTable(kRoadPositionProperties);
 
 class CRecRoadPosition final
     : public Record<CRecRoadPosition,

@@ -31,11 +31,11 @@ struct DefSuperElevData : PlainMembers {
     }
 };
 
-const PropDescriptor kDefSuperElevProperties[kRecDefSuperElevPropCount] = {
+const PropDescriptor kDefSuperElevProperties[RecDefSuperElevProp::Count] = {
     {"Start Station", RS_SUPER_START_STATION, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
     {"End Station", RS_END_STATION, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
 };
-constexpr PropertyTable<kRecDefSuperElevPropCount> kDefSuperElevTable(kDefSuperElevProperties);
+constexpr PropertyTable<RecDefSuperElevProp::Count> kDefSuperElevTable(kDefSuperElevProperties);
 
 class CRecDefSuperElev final
     : public Record<CRecDefSuperElev,
@@ -92,7 +92,7 @@ struct AppSuperElevData : PlainMembers {
     }
 };
 
-const PropDescriptor kAppSuperElevProperties[kRecAppSuperElevPropCount] = {
+const PropDescriptor kAppSuperElevProperties[RecAppSuperElevProp::Count] = {
     {"Station", RS_SUPER_STATION, vtChainage, 0, offsetof(AppSuperElevData, station), 0},
     {"Left Super", RS_LEFT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, leftSuper), 0},
     {"Right Super", RS_RIGHT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, rightSuper), 0},
@@ -101,7 +101,7 @@ const PropDescriptor kAppSuperElevProperties[kRecAppSuperElevPropCount] = {
     {"Pivot Position", RS_PIVOT_POSITION, SchemaEnum::Pivot_Type, kEnumProperty,
      offsetof(AppSuperElevData, pivot), 0},
 };
-constexpr PropertyTable<kRecAppSuperElevPropCount> kAppSuperElevTable(kAppSuperElevProperties);
+constexpr PropertyTable<RecAppSuperElevProp::Count> kAppSuperElevTable(kAppSuperElevProperties);
 
 const uint32_t kSuperWidth = 17;
 

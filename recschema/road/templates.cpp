@@ -25,21 +25,22 @@ namespace {
 
 // TEMP and TEMP-OFS ---------------------------------------------------------------------------
 
-const PropDescriptor kTemplateProperties[kRecTemplatePropCount] = {
+const PropDescriptor kTemplateProperties[RecTemplateProp::Count] = {
     {"Template Name", RS_TEMPLATE_NAME, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
     {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
-constexpr PropertyTable<kRecTemplatePropCount> kTemplateTable(kTemplateProperties);
+constexpr PropertyTable<RecTemplateProp::Count> kTemplateTable(kTemplateProperties);
 
 using CRecTemplate = RoadFields::NameRecord<VRecTemplate, ClassId::VRecTemplate, RecordType::RecTemplate>;
 SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(ClassId::VRecTemplate, kTemplateTable));
 
-const PropDescriptor kTemplOffsetProperties[kRecTemplOffsetPropCount] = {
-    {"Offset", RS_OFFSET, vtHDist, 0, RoadFields::RowOffset<2>(toOffset), 0},
-    {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0, RoadFields::RowOffset<2>(toHeightDifference), 0},
+const PropDescriptor kTemplOffsetProperties[RecTemplOffsetProp::Count] = {
+    {"Offset", RS_OFFSET, vtHDist, 0, RoadFields::RowOffset<2>(RecTemplOffsetProp::Offset), 0},
+    {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0,
+     RoadFields::RowOffset<2>(RecTemplOffsetProp::HeightDifference), 0},
 };
-constexpr PropertyTable<kRecTemplOffsetPropCount> kTemplOffsetTable(kTemplOffsetProperties);
+constexpr PropertyTable<RecTemplOffsetProp::Count> kTemplOffsetTable(kTemplOffsetProperties);
 
 using CRecTemplOffset =
     PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset,
@@ -66,12 +67,12 @@ struct TemplGradeData : PlainMembers {
     void KeepCodedValues() { KeepCodedValue(grade, gradeCodedFor); }
 };
 
-const PropDescriptor kTemplGradeProperties[kRecTemplGradePropCount] = {
+const PropDescriptor kTemplGradeProperties[RecTemplGradeProp::Count] = {
     {"Grade", RS_GRADE, vtGrade, 0, offsetof(TemplGradeData, grade), 0},
     {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance),
      0},
 };
-constexpr PropertyTable<kRecTemplGradePropCount> kTemplGradeTable(kTemplGradeProperties);
+constexpr PropertyTable<RecTemplGradeProp::Count> kTemplGradeTable(kTemplGradeProperties);
 
 class CRecTemplGrade final
     : public Record<CRecTemplGrade,
@@ -125,16 +126,16 @@ struct SideSlopeData : PlainMembers {
     }
 };
 
-const PropDescriptor kTemplSlopeProperties[kRecTemplSlopePropCount] = {
+const PropDescriptor kTemplSlopeProperties[RecTemplSlopeProp::Count] = {
     {"Cut Grade", RS_CUT_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
     {"Fill Grade", RS_FILL_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
-constexpr PropertyTable<kRecTemplSlopePropCount> kTemplSlopeTable(kTemplSlopeProperties);
-const PropDescriptor kTemplSSlopeProperties[kRecTemplSSlopePropCount] = {
+constexpr PropertyTable<RecTemplSlopeProp::Count> kTemplSlopeTable(kTemplSlopeProperties);
+const PropDescriptor kTemplSSlopeProperties[RecTemplSSlopeProp::Count] = {
     {"Cut Batter", RS_CUT_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
     {"Fill Batter", RS_FILL_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
-constexpr PropertyTable<kRecTemplSSlopePropCount> kTemplSSlopeTable(kTemplSSlopeProperties);
+constexpr PropertyTable<RecTemplSSlopeProp::Count> kTemplSSlopeTable(kTemplSSlopeProperties);
 
 // The grade form takes the layout's number width; the batter form 17 columns in both layouts.
 const uint32_t kBatterWidth = 17;

@@ -20,21 +20,21 @@ namespace {
 // The unit kinds of the rows' numbers.
 constexpr NumberKind kLength = NumberKind::Distance;
 
-const PropDescriptor kVertCurveProperties[kRecVertCurvePropCount] = {
-    {"Station", RS_STATION, vtChainage, 0, RowOffset<2>(vcStation), 0},
-    {"Elevation", RS_ELEV, vtElev, 0, RowOffset<2>(vcElevation), 0},
+const PropDescriptor kVertCurveProperties[RecVertCurveProp::Count] = {
+    {"Station", RS_STATION, vtChainage, 0, RowOffset<2>(RecVertCurveProp::Station), 0},
+    {"Elevation", RS_ELEV, vtElev, 0, RowOffset<2>(RecVertCurveProp::Elevation), 0},
 };
-constexpr PropertyTable<kRecVertCurvePropCount> kVertCurveTable(kVertCurveProperties);
+constexpr PropertyTable<RecVertCurveProp::Count> kVertCurveTable(kVertCurveProperties);
 
-const PropDescriptor kCircVCProperties[kRecCircVCPropCount] = {
-    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<1>(ccRadius), 0},
+const PropDescriptor kCircVCProperties[RecCircVCProp::Count] = {
+    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<1>(RecCircVCProp::Radius), 0},
 };
-constexpr PropertyTable<kRecCircVCPropCount> kCircVCTable(kCircVCProperties);
+constexpr PropertyTable<RecCircVCProp::Count> kCircVCTable(kCircVCProperties);
 
-const PropDescriptor kParabVCProperties[kRecParabVCPropCount] = {
-    {"Length", RS_LENGTH, vtHDist, 0, RowOffset<1>(pcLength), 0},
+const PropDescriptor kParabVCProperties[RecParabVCProp::Count] = {
+    {"Length", RS_LENGTH, vtHDist, 0, RowOffset<1>(RecParabVCProp::Length), 0},
 };
-constexpr PropertyTable<kRecParabVCPropCount> kParabVCTable(kParabVCProperties);
+constexpr PropertyTable<RecParabVCProp::Count> kParabVCTable(kParabVCProperties);
 
 // The curve's level: station and elevation, for the curve itself and every record on it.
 template <class I>

@@ -49,8 +49,8 @@ TEST_P(FamilyDefaults, NewRecordHasItsTypeAndLiveFlagAndIsStored) {
     const NewRecordCase& c = GetParam();
     Owned<VRecBase> record = Create<VRecBase>(c.classId);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, rbRecordType), c.recordType);
-    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, rbLiveRecord), c.live);
+    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, RecBaseProp::RecordType), c.recordType);
+    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, RecBaseProp::LiveRecord), c.live);
     Owned<VRecBase> back = StoredAndReadBack(record.get());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Values(back.get()), Values(record.get()));

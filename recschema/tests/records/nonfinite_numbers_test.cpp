@@ -34,17 +34,18 @@ struct BeyondRangeCase {
 };
 
 const BeyondRangeCase kBeyondRange[] = {
-    {"OFFSET, cut", ClassId::VRecLevelOffset, rloVertOffset, kShort, "65  1e309",
+    {"OFFSET, cut", ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, kShort, "65  1e309",
      "65  " + Left("0.0000", 10)},
-    {"OFFSET, negative", ClassId::VRecLevelOffset, rloVertOffset, kShort, "65  -1e309",
+    {"OFFSET, negative", ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, kShort, "65  -1e309",
      "65  " + Left("0.0000", 10)},
-    {"OFFSET, above the largest double", ClassId::VRecLevelOffset, rloVertOffset, kShort, "65  2e308",
+    {"OFFSET, above the largest double", ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, kShort,
+     "65  2e308", "65  " + Left("0.0000", 10)},
+    {"OFFSET, in feet", ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, kShortInFeet, "65  1e309",
      "65  " + Left("0.0000", 10)},
-    {"OFFSET, in feet", ClassId::VRecLevelOffset, rloVertOffset, kShortInFeet, "65  1e309",
-     "65  " + Left("0.0000", 10)},
-    {"TARGET, written whole", ClassId::VRecTarget, rtTargetHeight, kShort, "03  1e309",
+    {"TARGET, written whole", ClassId::VRecTarget, RecTargetProp::TargetHeight, kShort, "03  1e309",
      "03  " + Left("0.000", 10)},
-    {"ANTHT, GPS", ClassId::VRecGPSAntenna, gaAntennaHeight, kLong, "57  1e309", "57  0.000" + Blanks(11)},
+    {"ANTHT, GPS", ClassId::VRecGPSAntenna, RecGPSAntennaProp::AntennaHeight, kLong, "57  1e309",
+     "57  0.000" + Blanks(11)},
 };
 
 TEST(NonFiniteNumbers, AFieldBeyondADoubleReadsAsZero) {
@@ -72,7 +73,8 @@ TEST(NonFiniteNumbers, ACodedFieldBeyondADoubleReadsAsZero) {
     };
     for (const auto& c : cases) {
         Owned<VRecBase> element = Parsed(ClassId::VRecTemplElement, "46  " + c.field, kLong);
-        EXPECT_EQ(GetReal(element.get(), ClassId::VRecTemplElement, teGrade), 0.0) << c.field;
+        EXPECT_EQ(GetReal(element.get(), ClassId::VRecTemplElement, RecTemplElementProp::Grade), 0.0)
+            << c.field;
         EXPECT_EQ(Format(element.get(), kLong).substr(4, 17), c.written) << c.field;
     }
 }
@@ -90,16 +92,16 @@ struct NotFiniteCase {
 const double kInfinity = std::numeric_limits<double>::infinity();
 
 const NotFiniteCase kNotFinite[] = {
-    {"TARGET, infinite height", ClassId::VRecTarget, rtTargetHeight, kShort, "03  1.500", kInfinity,
-     "03  " + Blanks(10)},
-    {"TARGET, 1e308 m in feet", ClassId::VRecTarget, rtTargetHeight, kShortInFeet, "03  1.500", 1e308,
-     "03  " + Blanks(10)},
-    {"OFFSET, minus infinity", ClassId::VRecLevelOffset, rloVertOffset, kShort, "65  0.5", -kInfinity,
-     "65  " + Blanks(10)},
-    {"OFFSET, 6e307 m in feet", ClassId::VRecLevelOffset, rloVertOffset, kShortInFeet, "65  0.5", 6e307,
-     "65  " + Blanks(10)},
-    {"ANTHT, infinite height", ClassId::VRecGPSAntenna, gaAntennaHeight, kLong, "57  1.5", kInfinity,
-     "57  " + Blanks(16)},
+    {"TARGET, infinite height", ClassId::VRecTarget, RecTargetProp::TargetHeight, kShort, "03  1.500",
+     kInfinity, "03  " + Blanks(10)},
+    {"TARGET, 1e308 m in feet", ClassId::VRecTarget, RecTargetProp::TargetHeight, kShortInFeet, "03  1.500",
+     1e308, "03  " + Blanks(10)},
+    {"OFFSET, minus infinity", ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, kShort, "65  0.5",
+     -kInfinity, "65  " + Blanks(10)},
+    {"OFFSET, 6e307 m in feet", ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, kShortInFeet,
+     "65  0.5", 6e307, "65  " + Blanks(10)},
+    {"ANTHT, infinite height", ClassId::VRecGPSAntenna, RecGPSAntennaProp::AntennaHeight, kLong, "57  1.5",
+     kInfinity, "57  " + Blanks(16)},
 };
 
 TEST(NonFiniteNumbers, AValueThatIsNoFiniteNumberIsWrittenAsTheFieldsNull) {
@@ -117,7 +119,7 @@ TEST(NonFiniteNumbers, AValueThatIsNoFiniteNumberIsWrittenAsTheFieldsNull) {
 // A finite value just below the overflow in feet is still written (whole, in feet).
 TEST(NonFiniteNumbers, ALargeFiniteValueInFeetIsWrittenWhole) {
     Owned<VRecBase> target = Parsed(ClassId::VRecTarget, "03  1.500", kShortInFeet);
-    ASSERT_TRUE(SetReal(target.get(), ClassId::VRecTarget, rtTargetHeight, 0.3048e300));
+    ASSERT_TRUE(SetReal(target.get(), ClassId::VRecTarget, RecTargetProp::TargetHeight, 0.3048e300));
     // The international foot is 0.3048 m exactly; about 1e300 ft, 300 or 301 integer digits.
     char feet[400];
     snprintf(feet, sizeof feet, "%.3f", 0.3048e300 / 0.3048);
@@ -128,7 +130,7 @@ TEST(NonFiniteNumbers, ALargeFiniteValueInFeetIsWrittenWhole) {
 
 TEST(NonFiniteNumbers, ACodedValueThatIsNoFiniteNumberIsWrittenAsBlanks) {
     Owned<VRecBase> element = Parsed(ClassId::VRecTemplElement, "46  4 " + Left("1", 15), kLong);
-    ASSERT_TRUE(SetReal(element.get(), ClassId::VRecTemplElement, teGrade, kInfinity));
+    ASSERT_TRUE(SetReal(element.get(), ClassId::VRecTemplElement, RecTemplElementProp::Grade, kInfinity));
     EXPECT_EQ(Format(element.get(), kLong).substr(4, 17), Blanks(17));
 }
 
@@ -155,10 +157,11 @@ TEST(NonFiniteNumbers, OnlyTheObjectServersNullIsNullButEveryNaNIsWrittenBlank) 
 
     for (uint64_t bits : {0x7FF8000000000001ull, 0xFFF0000000000001ull, 0x7FF8000000000000ull}) {
         Owned<VRecBase> offset = Parsed(ClassId::VRecLevelOffset, "65  0.5", kShort);
-        ASSERT_TRUE(SetReal(offset.get(), ClassId::VRecLevelOffset, rloVertOffset, FromBits(bits)));
+        ASSERT_TRUE(
+            SetReal(offset.get(), ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, FromBits(bits)));
         EXPECT_EQ(Format(offset.get(), kShort), "65  " + Blanks(10)) << std::hex << bits;
         Owned<VRecBase> target = Parsed(ClassId::VRecTarget, "03  1.500", kShort);
-        ASSERT_TRUE(SetReal(target.get(), ClassId::VRecTarget, rtTargetHeight, FromBits(bits)));
+        ASSERT_TRUE(SetReal(target.get(), ClassId::VRecTarget, RecTargetProp::TargetHeight, FromBits(bits)));
         EXPECT_EQ(Format(target.get(), kShort), "03  " + Blanks(10)) << std::hex << bits;
         EXPECT_EQ(RecordLine::CodeForValue(FromBits(bits)), RecordLine::cvNoValue) << std::hex << bits;
     }
