@@ -4,13 +4,14 @@
 
 namespace {
 
-const PropDescriptor kNEEBaseDescriptors[NEEBaseProp::Count] = {
+constexpr PropDescriptor kNEEBaseDescriptors[NEEBaseProp::Count] = {
     {"Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(NEEBaseData, reducedPointId), 0},
     {"Northing", RS_NORTH, vtNorth, 0, offsetof(NEEBaseData, northing), 0},
     {"Easting", RS_EAST, vtEast, 0, offsetof(NEEBaseData, easting), 0},
     {"Elevation", RS_ELEV, vtElev, 0, offsetof(NEEBaseData, elevation), 0},
     {"Point ID", RS_POINTID, vtString, 0, offsetof(NEEBaseData, pointId), 0},
 };
+static_assert(RowsFitBlock(kNEEBaseDescriptors, sizeof(NEEBaseData)), "kNEEBaseDescriptors rows");
 constexpr PropertyTable<NEEBaseProp::Count> kNEEBaseTable(kNEEBaseDescriptors);
 
 using CNEEBase = RecordClass::PlainRecord<NEEBaseLevel<VNEEBase>, ClassId::VNEEBase, 0>;

@@ -18,7 +18,7 @@ bool RecBasePart::ValidateProp(uint32_t classId, uint16_t index, const void* val
 
 namespace {
 
-const PropDescriptor kRecBaseDescriptors[RecBaseProp::Count] = {
+constexpr PropDescriptor kRecBaseDescriptors[RecBaseProp::Count] = {
     {"Record Number", RS_RECNUM, vtUInt32, 0, offsetof(RecBaseData, recordNumber), 0},
     {"Record Type", RS_RECTYPE, vtInt, 0, offsetof(RecBaseData, recordType), 0},
     {"Derivation Code", RS_DERCODE, vtString, pfCustomValidate, offsetof(RecBaseData, derivationCode), 0},
@@ -26,6 +26,7 @@ const PropDescriptor kRecBaseDescriptors[RecBaseProp::Count] = {
     {"Use For Reduction", RS_USE_FOR_RED, vtBool, 0, offsetof(RecBaseData, useForReduction), 0},
     {"Live Record", RS_LIVE_RECORD, vtBool, 0, offsetof(RecBaseData, liveRecord), 0},
 };
+static_assert(RowsFitBlock(kRecBaseDescriptors, sizeof(RecBaseData)), "kRecBaseDescriptors rows");
 constexpr PropertyTable<RecBaseProp::Count> kRecBaseTable(kRecBaseDescriptors);
 
 // A plain record: no record type of its own and no line.

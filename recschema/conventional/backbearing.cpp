@@ -43,7 +43,7 @@ struct BackBearingData : PlainMembers {
     }
 };
 
-const PropDescriptor kBackBearingDescriptors[RecBackBearingProp::Count] = {
+constexpr PropDescriptor kBackBearingDescriptors[RecBackBearingProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(BackBearingData, sourceReducedId), 0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
@@ -56,6 +56,7 @@ const PropDescriptor kBackBearingDescriptors[RecBackBearingProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(BackBearingData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(BackBearingData, targetPointId), 0},
 };
+static_assert(RowsFitBlock(kBackBearingDescriptors, sizeof(BackBearingData)), "kBackBearingDescriptors rows");
 constexpr PropertyTable<RecBackBearingProp::Count> kBackBearingTable(kBackBearingDescriptors);
 
 // A new back bearing has Live Record set; its Calc flag starts false (the importer sets it

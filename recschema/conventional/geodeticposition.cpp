@@ -10,7 +10,7 @@
 
 namespace {
 
-const PropDescriptor kGeodeticDescriptors[RecGeodeticProp::Count] = {
+constexpr PropDescriptor kGeodeticDescriptors[RecGeodeticProp::Count] = {
     {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(LatLongPointData<false>, pointId), 0},
     {"Latitude", RS_LATITUDE, vtLat, 0, offsetof(LatLongPointData<false>, latitude), 0},
     {"Longitude", RS_LONGITUDE, vtLon, 0, offsetof(LatLongPointData<false>, longitude), 0},
@@ -23,6 +23,8 @@ const PropDescriptor kGeodeticDescriptors[RecGeodeticProp::Count] = {
     {"Original Point ID", RS_ORIGINAL_POINT_ID, vtString, 0,
      offsetof(LatLongPointData<false>, originalPointId), 0},
 };
+static_assert(RowsFitBlock(kGeodeticDescriptors, sizeof(LatLongPointData<false>)),
+              "kGeodeticDescriptors rows");
 constexpr PropertyTable<RecGeodeticProp::Count> kGeodeticTable(kGeodeticDescriptors);
 
 using CRecWGS84LLH = LatLongRecord<VRecWGS84LLH, ClassId::VRecWGS84LLH, RecordType::RecWGS84LLH, false>;

@@ -90,7 +90,7 @@ struct HeaderData : PlainMembers {
 
 const uint16_t kEnumNotNull = pfEnum | pfNotNull;
 
-const PropDescriptor kHeaderDescriptors[RecHeaderProp::Count] = {
+constexpr PropDescriptor kHeaderDescriptors[RecHeaderProp::Count] = {
     {"Version", RS_VERSION, vtString, 0, offsetof(HeaderData, version), 0},
     {"Serial Number", RS_SERIAL_NUMBER, vtInt, 0, offsetof(HeaderData, serialNumber), 0},
     {"Date/Time", RS_DATE_AND_TIME, vtString, 0, offsetof(HeaderData, dateTime), 0},
@@ -106,6 +106,7 @@ const PropDescriptor kHeaderDescriptors[RecHeaderProp::Count] = {
     {"Angle Left/Right", RS_ANGLE_DIRECTION, SchemaEnum::AngleLtRt_Type, kEnumNotNull,
      offsetof(HeaderData, angleLeftRight), 0},
 };
+static_assert(RowsFitBlock(kHeaderDescriptors, sizeof(HeaderData)), "kHeaderDescriptors rows");
 constexpr PropertyTable<RecHeaderProp::Count> kHeaderTable(kHeaderDescriptors);
 
 class CRecHeader final

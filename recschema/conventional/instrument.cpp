@@ -70,7 +70,7 @@ struct InstrumentData : PlainMembers {
     }
 };
 
-const PropDescriptor kInstrumentDescriptors[RecInstrumentProp::Count] = {
+constexpr PropDescriptor kInstrumentDescriptors[RecInstrumentProp::Count] = {
     {"EDM Type", RS_EDM_TYPE, SchemaEnum::EDM_Type, pfEnum, offsetof(InstrumentData, edmType), 0},
     {"EDM Description", RS_EDM_DESC, vtString, 0, offsetof(InstrumentData, edmDescription), 0},
     {"EDM Serial Number", RS_EDM_SER_NUMBER, vtInt, 0, offsetof(InstrumentData, edmSerialNumber), 0},
@@ -85,6 +85,7 @@ const PropDescriptor kInstrumentDescriptors[RecInstrumentProp::Count] = {
     {"Reflector Offset", RS_REFL_OFFSET, vtDist, 0, offsetof(InstrumentData, reflectorOffset), 0},
     {"Prism Constant", RS_PRISM_CONST, vtPrismConst, 0, offsetof(InstrumentData, prismConstant), 0},
 };
+static_assert(RowsFitBlock(kInstrumentDescriptors, sizeof(InstrumentData)), "kInstrumentDescriptors rows");
 constexpr PropertyTable<RecInstrumentProp::Count> kInstrumentTable(kInstrumentDescriptors);
 
 // The enumerations and serial numbers of a new instrument start at 0.

@@ -62,7 +62,7 @@ struct JobData : PlainMembers {
 
 const uint16_t kEnumNotNull = pfEnum | pfNotNull;
 
-const PropDescriptor kJobDescriptors[RecJobProp::Count] = {
+constexpr PropDescriptor kJobDescriptors[RecJobProp::Count] = {
     {"Job ID", RS_JOB_ID, vtString, 0, offsetof(JobData, jobId), 0},
     {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumNotNull, offsetof(JobData, pointIdType), 0},
     {"Include Elevation", RS_INC_ELEV, SchemaEnum::Use_Type, kEnumNotNull,
@@ -77,6 +77,7 @@ const PropDescriptor kJobDescriptors[RecJobProp::Count] = {
      offsetof(JobData, seaLevelCorrection), 0},
     {"DOS File", RS_DOSFILE, vtString, 0, offsetof(JobData, dosFile), 0},
 };
+static_assert(RowsFitBlock(kJobDescriptors, sizeof(JobData)), "kJobDescriptors rows");
 constexpr PropertyTable<RecJobProp::Count> kJobTable(kJobDescriptors);
 
 class CRecJob final : public Record<CRecJob, Level<RecBaseLevel<VRecJob>, JobData, ClassId::VRecJob>> {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const PropDescriptor kLLHStationDescriptors[RecLLHStationProp::Count] = {
+constexpr PropDescriptor kLLHStationDescriptors[RecLLHStationProp::Count] = {
     {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(LatLongPointData<true>, pointId), 0},
     {"Latitude", RS_LATITUDE, vtLat, 0, offsetof(LatLongPointData<true>, latitude), 0},
     {"Longitude", RS_LONGITUDE, vtLon, 0, offsetof(LatLongPointData<true>, longitude), 0},
@@ -24,6 +24,8 @@ const PropDescriptor kLLHStationDescriptors[RecLLHStationProp::Count] = {
     {"Original Point ID", RS_ORIGINAL_POINT_ID, vtString, 0,
      offsetof(LatLongPointData<true>, originalPointId), 0},
 };
+static_assert(RowsFitBlock(kLLHStationDescriptors, sizeof(LatLongPointData<true>)),
+              "kLLHStationDescriptors rows");
 constexpr PropertyTable<RecLLHStationProp::Count> kLLHStationTable(kLLHStationDescriptors);
 
 using CRecLLHStation =

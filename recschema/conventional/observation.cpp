@@ -35,7 +35,7 @@ struct ObservationMCData : MeasurementData {
 
 // The two property tables differ in the names of the angles, the type of the horizontal
 // angle (a circle reading against an azimuth) and the record view's enumeration.
-const PropDescriptor kObservationDescriptors[RecObservationProp::Count] = {
+constexpr PropDescriptor kObservationDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(MeasurementData, sourceReducedId), 0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
@@ -49,7 +49,8 @@ const PropDescriptor kObservationDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-const PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = {
+static_assert(RowsFitBlock(kObservationDescriptors, sizeof(MeasurementData)), "kObservationDescriptors rows");
+constexpr PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(MeasurementData, sourceReducedId), 0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
@@ -63,6 +64,8 @@ const PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
+static_assert(RowsFitBlock(kObservationMCDescriptors, sizeof(MeasurementData)),
+              "kObservationMCDescriptors rows");
 constexpr PropertyTable<RecObservationProp::Count> kObservationTable(kObservationDescriptors);
 constexpr PropertyTable<RecObservationProp::Count> kObservationMCTable(kObservationMCDescriptors);
 

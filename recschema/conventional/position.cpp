@@ -4,9 +4,10 @@
 
 namespace {
 
-const PropDescriptor kPositionDescriptors[RecPositionProp::Count] = {
+constexpr PropDescriptor kPositionDescriptors[RecPositionProp::Count] = {
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(PositionData, featureCode), 0},
 };
+static_assert(RowsFitBlock(kPositionDescriptors, sizeof(PositionData)), "kPositionDescriptors rows");
 constexpr PropertyTable<RecPositionProp::Count> kPositionTable(kPositionDescriptors);
 
 using CRecPosition =

@@ -37,9 +37,10 @@ struct RecNoteData : PlainMembers {
     }
 };
 
-const PropDescriptor kRecNoteDescriptors[RecNoteProp::Count] = {
+constexpr PropDescriptor kRecNoteDescriptors[RecNoteProp::Count] = {
     {"Note", RS_NOTE, vtString, 0, offsetof(RecNoteData, note), 0},
 };
+static_assert(RowsFitBlock(kRecNoteDescriptors, sizeof(RecNoteData)), "kRecNoteDescriptors rows");
 constexpr PropertyTable<RecNoteProp::Count> kRecNoteTable(kRecNoteDescriptors);
 
 using CRecNote = OneLevelRecord<VRecNote, RecNoteData, ClassId::VRecNote, RecordType::RecNote>;

@@ -36,7 +36,7 @@ struct RedCoordData : PlainMembers {
     }
 };
 
-const PropDescriptor kRedCoordDescriptors[RedCoordProp::Count] = {
+constexpr PropDescriptor kRedCoordDescriptors[RedCoordProp::Count] = {
     {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(RedCoordData, pointId), 0},
     {"XYZ", RS_XYZ, vtXYZ, 0, offsetof(RedCoordData, xyz), 0},
     {"FeatureCode", RS_FEAT_CODE, vtString, 0, offsetof(RedCoordData, featureCode), 0},
@@ -49,6 +49,7 @@ const PropDescriptor kRedCoordDescriptors[RedCoordProp::Count] = {
     {"FB OID", RS_FB_OID, vtSInt32, pfPointIdCategory, offsetof(RedCoordData, fieldBookOid), 0},
     {"LLH", RS_LLH, vtLLH, 0, offsetof(RedCoordData, llh), 0},
 };
+static_assert(RowsFitBlock(kRedCoordDescriptors, sizeof(RedCoordData)), "kRedCoordDescriptors rows");
 constexpr PropertyTable<RedCoordProp::Count> kRedCoordTable(kRedCoordDescriptors);
 
 void CopyTriple(double (&to)[3], const double (&from)[3]) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const PropDescriptor kReducedMeasDescriptors[RecReducedMeasProp::Count] = {
+constexpr PropDescriptor kReducedMeasDescriptors[RecReducedMeasProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(MeasurementData, sourceReducedId), 0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
@@ -20,6 +20,7 @@ const PropDescriptor kReducedMeasDescriptors[RecReducedMeasProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
+static_assert(RowsFitBlock(kReducedMeasDescriptors, sizeof(MeasurementData)), "kReducedMeasDescriptors rows");
 constexpr PropertyTable<RecReducedMeasProp::Count> kReducedMeasTable(kReducedMeasDescriptors);
 
 // The record view of a new record is 0 ("RED").

@@ -26,9 +26,10 @@ struct ScaleData : PlainMembers {
     }
 };
 
-const PropDescriptor kScaleDescriptors[RecScaleProp::Count] = {
+constexpr PropDescriptor kScaleDescriptors[RecScaleProp::Count] = {
     {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(ScaleData, scaleFactor), 0},
 };
+static_assert(RowsFitBlock(kScaleDescriptors, sizeof(ScaleData)), "kScaleDescriptors rows");
 constexpr PropertyTable<RecScaleProp::Count> kScaleTable(kScaleDescriptors);
 
 using CRecScale = OneLevelRecord<VRecScale, ScaleData, ClassId::VRecScale, RecordType::RecScale>;

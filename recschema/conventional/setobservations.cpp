@@ -49,7 +49,7 @@ struct SetObservationsData : PlainMembers {
     }
 };
 
-const PropDescriptor kSetObservationsDescriptors[RecSetObservationsProp::Count] = {
+constexpr PropDescriptor kSetObservationsDescriptors[RecSetObservationsProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(SetObservationsData, sourcePointId), 0},
     {"Observations Count", RS_OBS_CNT, vtInt, 0, offsetof(SetObservationsData, observationsCount), 0},
     {"Set Number", RS_SET_NUMBER, vtInt, 0, offsetof(SetObservationsData, setNumber), 0},
@@ -60,6 +60,8 @@ const PropDescriptor kSetObservationsDescriptors[RecSetObservationsProp::Count] 
     {"Observation Order", RS_OBS_ORDER, SchemaEnum::ObsOrder_Type, pfEnum | pfNotNull,
      offsetof(SetObservationsData, observationOrder), 0},
 };
+static_assert(RowsFitBlock(kSetObservationsDescriptors, sizeof(SetObservationsData)),
+              "kSetObservationsDescriptors rows");
 constexpr PropertyTable<RecSetObservationsProp::Count> kSetObservationsTable(kSetObservationsDescriptors);
 
 // The counts and options of a new set start at 0.

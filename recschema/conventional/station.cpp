@@ -6,7 +6,7 @@
 
 namespace {
 
-const PropDescriptor kStationDescriptors[RecStationProp::Count] = {
+constexpr PropDescriptor kStationDescriptors[RecStationProp::Count] = {
     {"Theodolite Height", RS_THEO_HT, vtInstrHt, 0, offsetof(StationData, theodoliteHeight), 0},
     {"Station Description", RS_FEAT_CODE, vtString, 0, offsetof(StationData, description), 0},
     {"Calc", RS_CALC, vtBool, kComputedCategory, offsetof(StationData, calc), 0},
@@ -14,6 +14,7 @@ const PropDescriptor kStationDescriptors[RecStationProp::Count] = {
     {"Calc Easting", RS_CALC_EASTING, vtEast, kComputedCategory, offsetof(StationData, calcEasting), 0},
     {"Calc Elevation", RS_CALC_ELEVATION, vtElev, kComputedCategory, offsetof(StationData, calcElevation), 0},
 };
+static_assert(RowsFitBlock(kStationDescriptors, sizeof(StationData)), "kStationDescriptors rows");
 constexpr PropertyTable<RecStationProp::Count> kStationTable(kStationDescriptors);
 
 // A new station record has Live Record set.

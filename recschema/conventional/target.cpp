@@ -23,9 +23,10 @@ struct TargetData : PlainMembers {
     }
 };
 
-const PropDescriptor kTargetDescriptors[RecTargetProp::Count] = {
+constexpr PropDescriptor kTargetDescriptors[RecTargetProp::Count] = {
     {"Target Height", RS_TRGT_HT, vtTargHt, 0, offsetof(TargetData, targetHeight), 0},
 };
+static_assert(RowsFitBlock(kTargetDescriptors, sizeof(TargetData)), "kTargetDescriptors rows");
 constexpr PropertyTable<RecTargetProp::Count> kTargetTable(kTargetDescriptors);
 
 // A new target record has Live Record set.

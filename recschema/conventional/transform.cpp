@@ -38,13 +38,14 @@ struct TransformData : PlainMembers {
     }
 };
 
-const PropDescriptor kTransformDescriptors[RecTransformProp::Count] = {
+constexpr PropDescriptor kTransformDescriptors[RecTransformProp::Count] = {
     {"XFM File Name", RS_XFM_FILE_NAME, vtString, 0, offsetof(TransformData, fileName), 0},
     {"XFM Description", RS_XFM_DESCRIPTION, vtString, 0, offsetof(TransformData, description), 0},
     {"XFM Datum/Zone", RS_XFM_DATUM_ZONE, vtString, 0, offsetof(TransformData, datumZone), 0},
     {"Init Coord Setup", RS_INIT_COORD_SETUP, SchemaEnum::InitCoordSetup_Type, pfEnum | pfNotNull,
      offsetof(TransformData, initCoordSetup), 0},
 };
+static_assert(RowsFitBlock(kTransformDescriptors, sizeof(TransformData)), "kTransformDescriptors rows");
 constexpr PropertyTable<RecTransformProp::Count> kTransformTable(kTransformDescriptors);
 
 // The set-up of a new record starts at 0 ("Arbitrary"), which keeps its digit one column.

@@ -30,10 +30,11 @@ struct MruData {
     int32_t maximum;
 };
 
-const PropDescriptor kMruDescriptors[MruProp::Count] = {
+constexpr PropDescriptor kMruDescriptors[MruProp::Count] = {
     {"MRU Count", RS_MRU_COUNT, vtInt, 0, offsetof(MruData, count), 0},
     {"MRU Max", RS_MRU_MAX, vtInt, 0, offsetof(MruData, maximum), 0},
 };
+static_assert(RowsFitBlock(kMruDescriptors, sizeof(MruData)), "kMruDescriptors rows");
 constexpr PropertyTable<MruProp::Count> kMruTable(kMruDescriptors);
 
 class CMru final : public SchemaClass<CMru, CSchemaContainerT<VMru>> {

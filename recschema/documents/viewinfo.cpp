@@ -21,12 +21,13 @@ struct ViewInfoData {
     uint32_t viewState;
 };
 
-const PropDescriptor kViewInfoDescriptors[ViewInfoProp::Count] = {
+constexpr PropDescriptor kViewInfoDescriptors[ViewInfoProp::Count] = {
     {"View Type", RS_VIEW_TYPE, vtEnum, 0, offsetof(ViewInfoData, viewType), 0},
     {"Visible", RS_VISIBLE, vtBool, 0, offsetof(ViewInfoData, visible), 0},
     {"Size and Position", RS_SIZE_AND_POSITION, vtString, 0, offsetof(ViewInfoData, sizeAndPosition), 0},
     {"View State", RS_VIEW_STATE, vtEnum, 0, offsetof(ViewInfoData, viewState), 0},
 };
+static_assert(RowsFitBlock(kViewInfoDescriptors, sizeof(ViewInfoData)), "kViewInfoDescriptors rows");
 constexpr PropertyTable<ViewInfoProp::Count> kViewInfoTable(kViewInfoDescriptors);
 
 class CViewInfo final : public SchemaClass<CViewInfo, CSchemaObjectT<VViewInfo>> {

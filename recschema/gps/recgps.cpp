@@ -37,12 +37,13 @@ struct GPSData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSProp::Count] = {
     {"Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(GPSData, reducedPointId), 0},
     {"LLH", RS_LLH, vtLLH, 0, offsetof(GPSData, llh), 0},
     {"FeatureCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSData, featureCode), 0},
     {"Point ID", RS_POINTID, vtString, 0, offsetof(GPSData, pointId), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSData)), "kProperties rows");
 constexpr PropertyTable<RecGPSProp::Count> kTable(kProperties);
 
 const uint32_t kGeodeticWidth = 16; // latitude and longitude in both layouts

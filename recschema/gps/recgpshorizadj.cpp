@@ -36,7 +36,7 @@ struct GPSHorizAdjData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSHorizAdjProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSHorizAdjProp::Count] = {
     {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSHorizAdjData, originNorth), 0},
     {"Origin East", RS_ORIGIN_EAST, vtEast, 0, offsetof(GPSHorizAdjData, originEast), 0},
     {"Translation North", RS_TRANS_NORTH, vtNorth, 0, offsetof(GPSHorizAdjData, translationNorth), 0},
@@ -44,6 +44,7 @@ const PropDescriptor kProperties[RecGPSHorizAdjProp::Count] = {
     {"Rotation", RS_ROTATION, vtAngle, 0, offsetof(GPSHorizAdjData, rotation), 0},
     {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(GPSHorizAdjData, scaleFactor), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSHorizAdjData)), "kProperties rows");
 constexpr PropertyTable<RecGPSHorizAdjProp::Count> kTable(kProperties);
 
 // The rotation and the scale factor take 16 columns in both layouts; the short layout gives

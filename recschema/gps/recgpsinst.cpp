@@ -50,7 +50,7 @@ struct GPSInstData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSInstProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSInstProp::Count] = {
     {"Model", RS_MODEL, SchemaEnum::GPSModel_Type, kEnumProperty, offsetof(GPSInstData, model), 0},
     {"Inst Description", RS_INST_DESCRIPTION, vtString, 0, offsetof(GPSInstData, description), 0},
     {"Serial Number", RS_SERIAL_NUMBER, vtInt, 0, offsetof(GPSInstData, serialNumber), 0},
@@ -68,6 +68,7 @@ const PropDescriptor kProperties[RecGPSInstProp::Count] = {
     {"Radius", RS_RADIUS, vtInt, 0, offsetof(GPSInstData, radius), 0},
     {"Store OBS", RS_STORE_OBS, SchemaEnum::Use_Type, kEnumProperty, offsetof(GPSInstData, storeObs), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSInstData)), "kProperties rows");
 constexpr PropertyTable<RecGPSInstProp::Count> kTable(kProperties);
 
 // Widths of the line's fields, the same in both layouts.

@@ -49,7 +49,7 @@ struct GPSObsData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSObsProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSObsProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(GPSObsData, reducedSourceId),
      0},
     {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(GPSObsData, reducedTargetId),
@@ -66,6 +66,7 @@ const PropDescriptor kProperties[RecGPSObsProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(GPSObsData, sourceId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(GPSObsData, targetId), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSObsData)), "kProperties rows");
 constexpr PropertyTable<RecGPSObsProp::Count> kTable(kProperties);
 
 const int kHeightDecimals = 3;

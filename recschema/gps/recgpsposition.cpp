@@ -31,19 +31,21 @@ struct GPSQualityData : PlainMembers {
     }
 };
 
-const PropDescriptor kGPSPositionProperties[RecGPSPositionProp::Count] = {
+constexpr PropDescriptor kGPSPositionProperties[RecGPSPositionProp::Count] = {
     {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
     {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
     {"View", RS_RECORD_VIEW, SchemaEnum::RecViewGPOS, kEnumProperty, offsetof(GPSQualityData, view), 0},
 };
+static_assert(RowsFitBlock(kGPSPositionProperties, sizeof(GPSQualityData)), "kGPSPositionProperties rows");
 constexpr PropertyTable<RecGPSPositionProp::Count> kGPSPositionTable(kGPSPositionProperties);
 
-const PropDescriptor kGPSRedMeasProperties[RecGPSRedMeasProp::Count] = {
+constexpr PropDescriptor kGPSRedMeasProperties[RecGPSRedMeasProp::Count] = {
     {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
     {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
     {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewGRED, kEnumProperty, offsetof(GPSQualityData, view),
      0},
 };
+static_assert(RowsFitBlock(kGPSRedMeasProperties, sizeof(GPSQualityData)), "kGPSRedMeasProperties rows");
 constexpr PropertyTable<RecGPSRedMeasProp::Count> kGPSRedMeasTable(kGPSRedMeasProperties);
 
 // A conventional record with the quality and method digits after its line, which ends at the

@@ -48,7 +48,7 @@ struct GPSProjData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSProjProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSProjProp::Count] = {
     {"Proj Method", RS_PROJ_METHOD, SchemaEnum::ProjMethod_Type, kEnumProperty,
      offsetof(GPSProjData, projMethod), 0},
     {"Origin Latitude", RS_ORIGIN_LATITUDE, vtLat, 0, offsetof(GPSProjData, originLatitude), 0},
@@ -61,6 +61,7 @@ const PropDescriptor kProperties[RecGPSProjProp::Count] = {
     {"Orientation 1", RS_ORIENTATION_1, vtDist, 0, offsetof(GPSProjData, orientation1), 0},
     {"Orientation 2", RS_ORIENTATION_2, vtDist, 0, offsetof(GPSProjData, orientation2), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSProjData)), "kProperties rows");
 constexpr PropertyTable<RecGPSProjProp::Count> kTable(kProperties);
 
 const uint32_t kGeodeticWidth = 16;

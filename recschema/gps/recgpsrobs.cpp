@@ -46,7 +46,7 @@ struct GPSRObsData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSRObsProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSRObsProp::Count] = {
     {"Target Point ID", RS_REDUCED_POINT, vtString, 0, offsetof(GPSRObsData, targetId), 0},
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSRObsData, featureCode), 0},
     {"Begin Time", RS_BEGIN_TIME, vtString, 0, offsetof(GPSRObsData, beginTime), 0},
@@ -58,6 +58,7 @@ const PropDescriptor kProperties[RecGPSRObsProp::Count] = {
     {"WGS84 Height", RS_WGS84_HEIGHT, vtVDist, 0, offsetof(GPSRObsData, height), 0},
     {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSRObsData, method), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSRObsData)), "kProperties rows");
 constexpr PropertyTable<RecGPSRObsProp::Count> kTable(kProperties);
 
 const uint32_t kFeatureCodeWidth = 16;

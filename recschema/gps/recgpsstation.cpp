@@ -41,7 +41,7 @@ struct GPSStationData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSStationProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSStationProp::Count] = {
     {"Horiz Dist Offset", RS_HORIZ_DIST_OFFSET, vtHDist, 0, offsetof(GPSStationData, horizDistOffset), 0},
     {"Horiz Angle Offset", RS_HORIZ_ANGLE_OFFSET, vtHAng, 0, offsetof(GPSStationData, horizAngleOffset), 0},
     {"Height Offset", RS_HEIGHT_OFFSET, vtVDist, 0, offsetof(GPSStationData, heightOffset), 0},
@@ -50,6 +50,7 @@ const PropDescriptor kProperties[RecGPSStationProp::Count] = {
     {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSStationData, quality), 0},
     {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSStationData, method), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSStationData)), "kProperties rows");
 constexpr PropertyTable<RecGPSStationProp::Count> kTable(kProperties);
 
 const int kHeightDecimals = 3;

@@ -38,7 +38,7 @@ struct GPSVertAdjData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[RecGPSVertAdjProp::Count] = {
+constexpr PropDescriptor kProperties[RecGPSVertAdjProp::Count] = {
     {"Vert Adjust Type", RS_VERT_ADJUST_TYPE, SchemaEnum::VertAdjust_Type, kEnumProperty,
      offsetof(GPSVertAdjData, adjustType), 0},
     {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSVertAdjData, originNorth), 0},
@@ -47,6 +47,7 @@ const PropDescriptor kProperties[RecGPSVertAdjProp::Count] = {
     {"Slope North", RS_SLOPE_NORTH, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
     {"Slope East", RS_SLOPE_EAST, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(GPSVertAdjData)), "kProperties rows");
 constexpr PropertyTable<RecGPSVertAdjProp::Count> kTable(kProperties);
 
 const uint32_t kSlopeWidth = 16; // both layouts

@@ -35,12 +35,13 @@ struct LevelElevData : PlainMembers {
     }
 };
 
-const PropDescriptor kLevelElevDescriptors[RecLevelElevProp::Count] = {
+constexpr PropDescriptor kLevelElevDescriptors[RecLevelElevProp::Count] = {
     {"Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(LevelElevData, reducedPointId), 0},
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(LevelElevData, featureCode), 0},
     {"Elevation", RS_ELEV, vtElev, 0, offsetof(LevelElevData, elevation), 0},
     {"Point ID", RS_POINTID, vtString, 0, offsetof(LevelElevData, pointId), 0},
 };
+static_assert(RowsFitBlock(kLevelElevDescriptors, sizeof(LevelElevData)), "kLevelElevDescriptors rows");
 constexpr PropertyTable<RecLevelElevProp::Count> kLevelElevTable(kLevelElevDescriptors);
 
 using CRecLevelElev =

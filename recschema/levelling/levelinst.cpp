@@ -44,13 +44,14 @@ struct LevelInstData : PlainMembers {
     }
 };
 
-const PropDescriptor kLevelInstDescriptors[RecLevelInstProp::Count] = {
+constexpr PropDescriptor kLevelInstDescriptors[RecLevelInstProp::Count] = {
     {"LevelType", RS_LEVEL, SchemaEnum::Level_Type, pfEnum | pfNotNull, offsetof(LevelInstData, levelType),
      0},
     {"Description", RS_DESCRIPTION, vtString, 0, offsetof(LevelInstData, description), 0},
     {"SerialNum", RS_SER_NUMBER, vtInt, 0, offsetof(LevelInstData, serialNum), 0},
     {"Stadia", RS_STADIA, vtHDist, 0, offsetof(LevelInstData, stadia), 0},
 };
+static_assert(RowsFitBlock(kLevelInstDescriptors, sizeof(LevelInstData)), "kLevelInstDescriptors rows");
 constexpr PropertyTable<RecLevelInstProp::Count> kLevelInstTable(kLevelInstDescriptors);
 
 // The level type and the serial number of a new record start at 0.

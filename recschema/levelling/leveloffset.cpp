@@ -20,9 +20,10 @@ struct LevelOffsetData : PlainMembers {
     void Line(LineFields& fields) { fields.Number(vertOffset, kDistance); }
 };
 
-const PropDescriptor kLevelOffsetDescriptors[RecLevelOffsetProp::Count] = {
+constexpr PropDescriptor kLevelOffsetDescriptors[RecLevelOffsetProp::Count] = {
     {"Vert Offset", RS_VERT_OFFSET, vtVDist, 0, offsetof(LevelOffsetData, vertOffset), 0},
 };
+static_assert(RowsFitBlock(kLevelOffsetDescriptors, sizeof(LevelOffsetData)), "kLevelOffsetDescriptors rows");
 constexpr PropertyTable<RecLevelOffsetProp::Count> kLevelOffsetTable(kLevelOffsetDescriptors);
 
 using CRecLevelOffset =

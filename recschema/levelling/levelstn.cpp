@@ -33,11 +33,12 @@ struct LevelStnData : PlainMembers {
     }
 };
 
-const PropDescriptor kLevelStnDescriptors[RecLevelStnProp::Count] = {
+constexpr PropDescriptor kLevelStnDescriptors[RecLevelStnProp::Count] = {
     {"Station Number", RS_STN_NUMBER, vtInt, 0, offsetof(LevelStnData, stationNumber), 0},
     {"BS Point ID", RS_BS_PT_ID, vtString, 0, offsetof(LevelStnData, bsPointId), 0},
     {"Turning Pt Count", RS_TP_COUNT, vtInt, 0, offsetof(LevelStnData, turningPtCount), 0},
 };
+static_assert(RowsFitBlock(kLevelStnDescriptors, sizeof(LevelStnData)), "kLevelStnDescriptors rows");
 constexpr PropertyTable<RecLevelStnProp::Count> kLevelStnTable(kLevelStnDescriptors);
 
 using CRecLevelStn =

@@ -21,12 +21,14 @@ namespace {
 constexpr NumberKind kLength = NumberKind::Distance;
 constexpr NumberKind kDirection = NumberKind::Angle;
 
-const PropDescriptor kHorizAlignProperties[RecHorizAlignProp::Count] = {
+constexpr PropDescriptor kHorizAlignProperties[RecHorizAlignProp::Count] = {
     {"Start Station", RS_START_STATION, vtChainage, 0, RowOffset<4>(RecHorizAlignProp::StartStation), 0},
     {"Start Azimuth", RS_START_AZIMUTH, vtAzimuth, 0, RowOffset<4>(RecHorizAlignProp::StartAzimuth), 0},
     {"Start Northing", RS_START_NORTHING, vtNorth, 0, RowOffset<4>(RecHorizAlignProp::StartNorthing), 0},
     {"Start Easting", RS_START_EASTING, vtEast, 0, RowOffset<4>(RecHorizAlignProp::StartEasting), 0},
 };
+static_assert(RowsFitBlock(kHorizAlignProperties, sizeof(RoadFields::NumberRowData<4>)),
+              "kHorizAlignProperties rows");
 constexpr PropertyTable<RecHorizAlignProp::Count> kHorizAlignTable(kHorizAlignProperties);
 
 using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign,
@@ -34,30 +36,36 @@ using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, 
                                    ClassId::VRecHorizAlign, RecordType::RecHorizAlign>;
 
 // The northing comes first whatever the layout's coordinate order.
-const PropDescriptor kHorizPointProperties[RecHorizPointProp::Count] = {
+constexpr PropDescriptor kHorizPointProperties[RecHorizPointProp::Count] = {
     {"Northing", RS_NORTH, vtNorth, 0, RowOffset<2>(RecHorizPointProp::Northing), 0},
     {"Easting", RS_EAST, vtEast, 0, RowOffset<2>(RecHorizPointProp::Easting), 0},
 };
+static_assert(RowsFitBlock(kHorizPointProperties, sizeof(RoadFields::NumberRowData<2>)),
+              "kHorizPointProperties rows");
 constexpr PropertyTable<RecHorizPointProp::Count> kHorizPointTable(kHorizPointProperties);
 
 using CRecHorizPoint =
     PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, kLength, kLength>,
                 ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
 
-const PropDescriptor kHorizStrtProperties[RecHorizStrtProp::Count] = {
+constexpr PropDescriptor kHorizStrtProperties[RecHorizStrtProp::Count] = {
     {"Azimuth", RS_AZIMUTH, vtAzimuth, 0, RowOffset<2>(RecHorizStrtProp::Azimuth), 0},
     {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizStrtProp::Distance), 0},
 };
+static_assert(RowsFitBlock(kHorizStrtProperties, sizeof(RoadFields::NumberRowData<2>)),
+              "kHorizStrtProperties rows");
 constexpr PropertyTable<RecHorizStrtProp::Count> kHorizStrtTable(kHorizStrtProperties);
 
 using CRecHorizStrt =
     PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, kDirection, kLength>,
                 ClassId::VRecHorizStrt, RecordType::RecHorizStrt>;
 
-const PropDescriptor kHorizCurveProperties[RecHorizCurveProp::Count] = {
+constexpr PropDescriptor kHorizCurveProperties[RecHorizCurveProp::Count] = {
     {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Distance), 0},
     {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Radius), 0},
 };
+static_assert(RowsFitBlock(kHorizCurveProperties, sizeof(RoadFields::NumberRowData<2>)),
+              "kHorizCurveProperties rows");
 constexpr PropertyTable<RecHorizCurveProp::Count> kHorizCurveTable(kHorizCurveProperties);
 
 // The curve's level: distance and radius, for the curve itself and for its two kinds.

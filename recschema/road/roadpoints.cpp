@@ -34,11 +34,12 @@ struct RoadStationData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadStationProperties[RecRoadStationProp::Count] = {
+constexpr PropDescriptor kRoadStationProperties[RecRoadStationProp::Count] = {
     {"Station", RS_STATION, vtChainage, 0, offsetof(RoadStationData, station), 0},
     {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadStationData, offset), 0},
     {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadStationData, roadName), 0},
 };
+static_assert(RowsFitBlock(kRoadStationProperties, sizeof(RoadStationData)), "kRoadStationProperties rows");
 constexpr PropertyTable<RecRoadStationProp::Count> kRoadStationTable(kRoadStationProperties);
 
 class CRecRoadStation final
@@ -74,10 +75,12 @@ struct RoadPositionData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadPositionProperties[RecRoadPositionProp::Count] = {
+constexpr PropDescriptor kRoadPositionProperties[RecRoadPositionProp::Count] = {
     {"Station", RS_STATION, vtChainage, 0, offsetof(RoadPositionData, station), 0},
     {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
 };
+static_assert(RowsFitBlock(kRoadPositionProperties, sizeof(RoadPositionData)),
+              "kRoadPositionProperties rows");
 constexpr PropertyTable<RecRoadPositionProp::Count> kRoadPositionTable(kRoadPositionProperties);
 
 class CRecRoadPosition final

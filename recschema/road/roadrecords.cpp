@@ -25,11 +25,13 @@ const uint32_t kTextWidth = 16;
 
 // ROAD ----------------------------------------------------------------------------------------
 
-const PropDescriptor kRoadNameProperties[RecRoadNameProp::Count] = {
+constexpr PropDescriptor kRoadNameProperties[RecRoadNameProp::Count] = {
     {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
     {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
+static_assert(RowsFitBlock(kRoadNameProperties, sizeof(RoadFields::NameRecordData)),
+              "kRoadNameProperties rows");
 constexpr PropertyTable<RecRoadNameProp::Count> kRoadNameTable(kRoadNameProperties);
 
 using CRecRoadName = RoadFields::NameRecord<VRecRoadName, ClassId::VRecRoadName, RecordType::RecRoadName>;
@@ -60,7 +62,7 @@ struct RoadCheckData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadCheckProperties[RecRoadCheckProp::Count] = {
+constexpr PropDescriptor kRoadCheckProperties[RecRoadCheckProp::Count] = {
     {"Point ID", RS_POINTID, vtString, 0, offsetof(RoadCheckData, pointId), 0},
     {"Station", RS_STATION, vtChainage, 0, offsetof(RoadCheckData, station), 0},
     {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadCheckData, offset), 0},
@@ -70,6 +72,7 @@ const PropDescriptor kRoadCheckProperties[RecRoadCheckProp::Count] = {
     {"Delta Elevation", RS_DELTA_ELEVATION, vtElev, 0, offsetof(RoadCheckData, deltaElevation), 0},
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(RoadCheckData, featureCode), 0},
 };
+static_assert(RowsFitBlock(kRoadCheckProperties, sizeof(RoadCheckData)), "kRoadCheckProperties rows");
 constexpr PropertyTable<RecRoadCheckProp::Count> kRoadCheckTable(kRoadCheckProperties);
 
 class CRecRoadCheck final
@@ -113,11 +116,12 @@ struct CrossSectData : PlainMembers {
     }
 };
 
-const PropDescriptor kCrossSectProperties[RecCrossSectProp::Count] = {
+constexpr PropDescriptor kCrossSectProperties[RecCrossSectProp::Count] = {
     {"Station", RS_STATION, vtChainage, 0, offsetof(CrossSectData, station), 0},
     {"LeftTemplate", RS_LEFT_TEMPLATE, vtString, 0, offsetof(CrossSectData, leftTemplate), 0},
     {"RightTemplate", RS_RIGHT_TEMPLATE, vtString, 0, offsetof(CrossSectData, rightTemplate), 0},
 };
+static_assert(RowsFitBlock(kCrossSectProperties, sizeof(CrossSectData)), "kCrossSectProperties rows");
 constexpr PropertyTable<RecCrossSectProp::Count> kCrossSectTable(kCrossSectProperties);
 
 class CRecCrossSect final

@@ -31,10 +31,12 @@ struct DefSuperElevData : PlainMembers {
     }
 };
 
-const PropDescriptor kDefSuperElevProperties[RecDefSuperElevProp::Count] = {
+constexpr PropDescriptor kDefSuperElevProperties[RecDefSuperElevProp::Count] = {
     {"Start Station", RS_SUPER_START_STATION, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
     {"End Station", RS_END_STATION, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
 };
+static_assert(RowsFitBlock(kDefSuperElevProperties, sizeof(DefSuperElevData)),
+              "kDefSuperElevProperties rows");
 constexpr PropertyTable<RecDefSuperElevProp::Count> kDefSuperElevTable(kDefSuperElevProperties);
 
 class CRecDefSuperElev final
@@ -92,7 +94,7 @@ struct AppSuperElevData : PlainMembers {
     }
 };
 
-const PropDescriptor kAppSuperElevProperties[RecAppSuperElevProp::Count] = {
+constexpr PropDescriptor kAppSuperElevProperties[RecAppSuperElevProp::Count] = {
     {"Station", RS_SUPER_STATION, vtChainage, 0, offsetof(AppSuperElevData, station), 0},
     {"Left Super", RS_LEFT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, leftSuper), 0},
     {"Right Super", RS_RIGHT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, rightSuper), 0},
@@ -101,6 +103,8 @@ const PropDescriptor kAppSuperElevProperties[RecAppSuperElevProp::Count] = {
     {"Pivot Position", RS_PIVOT_POSITION, SchemaEnum::Pivot_Type, kEnumProperty,
      offsetof(AppSuperElevData, pivot), 0},
 };
+static_assert(RowsFitBlock(kAppSuperElevProperties, sizeof(AppSuperElevData)),
+              "kAppSuperElevProperties rows");
 constexpr PropertyTable<RecAppSuperElevProp::Count> kAppSuperElevTable(kAppSuperElevProperties);
 
 const uint32_t kSuperWidth = 17;

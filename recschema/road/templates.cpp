@@ -25,21 +25,25 @@ namespace {
 
 // TEMP and TEMP-OFS ---------------------------------------------------------------------------
 
-const PropDescriptor kTemplateProperties[RecTemplateProp::Count] = {
+constexpr PropDescriptor kTemplateProperties[RecTemplateProp::Count] = {
     {"Template Name", RS_TEMPLATE_NAME, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
     {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
+static_assert(RowsFitBlock(kTemplateProperties, sizeof(RoadFields::NameRecordData)),
+              "kTemplateProperties rows");
 constexpr PropertyTable<RecTemplateProp::Count> kTemplateTable(kTemplateProperties);
 
 using CRecTemplate = RoadFields::NameRecord<VRecTemplate, ClassId::VRecTemplate, RecordType::RecTemplate>;
 SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(ClassId::VRecTemplate, kTemplateTable));
 
-const PropDescriptor kTemplOffsetProperties[RecTemplOffsetProp::Count] = {
+constexpr PropDescriptor kTemplOffsetProperties[RecTemplOffsetProp::Count] = {
     {"Offset", RS_OFFSET, vtHDist, 0, RoadFields::RowOffset<2>(RecTemplOffsetProp::Offset), 0},
     {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0,
      RoadFields::RowOffset<2>(RecTemplOffsetProp::HeightDifference), 0},
 };
+static_assert(RowsFitBlock(kTemplOffsetProperties, sizeof(RoadFields::NumberRowData<2>)),
+              "kTemplOffsetProperties rows");
 constexpr PropertyTable<RecTemplOffsetProp::Count> kTemplOffsetTable(kTemplOffsetProperties);
 
 using CRecTemplOffset =
@@ -67,11 +71,12 @@ struct TemplGradeData : PlainMembers {
     void KeepCodedValues() { KeepCodedValue(grade, gradeCodedFor); }
 };
 
-const PropDescriptor kTemplGradeProperties[RecTemplGradeProp::Count] = {
+constexpr PropDescriptor kTemplGradeProperties[RecTemplGradeProp::Count] = {
     {"Grade", RS_GRADE, vtGrade, 0, offsetof(TemplGradeData, grade), 0},
     {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance),
      0},
 };
+static_assert(RowsFitBlock(kTemplGradeProperties, sizeof(TemplGradeData)), "kTemplGradeProperties rows");
 constexpr PropertyTable<RecTemplGradeProp::Count> kTemplGradeTable(kTemplGradeProperties);
 
 class CRecTemplGrade final
@@ -126,15 +131,17 @@ struct SideSlopeData : PlainMembers {
     }
 };
 
-const PropDescriptor kTemplSlopeProperties[RecTemplSlopeProp::Count] = {
+constexpr PropDescriptor kTemplSlopeProperties[RecTemplSlopeProp::Count] = {
     {"Cut Grade", RS_CUT_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
     {"Fill Grade", RS_FILL_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
+static_assert(RowsFitBlock(kTemplSlopeProperties, sizeof(SideSlopeData)), "kTemplSlopeProperties rows");
 constexpr PropertyTable<RecTemplSlopeProp::Count> kTemplSlopeTable(kTemplSlopeProperties);
-const PropDescriptor kTemplSSlopeProperties[RecTemplSSlopeProp::Count] = {
+constexpr PropDescriptor kTemplSSlopeProperties[RecTemplSSlopeProp::Count] = {
     {"Cut Batter", RS_CUT_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
     {"Fill Batter", RS_FILL_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
+static_assert(RowsFitBlock(kTemplSSlopeProperties, sizeof(SideSlopeData)), "kTemplSSlopeProperties rows");
 constexpr PropertyTable<RecTemplSSlopeProp::Count> kTemplSSlopeTable(kTemplSSlopeProperties);
 
 // The grade form takes the layout's number width; the batter form 17 columns in both layouts.

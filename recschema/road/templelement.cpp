@@ -48,7 +48,7 @@ struct TemplElementData : PlainMembers {
     void KeepCodedValues() { KeepCodedValue(grade, gradeCodedFor); }
 };
 
-const PropDescriptor kProperties[RecTemplElementProp::Count] = {
+constexpr PropDescriptor kProperties[RecTemplElementProp::Count] = {
     {"Grade", RS_GRADE, vtGrade, 0, offsetof(TemplElementData, grade), 0},
     {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0,
      offsetof(TemplElementData, horizontalDistance), 0},
@@ -60,6 +60,7 @@ const PropDescriptor kProperties[RecTemplElementProp::Count] = {
     {"Widening", RS_WIDENING, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, widening), 0},
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(TemplElementData, featureCode), 0},
 };
+static_assert(RowsFitBlock(kProperties, sizeof(TemplElementData)), "kProperties rows");
 constexpr PropertyTable<RecTemplElementProp::Count> kTable(kProperties);
 
 const uint32_t kGradeWidth = 17;
