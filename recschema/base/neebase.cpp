@@ -11,8 +11,7 @@ constexpr PropDescriptor kNEEBaseDescriptors[NEEBaseProp::Count] = {
     {"Elevation", RS_ELEV, vtElev, 0, offsetof(NEEBaseData, elevation), 0},
     {"Point ID", RS_POINTID, vtString, 0, offsetof(NEEBaseData, pointId), 0},
 };
-static_assert(RowsFitBlock(kNEEBaseDescriptors, sizeof(NEEBaseData)), "kNEEBaseDescriptors rows");
-constexpr PropertyTable<NEEBaseProp::Count> kNEEBaseTable(kNEEBaseDescriptors);
+constexpr auto kNEEBaseTable = LevelTable<NEEBaseData, kNEEBaseDescriptors>();
 
 using CNEEBase = RecordClass::PlainRecord<NEEBaseLevel<VNEEBase>, ClassId::VNEEBase, 0>;
 

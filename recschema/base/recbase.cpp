@@ -26,8 +26,7 @@ constexpr PropDescriptor kRecBaseDescriptors[RecBaseProp::Count] = {
     {"Use For Reduction", RS_USE_FOR_RED, vtBool, 0, offsetof(RecBaseData, useForReduction), 0},
     {"Live Record", RS_LIVE_RECORD, vtBool, 0, offsetof(RecBaseData, liveRecord), 0},
 };
-static_assert(RowsFitBlock(kRecBaseDescriptors, sizeof(RecBaseData)), "kRecBaseDescriptors rows");
-constexpr PropertyTable<RecBaseProp::Count> kRecBaseTable(kRecBaseDescriptors);
+constexpr auto kRecBaseTable = LevelTable<RecBaseData, kRecBaseDescriptors>();
 
 // A plain record: no record type of its own and no line.
 class CRecBase final : public SchemaClass<CRecBase, CRecBaseT<VRecBase>> {

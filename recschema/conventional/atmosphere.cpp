@@ -32,8 +32,7 @@ constexpr PropDescriptor kAtmosphereDescriptors[RecAtmosphereProp::Count] = {
     {"Pressure", RS_PRESS, vtPress, 0, offsetof(AtmosphereData, pressure), 0},
     {"Temperature", RS_TEMP, vtTemp, 0, offsetof(AtmosphereData, temperature), 0},
 };
-static_assert(RowsFitBlock(kAtmosphereDescriptors, sizeof(AtmosphereData)), "kAtmosphereDescriptors rows");
-constexpr PropertyTable<RecAtmosphereProp::Count> kAtmosphereTable(kAtmosphereDescriptors);
+constexpr auto kAtmosphereTable = LevelTable<AtmosphereData, kAtmosphereDescriptors>();
 
 using CRecAtmosphere =
     OneLevelRecord<VRecAtmosphere, AtmosphereData, ClassId::VRecAtmosphere, RecordType::RecAtmosphere>;

@@ -56,8 +56,7 @@ constexpr PropDescriptor kBackBearingDescriptors[RecBackBearingProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(BackBearingData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(BackBearingData, targetPointId), 0},
 };
-static_assert(RowsFitBlock(kBackBearingDescriptors, sizeof(BackBearingData)), "kBackBearingDescriptors rows");
-constexpr PropertyTable<RecBackBearingProp::Count> kBackBearingTable(kBackBearingDescriptors);
+constexpr auto kBackBearingTable = LevelTable<BackBearingData, kBackBearingDescriptors>();
 
 // A new back bearing has Live Record set; its Calc flag starts false (the importer sets it
 // when the project asks for calculated stations).

@@ -30,8 +30,7 @@ constexpr PropDescriptor kCollimationDescriptors[RecCollimationProp::Count] = {
     {"Vertical Collimation", RS_VERT_COLL, vtVAng, 0, offsetof(CollimationData, vertical), 0},
     {"Horizontal Collimation", RS_HOR_COLL, vtHAng, 0, offsetof(CollimationData, horizontal), 0},
 };
-static_assert(RowsFitBlock(kCollimationDescriptors, sizeof(CollimationData)), "kCollimationDescriptors rows");
-constexpr PropertyTable<RecCollimationProp::Count> kCollimationTable(kCollimationDescriptors);
+constexpr auto kCollimationTable = LevelTable<CollimationData, kCollimationDescriptors>();
 
 using CRecCollimation =
     OneLevelRecord<VRecCollimation, CollimationData, ClassId::VRecCollimation, RecordType::RecCollimation>;

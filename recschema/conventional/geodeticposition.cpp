@@ -23,9 +23,7 @@ constexpr PropDescriptor kGeodeticDescriptors[RecGeodeticProp::Count] = {
     {"Original Point ID", RS_ORIGINAL_POINT_ID, vtString, 0,
      offsetof(LatLongPointData<false>, originalPointId), 0},
 };
-static_assert(RowsFitBlock(kGeodeticDescriptors, sizeof(LatLongPointData<false>)),
-              "kGeodeticDescriptors rows");
-constexpr PropertyTable<RecGeodeticProp::Count> kGeodeticTable(kGeodeticDescriptors);
+constexpr auto kGeodeticTable = LevelTable<LatLongPointData<false>, kGeodeticDescriptors>();
 
 using CRecWGS84LLH = LatLongRecord<VRecWGS84LLH, ClassId::VRecWGS84LLH, RecordType::RecWGS84LLH, false>;
 using CRecLocalLLH = LatLongRecord<VRecLocalLLH, ClassId::VRecLocalLLH, RecordType::RecLocalLLH, false>;

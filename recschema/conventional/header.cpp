@@ -106,8 +106,7 @@ constexpr PropDescriptor kHeaderDescriptors[RecHeaderProp::Count] = {
     {"Angle Left/Right", RS_ANGLE_DIRECTION, SchemaEnum::AngleLtRt_Type, kEnumNotNull,
      offsetof(HeaderData, angleLeftRight), 0},
 };
-static_assert(RowsFitBlock(kHeaderDescriptors, sizeof(HeaderData)), "kHeaderDescriptors rows");
-constexpr PropertyTable<RecHeaderProp::Count> kHeaderTable(kHeaderDescriptors);
+constexpr auto kHeaderTable = LevelTable<HeaderData, kHeaderDescriptors>();
 
 class CRecHeader final
     : public Record<CRecHeader, Level<RecBaseLevel<VRecHeader>, HeaderData, ClassId::VRecHeader>> {

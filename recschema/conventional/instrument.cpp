@@ -85,8 +85,7 @@ constexpr PropDescriptor kInstrumentDescriptors[RecInstrumentProp::Count] = {
     {"Reflector Offset", RS_REFL_OFFSET, vtDist, 0, offsetof(InstrumentData, reflectorOffset), 0},
     {"Prism Constant", RS_PRISM_CONST, vtPrismConst, 0, offsetof(InstrumentData, prismConstant), 0},
 };
-static_assert(RowsFitBlock(kInstrumentDescriptors, sizeof(InstrumentData)), "kInstrumentDescriptors rows");
-constexpr PropertyTable<RecInstrumentProp::Count> kInstrumentTable(kInstrumentDescriptors);
+constexpr auto kInstrumentTable = LevelTable<InstrumentData, kInstrumentDescriptors>();
 
 // The enumerations and serial numbers of a new instrument start at 0.
 using CRecInstrument =

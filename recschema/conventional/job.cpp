@@ -77,8 +77,7 @@ constexpr PropDescriptor kJobDescriptors[RecJobProp::Count] = {
      offsetof(JobData, seaLevelCorrection), 0},
     {"DOS File", RS_DOSFILE, vtString, 0, offsetof(JobData, dosFile), 0},
 };
-static_assert(RowsFitBlock(kJobDescriptors, sizeof(JobData)), "kJobDescriptors rows");
-constexpr PropertyTable<RecJobProp::Count> kJobTable(kJobDescriptors);
+constexpr auto kJobTable = LevelTable<JobData, kJobDescriptors>();
 
 class CRecJob final : public Record<CRecJob, Level<RecBaseLevel<VRecJob>, JobData, ClassId::VRecJob>> {
 public:

@@ -24,9 +24,7 @@ constexpr PropDescriptor kLLHStationDescriptors[RecLLHStationProp::Count] = {
     {"Original Point ID", RS_ORIGINAL_POINT_ID, vtString, 0,
      offsetof(LatLongPointData<true>, originalPointId), 0},
 };
-static_assert(RowsFitBlock(kLLHStationDescriptors, sizeof(LatLongPointData<true>)),
-              "kLLHStationDescriptors rows");
-constexpr PropertyTable<RecLLHStationProp::Count> kLLHStationTable(kLLHStationDescriptors);
+constexpr auto kLLHStationTable = LevelTable<LatLongPointData<true>, kLLHStationDescriptors>();
 
 using CRecLLHStation =
     LatLongRecord<VRecLLHStation, ClassId::VRecLLHStation, RecordType::RecLLHStation, true>;

@@ -49,7 +49,6 @@ constexpr PropDescriptor kObservationDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-static_assert(RowsFitBlock(kObservationDescriptors, sizeof(MeasurementData)), "kObservationDescriptors rows");
 constexpr PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = {
     {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
      offsetof(MeasurementData, sourceReducedId), 0},
@@ -64,10 +63,8 @@ constexpr PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = 
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-static_assert(RowsFitBlock(kObservationMCDescriptors, sizeof(MeasurementData)),
-              "kObservationMCDescriptors rows");
-constexpr PropertyTable<RecObservationProp::Count> kObservationTable(kObservationDescriptors);
-constexpr PropertyTable<RecObservationProp::Count> kObservationMCTable(kObservationMCDescriptors);
+constexpr auto kObservationTable = LevelTable<MeasurementData, kObservationDescriptors>();
+constexpr auto kObservationMCTable = LevelTable<MeasurementData, kObservationMCDescriptors>();
 
 using CRecObservation = RecordClass::PlainRecord<
     RecordClass::Level<RecordClass::RecBaseLevel<VRecObservation>, ObservationData, ClassId::VRecObservation>,

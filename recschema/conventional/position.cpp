@@ -7,8 +7,7 @@ namespace {
 constexpr PropDescriptor kPositionDescriptors[RecPositionProp::Count] = {
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(PositionData, featureCode), 0},
 };
-static_assert(RowsFitBlock(kPositionDescriptors, sizeof(PositionData)), "kPositionDescriptors rows");
-constexpr PropertyTable<RecPositionProp::Count> kPositionTable(kPositionDescriptors);
+constexpr auto kPositionTable = LevelTable<PositionData, kPositionDescriptors>();
 
 using CRecPosition =
     RecordClass::PlainRecord<PositionLevel<VRecPosition>, ClassId::VRecPosition, RecordType::RecPosition>;

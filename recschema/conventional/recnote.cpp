@@ -40,8 +40,7 @@ struct RecNoteData : PlainMembers {
 constexpr PropDescriptor kRecNoteDescriptors[RecNoteProp::Count] = {
     {"Note", RS_NOTE, vtString, 0, offsetof(RecNoteData, note), 0},
 };
-static_assert(RowsFitBlock(kRecNoteDescriptors, sizeof(RecNoteData)), "kRecNoteDescriptors rows");
-constexpr PropertyTable<RecNoteProp::Count> kRecNoteTable(kRecNoteDescriptors);
+constexpr auto kRecNoteTable = LevelTable<RecNoteData, kRecNoteDescriptors>();
 
 using CRecNote = OneLevelRecord<VRecNote, RecNoteData, ClassId::VRecNote, RecordType::RecNote>;
 

@@ -49,8 +49,7 @@ constexpr PropDescriptor kRedCoordDescriptors[RedCoordProp::Count] = {
     {"FB OID", RS_FB_OID, vtSInt32, pfPointIdCategory, offsetof(RedCoordData, fieldBookOid), 0},
     {"LLH", RS_LLH, vtLLH, 0, offsetof(RedCoordData, llh), 0},
 };
-static_assert(RowsFitBlock(kRedCoordDescriptors, sizeof(RedCoordData)), "kRedCoordDescriptors rows");
-constexpr PropertyTable<RedCoordProp::Count> kRedCoordTable(kRedCoordDescriptors);
+constexpr auto kRedCoordTable = LevelTable<RedCoordData, kRedCoordDescriptors>();
 
 void CopyTriple(double (&to)[3], const double (&from)[3]) {
     for (int i = 0; i < 3; ++i)

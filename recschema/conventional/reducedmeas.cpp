@@ -20,8 +20,7 @@ constexpr PropDescriptor kReducedMeasDescriptors[RecReducedMeasProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-static_assert(RowsFitBlock(kReducedMeasDescriptors, sizeof(MeasurementData)), "kReducedMeasDescriptors rows");
-constexpr PropertyTable<RecReducedMeasProp::Count> kReducedMeasTable(kReducedMeasDescriptors);
+constexpr auto kReducedMeasTable = LevelTable<MeasurementData, kReducedMeasDescriptors>();
 
 // The record view of a new record is 0 ("RED").
 using CRecReducedMeas = RecordClass::PlainRecord<ReducedMeasLevel<VRecReducedMeas>, ClassId::VRecReducedMeas,

@@ -29,8 +29,7 @@ struct ScaleData : PlainMembers {
 constexpr PropDescriptor kScaleDescriptors[RecScaleProp::Count] = {
     {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(ScaleData, scaleFactor), 0},
 };
-static_assert(RowsFitBlock(kScaleDescriptors, sizeof(ScaleData)), "kScaleDescriptors rows");
-constexpr PropertyTable<RecScaleProp::Count> kScaleTable(kScaleDescriptors);
+constexpr auto kScaleTable = LevelTable<ScaleData, kScaleDescriptors>();
 
 using CRecScale = OneLevelRecord<VRecScale, ScaleData, ClassId::VRecScale, RecordType::RecScale>;
 

@@ -60,9 +60,7 @@ constexpr PropDescriptor kSetObservationsDescriptors[RecSetObservationsProp::Cou
     {"Observation Order", RS_OBS_ORDER, SchemaEnum::ObsOrder_Type, pfEnum | pfNotNull,
      offsetof(SetObservationsData, observationOrder), 0},
 };
-static_assert(RowsFitBlock(kSetObservationsDescriptors, sizeof(SetObservationsData)),
-              "kSetObservationsDescriptors rows");
-constexpr PropertyTable<RecSetObservationsProp::Count> kSetObservationsTable(kSetObservationsDescriptors);
+constexpr auto kSetObservationsTable = LevelTable<SetObservationsData, kSetObservationsDescriptors>();
 
 // The counts and options of a new set start at 0.
 using CRecSetObservations = OneLevelRecord<VRecSetObservations, SetObservationsData,

@@ -14,8 +14,7 @@ constexpr PropDescriptor kStationDescriptors[RecStationProp::Count] = {
     {"Calc Easting", RS_CALC_EASTING, vtEast, kComputedCategory, offsetof(StationData, calcEasting), 0},
     {"Calc Elevation", RS_CALC_ELEVATION, vtElev, kComputedCategory, offsetof(StationData, calcElevation), 0},
 };
-static_assert(RowsFitBlock(kStationDescriptors, sizeof(StationData)), "kStationDescriptors rows");
-constexpr PropertyTable<RecStationProp::Count> kStationTable(kStationDescriptors);
+constexpr auto kStationTable = LevelTable<StationData, kStationDescriptors>();
 
 // A new station record has Live Record set.
 using CRecStation =

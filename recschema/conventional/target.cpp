@@ -26,8 +26,7 @@ struct TargetData : PlainMembers {
 constexpr PropDescriptor kTargetDescriptors[RecTargetProp::Count] = {
     {"Target Height", RS_TRGT_HT, vtTargHt, 0, offsetof(TargetData, targetHeight), 0},
 };
-static_assert(RowsFitBlock(kTargetDescriptors, sizeof(TargetData)), "kTargetDescriptors rows");
-constexpr PropertyTable<RecTargetProp::Count> kTargetTable(kTargetDescriptors);
+constexpr auto kTargetTable = LevelTable<TargetData, kTargetDescriptors>();
 
 // A new target record has Live Record set.
 using CRecTarget = OneLevelRecord<VRecTarget, TargetData, ClassId::VRecTarget, RecordType::RecTarget, true>;

@@ -45,8 +45,7 @@ constexpr PropDescriptor kTransformDescriptors[RecTransformProp::Count] = {
     {"Init Coord Setup", RS_INIT_COORD_SETUP, SchemaEnum::InitCoordSetup_Type, pfEnum | pfNotNull,
      offsetof(TransformData, initCoordSetup), 0},
 };
-static_assert(RowsFitBlock(kTransformDescriptors, sizeof(TransformData)), "kTransformDescriptors rows");
-constexpr PropertyTable<RecTransformProp::Count> kTransformTable(kTransformDescriptors);
+constexpr auto kTransformTable = LevelTable<TransformData, kTransformDescriptors>();
 
 // The set-up of a new record starts at 0 ("Arbitrary"), which keeps its digit one column.
 using CRecTransform =

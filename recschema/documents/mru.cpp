@@ -34,8 +34,7 @@ constexpr PropDescriptor kMruDescriptors[MruProp::Count] = {
     {"MRU Count", RS_MRU_COUNT, vtInt, 0, offsetof(MruData, count), 0},
     {"MRU Max", RS_MRU_MAX, vtInt, 0, offsetof(MruData, maximum), 0},
 };
-static_assert(RowsFitBlock(kMruDescriptors, sizeof(MruData)), "kMruDescriptors rows");
-constexpr PropertyTable<MruProp::Count> kMruTable(kMruDescriptors);
+constexpr auto kMruTable = LevelTable<MruData, kMruDescriptors>();
 
 class CMru final : public SchemaClass<CMru, CSchemaContainerT<VMru>> {
 public:

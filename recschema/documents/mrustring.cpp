@@ -21,8 +21,7 @@ constexpr PropDescriptor kMruStringDescriptors[MruStringProp::Count] = {
     {"MRU String", 0, vtString, 0, offsetof(MruStringData, text), 0},
     {"MRU Order", 0, vtUInt32, 0, offsetof(MruStringData, order), 0},
 };
-static_assert(RowsFitBlock(kMruStringDescriptors, sizeof(MruStringData)), "kMruStringDescriptors rows");
-constexpr PropertyTable<MruStringProp::Count> kMruStringTable(kMruStringDescriptors);
+constexpr auto kMruStringTable = LevelTable<MruStringData, kMruStringDescriptors>();
 
 class CMruString final : public SchemaClass<CMruString, CSchemaObjectT<VMruString>> {
 public:

@@ -27,8 +27,7 @@ constexpr PropDescriptor kViewInfoDescriptors[ViewInfoProp::Count] = {
     {"Size and Position", RS_SIZE_AND_POSITION, vtString, 0, offsetof(ViewInfoData, sizeAndPosition), 0},
     {"View State", RS_VIEW_STATE, vtEnum, 0, offsetof(ViewInfoData, viewState), 0},
 };
-static_assert(RowsFitBlock(kViewInfoDescriptors, sizeof(ViewInfoData)), "kViewInfoDescriptors rows");
-constexpr PropertyTable<ViewInfoProp::Count> kViewInfoTable(kViewInfoDescriptors);
+constexpr auto kViewInfoTable = LevelTable<ViewInfoData, kViewInfoDescriptors>();
 
 class CViewInfo final : public SchemaClass<CViewInfo, CSchemaObjectT<VViewInfo>> {
 public:

@@ -43,8 +43,7 @@ constexpr PropDescriptor kProperties[RecGPSProp::Count] = {
     {"FeatureCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSData, featureCode), 0},
     {"Point ID", RS_POINTID, vtString, 0, offsetof(GPSData, pointId), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSData)), "kProperties rows");
-constexpr PropertyTable<RecGPSProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSData, kProperties>();
 
 const uint32_t kGeodeticWidth = 16; // latitude and longitude in both layouts
 const int kGeodeticDecimals = 12;

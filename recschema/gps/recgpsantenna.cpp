@@ -30,8 +30,7 @@ constexpr PropDescriptor kProperties[RecGPSAntennaProp::Count] = {
     {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, antennaHeight), 0},
     {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, secondAntennaHeight), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSAntennaData)), "kProperties rows");
-constexpr PropertyTable<RecGPSAntennaProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSAntennaData, kProperties>();
 
 using GPSAntennaLevels = Level<RecBaseLevel<VRecGPSAntenna>, GPSAntennaData, ClassId::VRecGPSAntenna>;
 

@@ -44,8 +44,7 @@ constexpr PropDescriptor kProperties[RecGPSHorizAdjProp::Count] = {
     {"Rotation", RS_ROTATION, vtAngle, 0, offsetof(GPSHorizAdjData, rotation), 0},
     {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(GPSHorizAdjData, scaleFactor), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSHorizAdjData)), "kProperties rows");
-constexpr PropertyTable<RecGPSHorizAdjProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSHorizAdjData, kProperties>();
 
 // The rotation and the scale factor take 16 columns in both layouts; the short layout gives
 // them more decimals.

@@ -68,8 +68,7 @@ constexpr PropDescriptor kProperties[RecGPSInstProp::Count] = {
     {"Radius", RS_RADIUS, vtInt, 0, offsetof(GPSInstData, radius), 0},
     {"Store OBS", RS_STORE_OBS, SchemaEnum::Use_Type, kEnumProperty, offsetof(GPSInstData, storeObs), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSInstData)), "kProperties rows");
-constexpr PropertyTable<RecGPSInstProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSInstData, kProperties>();
 
 // Widths of the line's fields, the same in both layouts.
 const uint32_t kDescriptionWidth = 16;

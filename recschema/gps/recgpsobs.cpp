@@ -66,8 +66,7 @@ constexpr PropDescriptor kProperties[RecGPSObsProp::Count] = {
     {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(GPSObsData, sourceId), 0},
     {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(GPSObsData, targetId), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSObsData)), "kProperties rows");
-constexpr PropertyTable<RecGPSObsProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSObsData, kProperties>();
 
 const int kHeightDecimals = 3;
 

@@ -36,8 +36,7 @@ constexpr PropDescriptor kGPSPositionProperties[RecGPSPositionProp::Count] = {
     {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
     {"View", RS_RECORD_VIEW, SchemaEnum::RecViewGPOS, kEnumProperty, offsetof(GPSQualityData, view), 0},
 };
-static_assert(RowsFitBlock(kGPSPositionProperties, sizeof(GPSQualityData)), "kGPSPositionProperties rows");
-constexpr PropertyTable<RecGPSPositionProp::Count> kGPSPositionTable(kGPSPositionProperties);
+constexpr auto kGPSPositionTable = LevelTable<GPSQualityData, kGPSPositionProperties>();
 
 constexpr PropDescriptor kGPSRedMeasProperties[RecGPSRedMeasProp::Count] = {
     {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
@@ -45,8 +44,7 @@ constexpr PropDescriptor kGPSRedMeasProperties[RecGPSRedMeasProp::Count] = {
     {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewGRED, kEnumProperty, offsetof(GPSQualityData, view),
      0},
 };
-static_assert(RowsFitBlock(kGPSRedMeasProperties, sizeof(GPSQualityData)), "kGPSRedMeasProperties rows");
-constexpr PropertyTable<RecGPSRedMeasProp::Count> kGPSRedMeasTable(kGPSRedMeasProperties);
+constexpr auto kGPSRedMeasTable = LevelTable<GPSQualityData, kGPSRedMeasProperties>();
 
 // A conventional record with the quality and method digits after its line, which ends at the
 // column LineEnd gives.

@@ -61,8 +61,7 @@ constexpr PropDescriptor kProperties[RecGPSProjProp::Count] = {
     {"Orientation 1", RS_ORIENTATION_1, vtDist, 0, offsetof(GPSProjData, orientation1), 0},
     {"Orientation 2", RS_ORIENTATION_2, vtDist, 0, offsetof(GPSProjData, orientation2), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSProjData)), "kProperties rows");
-constexpr PropertyTable<RecGPSProjProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSProjData, kProperties>();
 
 const uint32_t kGeodeticWidth = 16;
 const int kScaleDecimals = 8;

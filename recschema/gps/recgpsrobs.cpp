@@ -58,8 +58,7 @@ constexpr PropDescriptor kProperties[RecGPSRObsProp::Count] = {
     {"WGS84 Height", RS_WGS84_HEIGHT, vtVDist, 0, offsetof(GPSRObsData, height), 0},
     {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSRObsData, method), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSRObsData)), "kProperties rows");
-constexpr PropertyTable<RecGPSRObsProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSRObsData, kProperties>();
 
 const uint32_t kFeatureCodeWidth = 16;
 const uint32_t kTimeWidth = 8;

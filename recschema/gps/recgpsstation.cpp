@@ -50,8 +50,7 @@ constexpr PropDescriptor kProperties[RecGPSStationProp::Count] = {
     {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSStationData, quality), 0},
     {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSStationData, method), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSStationData)), "kProperties rows");
-constexpr PropertyTable<RecGPSStationProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSStationData, kProperties>();
 
 const int kHeightDecimals = 3;
 

@@ -47,8 +47,7 @@ constexpr PropDescriptor kProperties[RecGPSVertAdjProp::Count] = {
     {"Slope North", RS_SLOPE_NORTH, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
     {"Slope East", RS_SLOPE_EAST, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(GPSVertAdjData)), "kProperties rows");
-constexpr PropertyTable<RecGPSVertAdjProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSVertAdjData, kProperties>();
 
 const uint32_t kSlopeWidth = 16; // both layouts
 const int kLongSlopeDecimals = 8;

@@ -41,8 +41,7 @@ constexpr PropDescriptor kLevelElevDescriptors[RecLevelElevProp::Count] = {
     {"Elevation", RS_ELEV, vtElev, 0, offsetof(LevelElevData, elevation), 0},
     {"Point ID", RS_POINTID, vtString, 0, offsetof(LevelElevData, pointId), 0},
 };
-static_assert(RowsFitBlock(kLevelElevDescriptors, sizeof(LevelElevData)), "kLevelElevDescriptors rows");
-constexpr PropertyTable<RecLevelElevProp::Count> kLevelElevTable(kLevelElevDescriptors);
+constexpr auto kLevelElevTable = LevelTable<LevelElevData, kLevelElevDescriptors>();
 
 using CRecLevelElev =
     OneLevelRecord<VRecLevelElev, LevelElevData, ClassId::VRecLevelElev, RecordType::RecLevelElev>;

@@ -51,8 +51,7 @@ constexpr PropDescriptor kLevelInstDescriptors[RecLevelInstProp::Count] = {
     {"SerialNum", RS_SER_NUMBER, vtInt, 0, offsetof(LevelInstData, serialNum), 0},
     {"Stadia", RS_STADIA, vtHDist, 0, offsetof(LevelInstData, stadia), 0},
 };
-static_assert(RowsFitBlock(kLevelInstDescriptors, sizeof(LevelInstData)), "kLevelInstDescriptors rows");
-constexpr PropertyTable<RecLevelInstProp::Count> kLevelInstTable(kLevelInstDescriptors);
+constexpr auto kLevelInstTable = LevelTable<LevelInstData, kLevelInstDescriptors>();
 
 // The level type and the serial number of a new record start at 0.
 using CRecLevelInst =

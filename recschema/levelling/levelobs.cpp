@@ -79,15 +79,13 @@ constexpr PropDescriptor kLevelObs1Descriptors[RecLevelObs1Prop::Count] = {
     {"IsATP", RS_ISATP, vtInt, 0, offsetof(LevelObs1Data, isATP), 0},
     {"Vert Offset", RS_VERT_OFFSET, vtVDist, 0, offsetof(LevelObs1Data, vertOffset), 0},
 };
-static_assert(RowsFitBlock(kLevelObs1Descriptors, sizeof(LevelObs1Data)), "kLevelObs1Descriptors rows");
-constexpr PropertyTable<RecLevelObs1Prop::Count> kLevelObs1Table(kLevelObs1Descriptors);
+constexpr auto kLevelObs1Table = LevelTable<LevelObs1Data, kLevelObs1Descriptors>();
 
 constexpr PropDescriptor kLevelObs3Descriptors[RecLevelObs3Prop::Count] = {
     {"Top Wire", RS_TOP_WIRE, vtVDist, 0, offsetof(LevelObs3Data, topWire), 0},
     {"Low Wire", RS_LOW_WIRE, vtVDist, 0, offsetof(LevelObs3Data, lowWire), 0},
 };
-static_assert(RowsFitBlock(kLevelObs3Descriptors, sizeof(LevelObs3Data)), "kLevelObs3Descriptors rows");
-constexpr PropertyTable<RecLevelObs3Prop::Count> kLevelObs3Table(kLevelObs3Descriptors);
+constexpr auto kLevelObs3Table = LevelTable<LevelObs3Data, kLevelObs3Descriptors>();
 
 // The LOBS1W level, for LOBS1W itself and for LOBS3W. The station number and both marks of a
 // new record start at 0.

@@ -23,8 +23,7 @@ struct LevelOffsetData : PlainMembers {
 constexpr PropDescriptor kLevelOffsetDescriptors[RecLevelOffsetProp::Count] = {
     {"Vert Offset", RS_VERT_OFFSET, vtVDist, 0, offsetof(LevelOffsetData, vertOffset), 0},
 };
-static_assert(RowsFitBlock(kLevelOffsetDescriptors, sizeof(LevelOffsetData)), "kLevelOffsetDescriptors rows");
-constexpr PropertyTable<RecLevelOffsetProp::Count> kLevelOffsetTable(kLevelOffsetDescriptors);
+constexpr auto kLevelOffsetTable = LevelTable<LevelOffsetData, kLevelOffsetDescriptors>();
 
 using CRecLevelOffset =
     OneLevelRecord<VRecLevelOffset, LevelOffsetData, ClassId::VRecLevelOffset, RecordType::RecLevelOffset>;

@@ -38,8 +38,7 @@ constexpr PropDescriptor kLevelStnDescriptors[RecLevelStnProp::Count] = {
     {"BS Point ID", RS_BS_PT_ID, vtString, 0, offsetof(LevelStnData, bsPointId), 0},
     {"Turning Pt Count", RS_TP_COUNT, vtInt, 0, offsetof(LevelStnData, turningPtCount), 0},
 };
-static_assert(RowsFitBlock(kLevelStnDescriptors, sizeof(LevelStnData)), "kLevelStnDescriptors rows");
-constexpr PropertyTable<RecLevelStnProp::Count> kLevelStnTable(kLevelStnDescriptors);
+constexpr auto kLevelStnTable = LevelTable<LevelStnData, kLevelStnDescriptors>();
 
 using CRecLevelStn =
     OneLevelRecord<VRecLevelStn, LevelStnData, ClassId::VRecLevelStn, RecordType::RecLevelStn>;

@@ -27,9 +27,7 @@ constexpr PropDescriptor kHorizAlignProperties[RecHorizAlignProp::Count] = {
     {"Start Northing", RS_START_NORTHING, vtNorth, 0, RowOffset<4>(RecHorizAlignProp::StartNorthing), 0},
     {"Start Easting", RS_START_EASTING, vtEast, 0, RowOffset<4>(RecHorizAlignProp::StartEasting), 0},
 };
-static_assert(RowsFitBlock(kHorizAlignProperties, sizeof(RoadFields::NumberRowData<4>)),
-              "kHorizAlignProperties rows");
-constexpr PropertyTable<RecHorizAlignProp::Count> kHorizAlignTable(kHorizAlignProperties);
+constexpr auto kHorizAlignTable = LevelTable<RoadFields::NumberRowData<4>, kHorizAlignProperties>();
 
 using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign,
                                                   kLength, kDirection, kLength, kLength>,
@@ -40,9 +38,7 @@ constexpr PropDescriptor kHorizPointProperties[RecHorizPointProp::Count] = {
     {"Northing", RS_NORTH, vtNorth, 0, RowOffset<2>(RecHorizPointProp::Northing), 0},
     {"Easting", RS_EAST, vtEast, 0, RowOffset<2>(RecHorizPointProp::Easting), 0},
 };
-static_assert(RowsFitBlock(kHorizPointProperties, sizeof(RoadFields::NumberRowData<2>)),
-              "kHorizPointProperties rows");
-constexpr PropertyTable<RecHorizPointProp::Count> kHorizPointTable(kHorizPointProperties);
+constexpr auto kHorizPointTable = LevelTable<RoadFields::NumberRowData<2>, kHorizPointProperties>();
 
 using CRecHorizPoint =
     PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, kLength, kLength>,
@@ -52,9 +48,7 @@ constexpr PropDescriptor kHorizStrtProperties[RecHorizStrtProp::Count] = {
     {"Azimuth", RS_AZIMUTH, vtAzimuth, 0, RowOffset<2>(RecHorizStrtProp::Azimuth), 0},
     {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizStrtProp::Distance), 0},
 };
-static_assert(RowsFitBlock(kHorizStrtProperties, sizeof(RoadFields::NumberRowData<2>)),
-              "kHorizStrtProperties rows");
-constexpr PropertyTable<RecHorizStrtProp::Count> kHorizStrtTable(kHorizStrtProperties);
+constexpr auto kHorizStrtTable = LevelTable<RoadFields::NumberRowData<2>, kHorizStrtProperties>();
 
 using CRecHorizStrt =
     PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, kDirection, kLength>,
@@ -64,9 +58,7 @@ constexpr PropDescriptor kHorizCurveProperties[RecHorizCurveProp::Count] = {
     {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Distance), 0},
     {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Radius), 0},
 };
-static_assert(RowsFitBlock(kHorizCurveProperties, sizeof(RoadFields::NumberRowData<2>)),
-              "kHorizCurveProperties rows");
-constexpr PropertyTable<RecHorizCurveProp::Count> kHorizCurveTable(kHorizCurveProperties);
+constexpr auto kHorizCurveTable = LevelTable<RoadFields::NumberRowData<2>, kHorizCurveProperties>();
 
 // The curve's level: distance and radius, for the curve itself and for its two kinds.
 template <class I>

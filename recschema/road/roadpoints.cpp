@@ -39,8 +39,7 @@ constexpr PropDescriptor kRoadStationProperties[RecRoadStationProp::Count] = {
     {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadStationData, offset), 0},
     {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadStationData, roadName), 0},
 };
-static_assert(RowsFitBlock(kRoadStationProperties, sizeof(RoadStationData)), "kRoadStationProperties rows");
-constexpr PropertyTable<RecRoadStationProp::Count> kRoadStationTable(kRoadStationProperties);
+constexpr auto kRoadStationTable = LevelTable<RoadStationData, kRoadStationProperties>();
 
 class CRecRoadStation final
     : public Record<CRecRoadStation,
@@ -79,9 +78,7 @@ constexpr PropDescriptor kRoadPositionProperties[RecRoadPositionProp::Count] = {
     {"Station", RS_STATION, vtChainage, 0, offsetof(RoadPositionData, station), 0},
     {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
 };
-static_assert(RowsFitBlock(kRoadPositionProperties, sizeof(RoadPositionData)),
-              "kRoadPositionProperties rows");
-constexpr PropertyTable<RecRoadPositionProp::Count> kRoadPositionTable(kRoadPositionProperties);
+constexpr auto kRoadPositionTable = LevelTable<RoadPositionData, kRoadPositionProperties>();
 
 class CRecRoadPosition final
     : public Record<CRecRoadPosition,

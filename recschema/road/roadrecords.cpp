@@ -30,9 +30,7 @@ constexpr PropDescriptor kRoadNameProperties[RecRoadNameProp::Count] = {
     {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
-static_assert(RowsFitBlock(kRoadNameProperties, sizeof(RoadFields::NameRecordData)),
-              "kRoadNameProperties rows");
-constexpr PropertyTable<RecRoadNameProp::Count> kRoadNameTable(kRoadNameProperties);
+constexpr auto kRoadNameTable = LevelTable<RoadFields::NameRecordData, kRoadNameProperties>();
 
 using CRecRoadName = RoadFields::NameRecord<VRecRoadName, ClassId::VRecRoadName, RecordType::RecRoadName>;
 SchemaClassRegistration gRoadName(BindingOf<CRecRoadName>(ClassId::VRecRoadName, kRoadNameTable));
@@ -72,8 +70,7 @@ constexpr PropDescriptor kRoadCheckProperties[RecRoadCheckProp::Count] = {
     {"Delta Elevation", RS_DELTA_ELEVATION, vtElev, 0, offsetof(RoadCheckData, deltaElevation), 0},
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(RoadCheckData, featureCode), 0},
 };
-static_assert(RowsFitBlock(kRoadCheckProperties, sizeof(RoadCheckData)), "kRoadCheckProperties rows");
-constexpr PropertyTable<RecRoadCheckProp::Count> kRoadCheckTable(kRoadCheckProperties);
+constexpr auto kRoadCheckTable = LevelTable<RoadCheckData, kRoadCheckProperties>();
 
 class CRecRoadCheck final
     : public Record<CRecRoadCheck,
@@ -121,8 +118,7 @@ constexpr PropDescriptor kCrossSectProperties[RecCrossSectProp::Count] = {
     {"LeftTemplate", RS_LEFT_TEMPLATE, vtString, 0, offsetof(CrossSectData, leftTemplate), 0},
     {"RightTemplate", RS_RIGHT_TEMPLATE, vtString, 0, offsetof(CrossSectData, rightTemplate), 0},
 };
-static_assert(RowsFitBlock(kCrossSectProperties, sizeof(CrossSectData)), "kCrossSectProperties rows");
-constexpr PropertyTable<RecCrossSectProp::Count> kCrossSectTable(kCrossSectProperties);
+constexpr auto kCrossSectTable = LevelTable<CrossSectData, kCrossSectProperties>();
 
 class CRecCrossSect final
     : public Record<CRecCrossSect,

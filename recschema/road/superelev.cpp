@@ -35,9 +35,7 @@ constexpr PropDescriptor kDefSuperElevProperties[RecDefSuperElevProp::Count] = {
     {"Start Station", RS_SUPER_START_STATION, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
     {"End Station", RS_END_STATION, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
 };
-static_assert(RowsFitBlock(kDefSuperElevProperties, sizeof(DefSuperElevData)),
-              "kDefSuperElevProperties rows");
-constexpr PropertyTable<RecDefSuperElevProp::Count> kDefSuperElevTable(kDefSuperElevProperties);
+constexpr auto kDefSuperElevTable = LevelTable<DefSuperElevData, kDefSuperElevProperties>();
 
 class CRecDefSuperElev final
     : public Record<CRecDefSuperElev,
@@ -103,9 +101,7 @@ constexpr PropDescriptor kAppSuperElevProperties[RecAppSuperElevProp::Count] = {
     {"Pivot Position", RS_PIVOT_POSITION, SchemaEnum::Pivot_Type, kEnumProperty,
      offsetof(AppSuperElevData, pivot), 0},
 };
-static_assert(RowsFitBlock(kAppSuperElevProperties, sizeof(AppSuperElevData)),
-              "kAppSuperElevProperties rows");
-constexpr PropertyTable<RecAppSuperElevProp::Count> kAppSuperElevTable(kAppSuperElevProperties);
+constexpr auto kAppSuperElevTable = LevelTable<AppSuperElevData, kAppSuperElevProperties>();
 
 const uint32_t kSuperWidth = 17;
 

@@ -30,9 +30,7 @@ constexpr PropDescriptor kTemplateProperties[RecTemplateProp::Count] = {
     {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
-static_assert(RowsFitBlock(kTemplateProperties, sizeof(RoadFields::NameRecordData)),
-              "kTemplateProperties rows");
-constexpr PropertyTable<RecTemplateProp::Count> kTemplateTable(kTemplateProperties);
+constexpr auto kTemplateTable = LevelTable<RoadFields::NameRecordData, kTemplateProperties>();
 
 using CRecTemplate = RoadFields::NameRecord<VRecTemplate, ClassId::VRecTemplate, RecordType::RecTemplate>;
 SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(ClassId::VRecTemplate, kTemplateTable));
@@ -42,9 +40,7 @@ constexpr PropDescriptor kTemplOffsetProperties[RecTemplOffsetProp::Count] = {
     {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0,
      RoadFields::RowOffset<2>(RecTemplOffsetProp::HeightDifference), 0},
 };
-static_assert(RowsFitBlock(kTemplOffsetProperties, sizeof(RoadFields::NumberRowData<2>)),
-              "kTemplOffsetProperties rows");
-constexpr PropertyTable<RecTemplOffsetProp::Count> kTemplOffsetTable(kTemplOffsetProperties);
+constexpr auto kTemplOffsetTable = LevelTable<RoadFields::NumberRowData<2>, kTemplOffsetProperties>();
 
 using CRecTemplOffset =
     PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset,
@@ -76,8 +72,7 @@ constexpr PropDescriptor kTemplGradeProperties[RecTemplGradeProp::Count] = {
     {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance),
      0},
 };
-static_assert(RowsFitBlock(kTemplGradeProperties, sizeof(TemplGradeData)), "kTemplGradeProperties rows");
-constexpr PropertyTable<RecTemplGradeProp::Count> kTemplGradeTable(kTemplGradeProperties);
+constexpr auto kTemplGradeTable = LevelTable<TemplGradeData, kTemplGradeProperties>();
 
 class CRecTemplGrade final
     : public Record<CRecTemplGrade,
@@ -135,14 +130,12 @@ constexpr PropDescriptor kTemplSlopeProperties[RecTemplSlopeProp::Count] = {
     {"Cut Grade", RS_CUT_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
     {"Fill Grade", RS_FILL_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
-static_assert(RowsFitBlock(kTemplSlopeProperties, sizeof(SideSlopeData)), "kTemplSlopeProperties rows");
-constexpr PropertyTable<RecTemplSlopeProp::Count> kTemplSlopeTable(kTemplSlopeProperties);
+constexpr auto kTemplSlopeTable = LevelTable<SideSlopeData, kTemplSlopeProperties>();
 constexpr PropDescriptor kTemplSSlopeProperties[RecTemplSSlopeProp::Count] = {
     {"Cut Batter", RS_CUT_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
     {"Fill Batter", RS_FILL_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
-static_assert(RowsFitBlock(kTemplSSlopeProperties, sizeof(SideSlopeData)), "kTemplSSlopeProperties rows");
-constexpr PropertyTable<RecTemplSSlopeProp::Count> kTemplSSlopeTable(kTemplSSlopeProperties);
+constexpr auto kTemplSSlopeTable = LevelTable<SideSlopeData, kTemplSSlopeProperties>();
 
 // The grade form takes the layout's number width; the batter form 17 columns in both layouts.
 const uint32_t kBatterWidth = 17;

@@ -60,8 +60,7 @@ constexpr PropDescriptor kProperties[RecTemplElementProp::Count] = {
     {"Widening", RS_WIDENING, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, widening), 0},
     {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(TemplElementData, featureCode), 0},
 };
-static_assert(RowsFitBlock(kProperties, sizeof(TemplElementData)), "kProperties rows");
-constexpr PropertyTable<RecTemplElementProp::Count> kTable(kProperties);
+constexpr auto kTable = LevelTable<TemplElementData, kProperties>();
 
 const uint32_t kGradeWidth = 17;
 const uint32_t kFeatureCodeWidth = 16;

@@ -24,23 +24,17 @@ constexpr PropDescriptor kVertCurveProperties[RecVertCurveProp::Count] = {
     {"Station", RS_STATION, vtChainage, 0, RowOffset<2>(RecVertCurveProp::Station), 0},
     {"Elevation", RS_ELEV, vtElev, 0, RowOffset<2>(RecVertCurveProp::Elevation), 0},
 };
-static_assert(RowsFitBlock(kVertCurveProperties, sizeof(RoadFields::NumberRowData<2>)),
-              "kVertCurveProperties rows");
-constexpr PropertyTable<RecVertCurveProp::Count> kVertCurveTable(kVertCurveProperties);
+constexpr auto kVertCurveTable = LevelTable<RoadFields::NumberRowData<2>, kVertCurveProperties>();
 
 constexpr PropDescriptor kCircVCProperties[RecCircVCProp::Count] = {
     {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<1>(RecCircVCProp::Radius), 0},
 };
-static_assert(RowsFitBlock(kCircVCProperties, sizeof(RoadFields::NumberRowData<1>)),
-              "kCircVCProperties rows");
-constexpr PropertyTable<RecCircVCProp::Count> kCircVCTable(kCircVCProperties);
+constexpr auto kCircVCTable = LevelTable<RoadFields::NumberRowData<1>, kCircVCProperties>();
 
 constexpr PropDescriptor kParabVCProperties[RecParabVCProp::Count] = {
     {"Length", RS_LENGTH, vtHDist, 0, RowOffset<1>(RecParabVCProp::Length), 0},
 };
-static_assert(RowsFitBlock(kParabVCProperties, sizeof(RoadFields::NumberRowData<1>)),
-              "kParabVCProperties rows");
-constexpr PropertyTable<RecParabVCProp::Count> kParabVCTable(kParabVCProperties);
+constexpr auto kParabVCTable = LevelTable<RoadFields::NumberRowData<1>, kParabVCProperties>();
 
 // The curve's level: station and elevation, for the curve itself and every record on it.
 template <class I>

@@ -29,6 +29,16 @@ ClassServerInfo* FillSchemaClassServerInfo(ClassServerInfo* info);
 // The module whose string table holds the schema's labels.
 HINSTANCE SchemaModule();
 
+// A level's property table, its rows checked against the level's data block at compile time
+// (every row named, every offset inside the block):
+//   constexpr auto kTargetTable = LevelTable<TargetData, kTargetDescriptors>();
+template <class Data, const auto& Rows>
+constexpr auto LevelTable() {
+    constexpr size_t kRows = sizeof(Rows) / sizeof(Rows[0]);
+    static_assert(RowsFitBlock(Rows, sizeof(Data)), "a row without a name or outside its data block");
+    return PropertyTable<kRows>(Rows);
+}
+
 struct SchemaClassBinding {
     uint32_t classId;
     SvrFactory factory;
