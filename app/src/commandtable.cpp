@@ -117,7 +117,7 @@ void VantorApp::CeFieldBookUsage(TCommandEnabler& enabler, FieldBookUsage usage)
     enabler.Enable(editorWindow_ != nullptr);
     if (!IsProjectOpen()) return;
     int32_t current = -1;
-    if (!SvrGetPropValue(project_, ClassId::VProject, ppFieldBookUsage, &current)) return;
+    if (!SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FieldBookUsage, &current)) return;
     enabler.SetCheck(current == static_cast<int32_t>(usage) ? TCommandEnabler::Checked
                                                             : TCommandEnabler::Unchecked);
 }
