@@ -86,6 +86,7 @@ protected:
     testkit::TempFolder data{"prj"};
     ScriptedPrompts prompts;
     RecordingPrinter printer;
+    VObject* savedPrinter = nullptr; // the program's own, put back after the test
     std::string savedDataFolder;
 };
 
