@@ -108,8 +108,8 @@ int main() {
     std::vector<double> utmOnly(degrees.size());
     QueryPerformanceCounter(&start);
     for (int i = 0; i < kPoints; ++i) {
-        double llh[3] = {degrees[3 * i] * XF_DEG_TO_RAD, degrees[3 * i + 1] * XF_DEG_TO_RAD,
-                         degrees[3 * i + 2]};
+        double llh[3] = {degrees[3 * i] * baselib::kRadiansPerDegree,
+                         degrees[3 * i + 1] * baselib::kRadiansPerDegree, degrees[3 * i + 2]};
         XfUtmForward(&utmOnly[3 * i], llh, &international, &utm);
     }
     QueryPerformanceCounter(&stop);
