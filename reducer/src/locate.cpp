@@ -20,15 +20,16 @@ using namespace reducer;
 namespace {
 
 bool IsSought(VRtti* record, VString* sought) {
-    VString* id = ReadString(record, ClassId::VNEEBase, neReducedPointId);
+    VString* id = ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId);
     bool same = strcmp(id ? id->GetText() : "", sought ? sought->GetText() : "") == 0;
     if (id) id->Release();
     return same;
 }
 
 NEE CoordinatesOf(VRtti* record) {
-    return {ReadReal(record, ClassId::VNEEBase, neNorthing), ReadReal(record, ClassId::VNEEBase, neEasting),
-            ReadReal(record, ClassId::VNEEBase, neElevation)};
+    return {ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Northing),
+            ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Easting),
+            ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Elevation)};
 }
 
 } // namespace
@@ -41,7 +42,8 @@ int32_t CReducer::PointClassOfView(uint32_t commonView) const {
 
 bool CReducer::LocateStation() {
     int32_t found = FindPoint(soughtPointId_);
-    if (found >= 0 && Points().At(found).pointClass == 7 && conventionalStations_.Count(soughtPointId_) <= 1) {
+    if (found >= 0 && Points().At(found).pointClass == 7 &&
+        conventionalStations_.Count(soughtPointId_) <= 1) {
         const PointEntry& entry = Points().At(found);
         values_.station = {entry.position[0], entry.position[1], entry.position[2]};
         values_.instrumentHeight = entry.height;
@@ -50,19 +52,21 @@ bool CReducer::LocateStation() {
     if (values_.passNumber == 0) return false;
     RawPosition keep(*rawList_);
     for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
-        uint32_t type = ReadU32(record, ClassId::VRecBase, rbRecordType);
-        if ((type != RecordType::RecStation && type != RecordType::RecRoadStation) || !IsSought(record, soughtPointId_))
+        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
+        if ((type != RecordType::RecStation && type != RecordType::RecRoadStation) ||
+            !IsSought(record, soughtPointId_))
             continue;
         // A calculated station is located only by solving it.
-        if (ReadU32(record, ClassId::VRecStation, rsCalc)) return false;
-        values_.instrumentHeight = ReadReal(record, ClassId::VRecStation, rsTheodoliteHeight);
+        if (ReadU32(record, ClassId::VRecStation, RecStationProp::Calc)) return false;
+        values_.instrumentHeight = ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight);
         if (IsNull(values_.instrumentHeight)) values_.instrumentHeight = 0;
         values_.station = CoordinatesOf(record);
         if (found < 0) {
-            VString* recorded = ReadString(record, ClassId::VNEEBase, nePointId);
-            VString* description = ReadString(record, ClassId::VRecStation, rsStationDescription);
+            VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
+            VString* description =
+                ReadString(record, ClassId::VRecStation, RecStationProp::StationDescription);
             PointValues values = {recorded,
-                                  ReadU32(record, ClassId::VRecBase, rbRecordNumber),
+                                  ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
                                   values_.instrumentHeight,
                                   soughtPointId_,
                                   {values_.station.north, values_.station.east, values_.station.elevation},
@@ -92,16 +96,16 @@ bool CReducer::LocateGpsStation() {
     }
     RawPosition keep(*rawList_);
     for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
-        uint32_t type = ReadU32(record, ClassId::VRecBase, rbRecordType);
+        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
         if ((type != RecordType::RecGPSStation && type != RecordType::RecGPSPosition) ||
             !IsSought(record, soughtPointId_))
             continue;
-        VString* recorded = ReadString(record, ClassId::VNEEBase, nePointId);
+        VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
         values_.target = CoordinatesOf(record);
         VString* feature;
         if (type == RecordType::RecGPSStation) {
-            feature = ReadString(record, ClassId::VRecGPSStation, gsFeatureCode);
-            double height = ReadReal(record, ClassId::VRecGPSStation, gsAntennaHeight);
+            feature = ReadString(record, ClassId::VRecGPSStation, RecGPSStationProp::FeatureCode);
+            double height = ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight);
             values_.recordedStationAntennaHeight = IsNull(height) ? 0 : height;
             if (values_.antennaMeasurementMethod == 0)
                 values_.stationAntennaHeight =
@@ -109,12 +113,12 @@ bool CReducer::LocateGpsStation() {
             else
                 ComputeStationAntennaHeight(soughtPointId_);
         } else {
-            feature = ReadString(record, ClassId::VRecPosition, rpFeatureCode);
+            feature = ReadString(record, ClassId::VRecPosition, RecPositionProp::FeatureCode);
         }
         bool added = true;
         if (found < 0) {
             PointValues values = {recorded,
-                                  ReadU32(record, ClassId::VRecBase, rbRecordNumber),
+                                  ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
                                   values_.stationAntennaHeight,
                                   soughtPointId_,
                                   {values_.target.north, values_.target.east, values_.target.elevation},

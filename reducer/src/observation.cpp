@@ -55,14 +55,16 @@ void CReducer::ReduceObservation() {
     zenith = math_.MarkToMarkZenith(s, Rad(zenith), v.instrumentHeight, v.targetHeight);
     s = math_.SlopeDistanceForZenith(s, Rad(zenithAtInstrument), Rad(zenith));
     // 10, 11: collimation, by face.
-    const double verticalCollimation = Deg(v.verticalCollimation), horizontalCollimation = Deg(v.horizontalCollimation);
+    const double verticalCollimation = Deg(v.verticalCollimation),
+                 horizontalCollimation = Deg(v.horizontalCollimation);
     zenith = v.face ? Norm(zenith - verticalCollimation) : Norm(zenith + verticalCollimation);
     angle = v.face ? Norm(angle - horizontalCollimation) : Norm(angle + horizontalCollimation);
     // 12: orientation.
     const double azimuth = Norm(angle + Deg(v.backsightAzimuth) - Deg(v.backsightReading));
     // 13, 14: atmosphere, curvature and refraction.
     if (v.atmosphereCorrection) s = math_.ApplyPPM(s, v.ppm);
-    if (v.curvatureRefractionCorrection) zenith = math_.CurvatureRefractionZenith(s, Rad(zenith), v.refractionConstant);
+    if (v.curvatureRefractionCorrection)
+        zenith = math_.CurvatureRefractionZenith(s, Rad(zenith), v.refractionConstant);
     v.zenithAngle = Rad(zenith);
     v.horizontalAngle = Rad(angle);
     v.azimuth = Rad(azimuth);
@@ -74,7 +76,8 @@ void CReducer::ReduceDistances() {
     v.horizontalDistance = math_.HorizontalComponent(v.slopeDistance, v.zenithAngle);
     v.verticalDistance = math_.VerticalComponent(v.slopeDistance, v.zenithAngle);
     if (v.seaLevelCorrection) {
-        v.horizontalDistance = math_.SeaLevelReduce(v.horizontalDistance, v.station.elevation, v.verticalDistance);
+        v.horizontalDistance =
+            math_.SeaLevelReduce(v.horizontalDistance, v.station.elevation, v.verticalDistance);
         v.horizontalDistance = math_.ArcFromChord(v.horizontalDistance);
     }
     v.horizontalDistance = v.horizontalDistance * v.scaleFactor;

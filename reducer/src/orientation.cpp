@@ -43,12 +43,14 @@ bool CReducer::OrientStation() {
 bool CReducer::FindBacksightAzimuth() {
     RawPosition keep(*rawList_);
     for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
-        if (ReadU32(record, ClassId::VRecBase, rbRecordType) != RecordType::RecReducedMeas) continue;
-        VString* source = ReadString(record, ClassId::VRecReducedMeas, rmSourceReducedId);
-        VString* target = ReadString(record, ClassId::VRecReducedMeas, rmTargetReducedId);
+        if (ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType) != RecordType::RecReducedMeas)
+            continue;
+        VString* source = ReadString(record, ClassId::VRecReducedMeas, RecReducedMeasProp::SourceReducedId);
+        VString* target = ReadString(record, ClassId::VRecReducedMeas, RecReducedMeasProp::TargetReducedId);
         bool match = SameText(source, soughtPointId_) && SameText(target, targetPointId_);
         if (match) {
-            values_.backsightAzimuth = ReadReal(record, ClassId::VRecReducedMeas, rmAzimuth);
+            values_.backsightAzimuth =
+                ReadReal(record, ClassId::VRecReducedMeas, RecReducedMeasProp::Azimuth);
             if (IsNull(values_.backsightAzimuth)) {
                 ShowText(TextOfId(ReducerString::kBKBAzimuth) + " " + TrimmedText(source) + " " +
                          TextOfId(ReducerString::kSetToZero));

@@ -28,7 +28,7 @@ void Take(VString*& slot, VString* value) {
 }
 
 bool IsDerivedIN(VRtti* record) {
-    VString* code = ReadString(record, ClassId::VRecBase, rbDerivationCode);
+    VString* code = ReadString(record, ClassId::VRecBase, RecBaseProp::DerivationCode);
     bool derived = code && strcmp(code->GetText(), "IN") == 0;
     if (code) code->Release();
     return derived;
@@ -57,39 +57,43 @@ bool CReducer::ReadObservationFields(VRtti* record, uint32_t type) {
     switch (type) {
     case RecordType::RecObservation: {
         const uint32_t ob = ClassId::VRecObservation;
-        TakeIds(record, ob, roSourceReducedId, roTargetReducedId, roTargetPointId, roFeatureCode);
-        v.slopeDistance = ReadReal(record, ob, roSlopeDistance);
-        v.rawHorizontal = ReadReal(record, ob, roHorizontal);
-        v.rawVertical = ReadReal(record, ob, roVertical);
+        TakeIds(record, ob, RecObservationProp::SourceReducedId, RecObservationProp::TargetReducedId,
+                RecObservationProp::TargetPointId, RecObservationProp::FeatureCode);
+        v.slopeDistance = ReadReal(record, ob, RecObservationProp::SlopeDistance);
+        v.rawHorizontal = ReadReal(record, ob, RecObservationProp::Horizontal);
+        v.rawVertical = ReadReal(record, ob, RecObservationProp::Vertical);
         v.currentPointClass = PointClassOfView(CommonRecordView(record));
         return !AnyNull({v.slopeDistance, v.rawHorizontal, v.rawVertical});
     }
     case RecordType::RecObservationMC: {
         const uint32_t mc = ClassId::VRecObservationMC;
-        TakeIds(record, mc, roSourceReducedId, roTargetReducedId, roTargetPointId, roFeatureCode);
-        v.slopeDistance = ReadReal(record, mc, roSlopeDistance);
-        v.azimuth = ReadReal(record, mc, roHorizontal);
-        v.zenithAngle = ReadReal(record, mc, roVertical);
+        TakeIds(record, mc, RecObservationProp::SourceReducedId, RecObservationProp::TargetReducedId,
+                RecObservationProp::TargetPointId, RecObservationProp::FeatureCode);
+        v.slopeDistance = ReadReal(record, mc, RecObservationProp::SlopeDistance);
+        v.azimuth = ReadReal(record, mc, RecObservationProp::Horizontal);
+        v.zenithAngle = ReadReal(record, mc, RecObservationProp::Vertical);
         v.currentPointClass = PointClassOfView(1);
         return !AnyNull({v.slopeDistance, v.azimuth, v.zenithAngle});
     }
     case RecordType::RecReducedMeas:
     case RecordType::RecGPSRedMeas: {
         const uint32_t rm = ClassId::VRecReducedMeas;
-        TakeIds(record, rm, rmSourceReducedId, rmTargetReducedId, rmTargetPointId, rmFeatureCode);
-        v.azimuth = ReadReal(record, rm, rmAzimuth);
-        v.horizontalDistance = ReadReal(record, rm, rmHorizontalDistance);
-        v.verticalDistance = ReadReal(record, rm, rmVerticalDistance);
+        TakeIds(record, rm, RecReducedMeasProp::SourceReducedId, RecReducedMeasProp::TargetReducedId,
+                RecReducedMeasProp::TargetPointId, RecReducedMeasProp::FeatureCode);
+        v.azimuth = ReadReal(record, rm, RecReducedMeasProp::Azimuth);
+        v.horizontalDistance = ReadReal(record, rm, RecReducedMeasProp::HorizontalDistance);
+        v.verticalDistance = ReadReal(record, rm, RecReducedMeasProp::VerticalDistance);
         v.currentPointClass = PointClassOfView(CommonRecordView(record));
         return !AnyNull({v.azimuth, v.horizontalDistance, v.verticalDistance});
     }
     case RecordType::RecGPSObs: {
         const uint32_t go = ClassId::VRecGPSObs;
-        TakeIds(record, go, goReducedSourceId, goReducedTargetId, goTargetId, goFeatureCode);
-        v.slopeDistance = ReadReal(record, go, goSlopeDistance);
-        v.zenithAngle = ReadReal(record, go, goVerticalObs);
-        v.azimuth = ReadReal(record, go, goHorizontalObs);
-        double height = ReadReal(record, go, goAntennaHeight);
+        TakeIds(record, go, RecGPSObsProp::ReducedSourceId, RecGPSObsProp::ReducedTargetId,
+                RecGPSObsProp::TargetId, RecGPSObsProp::FeatureCode);
+        v.slopeDistance = ReadReal(record, go, RecGPSObsProp::SlopeDistance);
+        v.zenithAngle = ReadReal(record, go, RecGPSObsProp::VerticalObs);
+        v.azimuth = ReadReal(record, go, RecGPSObsProp::HorizontalObs);
+        double height = ReadReal(record, go, RecGPSObsProp::AntennaHeight);
         v.targetAntennaHeight = IsNull(height) ? 0 : height;
         v.currentPointClass = PointClassOfView(CommonRecordView(record));
         return !AnyNull({v.slopeDistance, v.zenithAngle, v.azimuth});
@@ -172,8 +176,8 @@ uint32_t CReducer::ReadRawDataPass3() {
     int32_t done = 0;
     for (VObject* object = rawList_->Current(); object; object = rawList_->Current()) {
         VRtti* record = static_cast<VRtti*>(object);
-        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, rbRecordNumber);
-        uint32_t type = ReadU32(record, ClassId::VRecBase, rbRecordType);
+        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
+        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
         switch (type) {
         case RecordType::RecObservation:
         case RecordType::RecObservationMC:

@@ -141,7 +141,8 @@ TEST(Orientation, TheNearestEarlierBacksightAndTargetHeightAreInForce) {
         uint32_t record;
         bool oriented;
         double azimuth, reading, targetHeight;
-    } cases[] = {{40, true, 1.0, 0.1, 1.7}, {20, true, 2.0, 0.2, 1.2}, {8, false, 0, 0, 1.2}, {3, false, 0, 0, 0}};
+    } cases[] = {
+        {40, true, 1.0, 0.1, 1.7}, {20, true, 2.0, 0.2, 1.2}, {8, false, 0, 0, 1.2}, {3, false, 0, 0, 0}};
     for (const auto& c : cases) {
         v.currentRecordNumber = c.record;
         EXPECT_EQ(reducer.OrientStation(), c.oriented) << c.record;
