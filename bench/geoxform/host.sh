@@ -7,7 +7,7 @@ set -euo pipefail
 bench=${TESSARUN_BUILD:?}/bench
 points=$bench/geoxform-points.txt
 [ -s "$points" ] && [ -s "$bench/geoxform-rate.txt" ] || { echo "geoxform: run the Wine half first" >&2; exit 1; }
-command -v cct >/dev/null || { echo "geoxform: cct not installed (tools/setup.d)" >&2; exit 1; }
+command -v cct >/dev/null || { echo "geoxform: cct not installed (tools/bench installs proj-bin)" >&2; exit 1; }
 
 # The parameters of pipeline.h.
 pipeline="+proj=pipeline +step +proj=cart +ellps=WGS84
