@@ -90,12 +90,9 @@ function(tessarun_module name kind)
     endif()
 endfunction()
 
-# Every test program runs under Wine with the build's own prefix (see wine-run.sh.in).
+# Every test program runs under Wine in the build's test prefix, through the runner made from
+# wine-run.sh.in over the project's one Wine environment (tools/lib/wine.sh).
 function(tessarun_setup_tests)
-    tessarun_windows_path(bin_win ${TESSARUN_BIN_DIR})
-    tessarun_windows_path(test_win ${TESSARUN_TEST_DIR})
-    set(TESSARUN_BIN_DIR_WIN ${bin_win})
-    set(TESSARUN_TEST_DIR_WIN ${test_win})
     configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                     WORLD_READ WORLD_EXECUTE)
@@ -111,11 +108,13 @@ function(tessarun_setup_tests)
 endfunction()
 
 # tessarun_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds])
-# One GoogleTest program, one CTest entry. The test sees its fixtures folder, the program
-# folder and the test folder as Windows paths (TEST_DATA_DIR, TESSARUN_BIN_DIR, TESSARUN_TEST_DIR).
+# One GoogleTest program, one CTest entry; an unhandled exception ends it at once with its
+# code in the output (platform/testkit/crashreport.cpp). The test sees its fixtures folder,
+# the program folder and the test folder as Windows paths (TEST_DATA_DIR, TESSARUN_BIN_DIR,
+# TESSARUN_TEST_DIR).
 function(tessarun_test name)
     cmake_parse_arguments(ARG "SERIAL;NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/platform/testkit/crashreport.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit gtest)
     if(NOT ARG_NO_MAIN)
         target_link_libraries(${name} PRIVATE gtest_main)
