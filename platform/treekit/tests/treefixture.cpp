@@ -70,7 +70,7 @@ void TreeTest::Recreate(DWORD style) {
 
 void TreeTest::TearDown() {
     if (host_) DestroyWindow(host_);
-    testkit::PumpMessages(0);
+    testkit::DispatchPending();
 }
 
 LRESULT TreeTest::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
