@@ -1,5 +1,5 @@
 // The assertion box is a real system-modal message box: a watcher thread finds it, reads it
-// and presses one of its buttons, so no test waits for a person.
+// once it is complete and presses one of its buttons, so no test waits for a person.
 #include "baselib/sharedheap.h"
 
 #include "testkit.h"
@@ -19,24 +19,59 @@ struct SeenBox {
     std::vector<std::pair<int, std::string>> buttons;
 };
 
+bool operator==(const SeenBox& a, const SeenBox& b) {
+    return a.text == b.text && a.topmost == b.topmost && a.hasIcon == b.hasIcon && a.buttons == b.buttons;
+}
+
 SeenBox Inspect(HWND box) {
     SeenBox seen;
     seen.topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     for (const testkit::ChildInfo& child : testkit::Children(box)) {
         LONG style = GetWindowLongA(child.window, GWL_STYLE);
-        if (child.className == "Button") seen.buttons.emplace_back(child.id, child.text);
-        else if (child.className == "Static" && (style & SS_TYPEMASK) == SS_ICON) seen.hasIcon = true;
-        else if (child.text.find("Line") != std::string::npos) seen.text = child.text;
+        if (child.className == "Button")
+            seen.buttons.emplace_back(child.id, child.text);
+        else if (child.className == "Static" && (style & SS_TYPEMASK) == SS_ICON)
+            seen.hasIcon = true;
+        else if (child.text.find("Line") != std::string::npos)
+            seen.text = child.text;
     }
     return seen;
 }
 
-// Waits for the box of the given process, records what it shows and presses the button.
+const DWORD kBoxWait = 20000; // milliseconds
+
+// Whether the box's thread has handled everything sent before: it has, once it is back in
+// the box's modal loop.
+bool RoundTrip(HWND box) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, kBoxWait, &result) != 0;
+}
+
+// The box as it stands once it is complete. Showing it is the last step of its building and
+// the box's thread then runs the box's modal loop: a round trip through that loop, and two
+// reads alike on either side of another one, make sure that nothing of its building (the
+// buttons it does not use are destroyed while it is built) is still under way.
+bool ReadCompleteBox(HWND box, SeenBox* seen) {
+    if (!RoundTrip(box)) return false;
+    SeenBox first = Inspect(box);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (!RoundTrip(box)) return false;
+        SeenBox again = Inspect(box);
+        if (again == first) {
+            *seen = again;
+            return true;
+        }
+        first = again;
+    }
+    return false;
+}
+
+// Waits for the box of the given process, records what it shows once it is complete and
+// presses the button.
 std::thread PressWhenShown(DWORD processId, int button, SeenBox* seen, std::atomic<bool>* found) {
     return std::thread([=] {
-        HWND box = testkit::WaitForTopWindow(kCaption, 20000, processId);
-        if (!box) return;
-        *seen = Inspect(box);
+        HWND box = testkit::WaitForTopWindow(kCaption, kBoxWait, processId);
+        if (!box || !ReadCompleteBox(box, seen)) return;
         *found = true;
         SendMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
     });
