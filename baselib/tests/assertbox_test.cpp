@@ -66,14 +66,29 @@ bool ReadCompleteBox(HWND box, SeenBox* seen) {
     return false;
 }
 
+// Presses a button of the box as its click reports it to the box, and waits for the box to
+// go. A button message (BM_CLICK) would depend on the button keeping the mouse capture from
+// its press to its release, which a window of another program taking the activation in
+// between breaks; the box would then wait for a person.
+bool Press(HWND box, int button) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(box, button)));
+    DWORD start = GetTickCount();
+    while (IsWindow(box)) {
+        if (GetTickCount() - start >= kBoxWait) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 // Waits for the box of the given process, records what it shows once it is complete and
-// presses the button.
+// presses the button. A box that cannot be read is answered all the same, so that a failed
+// read fails the test instead of leaving it waiting.
 std::thread PressWhenShown(DWORD processId, int button, SeenBox* seen, std::atomic<bool>* found) {
     return std::thread([=] {
         HWND box = testkit::WaitForTopWindow(kCaption, kBoxWait, processId);
-        if (!box || !ReadCompleteBox(box, seen)) return;
-        *found = true;
-        SendMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
+        if (!box) return;
+        bool read = ReadCompleteBox(box, seen);
+        *found = Press(box, button) && read;
     });
 }
 
