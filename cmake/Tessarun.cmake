@@ -57,12 +57,33 @@ function(tessarun_copy_runtime_dlls)
     add_custom_target(runtime_dlls ALL DEPENDS ${copies})
 endfunction()
 
+# tessarun_add_modules(<folder> ...): the modules of the build in dependency order, one folder
+# a line. Every folder named must exist with its CMakeLists.txt: a missing one is an error, not
+# a module left out. The class servers of the modules come into "Tesrun32.osc" in this order.
+function(tessarun_add_modules)
+    foreach(module IN LISTS ARGN)
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${module}/CMakeLists.txt)
+            message(FATAL_ERROR "The module folder ${module} has no CMakeLists.txt "
+                                "(${CMAKE_CURRENT_SOURCE_DIR}/${module})")
+        endif()
+        add_subdirectory(${module})
+    endforeach()
+endfunction()
+
 # tessarun_module(<name> SHARED|STATIC|PROGRAM SOURCES ... [DEF file] [RC file] [LIBS ...]
-#                 [OWN_HEAP] [OUTPUT_DIR dir])
+#                 [OWN_HEAP] [CLASS_SERVER] [OUTPUT_DIR dir])
 # SHARED modules get exactly their system name (no "lib" prefix). Every module but those
-# marked OWN_HEAP allocates its C++ objects from the run-time library's shared heap.
+# marked OWN_HEAP allocates its C++ objects from the run-time library's shared heap. A
+# CLASS_SERVER (a SHARED module) is listed in "Tesrun32.osc", in the order the modules are
+# declared: a server after every server whose public classes its classes derive from.
 function(tessarun_module name kind)
-    cmake_parse_arguments(ARG "OWN_HEAP" "DEF;RC;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_HEAP;CLASS_SERVER" "DEF;RC;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+    if(ARG_CLASS_SERVER)
+        if(NOT kind STREQUAL "SHARED")
+            message(FATAL_ERROR "tessarun_module: the class server ${name} must be SHARED")
+        endif()
+        set_property(GLOBAL APPEND PROPERTY TESSARUN_CLASS_SERVERS ${name})
+    endif()
     if(kind STREQUAL "SHARED")
         add_library(${name} SHARED ${ARG_SOURCES} ${ARG_DEF} ${ARG_RC})
         set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "")
@@ -92,12 +113,9 @@ function(tessarun_module name kind)
     endif()
 endfunction()
 
-# Every test program runs under Wine with the build's own prefix (see wine-run.sh.in).
+# Every test program runs under Wine in the build's test prefix, through the runner made from
+# wine-run.sh.in over the project's one Wine environment (tools/lib/wine.sh).
 function(tessarun_setup_tests)
-    tessarun_windows_path(bin_win ${TESSARUN_BIN_DIR})
-    tessarun_windows_path(test_win ${TESSARUN_TEST_DIR})
-    set(TESSARUN_BIN_DIR_WIN ${bin_win})
-    set(TESSARUN_TEST_DIR_WIN ${test_win})
     configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                     WORLD_READ WORLD_EXECUTE)
@@ -113,11 +131,13 @@ function(tessarun_setup_tests)
 endfunction()
 
 # tessarun_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds])
-# One GoogleTest program, one CTest entry. The test sees its fixtures folder, the program
-# folder and the test folder as Windows paths (TEST_DATA_DIR, TESSARUN_BIN_DIR, TESSARUN_TEST_DIR).
+# One GoogleTest program, one CTest entry; an unhandled exception ends it at once with its
+# code in the output (platform/testkit/crashreport.cpp). The test sees its fixtures folder,
+# the program folder and the test folder as Windows paths (TEST_DATA_DIR, TESSARUN_BIN_DIR,
+# TESSARUN_TEST_DIR).
 function(tessarun_test name)
     cmake_parse_arguments(ARG "SERIAL;NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/platform/testkit/crashreport.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit gtest)
     if(NOT ARG_NO_MAIN)
         target_link_libraries(${name} PRIVATE gtest_main)
@@ -144,7 +164,12 @@ function(tessarun_test name)
 endfunction()
 
 # A module built only for tests (a test class server, a child program), kept in the test folder.
+# Test class servers stay out of "Tesrun32.osc": their tests write list files of their own.
 function(tessarun_test_module name kind)
+    if("CLASS_SERVER" IN_LIST ARGN)
+        message(FATAL_ERROR "tessarun_test_module: ${name} is a test module; the program's list "
+                            "\"Tesrun32.osc\" names only the program's class servers")
+    endif()
     tessarun_module(${name} ${kind} ${ARGN} OUTPUT_DIR ${TESSARUN_TEST_DIR})
 endfunction()
 
@@ -156,21 +181,16 @@ function(tessarun_check_exports target names_file)
 endfunction()
 
 # Called once all modules are added: the list file and whatever else the program folder needs.
-# "Tesrun32.osc" names the class servers built so far, one library a line, in the order the
-# object server loads them: a library after every library whose public classes its classes
-# derive from (the database store before the record schema, the utility library with the
-# view base class before the field book editor and the reduced point view).
+# "Tesrun32.osc" names the class servers (tessarun_module ... CLASS_SERVER), one library a line,
+# in the order the object server loads them: the order their modules are declared, so a
+# library comes after every library whose public classes its classes derive from (the
+# database store before the record schema, the utility library with the view base class
+# before the field book editor and the reduced point view).
 function(tessarun_finish_program_folder)
-    set(servers geoxform dbstore recschema apptools bookusage pointview bookedit reducer xchange fmtdefs
-                coordsysmgr booksettings unitsdialog)
+    get_property(servers GLOBAL PROPERTY TESSARUN_CLASS_SERVERS)
     set(lines "")
     foreach(server IN LISTS servers)
-        if(TARGET ${server})
-            get_target_property(kind ${server} TYPE)
-            if(kind STREQUAL "SHARED_LIBRARY")
-                string(APPEND lines "$<TARGET_FILE_NAME:${server}>\n")
-            endif()
-        endif()
+        string(APPEND lines "$<TARGET_FILE_NAME:${server}>\n")
     endforeach()
     file(GENERATE OUTPUT ${TESSARUN_BIN_DIR}/Tesrun32.osc CONTENT "${lines}" NEWLINE_STYLE CRLF)
 endfunction()

@@ -7,11 +7,14 @@
 
 #include "support.h"
 #include "testkit.h"
+#include "winlib/gadgetwindow.h"
 
 namespace {
 
 const UINT kProbeFault = WM_APP + 17; // the probe window's fault
 const DWORD kExitAfterFault = 3;
+const DWORD kWindowWait = 10000;    // milliseconds the program may take to show what it was asked
+const char kMenuClass[] = "#32768"; // the window class of an open menu
 
 std::vector<std::string> ProbeLog(const apptest::ProgramFolder& folder) {
     std::string text = testkit::ReadFileBytes(folder.ProbeLog());
@@ -41,6 +44,44 @@ std::string PlaceOf(HWND window) {
     return text;
 }
 
+// Whether the process shows an open menu.
+bool MenuShown(DWORD processId) {
+    HWND menu = apptest::FindProcessWindow(processId, kMenuClass);
+    return menu && IsWindowVisible(menu);
+}
+
+// The pixels of a window as the screen shows them, to see when its drawing changes.
+std::string ScreenPixels(HWND window) {
+    RECT area;
+    GetWindowRect(window, &area);
+    int width = area.right - area.left, height = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::string pixels(size_t(width) * height * 4, '\0');
+    GetDIBits(memory, bitmap, 0, height, &pixels[0], &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The status bar of the program's main window.
+HWND StatusBar(HWND main) {
+    for (const testkit::ChildInfo& child : testkit::Children(main))
+        if (child.id == IDW_STATUSBAR) return child.window;
+    return nullptr;
+}
+
 // Closes the main window as the user would and waits for the program to end.
 DWORD CloseProgram(apptest::ProgramRun& run, HWND main) {
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -58,16 +99,21 @@ TEST(Program, AFirstRunWritesItsDefaultsAndLeavesTheObjectServerAtTheEnd) {
         for (const char* name : {"Data", "Tdf", "Ydf"})
             EXPECT_TRUE(IsFolder(folder.File(name))) << name;
         EXPECT_EQ(ProbeLog(folder), std::vector<std::string>{"registered"});
-        testkit::PumpMessages(300);
+        // The program waits for input, so it has drawn its window.
         testkit::SaveScreenshot(main, "tessarun_main");
-        // The File menu open, its first item's hint in the status bar.
+        // For a person to look at: the File menu open, the hint of the item chosen in the
+        // status bar. These are waits, not checks: a window of a test running beside this one
+        // that takes the activation closes the menu.
+        HWND statusBar = StatusBar(main);
+        ASSERT_NE(statusBar, nullptr);
         PostMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-        Sleep(300);
+        testkit::PumpUntil([&] { return MenuShown(run.ProcessId()); }, kWindowWait);
+        std::string statusBefore = ScreenPixels(statusBar);
         PostMessageA(main, WM_KEYDOWN, VK_DOWN, 0);
-        Sleep(500);
+        testkit::PumpUntil([&] { return ScreenPixels(statusBar) != statusBefore; }, kWindowWait);
         testkit::SaveScreenshot(nullptr, "tessarun_main_menu");
         PostMessageA(main, WM_CANCELMODE, 0, 0);
-        Sleep(200);
+        testkit::PumpUntil([&] { return !MenuShown(run.ProcessId()); }, kWindowWait);
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
     std::string profile = folder.Profile();
@@ -78,9 +124,25 @@ TEST(Program, AFirstRunWritesItsDefaultsAndLeavesTheObjectServerAtTheEnd) {
     EXPECT_EQ(apptest::ReadValue(profile, "VantorApp", "ViewStatusBar"), "yes");
     EXPECT_EQ(apptest::ReadValue(profile, "MainWindow", "State"), "normal");
     EXPECT_NE(apptest::ReadValue(profile, "MainWindow", "Position"), "<missing>");
-    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::ReductionSettings").size(), 6u);
-    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::JobSettings").size(), 8u);
-    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::Renumber").size(), 3u);
+    // The field book settings' first-run defaults, in the order they are written.
+    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::ReductionSettings"),
+              (apptest::Entries{{"Horizontal Angle", "Right"},
+                                {"ApplyPrismConst", "no"},
+                                {"PrismConstant", "0"},
+                                {"ApplyPPMCorr", "no"},
+                                {"PPMCorrection", "0"},
+                                {"ApplyTransform", "no"}}));
+    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::JobSettings"),
+              (apptest::Entries{{"AtmosCorrection", "no"},
+                                {"SeaLevelCorrection", "no"},
+                                {"Curv&Refraction", "no"},
+                                {"RefractiveConst", "Constant1"},
+                                {"ApplyScaleFact", "no"},
+                                {"ScaleFactor", "1"},
+                                {"IncludeElev", "yes"},
+                                {"PlaneCurvCorrection", "yes"}}));
+    EXPECT_EQ(apptest::ReadSection(profile, "FBSettings::Renumber"),
+              (apptest::Entries{{"Renumber", "None"}, {"StartFrom", "1000"}, {"AddToExisting", "1000"}}));
     EXPECT_EQ(ProbeLog(folder), (std::vector<std::string>{"registered", "servers at exit=0"}));
 }
 
@@ -93,7 +155,8 @@ TEST(Program, ComesBackAtTheSamePlaceAndStateAfterARestart) {
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         SetWindowPos(main, nullptr, 60, 70, 720, 480, SWP_NOZORDER | SWP_NOACTIVATE);
-        testkit::PumpMessages(200);
+        EXPECT_TRUE(testkit::PumpUntil([&] { return PlaceOf(main) == kPlace; }, kWindowWait))
+            << PlaceOf(main);
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "Position"), kPlace);
@@ -105,7 +168,7 @@ TEST(Program, ComesBackAtTheSamePlaceAndStateAfterARestart) {
         EXPECT_EQ(PlaceOf(main), kPlace);
         EXPECT_FALSE(IsZoomed(main));
         ShowWindow(main, SW_MAXIMIZE);
-        testkit::PumpMessages(200);
+        EXPECT_TRUE(testkit::PumpUntil([&] { return IsZoomed(main) != FALSE; }, kWindowWait));
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "State"), "max");
@@ -117,8 +180,9 @@ TEST(Program, ComesBackAtTheSamePlaceAndStateAfterARestart) {
         EXPECT_TRUE(IsZoomed(main));
         // Restored from the maximised state, it takes its remembered place.
         ShowWindow(main, SW_RESTORE);
-        testkit::PumpMessages(200);
-        EXPECT_EQ(PlaceOf(main), kPlace);
+        EXPECT_TRUE(
+            testkit::PumpUntil([&] { return !IsZoomed(main) && PlaceOf(main) == kPlace; }, kWindowWait))
+            << PlaceOf(main);
         EXPECT_EQ(CloseProgram(run, main), 0u);
     }
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MainWindow", "State"), "normal");

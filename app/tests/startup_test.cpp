@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dbstore/dbstore.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
 #include "objtestkit.h"
@@ -96,9 +97,28 @@ TEST(StartUp, TheProgramFoldersAndFoldersOfTheDialogs) {
     EXPECT_EQ(App().GetSplash(), nullptr);
 }
 
+// The file names of the registered class servers, without their folders, in chain order.
+std::vector<std::string> RegisteredServers() {
+    std::vector<std::string> names;
+    for (VClassServer* server = SvrFirstClassServer(); server; server = server->GetNext()) {
+        std::string path = server->GetFileName();
+        names.push_back(path.substr(path.find_last_of("\\/") + 1));
+    }
+    return names;
+}
+
+std::vector<std::string> ListedServers();
+
 TEST(StartUp, TheApplicationIsAClientOfTheObjectServer) {
-    // The object server's own class server and every class server of the list.
-    EXPECT_NE(SvrFirstClassServer(), nullptr);
+    // The object server's own class server and every class server of the list, in list order.
+    std::vector<std::string> expected{"objserver.dll"};
+    for (const std::string& listed : ListedServers())
+        expected.push_back(listed);
+    std::vector<std::string> registered = RegisteredServers();
+    for (std::string& name : registered)
+        for (char& c : name)
+            c = char(tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(registered, expected);
 }
 
 TEST(StartUp, EveryObjectOfARegisteredClassIsMadeTheOthersAreNone) {
@@ -116,8 +136,10 @@ TEST(StartUp, EveryObjectOfARegisteredClassIsMadeTheOthersAreNone) {
         EXPECT_EQ(entry.object != nullptr, SvrGetMetaClass(entry.classId) != nullptr) << entry.classId;
     // The database store and the record schema are built: the database object is there for
     // the project commands, and the schema root keeps the schema's class server loaded.
-    EXPECT_NE(App().GetDatabase(), nullptr);
-    EXPECT_NE(App().GetSchemaRoot(), nullptr);
+    ASSERT_NE(App().GetDatabase(), nullptr);
+    ASSERT_NE(App().GetSchemaRoot(), nullptr);
+    EXPECT_EQ(App().GetDatabase()->GetMetaClass()->GetId(), ClassId::VDB);
+    EXPECT_EQ(App().GetSchemaRoot()->GetMetaClass()->GetId(), ClassId::VVantorSchema);
     // No coordinate-system class yet: no current transformation.
     if (!SvrGetMetaClass(ClassId::VCoordSys)) {
         EXPECT_EQ(App().GetCurrentTransformation(), nullptr);

@@ -102,7 +102,7 @@ TEST(Splash, ShowsThePictureWithTheVersionAndCopyrightDrawnOnIt) {
     EXPECT_EQ(Changed(before, after, size, RECT{521, 0, size.cx, size.cy}), 0);
     EXPECT_GT(Changed(before, after, size, RECT{20, size.cy - 32, 200, size.cy - 15}), 20);
     EXPECT_EQ(Changed(before, after, size, RECT{0, 0, size.cx, 250}), 0);
-    testkit::PumpMessages(100);
+    testkit::DispatchPending();
     testkit::SaveScreenshot(window, "tessarun_splash");
 }
 
@@ -110,7 +110,8 @@ TEST(Splash, ClosesItselfAfterItsTimeOut) {
     SSplashWindow splash(IDB_SPLASH, App(), 200, 520, 260);
     ASSERT_TRUE(splash.ShowSplash());
     HWND window = splash.GetHandle();
-    testkit::PumpMessages(50);
+    // It outlives the messages of its showing; only its timer closes it.
+    testkit::DispatchPending();
     EXPECT_TRUE(IsWindow(window));
     EXPECT_TRUE(testkit::PumpUntil([&] { return !IsWindow(window); }, 3000));
 }

@@ -10,8 +10,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bench=${TESSARUN_BUILD:?}/bench
 points=$bench/geoxform-points.txt
 [ -s "$points" ] && [ -s "$bench/geoxform-rate.txt" ] || { echo "geoxform: run the Wine half first" >&2; exit 1; }
-command -v cct >/dev/null || { echo "geoxform: cct not installed (tools/setup.d)" >&2; exit 1; }
-[ -e /usr/include/proj.h ] || { echo "geoxform: libproj-dev not installed (tools/setup.d)" >&2; exit 1; }
+command -v cct >/dev/null || { echo "geoxform: cct not installed (tools/bench installs proj-bin)" >&2; exit 1; }
+[ -e /usr/include/proj.h ] || { echo "geoxform: libproj-dev not installed (tools/bench installs it)" >&2; exit 1; }
 
 cc -O2 -o "$bench/proj_inprocess" "$here/proj_inprocess.c" -lproj -lm
 read -r -d '' ours oursUtm <"$bench/geoxform-rate.txt" || true

@@ -68,6 +68,16 @@ bool FrameApplication::Find(TEventInfo& event) {
     return event.Search(this, Responses) || SApplication::Find(event);
 }
 
+// The commands of the menu entries of the recently-used list: the n-th entry shown is
+// 31990 + n - 1, whatever its key in the profile.
+const UINT kMru1 = 31990, kMru2 = 31991, kMru3 = 31992, kMru4 = 31993;
+// The third window of the Window menu's list, counted from the MDI client's first child id 32001.
+const UINT kThirdWindow = 32003;
+const UINT kExitCommand = 24310;
+const UINT kPopupItem = UINT(-1); // GetMenuItemID of an item that opens a submenu
+const UINT kSeparator = 0;
+const UINT kMenuClosed = 0xFFFF; // WM_MENUSELECT's flags when the menu closes
+
 std::string ProfilePath() {
     return ReplaceExtension(testkit::ThisProgram(), ".INI");
 }
@@ -168,34 +178,34 @@ TEST_F(MainFrame, RecentlyUsedList) {
          {},
          {{nullptr, "C:\\Data\\Job1.TPQ", false}},
          {"C:\\Data\\Job1.TPQ"},
-         {{31990, "&1 c:\\data\\JOB1.TPQ", true, false}}},
+         {{kMru1, "&1 c:\\data\\JOB1.TPQ", true, false}}},
         {"a path in another case moves to the front with its new text",
          4,
          {{"MRU0", "C:\\Data\\Job2.TPQ"}, {"MRU1", "C:\\Data\\Job1.TPQ"}},
          {{nullptr, "c:\\DATA\\job1.tpq", false}},
          {"c:\\DATA\\job1.tpq", "C:\\Data\\Job2.TPQ"},
-         {{31990, "&1 c:\\data\\JOB1.TPQ", true, false}, {31991, "&2 c:\\data\\JOB2.TPQ", true, false}}},
+         {{kMru1, "&1 c:\\data\\JOB1.TPQ", true, false}, {kMru2, "&2 c:\\data\\JOB2.TPQ", true, false}}},
         {"the maximum drops the oldest",
          4,
          {{"MRU0", "D:\\A.TPQ"}, {"MRU1", "D:\\B.TPQ"}, {"MRU2", "D:\\C.TPQ"}, {"MRU3", "D:\\D.TPQ"}},
          {{nullptr, "D:\\E.TPQ", false}},
          {"D:\\E.TPQ", "D:\\A.TPQ", "D:\\B.TPQ", "D:\\C.TPQ"},
-         {{31990, "&1 d:\\E.TPQ", true, false},
-          {31991, "&2 d:\\A.TPQ", true, false},
-          {31992, "&3 d:\\B.TPQ", true, false},
-          {31993, "&4 d:\\C.TPQ", true, false}}},
+         {{kMru1, "&1 d:\\E.TPQ", true, false},
+          {kMru2, "&2 d:\\A.TPQ", true, false},
+          {kMru3, "&3 d:\\B.TPQ", true, false},
+          {kMru4, "&4 d:\\C.TPQ", true, false}}},
         {"numbering closes the gaps of the keys",
          4,
          {{"MRU0", "C:\\Jobs\\North.TPQ"}, {"MRU2", "C:\\Jobs\\South.TPQ"}},
          {},
          {"C:\\Jobs\\North.TPQ", "C:\\Jobs\\South.TPQ"},
-         {{31990, "&1 c:\\jobs\\NORTH.TPQ", true, false}, {31991, "&2 c:\\jobs\\SOUTH.TPQ", true, false}}},
+         {{kMru1, "&1 c:\\jobs\\NORTH.TPQ", true, false}, {kMru2, "&2 c:\\jobs\\SOUTH.TPQ", true, false}}},
         {"removing the middle entry",
          4,
          {{"MRU0", "D:\\A.TPQ"}, {"MRU1", "D:\\B.TPQ"}, {"MRU2", "D:\\C.TPQ"}},
          {{"d:\\b.tpq", nullptr, true}, {"D:\\Missing.TPQ", nullptr, false}},
          {"D:\\A.TPQ", "D:\\C.TPQ"},
-         {{31990, "&1 d:\\A.TPQ", true, false}, {31991, "&2 d:\\C.TPQ", true, false}}},
+         {{kMru1, "&1 d:\\A.TPQ", true, false}, {kMru2, "&2 d:\\C.TPQ", true, false}}},
         {"removing the last entry brings the place-holder back, disabled",
          4,
          {{"MRU0", "D:\\A.TPQ"}},
@@ -207,7 +217,7 @@ TEST_F(MainFrame, RecentlyUsedList) {
          {{"MRU0", ""}, {"MRU1", "JOB.TPQ"}},
          {},
          {"JOB.TPQ"},
-         {{31990, "&1 JOB.TPQ", true, false}}},
+         {{kMru1, "&1 JOB.TPQ", true, false}}},
     };
     for (const MruCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,9 +246,9 @@ TEST_F(MainFrame, ChoosingAnItemReachesTheApplication) {
     WriteProfile({{"MRU0", "C:\\Jobs\\North.TPQ"}, {"MRU2", "C:\\Jobs\\South.TPQ"}});
     Build();
     OpenReopen();
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(31991, 0), 0);
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(31990, 0), 0);
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(31993, 0), 0); // no fourth entry
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(kMru2, 0), 0);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(kMru1, 0), 0);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(kMru4, 0), 0); // no fourth entry
     EXPECT_EQ(application->opened, (std::vector<std::string>{"C:\\Jobs\\South.TPQ", "C:\\Jobs\\North.TPQ"}));
     // The application hands additions to the frame.
     EXPECT_FALSE(application->AddToMru(nullptr, "E:\\New.TPQ"));
@@ -264,14 +274,14 @@ TEST_F(MainFrame, MenuHintsAppearInTheStatusBar) {
         {"another command", CM_CLOSEPROJECT, MF_STRING, file, "Close the current project"},
         {"a command without a hint", CM_NOHANDLER, MF_STRING, file, ""},
         {"the popup of the list", 2, MF_POPUP, file, "Open a project used lately"},
-        {"an item of the list", 31990, MF_STRING, Popup(0, 2), "Open this project again"},
-        {"a window of the window list", 32003, MF_STRING, Popup(2), "Bring this window to the front"},
-        {"the menu closes", 0, 0xFFFF, nullptr, "Ready"},
+        {"an item of the list", kMru1, MF_STRING, Popup(0, 2), "Open this project again"},
+        {"a window of the window list", kThirdWindow, MF_STRING, Popup(2), "Bring this window to the front"},
+        {"the menu closes", 0, kMenuClosed, nullptr, "Ready"},
     };
     for (const Case& c : cases) {
         frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), LPARAM(c.menu));
         EXPECT_EQ(bar->GetPaneText(), c.pane) << c.name;
-        if (std::string(c.name) == "an item of the list") OpenReopen(); // the popup now begins with 31990
+        if (std::string(c.name) == "an item of the list") OpenReopen(); // the popup now begins with kMru1
     }
     frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(2, MF_POPUP), LPARAM(file));
     EXPECT_EQ(bar->GetPaneText(), "Open a project used lately") << "31989: the list's popup";
@@ -282,12 +292,12 @@ TEST_F(MainFrame, CommandsWithoutHandlerOrWithADisablingEnablerAreDisabled) {
     EXPECT_EQ(Open(Popup(0)), (std::vector<MenuItem>{
                                   {CM_NEWPROJECT, "&New Project...", true, false},
                                   {CM_OPENPROJECT, "&Open Project...", true, false},
-                                  {UINT(-1), "Reopen Pro&ject", true, false},
+                                  {kPopupItem, "Reopen Pro&ject", true, false},
                                   {CM_CLOSEPROJECT, "&Close Project", false, false},
                                   {CM_NOHANDLER, "No handler", false, false},
                                   {CM_DISABLED, "Disabled", false, false},
-                                  {0, "", false, false}, // the separator
-                                  {24310, "E&xit", true, false},
+                                  {kSeparator, "", false, false},
+                                  {kExitCommand, "E&xit", true, false},
                               }));
     // The window commands follow the MDI children.
     EXPECT_FALSE(Open(Popup(2))[0].enabled);
@@ -344,7 +354,8 @@ TEST_F(MainFrame, BarsToggleAndTheClientFillsTheRest) {
     (new TMDIChild(*client, "Job 1"))->Create();
     (new TMDIChild(*client, "Job 2"))->Create();
     application->IdleAction(0);
-    testkit::PumpMessages(300);
+    UpdateWindow(frame->GetHandle());
+    testkit::DispatchPending();
     testkit::SaveScreenshot(frame->GetHandle(), "framework_main_frame");
 }
 

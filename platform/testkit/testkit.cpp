@@ -66,6 +66,10 @@ void PumpMessages(DWORD milliseconds) {
     PumpUntil([] { return false; }, milliseconds);
 }
 
+void DispatchPending() {
+    PumpMessages(0);
+}
+
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds) {
     DWORD start = GetTickCount();
     for (;;) {

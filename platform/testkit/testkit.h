@@ -32,6 +32,9 @@ std::string ReadFileBytes(const std::string& path);
 
 // Dispatches the calling thread's messages for the given time.
 void PumpMessages(DWORD milliseconds);
+// Dispatches the messages already queued for the calling thread (paints included) and returns
+// without waiting for more.
+void DispatchPending();
 // Dispatches messages until the condition holds or the time is up; answers the condition.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds);
 

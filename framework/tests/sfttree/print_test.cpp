@@ -528,7 +528,7 @@ void ShowPage(const MemoryPage& page, const char* name) {
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&page));
     ShowWindow(window, SW_SHOWNOACTIVATE);
     UpdateWindow(window);
-    testkit::PumpMessages(100);
+    testkit::DispatchPending();
     testkit::SaveScreenshot(window, name);
     DestroyWindow(window);
 }
@@ -581,7 +581,7 @@ TEST_F(TreePrinting, DrawsBitmapsWithTheirBackgroundWhiteAndGreyTreeLines) {
     // And the tree itself on the screen.
     host.Show(SW_SHOWNOACTIVATE);
     UpdateWindow(host.GetHandle());
-    testkit::PumpMessages(100);
+    testkit::DispatchPending();
     testkit::SaveScreenshot(host.GetHandle(), "sfttree_on_screen");
     DeleteObject(rowBitmap);
     DeleteObject(cellBitmap);

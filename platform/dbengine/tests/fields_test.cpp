@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include <limits>
+#include <set>
+#include <string>
 
 using namespace enginetest;
 
@@ -140,36 +142,71 @@ TEST_F(FieldsTest, ValuesThatDoNotFitAreRefused) {
     EXPECT_EQ(DbiPutField(cursor, 1, nullptr, &value), DBI_ERR_BAD_ARGUMENT);
 }
 
-TEST(EngineCalls, EveryResultHasItsText) {
+// What a caller shows the user for each result: a text of its own that names its case in a
+// word or two, fitting the message buffer with its terminator.
+TEST(EngineCalls, EveryResultHasATextOfItsOwnThatNamesItsCase) {
     struct Case {
         DBIResult result;
-        const char* text;
+        const char* names; // a word the text has, whatever its case
     };
     const Case cases[] = {
-        {DBI_OK, "Operation succeeded"},
-        {DBI_AT_BEGIN, "At the beginning of the table"},
-        {DBI_AT_END, "At the end of the table"},
-        {DBI_RECORD_NOT_FOUND, "Record or key not found"},
-        {DBI_OUT_OF_MEMORY, "Not enough memory for this operation"},
-        {DBI_NO_INDEX_KEYS, "An index needs at least one key field"},
-        {DBI_TABLE_EXISTS, "The table already exists"},
-        {DBI_ERR_FOLDER_IN_USE, "The database folder is already open in this or another program; it can be "
-                                "opened only once at a time"},
-        {DBI_ERR_KEY_VIOLATION, "Key violation: a record with this key already exists"},
-        {0x1234, "Unknown database engine result 0x1234"},
+        {DBI_OK, "succeeded"},
+        {DBI_AT_BEGIN, "beginning"},
+        {DBI_AT_END, "end"},
+        {DBI_RECORD_NOT_FOUND, "not found"},
+        {DBI_OUT_OF_MEMORY, "memory"},
+        {DBI_NO_INDEX_KEYS, "key"},
+        {DBI_TABLE_EXISTS, "exists"},
+        {DBI_ERR_NOT_INITIALISED, "not initialised"},
+        {DBI_ERR_BAD_HANDLE, "handle"},
+        {DBI_ERR_BAD_ARGUMENT, "argument"},
+        {DBI_ERR_NOT_SUPPORTED, "not supported"},
+        {DBI_ERR_BAD_NAME, "name"},
+        {DBI_ERR_NO_FOLDER, "folder"},
+        {DBI_ERR_FOLDER_IN_USE, "already open"},
+        {DBI_ERR_NO_SUCH_TABLE, "table"},
+        {DBI_ERR_NO_SUCH_INDEX, "index"},
+        {DBI_ERR_NO_SUCH_FIELD, "field"},
+        {DBI_ERR_KEY_VIOLATION, "key"},
+        {DBI_ERR_NO_CURRENT_RECORD, "current record"},
+        {DBI_ERR_VALUE_TOO_LONG, "longer"},
+        {DBI_ERR_WRONG_FIELD_TYPE, "type"},
+        {DBI_ERR_BLOB_NOT_OPEN, "blob"},
+        {DBI_ERR_BOOKMARK_INVALID, "bookmark"},
+        {DBI_ERR_TABLE_DELETED, "deleted"},
+        {DBI_ERR_TABLES_OPEN, "open"},
+        {DBI_ERR_DISK_FULL, "full"},
+        {DBI_ERR_FILE_DAMAGED, "damaged"},
+        {DBI_ERR_IO, "read or written"},
+        {DBI_ERR_INDEX_EXISTS, "index"},
+        {DBI_ERR_INTERNAL, "internal"},
     };
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = char(tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::set<std::string> seen;
     for (const Case& c : cases) {
-        char text[DBI_MESSAGE_SIZE];
-        EXPECT_EQ(DbiGetErrorString(c.result, text), DBI_OK);
-        EXPECT_STREQ(text, c.text);
-    }
-    for (DBIResult result = DBI_ERR_NOT_INITIALISED; result <= DBI_ERR_INTERNAL; ++result) {
         char text[DBI_MESSAGE_SIZE + 8];
         memset(text, 'x', sizeof text);
-        DbiGetErrorString(result, text);
-        EXPECT_LT(strlen(text), size_t(DBI_MESSAGE_SIZE));
-        EXPECT_EQ(strstr(text, "Unknown"), nullptr) << ResultName(result);
+        EXPECT_EQ(DbiGetErrorString(c.result, text), DBI_OK) << c.names;
+        ASSERT_LT(strlen(text), size_t(DBI_MESSAGE_SIZE)) << c.names;
+        EXPECT_NE(lower(text).find(c.names), std::string::npos) << ResultName(c.result);
+        EXPECT_EQ(strstr(text, "Unknown"), nullptr) << ResultName(c.result);
+        EXPECT_TRUE(seen.insert(text).second) << "a second result with the text of " << ResultName(c.result);
     }
+    // Every error from the first to the last has a case above.
+    for (DBIResult result = DBI_ERR_NOT_INITIALISED; result <= DBI_ERR_INTERNAL; ++result) {
+        bool listed = false;
+        for (const Case& c : cases)
+            listed = listed || c.result == result;
+        EXPECT_TRUE(listed) << ResultName(result);
+    }
+    // A result the engine never gives is named by its number.
+    char text[DBI_MESSAGE_SIZE];
+    EXPECT_EQ(DbiGetErrorString(0x1234, text), DBI_OK);
+    EXPECT_STREQ(text, "Unknown database engine result 0x1234");
 }
 
 TEST(EngineCalls, HandlesAreCheckedBeforeUse) {

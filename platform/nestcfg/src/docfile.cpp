@@ -12,7 +12,11 @@ namespace nestcfg {
 
 namespace {
 
-void ReportParseFailure(ParseResult result) {
+// The error code is what callers test; the debug output names the file, the line and what
+// is wrong with it, for the person who has to mend the file.
+void ReportParseFailure(ParseResult result, const std::string& path, const ParseProblem& problem) {
+    std::string report = "nestcfg: refused " + DescribeRefusal(path, problem) + "\n";
+    OutputDebugStringA(report.c_str());
     SetLastError(result == ParseResult::UnknownVersion ? ERROR_NOT_SUPPORTED : ERROR_FILE_CORRUPT);
 }
 
@@ -44,9 +48,10 @@ std::unique_ptr<Document> OpenDocument(const char* path, bool create) {
     case ReadResult::Ok:
         break;
     }
-    ParseResult result = ParseDocumentText(bytes, document->Root());
+    ParseProblem problem;
+    ParseResult result = ParseDocumentText(bytes, document->Root(), &problem);
     if (result != ParseResult::Ok) {
-        ReportParseFailure(result);
+        ReportParseFailure(result, fullPath, problem);
         return nullptr;
     }
     document->plainOnDisk = CollectPlainValues(document->Root());

@@ -4,7 +4,10 @@
 #include "document.h"
 #include "names.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+
+#include <algorithm>
 
 namespace nestcfg {
 
@@ -92,14 +95,35 @@ std::string DecodePlainValue(const std::string& text) {
 
 // ---- reading ----
 
+// The offending text as a refusal quotes it: at most 60 bytes, bytes outside printable ASCII
+// as \xNN.
+std::string Quoted(const std::string& text) {
+    const size_t kShown = 60;
+    std::string shown = "\"";
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            shown += char(c);
+        } else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    return shown + (text.size() > kShown ? "\"..." : "\"");
+}
+
 class Reader {
 public:
     explicit Reader(Section& root) : root_(root) {}
 
     ParseResult Line(const std::string& line, bool terminated);
-    ParseResult Finish() const {
-        return (sawOwnLines_ && state_ != OwnState::Body) ? ParseResult::Damaged : ParseResult::Ok;
+    ParseResult Finish() {
+        if (sawOwnLines_ && state_ != OwnState::Body) return Refuse("the file ends before its version entry");
+        return ParseResult::Ok;
     }
+    // What is wrong, once a line was refused.
+    const std::string& Problem() const { return problem_; }
 
 private:
     enum class OwnState { VersionHeader, VersionEntry, Body };
@@ -109,13 +133,22 @@ private:
     ParseResult OwnEntry(const std::string& name, const std::string& rawValue);
     ParseResult PlainLine(const std::string& line);
     bool EnterSection(const std::string& path, Section** current);
-    bool PutEntry(Section* section, const std::string& name, const std::string& value, bool plain);
+    ParseResult PutEntry(Section* section, const std::string& name, const std::string& value, bool plain);
+    ParseResult Refuse(const std::string& problem, ParseResult result = ParseResult::Damaged) {
+        problem_ = problem;
+        return result;
+    }
+    ParseResult EnterOrRefuse(const std::string& path, Section** current) {
+        return EnterSection(path, current) ? ParseResult::Ok
+                                           : Refuse("the section path " + Quoted(path) + " is not valid");
+    }
 
     Section& root_;
     OwnState state_ = OwnState::VersionHeader;
     bool sawOwnLines_ = false;
     Section* ownSection_ = nullptr;
     Section* plainSection_ = nullptr;
+    std::string problem_;
 };
 
 size_t LengthDigits(const std::string& line) {
@@ -133,52 +166,64 @@ ParseResult Reader::Line(const std::string& line, bool terminated) {
 // An unterminated last line must match its length exactly: that is where a cut file ends.
 ParseResult Reader::OwnLine(const std::string& line, size_t digits, bool terminated) {
     sawOwnLines_ = true;
-    if (digits > kMaxLengthDigits) return ParseResult::Damaged;
+    if (digits > kMaxLengthDigits)
+        return Refuse("the length " + Quoted(line.substr(0, digits)) + " has more than " +
+                      std::to_string(kMaxLengthDigits) + " digits");
     size_t length = strtoul(line.substr(0, digits).c_str(), nullptr, 10);
     std::string text = line.substr(digits + 1);
     size_t equals = text.find('=');
+    std::string lengthMismatch = "the length " + std::to_string(length) + " does not match the " +
+                                 std::to_string(text.size()) + " bytes of " + Quoted(text);
     if (IsHeaderText(text)) {
-        if (text.size() != length) return ParseResult::Damaged;
+        if (text.size() != length) return Refuse(lengthMismatch);
         return OwnHeader(text.substr(1, text.size() - 2));
     }
-    if (equals == std::string::npos) return ParseResult::Damaged;
+    if (equals == std::string::npos) return Refuse("no \"=\" in the entry " + Quoted(text));
     std::string name = TrimBlanks(text.substr(0, equals));
     bool exact = text.size() == length;
     bool rewritten = terminated && text.size() < length && length - text.size() == NamePadding(name.size()) &&
                      text.substr(0, equals) == name;
-    if (!exact && !rewritten) return ParseResult::Damaged;
+    if (!exact && !rewritten) return Refuse(lengthMismatch);
     return OwnEntry(name, text.substr(equals + 1));
 }
 
 ParseResult Reader::OwnHeader(const std::string& inner) {
     switch (state_) {
     case OwnState::VersionHeader:
-        if (!SameName(inner, kVersionSection)) return ParseResult::Damaged;
+        if (!SameName(inner, kVersionSection))
+            return Refuse("the header [" + std::string(kVersionSection) + "] must come first, not " +
+                          Quoted("[" + inner + "]"));
         state_ = OwnState::VersionEntry;
         return ParseResult::Ok;
     case OwnState::VersionEntry:
-        return ParseResult::Damaged;
+        return Refuse("the header " + Quoted("[" + inner + "]") + " stands where the version entry belongs");
     case OwnState::Body:
         break;
     }
-    return EnterSection(inner, &ownSection_) ? ParseResult::Ok : ParseResult::Damaged;
+    return EnterOrRefuse(inner, &ownSection_);
 }
 
 ParseResult Reader::OwnEntry(const std::string& name, const std::string& rawValue) {
     switch (state_) {
     case OwnState::VersionHeader:
-        return ParseResult::Damaged;
+        return Refuse("the entry " + Quoted(name) + " stands before the header [" + kVersionSection + "]");
     case OwnState::VersionEntry:
-        if (!SameName(name, kVersionEntry)) return ParseResult::Damaged;
-        if (rawValue != kVersionValue) return ParseResult::UnknownVersion;
+        if (!SameName(name, kVersionEntry))
+            return Refuse("the entry " + Quoted(name) + " stands where the version entry belongs");
+        if (rawValue != kVersionValue)
+            return Refuse("version " + Quoted(rawValue) + " is not known (this library reads version " +
+                              kVersionValue + ")",
+                          ParseResult::UnknownVersion);
         state_ = OwnState::Body;
         return ParseResult::Ok;
     case OwnState::Body:
         break;
     }
     std::string value;
-    if (!DecodeOwnValue(rawValue, &value)) return ParseResult::Damaged;
-    return PutEntry(ownSection_, name, value, false) ? ParseResult::Ok : ParseResult::Damaged;
+    if (!DecodeOwnValue(rawValue, &value))
+        return Refuse("the value " + Quoted(rawValue) + " of " + Quoted(name) +
+                      " is not a complete quoted text (escapes: \\\\, \\r, \\n)");
+    return PutEntry(ownSection_, name, value, false);
 }
 
 // The profile functions' reading: blanks around the line, the name and the value do not
@@ -188,16 +233,14 @@ ParseResult Reader::PlainLine(const std::string& line) {
     if (text.empty() || text.front() == ';') return ParseResult::Ok;
     if (text.front() == '[') {
         size_t close = text.find(']');
-        if (close == std::string::npos) return ParseResult::Damaged;
-        return EnterSection(text.substr(1, close - 1), &plainSection_) ? ParseResult::Ok
-                                                                       : ParseResult::Damaged;
+        if (close == std::string::npos) return Refuse("the header " + Quoted(text) + " has no \"]\"");
+        return EnterOrRefuse(text.substr(1, close - 1), &plainSection_);
     }
     size_t equals = text.find('=');
-    if (equals == std::string::npos) return ParseResult::Damaged;
+    if (equals == std::string::npos)
+        return Refuse("the line " + Quoted(text) + " is neither a header, an entry nor a comment");
     std::string name = TrimBlanks(text.substr(0, equals));
-    return PutEntry(plainSection_, name, DecodePlainValue(text.substr(equals + 1)), true)
-               ? ParseResult::Ok
-               : ParseResult::Damaged;
+    return PutEntry(plainSection_, name, DecodePlainValue(text.substr(equals + 1)), true);
 }
 
 bool Reader::EnterSection(const std::string& path, Section** current) {
@@ -208,11 +251,13 @@ bool Reader::EnterSection(const std::string& path, Section** current) {
     return true;
 }
 
-bool Reader::PutEntry(Section* section, const std::string& name, const std::string& value, bool plain) {
-    if (!section || !IsValidEntryName(name)) return false;
+ParseResult Reader::PutEntry(Section* section, const std::string& name, const std::string& value,
+                             bool plain) {
+    if (!section) return Refuse("the entry " + Quoted(name) + " stands before any section header");
+    if (!IsValidEntryName(name)) return Refuse("the entry name " + Quoted(name) + " is not valid");
     bool changed = false;
     section->SetEntry(name, value, &changed)->SetPlain(plain);
-    return true;
+    return ParseResult::Ok;
 }
 
 // ---- writing ----
@@ -266,20 +311,37 @@ void AppendPlainSections(std::string& out, const Section& section) {
 
 } // namespace
 
-ParseResult ParseDocumentText(const std::string& text, Section& root) {
-    if (text.find('\0') != std::string::npos) return ParseResult::Damaged;
+ParseResult ParseDocumentText(const std::string& text, Section& root, ParseProblem* problem) {
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        if (problem) {
+            problem->line = 1 + size_t(std::count(text.begin(), text.begin() + nul, '\n'));
+            problem->what = "a NUL byte: this is not a text file";
+        }
+        return ParseResult::Damaged;
+    }
     Reader reader(root);
-    size_t start = 0;
+    size_t start = 0, lineNumber = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         bool terminated = end != std::string::npos;
         std::string line = text.substr(start, terminated ? end - start : std::string::npos);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++lineNumber;
         ParseResult result = reader.Line(line, terminated);
-        if (result != ParseResult::Ok) return result;
+        if (result != ParseResult::Ok) {
+            if (problem) *problem = {lineNumber, reader.Problem()};
+            return result;
+        }
         start = terminated ? end + 1 : text.size();
     }
-    return reader.Finish();
+    ParseResult result = reader.Finish();
+    if (result != ParseResult::Ok && problem) *problem = {lineNumber, reader.Problem()};
+    return result;
+}
+
+std::string DescribeRefusal(const std::string& path, const ParseProblem& problem) {
+    return path + ", line " + std::to_string(problem.line) + ": " + problem.what;
 }
 
 std::string FormatDocumentText(Section& root) {

@@ -25,8 +25,19 @@ class Section;
 
 enum class ParseResult { Ok, Damaged, UnknownVersion };
 
-// Reads text into an empty root; on any result but Ok the root holds part of the text only.
-ParseResult ParseDocumentText(const std::string& text, Section& root);
+// Why a text was refused: the line, counted from 1 (the last line when the text ends too
+// early), and what is wrong with it, quoting the offending text.
+struct ParseProblem {
+    size_t line = 0;
+    std::string what;
+};
+
+// Reads text into an empty root; on any result but Ok the root holds part of the text only,
+// and problem (when given) says where and why.
+ParseResult ParseDocumentText(const std::string& text, Section& root, ParseProblem* problem = nullptr);
+
+// "<path>, line <n>: <what is wrong>", as a refused file is reported.
+std::string DescribeRefusal(const std::string& path, const ParseProblem& problem);
 
 // Plain entries that a plain line cannot hold (a line break in the value, a "]" in the
 // section path) are given the own form first.

@@ -289,7 +289,7 @@ TEST_F(InputTest, OwnerTimersAndOtherMessagesChangeNothing) {
     TakeNotices();
     for (UINT_PTR id = 0; id <= 6; ++id)
         PostMessageA(tree_, WM_TIMER, id, 0);
-    testkit::PumpMessages(50);
+    testkit::DispatchPending();
     EXPECT_TRUE(TakeNotices().empty());
     EXPECT_EQ(Send(TKM_GETCARET), 2);
     EXPECT_EQ(Count(), 6);

@@ -72,7 +72,7 @@ TEST_F(ScreenshotTest, PopulatedTreeGrid) {
     Send(TKM_SETCURRENTCOLUMN, 3);
     SetFocus(tree_);
     UpdateWindow(host_);
-    testkit::PumpMessages(300);
+    testkit::DispatchPending();
 
     EXPECT_EQ(Send(TKM_HEADINGSSHOWN), 1);
     EXPECT_EQ(Send(TKM_ROWBITMAPSSHOWN), 1);

@@ -54,6 +54,7 @@ void TreeTest::Recreate(DWORD style) {
 void TreeTest::TearDown() {
     hostWindow_.reset();
     host_ = nullptr;
+    testkit::DispatchPending();
 }
 
 LRESULT TreeTest::Send(UINT message, WPARAM wParam, LPARAM lParam) const {

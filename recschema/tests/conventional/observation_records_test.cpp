@@ -76,11 +76,11 @@ TEST(ObservationRecord, AngleAndDistanceUnits) {
         double metres; // of a slope distance of 100 in the line
         const char* written;
     } kCases[] = {
-        {0, 0, "90", kRightAngle, 100.0, "90.0000"},
-        {1, 1, "100", kRightAngle, 100 * kFoot, "100.0000"},
-        {2, 2, "1600", kRightAngle, 100 * kUsFoot, "1600.0000"},
-        {7, 0, "1.5", 1.5, 100.0, "1.5000"}, // any other unit: radians
-        {-1, 9, "0.25", 0.25, 100.0, "0.2500"},
+        {kUnitDegrees, kUnitMetres, "90", kRightAngle, 100.0, "90.0000"},
+        {kUnitGons, kUnitFeet, "100", kRightAngle, 100 * kFoot, "100.0000"},
+        {kUnitMils, kUnitUsFeet, "1600", kRightAngle, 100 * kUsFoot, "1600.0000"},
+        {7, kUnitMetres, "1.5", 1.5, 100.0, "1.5000"}, // any other angle unit: radians
+        {-1, 9, "0.25", 0.25, 100.0, "0.2500"},        // and any other distance unit: metres
     };
     for (const auto& c : kCases) {
         rstest::Owned<VVQXInfo> layout = UnitLayout(1, 0, c.distanceUnit, c.angleUnit);

@@ -49,10 +49,10 @@ TEST(StationRecord, ReadsTheCoordinatesInEitherOrder) {
         std::string line;
         double northing, easting;
     } kCases[] = {
-        {1, 0, kLongStation, 5012345.6789, -432.1},
-        {1, 1, kLongStation, -432.1, 5012345.6789},
-        {0, 0, kShortStation, 100.5, 200.25},
-        {0, 1, kShortStation, 200.25, 100.5},
+        {kLongLines, kNorthFirst, kLongStation, 5012345.6789, -432.1},
+        {kLongLines, kEastFirst, kLongStation, -432.1, 5012345.6789},
+        {kShortLines, kNorthFirst, kShortStation, 100.5, 200.25},
+        {kShortLines, kEastFirst, kShortStation, 200.25, 100.5},
     };
     for (const auto& c : kCases) {
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, c.coordOrder);

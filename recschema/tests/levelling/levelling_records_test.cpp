@@ -170,10 +170,10 @@ TEST(LevelOffsetRecord, NullOffsetIsBlank) {
         double metres;
         std::string line;
     } kCases[] = {
-        {0, 0, NAN, "65  " + Blanks(10)},
-        {1, 0, NAN, "65  " + Blanks(16)},
-        {0, 2, -0.05 * kUsFoot, "65  " + Left("-0.0500", 10)},
-        {0, 0, 123456.78901, "65  123456.789"}, // cut to its ten columns
+        {kShortLines, kUnitMetres, NAN, "65  " + Blanks(10)},
+        {kLongLines, kUnitMetres, NAN, "65  " + Blanks(16)},
+        {kShortLines, kUnitUsFeet, -0.05 * kUsFoot, "65  " + Left("-0.0500", 10)},
+        {kShortLines, kUnitMetres, 123456.78901, "65  123456.789"}, // cut to its ten columns
     };
     for (const auto& c : kCases) {
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, 0, c.distanceUnit);
