@@ -46,7 +46,7 @@ std::string PlaceOf(HWND window) {
 
 // Whether the process shows an open menu.
 bool MenuShown(DWORD processId) {
-    HWND menu = apptest::FindProcessWindow(processId, kMenuClass);
+    HWND menu = testkit::FindProcessWindow(processId, kMenuClass);
     return menu && IsWindowVisible(menu);
 }
 

@@ -29,6 +29,13 @@ const double kFoot = 0.3048;
 const double kUsFoot = 1200.0 / 3937.0;
 const double kDegree = baselib::kPi / 180.0;
 
+// The line layout context's values that the record lines are read and written with (see
+// line/lineunits.h); values outside these lists stand for the internal unit.
+const int32_t kShortLines = 0, kLongLines = 1;                 // VQX type
+const int32_t kNorthFirst = 0, kEastFirst = 1;                 // coordinate order
+const int32_t kUnitMetres = 0, kUnitFeet = 1, kUnitUsFeet = 2; // distance unit
+const int32_t kUnitDegrees = 0, kUnitGons = 1, kUnitMils = 2;  // angle unit
+
 // One property value of a record, by the class id of its level and its index.
 struct Prop {
     enum Kind { Text, Real, Int, Triple };
