@@ -79,6 +79,9 @@ uint32_t CReducer::AddPoints() {
                                         ClassId::VFieldBook, FieldBookProp::Name);
     uint32_t result = kReduceDone;
     const size_t n = source.Count();
+    // New members go in through the list's primary index: keeping a secondary index active
+    // costs the store a switch of index on every put.
+    if (pointList_) pointList_->SetIndex(nullptr);
     for (size_t i = 0; i < n; ++i) {
         RedCoordRecord record(source.At(i), geodetic, fieldBookId_, fieldBookName);
         VObject* point = database_->CreateObject(ClassId::VRedCoord, record.Get());
@@ -101,6 +104,7 @@ uint32_t CReducer::AddPoints() {
             break;
         }
     }
+    if (pointList_) pointList_->SetIndex(TextOfId(ReducerString::kPointIdIndex).c_str());
     if (fieldBookName) fieldBookName->Release();
     return result;
 }

@@ -142,6 +142,9 @@ bool CReducer::Begin(int32_t fieldBookId, VProject* project, VDB* database, VPro
 
 uint32_t CReducer::Finish(uint32_t result) {
     if (!fieldBook_) return result;
+    // The old points' removal and the new points are one block of changes: the store writes
+    // them as one transaction, so a run that is killed leaves the previous reduction whole.
+    SvrSendBeginBlockMessage(this);
     if (result != kReduceCancelled) RemoveOldPoints();
     if (result == kReduceDone) {
         XebListNode* lastBefore = reducedPointList_ ? reducedPointList_->GetTail() : nullptr;
@@ -156,6 +159,7 @@ uint32_t CReducer::Finish(uint32_t result) {
     }
     ReleaseTables();
     database_->FlushDirty();
+    SvrSendEndBlockMessage(this);
     if (pointList_) database_->ReleaseObject(pointList_);
     pointList_ = nullptr;
     database_->ReleaseObject(fieldBook_);

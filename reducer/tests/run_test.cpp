@@ -63,13 +63,32 @@ TEST_F(Run, ABookWithoutRawRecordsSaysSoAndStillRemovesItsOldPoints) {
         EXPECT_FALSE(IsStored(id)) << id;
 }
 
+// Counts the block messages a run sends.
+class BlockCounter final : public VServerHook {
+public:
+    BlockCounter() {
+        SvrAddHook(this, hmBeginBlock);
+        SvrAddHook(this, hmEndBlock);
+    }
+    ~BlockCounter() {
+        SvrRemoveHook(this, hmBeginBlock);
+        SvrRemoveHook(this, hmEndBlock);
+    }
+    void OnMessage(uint32_t message, void*) override { (message == hmBeginBlock ? begins : ends)++; }
+    int begins = 0, ends = 0;
+};
+
 TEST_F(Run, RawRecordsAreWalkedWithProgressAndARunWithNothingLocatedAddsNothing) {
     for (uint32_t number = 1; number <= 3; ++number)
         AddRawRecord(number);
     AddOldPoint("OLD");
     RecordingProgress progress;
     rdtest::BoxWatcher boxes;
+    BlockCounter blocks;
     EXPECT_EQ(Reduce(progress), kReduceDone);
+    // The removal of the old points and the new points are one block of changes.
+    EXPECT_EQ(blocks.begins, 1);
+    EXPECT_EQ(blocks.ends, 1);
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(progress.PercentsOf(kPass1), (std::vector<uint16_t>{0, 33, 66, 100}));
     EXPECT_EQ(progress.PercentsOf(kRemoving), (std::vector<uint16_t>{0, 100}));
