@@ -4,6 +4,7 @@
 // windows, so they stay disabled while no such window is open.
 #include "framework/help.h"
 #include "objserver/objserver.h"
+#include "recschema/project.h"
 #include "resource.h"
 #include "vantorapp.h"
 #include "winlib/enabler.h"
@@ -112,25 +113,25 @@ void VantorApp::CeReduce(TCommandEnabler& enabler) {
     enabler.Enable(editorWindow_ && EditorHasCurrentPage() && EditorHasRecords());
 }
 
-void VantorApp::CeFieldBookUsage(TCommandEnabler& enabler, int usage) {
+void VantorApp::CeFieldBookUsage(TCommandEnabler& enabler, FieldBookUsage usage) {
     enabler.Enable(editorWindow_ != nullptr);
     if (!IsProjectOpen()) return;
-    // "FieldBook Usage" of the project: 0 the current field book, 1 all, 2 a combination.
     int32_t current = -1;
-    if (!SvrGetPropValue(project_, ClassId::VProject, 6, &current)) return;
-    enabler.SetCheck(current == usage ? TCommandEnabler::Checked : TCommandEnabler::Unchecked);
+    if (!SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FieldBookUsage, &current)) return;
+    enabler.SetCheck(current == static_cast<int32_t>(usage) ? TCommandEnabler::Checked
+                                                            : TCommandEnabler::Unchecked);
 }
 
 void VantorApp::CeUseCurrentFieldBook(TCommandEnabler& enabler) {
-    CeFieldBookUsage(enabler, 0);
+    CeFieldBookUsage(enabler, FieldBookUsage::CurrentFieldBook);
 }
 
 void VantorApp::CeUseAllFieldBooks(TCommandEnabler& enabler) {
-    CeFieldBookUsage(enabler, 1);
+    CeFieldBookUsage(enabler, FieldBookUsage::AllFieldBooks);
 }
 
 void VantorApp::CeFieldBookCombination(TCommandEnabler& enabler) {
-    CeFieldBookUsage(enabler, 2);
+    CeFieldBookUsage(enabler, FieldBookUsage::Combination);
 }
 
 void VantorApp::CeShowExcluded(TCommandEnabler& enabler) {

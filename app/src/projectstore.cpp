@@ -143,7 +143,7 @@ bool VantorApp::CreateProjectObjects() {
     project_ = static_cast<VRtti*>(database_->CreateContainer(ClassId::VProject, &record));
     if (!project_) return false;
     VFmtParseAll* units = nullptr;
-    if (!SvrGetPropValue(project_, ClassId::VProject, ppFPAll, &units) || !units) return false;
+    if (!SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FPAll, &units) || !units) return false;
     currentUnits_ = units;
     ReadRegionalUnitSettings(units);
     if (!database_->SetNamedObject(kProjectEntryName, ObjectIdOf(project_))) return false;
@@ -167,8 +167,9 @@ bool VantorApp::CreateFirstFieldBook(VString* profile) {
     auto* bookObject = static_cast<VRtti*>(book);
     StringHolder bookName{SvrCreateStringW(LoadString(IDS_FIRSTFIELDBOOKNAME).c_str(), 0, -1)};
     uint32_t recordNumber = 1;
-    bool named = bookName.text && SvrSetPropValue(bookObject, ClassId::VFieldBook, fbName, &bookName.text) &&
-                 SvrSetPropValue(bookObject, ClassId::VFieldBook, fbRecordNumber, &recordNumber);
+    bool named = bookName.text &&
+                 SvrSetPropValue(bookObject, ClassId::VFieldBook, FieldBookProp::Name, &bookName.text) &&
+                 SvrSetPropValue(bookObject, ClassId::VFieldBook, FieldBookProp::RecordNumber, &recordNumber);
     int32_t bookId = ObjectIdOf(book);
 
     VObject* list =
@@ -194,7 +195,7 @@ bool VantorApp::ProjectOpened() {
     int32_t id = database_->GetNamedObject(kProjectEntryName);
     project_ = id == kNullObjectId ? nullptr : static_cast<VRtti*>(database_->GetContainer(id, 0));
     VFmtParseAll* units = nullptr;
-    if (!project_ || !SvrGetPropValue(project_, ClassId::VProject, ppFPAll, &units) || !units) {
+    if (!project_ || !SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FPAll, &units) || !units) {
         AbandonStore();
         return false;
     }

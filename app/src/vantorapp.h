@@ -20,6 +20,9 @@ class VFmtParseAll;
 class VString;
 class VantorMDIClient;
 
+// The values of the project's "FieldBook Usage": which field books the views use.
+enum class FieldBookUsage : int32_t { CurrentFieldBook = 0, AllFieldBooks = 1, Combination = 2 };
+
 class VantorApp : public SProjectApplication {
 public:
     static const size_t kMostListedFieldBooks = 25;
@@ -122,7 +125,7 @@ protected:
     // The open project's reduced point list holds a point.
     bool ReducedPointsExist() const;
     bool ReducedViewHasRows() const;
-    void CeFieldBookUsage(TCommandEnabler& enabler, int usage);
+    void CeFieldBookUsage(TCommandEnabler& enabler, FieldBookUsage usage);
 
     // Start-up steps.
     void ReadTransformationFolder();

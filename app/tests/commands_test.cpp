@@ -350,7 +350,7 @@ TEST_F(FieldBookList, ChoosingTheThirdBookSelectsPageTwo) {
 std::vector<apptest::MenuItem> shownPopup;
 
 void CALLBACK ReadShownPopup(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND popup = apptest::FindProcessWindow(GetCurrentProcessId(), "#32768");
+    HWND popup = testkit::FindProcessWindow(GetCurrentProcessId(), "#32768");
     if (!popup) return;
     KillTimer(nullptr, timer);
     HMENU menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));

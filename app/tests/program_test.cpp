@@ -224,7 +224,7 @@ TEST(Program, AnAccessViolationShowsItsMessageThenShutsDownInOrder) {
     apptest::ProgramRun run(folder);
     HWND main = run.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    HWND probe = apptest::WaitForProcessWindow(run.ProcessId(), "TessarunProbe", nullptr, 5000);
+    HWND probe = testkit::WaitForProcessWindow(run.ProcessId(), "TessarunProbe", nullptr, 5000);
     ASSERT_NE(probe, nullptr);
     PostMessageA(probe, kProbeFault, 0, 0);
 

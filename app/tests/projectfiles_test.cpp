@@ -47,7 +47,7 @@ void RenameFirstFieldBook(const char* name) {
     auto* book = static_cast<VRtti*>(db->GetObject(list->FirstId(), 0));
     ASSERT_NE(book, nullptr);
     VString* text = SvrCreateStringW(name, 0, -1);
-    EXPECT_TRUE(SvrSetPropValue(book, ClassId::VFieldBook, fbName, &text));
+    EXPECT_TRUE(SvrSetPropValue(book, ClassId::VFieldBook, FieldBookProp::Name, &text));
     text->Release();
     db->ReleaseObject(book);
     db->ReleaseContainer(list);

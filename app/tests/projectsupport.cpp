@@ -51,9 +51,9 @@ void ReadFieldBooks(VDB* db, int32_t listId, StoreContents& contents) {
     for (int32_t id = list->FirstId(); id != kNullObjectId; id = list->NextId()) {
         auto* book = static_cast<VRtti*>(db->GetObject(id, 0));
         if (!book) continue;
-        contents.fieldBooks.push_back(TextOf(book, ClassId::VFieldBook, fbName));
+        contents.fieldBooks.push_back(TextOf(book, ClassId::VFieldBook, FieldBookProp::Name));
         uint32_t number = 0;
-        SvrGetPropValue(book, ClassId::VFieldBook, fbRecordNumber, &number);
+        SvrGetPropValue(book, ClassId::VFieldBook, FieldBookProp::RecordNumber, &number);
         contents.recordNumbers.push_back(number);
         db->ReleaseObject(book);
     }
@@ -78,7 +78,7 @@ StoreContents ReadStore(const std::string& companionFolder) {
     auto* project = id == kNullObjectId ? nullptr : static_cast<VProject*>(db->GetContainer(id, 0));
     if (project) {
         contents.hasProject = true;
-        contents.projectName = TextOf(project, ClassId::VProject, ppName);
+        contents.projectName = TextOf(project, ClassId::VProject, ProjectProp::Name);
         contents.listsExist = ContainerOpens(db, project->GetFBListId()) &&
                               ContainerOpens(db, project->GetPointListId()) &&
                               ContainerOpens(db, project->GetViewListId());
@@ -104,6 +104,7 @@ void ProjectTest::SetUp() {
     App().SetDataFolderForTest(data.Path());
     App().ForgetSuggestedName();
     App().SetPrompts(&prompts);
+    savedPrinter = App().GetPrinterObject();
     App().SetPrinterForTest(&printer);
 }
 
@@ -112,7 +113,7 @@ void ProjectTest::TearDown() {
     App().failStoreClose = false;
     App().CloseProject(false);
     App().SetPrompts(nullptr);
-    App().SetPrinterForTest(nullptr);
+    App().SetPrinterForTest(savedPrinter);
     App().SetDataFolderForTest(savedDataFolder);
     App().ForgetSuggestedName();
     // The recently-used list emptied, and the menu showing its place-holder again.

@@ -42,6 +42,14 @@ public:
     void Destroy() override {}
     VMetaClass* GetMetaClass() override { return nullptr; }
     void SetDocName(const char* name) override { documentName = name ? name : "<null>"; }
+    int NextPage(RECT*) override { return 0; }
+    HDC GetDC() override { return nullptr; }
+    int AddView(VView*) override { return 0; }
+    int Print(HWND) override { return 0; }
+    int Setup(HWND) override { return 0; }
+    void Reset() override {}
+    void EndPrint(char) override {}
+    VObject* Impl() override { return this; }
     std::string documentName;
 };
 
@@ -78,6 +86,7 @@ protected:
     testkit::TempFolder data{"prj"};
     ScriptedPrompts prompts;
     RecordingPrinter printer;
+    VObject* savedPrinter = nullptr; // the program's own, put back after the test
     std::string savedDataFolder;
 };
 

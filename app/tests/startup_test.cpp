@@ -8,6 +8,7 @@
 
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
+#include "objtestkit.h"
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
@@ -210,37 +211,38 @@ TEST(UnitSettings, StoredValuesOverrideTheDefaults) {
     WritePrivateProfileStringA("UnitSettings::Angle", nullptr, nullptr, profile.c_str());
 }
 
-class RecordingHook : public VServerHook {
-public:
-    void OnMessage(uint32_t message, void* data) override {
-        if (message == hmIntlChanged || message == hmFmtParseChanged) messages.emplace_back(message, data);
-    }
-    std::vector<std::pair<uint32_t, void*>> messages;
-};
+using Messages = std::vector<std::pair<uint32_t, void*>>;
+
+// The regional and formatter changes among the hook's calls since the last take.
+Messages TakeSettingMessages(objtest::RecordingHook& hook) {
+    Messages taken;
+    for (const objtest::RecordingHook::Call& call : hook.calls)
+        if (call.message == hmIntlChanged || call.message == hmFmtParseChanged)
+            taken.emplace_back(call.message, call.data);
+    hook.Clear();
+    return taken;
+}
 
 TEST(RegionalSettings, AChangeOfTheIntlSectionReachesTheUnitSettingsAndAnOpenProject) {
-    RecordingHook hook;
+    objtest::RecordingHook hook;
     SvrAddHook(&hook, hmAll);
     static const char kIntl[] = "INTL";
     static const char kWindows[] = "windows";
     SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kIntl));
-    std::vector<std::pair<uint32_t, void*>> withoutProject = hook.messages;
-    hook.messages.clear();
+    Messages withoutProject = TakeSettingMessages(hook);
     int dummy = 0;
     App().SetProjectForTest(reinterpret_cast<VRtti*>(&dummy));
     SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kIntl));
-    std::vector<std::pair<uint32_t, void*>> withProject = hook.messages;
-    hook.messages.clear();
+    Messages withProject = TakeSettingMessages(hook);
     SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kWindows));
     SendMessageA(MainFrame(), WM_SETTINGCHANGE, 0, 0);
     App().SetProjectForTest(nullptr);
     SvrRemoveHook(&hook, hmAll);
 
     void* units = App().GetUnitSettings();
-    using Messages = std::vector<std::pair<uint32_t, void*>>;
     EXPECT_EQ(withoutProject, (Messages{{hmFmtParseChanged, units}}));
     EXPECT_EQ(withProject, (Messages{{hmFmtParseChanged, units}, {hmIntlChanged, nullptr}}));
-    EXPECT_TRUE(hook.messages.empty());
+    EXPECT_TRUE(TakeSettingMessages(hook).empty());
 }
 
 } // namespace

@@ -56,23 +56,6 @@ void CollectItems(HMENU menu, std::vector<MenuItem>& items) {
     }
 }
 
-struct WindowSearch {
-    DWORD processId;
-    const char* className;
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || testkit::ClassName(window) != search->className) return TRUE;
-    if (search->caption && testkit::WindowText(window) != search->caption) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 bool CopyFolderFiles(const std::string& from, const std::string& to, const char* pattern) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((from + "\\" + pattern).c_str(), &found);
@@ -111,21 +94,6 @@ void InitMenuPopups(HWND window, HMENU menu) {
     }
 }
 
-HWND FindProcessWindow(DWORD processId, const char* className, const char* caption) {
-    WindowSearch search{processId, className, caption, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND WaitForProcessWindow(DWORD processId, const char* className, const char* caption, DWORD milliseconds) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND window = FindProcessWindow(processId, className, caption)) return window;
-        if (GetTickCount() - start >= milliseconds) return nullptr;
-        Sleep(20);
-    }
-}
-
 ProgramFolder::ProgramFolder() : folder_("program"), path_(folder_.Path()) {
     CopyFolderFiles(TESSARUN_BIN_DIR, path_, "*.dll");
     CopyFolderFiles(TESSARUN_BIN_DIR, path_, "Tessarun.exe");
@@ -136,37 +104,24 @@ ProgramFolder::ProgramFolder() : folder_("program"), path_(folder_.Path()) {
 
 ProgramRun::ProgramRun(const ProgramFolder& folder) {
     SetEnvironmentVariableA("TESSARUN_PROBE_LOG", folder.ProbeLog().c_str());
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    std::string line = "\"" + folder.File("Tessarun.exe") + "\"";
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(),
-                        &startup, &process_))
-        process_ = {};
+    testkit::ChildProcess::Options options;
+    options.folder = folder.Path();
+    process_.Start("\"" + folder.File("Tessarun.exe") + "\"", options);
     SetEnvironmentVariableA("TESSARUN_PROBE_LOG", nullptr);
 }
 
-ProgramRun::~ProgramRun() {
-    if (!process_.hProcess) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_.hProcess, 99);
-        WaitForSingleObject(process_.hProcess, 5000);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-}
+ProgramRun::~ProgramRun() = default;
 
 HWND ProgramRun::WaitForMainWindow(DWORD milliseconds) {
     if (!Started()) return nullptr;
     HWND main = testkit::WaitForTopWindow("Tessarun", milliseconds, ProcessId());
     // Start-up goes on after the main window shows; it is over once the program waits for input.
-    if (main) WaitForInputIdle(process_.hProcess, milliseconds);
+    if (main) WaitForInputIdle(process_.Handle(), milliseconds);
     return main;
 }
 
 bool ProgramRun::WaitForExit(DWORD milliseconds, DWORD* exitCode) {
-    if (!Started() || WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) return false;
-    if (exitCode) GetExitCodeProcess(process_.hProcess, exitCode);
-    return true;
+    return Started() && process_.WaitForExit(milliseconds, exitCode);
 }
 
 } // namespace apptest

@@ -1,6 +1,5 @@
 // Helpers of the program's tests: the test program's own profile, profile sections in file
-// order, menu item states, windows of another process, and test copies of the program
-// folder run as child processes.
+// order, menu item states, and test copies of the program folder run as child processes.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "childprocess.h"
+#include "hostwindow.h"
 #include "testkit.h"
 
 namespace apptest {
@@ -36,12 +37,6 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id);
 // that the command enablers set the items.
 void InitMenuPopups(HWND window, HMENU menu);
 
-// A top-level window of the process with the class name (and the caption, when given),
-// visible or not; none when absent.
-HWND FindProcessWindow(DWORD processId, const char* className, const char* caption = nullptr);
-// Waits for it, up to the time-out.
-HWND WaitForProcessWindow(DWORD processId, const char* className, const char* caption, DWORD milliseconds);
-
 // A copy of the program folder in a temporary folder: the program, its libraries and its
 // class-server list, with the probe class server appended to the list.
 class ProgramFolder {
@@ -60,8 +55,8 @@ private:
     std::string path_;
 };
 
-// One run of the copied program, started in its folder; killed at destruction if it is
-// still running.
+// One run of the copied program, started in its folder; ended at destruction if it is still
+// running.
 class ProgramRun {
 public:
     explicit ProgramRun(const ProgramFolder& folder);
@@ -69,15 +64,15 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    bool Started() const { return process_.hProcess != nullptr; }
-    DWORD ProcessId() const { return process_.dwProcessId; }
+    bool Started() const { return process_.Started(); }
+    DWORD ProcessId() const { return process_.Id(); }
     // The visible main window "Tessarun", once it is up.
     HWND WaitForMainWindow(DWORD milliseconds = 20000);
     // Waits until the process ends; false on time-out.
     bool WaitForExit(DWORD milliseconds, DWORD* exitCode);
 
 private:
-    PROCESS_INFORMATION process_ = {};
+    testkit::ChildProcess process_;
 };
 
 } // namespace apptest

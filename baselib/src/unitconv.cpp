@@ -1,11 +1,12 @@
 // Unit conversions: each unit's factor against the internal unit, applied in place.
 #include "baselib/unitconv.h"
+#include "baselib/angles.h"
 
 #include <iterator>
 
 namespace {
 
-const double kPi = 3.141592653589793;
+using baselib::kPi;
 
 // Units per metre.
 const double kLength[] = {

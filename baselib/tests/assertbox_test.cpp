@@ -2,44 +2,19 @@
 // and presses one of its buttons, so no test waits for a person.
 #include "baselib/sharedheap.h"
 
+#include "boxanswerer.h"
+#include "childprocess.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
-#include <atomic>
-#include <thread>
 
 namespace {
 
 const char kCaption[] = "PROGRAM FAILURE";
 
-struct SeenBox {
-    std::string text;
-    bool topmost = false;
-    bool hasIcon = false;
-    std::vector<std::pair<int, std::string>> buttons;
-};
-
-SeenBox Inspect(HWND box) {
-    SeenBox seen;
-    seen.topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    for (const testkit::ChildInfo& child : testkit::Children(box)) {
-        LONG style = GetWindowLongA(child.window, GWL_STYLE);
-        if (child.className == "Button") seen.buttons.emplace_back(child.id, child.text);
-        else if (child.className == "Static" && (style & SS_TYPEMASK) == SS_ICON) seen.hasIcon = true;
-        else if (child.text.find("Line") != std::string::npos) seen.text = child.text;
-    }
-    return seen;
-}
-
-// Waits for the box of the given process, records what it shows and presses the button.
-std::thread PressWhenShown(DWORD processId, int button, SeenBox* seen, std::atomic<bool>* found) {
-    return std::thread([=] {
-        HWND box = testkit::WaitForTopWindow(kCaption, 20000, processId);
-        if (!box) return;
-        *seen = Inspect(box);
-        *found = true;
-        SendMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
-    });
+// The assertion box of the given process.
+testkit::BoxQuery AssertBox(DWORD processId) {
+    return testkit::BoxQuery{kCaption, std::string(), processId};
 }
 
 struct AnswerCase {
@@ -50,12 +25,10 @@ struct AnswerCase {
 class AssertBoxAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(AssertBoxAnswers, ButtonGivesTheAnswer) {
-    SeenBox seen;
-    std::atomic<bool> found{false};
-    std::thread watcher = PressWhenShown(GetCurrentProcessId(), GetParam().button, &seen, &found);
+    testkit::BoxAnswerer answerer(AssertBox(GetCurrentProcessId()), GetParam().button);
     int32_t answer = _XebAssert("geodesy.cpp", 412, "bad value %d in %s", 17, "ellipsoid");
-    watcher.join();
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(answerer.Found());
+    const testkit::SeenBox& seen = answerer.Seen();
     EXPECT_EQ(answer, GetParam().answer);
     EXPECT_EQ(seen.text, "bad value 17 in ellipsoid\n\nFile: geodesy.cpp\nLine 412");
     EXPECT_TRUE(seen.topmost);
@@ -68,40 +41,30 @@ INSTANTIATE_TEST_SUITE_P(RetryAndIgnore, AssertBoxAnswers,
                          testing::Values(AnswerCase{IDRETRY, 1}, AnswerCase{IDIGNORE, 0}));
 
 TEST(AssertBox, NullFormatShowsOnlyFileAndLine) {
-    SeenBox seen;
-    std::atomic<bool> found{false};
-    std::thread watcher = PressWhenShown(GetCurrentProcessId(), IDIGNORE, &seen, &found);
+    testkit::BoxAnswerer answerer(AssertBox(GetCurrentProcessId()), IDIGNORE);
     EXPECT_EQ(_XebAssert("a.cpp", 7, nullptr), 0);
-    watcher.join();
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(answerer.Found());
+    const testkit::SeenBox& seen = answerer.Seen();
     EXPECT_EQ(seen.text, "File: a.cpp\nLine 7");
 }
 
 TEST(AssertBox, LongMessageIsCutAtFiveHundredCharacters) {
-    SeenBox seen;
-    std::atomic<bool> found{false};
-    std::thread watcher = PressWhenShown(GetCurrentProcessId(), IDIGNORE, &seen, &found);
+    testkit::BoxAnswerer answerer(AssertBox(GetCurrentProcessId()), IDIGNORE);
     std::string long_text(800, 'x');
     _XebAssert("b.cpp", 1, "%s", long_text.c_str());
-    watcher.join();
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(answerer.Found());
+    const testkit::SeenBox& seen = answerer.Seen();
     EXPECT_EQ(seen.text, std::string(500, 'x') + "\n\nFile: b.cpp\nLine 1");
 }
 
 TEST(AssertBox, AbortEndsTheProgramWithExitCodeThree) {
-    PROCESS_INFORMATION child;
-    ASSERT_TRUE(testkit::StartProcess("\"" + testkit::ThisProgram() + "\" --assert-child", &child));
-    SeenBox seen;
-    std::atomic<bool> found{false};
-    std::thread watcher = PressWhenShown(child.dwProcessId, IDABORT, &seen, &found);
-    watcher.join();
-    ASSERT_EQ(WaitForSingleObject(child.hProcess, 20000), WAIT_OBJECT_0);
+    testkit::ChildProcess child;
+    ASSERT_TRUE(child.Start(testkit::ThisProgramWith("--assert-child")));
+    testkit::BoxAnswerer answerer(AssertBox(child.Id()), IDABORT);
+    ASSERT_TRUE(answerer.Found());
     DWORD code = 0;
-    GetExitCodeProcess(child.hProcess, &code);
-    CloseHandle(child.hProcess);
-    CloseHandle(child.hThread);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(seen.text, "child check\n\nFile: child.cpp\nLine 12");
+    ASSERT_TRUE(child.WaitForExit(20000, &code));
+    EXPECT_EQ(answerer.Seen().text, "child check\n\nFile: child.cpp\nLine 12");
     EXPECT_EQ(code, 3u);
 }
 

@@ -1,6 +1,7 @@
 // Geodesy helpers against GeographicLib 2.1 (Debian geographiclib-tools) and PROJ 9.1 (proj-bin)
 // figures, generated once with the commands given at each table.
 #include "baselib/geodesy.h"
+#include "baselib/angles.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
@@ -8,8 +9,8 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
-const double kDegree = kPi / 180.0;
+using baselib::kPi;
+const double kDegree = baselib::kRadiansPerDegree;
 const double kWgs84Axis = 6378137.0;
 const double kHayfordAxis = 6378388.0; // International 1924
 const double kHayfordInverseF = 297.0; // taken as 1/297

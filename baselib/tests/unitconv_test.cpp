@@ -1,12 +1,13 @@
 // Unit conversions against each unit's definition in metres, radians, mmHg or Celsius.
 #include "baselib/unitconv.h"
+#include "baselib/angles.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
 
 namespace {
 
-const double kPi = 3.141592653589793;
+using baselib::kPi;
 
 using Conversion = void (*)(double*, uint32_t);
 

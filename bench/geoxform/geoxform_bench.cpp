@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kPoints = 1000000;
-constexpr double kArcSecond = XF_PI / (180.0 * 3600.0);
+constexpr double kArcSecond = baselib::kPi / (180.0 * 3600.0);
 
 // The bench folder of the build as a Windows path (TESSARUN_BUILD is the host path).
 std::string BenchFolder() {
@@ -94,8 +94,8 @@ int main() {
     LARGE_INTEGER start, stop;
     QueryPerformanceCounter(&start);
     for (int i = 0; i < kPoints; ++i) {
-        double llh[3] = {degrees[3 * i] * XF_DEG_TO_RAD, degrees[3 * i + 1] * XF_DEG_TO_RAD,
-                         degrees[3 * i + 2]};
+        double llh[3] = {degrees[3 * i] * baselib::kRadiansPerDegree,
+                         degrees[3 * i + 1] * baselib::kRadiansPerDegree, degrees[3 * i + 2]};
         XfDatumShiftForward(llh, &wgs84, &international, &rotation, &shift);
         XfUtmForward(&grid[3 * i], llh, &international, &utm);
     }
@@ -108,8 +108,8 @@ int main() {
     std::vector<double> utmOnly(degrees.size());
     QueryPerformanceCounter(&start);
     for (int i = 0; i < kPoints; ++i) {
-        double llh[3] = {degrees[3 * i] * XF_DEG_TO_RAD, degrees[3 * i + 1] * XF_DEG_TO_RAD,
-                         degrees[3 * i + 2]};
+        double llh[3] = {degrees[3 * i] * baselib::kRadiansPerDegree,
+                         degrees[3 * i + 1] * baselib::kRadiansPerDegree, degrees[3 * i + 2]};
         XfUtmForward(&utmOnly[3 * i], llh, &international, &utm);
     }
     QueryPerformanceCounter(&stop);

@@ -1,6 +1,7 @@
 // The library's error state and its messages. Compiles run on one thread at a time, so the
 // state needs no lock.
 #include "errors.h"
+#include "baselib/modulestring.h"
 #include "module.h"
 
 #include <windows.h>
@@ -57,9 +58,7 @@ ExpErrorFunc SetErrorFunction(ExpErrorFunc function) {
 }
 
 std::string LoadMessage(MessageId id) {
-    char text[256];
-    int length = LoadStringA(ModuleHandle(), id, text, sizeof text);
-    return std::string(text, length > 0 ? length : 0);
+    return baselib::LoadModuleString(ModuleHandle(), id);
 }
 
 std::string Format(const char* format, ...) {

@@ -2,6 +2,7 @@
 // the process, and the messages of its string table.
 #pragma once
 
+#include "strings.h"
 #include "calcexpr/calcexpr.h"
 
 #include <string>
@@ -10,12 +11,12 @@ namespace calcexpr {
 
 // String ids of the messages in the library's string table.
 enum MessageId : unsigned {
-    kMsgTypeMismatch = 2000,
-    kMsgMismatchedBrackets = 2001,
-    kMsgMismatchedParenthesis = 2002,
-    kMsgUnknownSymbol = 2003,
-    kMsgInvalidSyntax = 2004,
-    kMsgUnknownField = 2005,
+    kMsgTypeMismatch = CS_TYPE_MISMATCH,
+    kMsgMismatchedBrackets = CS_MISMATCHED_BRACKETS,
+    kMsgMismatchedParenthesis = CS_MISMATCHED_PARENTHESIS,
+    kMsgUnknownSymbol = CS_UNKNOWN_SYMBOL,
+    kMsgInvalidSyntax = CS_INVALID_SYNTAX,
+    kMsgUnknownField = CS_UNKNOWN_FIELD,
 };
 
 long ErrorCode();

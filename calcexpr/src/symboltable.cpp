@@ -1,5 +1,6 @@
 // Symbol tables and the exports that build and delete them.
 #include "symboltable.h"
+#include "baselib/asciicase.h"
 #include "errors.h"
 
 #include <memory>
@@ -8,21 +9,14 @@
 namespace calcexpr {
 namespace {
 
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    return true;
+    return baselib::AsciiEqualNoCase(a, b);
 }
 
 unsigned Bucket(std::string_view name) {
     unsigned hash = 0;
     for (char c : name)
-        hash = hash * 31 + static_cast<unsigned char>(FoldCase(c));
+        hash = hash * 31 + static_cast<unsigned char>(baselib::AsciiLower(c));
     return hash % kBucketCount;
 }
 

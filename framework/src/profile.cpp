@@ -1,5 +1,6 @@
 // Typed profile values: parsing and formatting of each kind over the private-profile calls.
 #include "framework/profile.h"
+#include "baselib/asciicase.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -28,10 +29,7 @@ const char* SkipBlanks(const char* p) {
 }
 
 std::string Lower(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower)
-        c = char(tolower(static_cast<unsigned char>(c)));
-    return lower;
+    return baselib::AsciiLowered(text);
 }
 
 // 1 true, 0 false, -1 no flag.

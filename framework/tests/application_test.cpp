@@ -1,6 +1,7 @@
 // A test application on SApplication, run as a program of its own four times from a folder
 // with a dot in its name: its window comes back where it was (normal, maximised) and its
 // bars as they were, from the profile beside it.
+#include "childprocess.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,11 @@ std::string ProfileValue(const std::string& file, const char* section, const cha
 std::map<std::string, std::string> RunApplication(const std::string& program, const std::string& report,
                                                   const char* action) {
     DeleteFileA(report.c_str());
-    PROCESS_INFORMATION process = {};
-    EXPECT_TRUE(testkit::StartProcess("\"" + program + "\" \"" + report + "\" " + action, &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0) << action;
+    testkit::ChildProcess process;
+    EXPECT_TRUE(process.Start("\"" + program + "\" \"" + report + "\" " + action));
     DWORD exitCode = 99;
-    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_TRUE(process.WaitForExit(60000, &exitCode)) << action;
     EXPECT_EQ(exitCode, 0u) << action;
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     return ReadReport(report);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/combobutton.h"
 
 #include "framework/dialog.h"
+#include "winlib/glyphbutton.h"
 
 #include "testkit.h"
 
@@ -60,6 +61,9 @@ public:
         restore = new SComboButton(this, IDC_RESTORECOMBO);
         restore->GetMenu().AppendItem(CM_RESTOREDEFAULTS, UINT(IDS_RESTOREDEFAULTS));
         restore->GetMenu().AppendItem(CM_RESTORESAVED, UINT(IDS_RESTORESAVED));
+        // Beside them, as the layout dialogs have them: glyph buttons enabled and disabled.
+        new TGlyphButton(this, IDC_ADDGLYPH, IDB_ARROW, IDB_ARROWDISABLED);
+        new TGlyphButton(this, IDC_REMOVEGLYPH, IDB_ARROW, IDB_ARROWDISABLED);
     }
     bool Find(TEventInfo& event) override;
 
@@ -241,7 +245,8 @@ TEST(ComboButton, PressesOpenTheMenuUnderTheButtonAndDeliverTheChoice) {
     for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
         owner.steps.push_back([&, i](HWND) {
             if (i > 0) check(i - 1);
-            // Drawn by now: the first combo button released and focused, the second the default.
+            // Drawn by now: the first combo button released and focused, the second the default,
+            // the glyph buttons enabled and disabled.
             if (i == 0) testkit::SaveScreenshot(dialog.GetHandle(), "combobutton");
             dialog.inMenu = steps[i].inMenu;
             steps[i].press();
@@ -267,7 +272,8 @@ TEST(ComboButton, PaintsOnlyWhileVisibleAndRedrawsOnStateChanges) {
     ComboDialog dialog(nullptr);
     ASSERT_TRUE(dialog.Create());
     CountedCombo& button = *dialog.fields;
-    testkit::PumpUntil([] { return false; }, 50); // the first paint messages
+    // The first paint done, so that only the cases' own drawings count.
+    RedrawWindow(dialog.GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     struct Case {
         const char* what;
         std::function<void()> act;

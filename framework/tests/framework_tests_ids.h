@@ -41,3 +41,8 @@
 #define IDD_COMBOS 610
 #define IDC_FIELDCOMBO 265
 #define IDC_RESTORECOMBO 611
+// Glyph buttons beside the combo buttons, enabled and disabled, and their bitmaps.
+#define IDC_ADDGLYPH 612
+#define IDC_REMOVEGLYPH 613
+#define IDB_ARROW 614
+#define IDB_ARROWDISABLED 615

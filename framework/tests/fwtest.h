@@ -1,16 +1,14 @@
 // Helpers of the framework's tests: a help engine that records its calls instead of
-// starting the help program, a watcher thread that answers a message box, and a help file
-// beside the test program while a test needs one.
+// starting the help program, and a help file beside the test program while a test needs one.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/help.h"
+#include "boxanswerer.h"
 #include "testkit.h"
 
 namespace fwtest {
@@ -59,73 +57,9 @@ private:
     std::string path_;
 };
 
-struct SeenBox {
-    std::string caption;
-    std::string text;
-};
-
-// A visible dialog box of this process whose static text contains the fragment.
-inline HWND FindBox(const std::string& fragment) {
-    struct Search {
-        std::string fragment;
-        HWND found;
-    } search{fragment, nullptr};
-    struct Match {
-        static BOOL CALLBACK Window(HWND window, LPARAM data) {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-            if (testkit::ClassName(window) != "#32770") return TRUE;
-            for (const testkit::ChildInfo& child : testkit::Children(window))
-                if (child.className == "Static" && child.text.find(s->fragment) != std::string::npos) {
-                    s->found = window;
-                    return FALSE;
-                }
-            return TRUE;
-        }
-    };
-    EnumWindows(Match::Window, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Waits on a thread of its own for a box showing the fragment, records it and presses the
-// button; join before reading what was seen.
-class BoxAnswerer {
-public:
-    BoxAnswerer(const std::string& fragment, int button) {
-        thread_ = std::thread([this, fragment, button] {
-            for (int i = 0; i < 500 && !found_; ++i) {
-                if (HWND box = FindBox(fragment)) {
-                    seen_.caption = testkit::WindowText(box);
-                    for (const testkit::ChildInfo& child : testkit::Children(box))
-                        if (child.className == "Static" && child.text.find(fragment) != std::string::npos)
-                            seen_.text = child.text;
-                    found_ = true;
-                    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                    return;
-                }
-                Sleep(20);
-            }
-        });
-    }
-    ~BoxAnswerer() { Join(); }
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-    bool Found() {
-        Join();
-        return found_;
-    }
-    const SeenBox& Seen() {
-        Join();
-        return seen_;
-    }
-
-private:
-    std::thread thread_;
-    std::atomic<bool> found_{false};
-    SeenBox seen_;
-};
+// Boxes are found, read and answered by testkit's box answerer.
+using testkit::BoxAnswerer;
+using testkit::FindBox;
+using testkit::SeenBox;
 
 } // namespace fwtest

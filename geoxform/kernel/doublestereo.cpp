@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kLatitudeTolerance = 4.9e-12; // radians
-constexpr double kQuarterPi = XF_PI / 4.0;
+constexpr double kQuarterPi = baselib::kPi / 4.0;
 
 // tan(φ/2 + π/4)·((1 − e·sinφ)/(1 + e·sinφ))^(e/2): the factor whose n-th power carries the
 // ellipsoid's latitude onto the sphere.

@@ -88,19 +88,20 @@ void XfAbs(double* x) {
 void XfAngleMod2Pi(double* x) {
     // The quotient is taken as a 32-bit integer truncated toward zero; beyond its range the
     // reduction falls back to fmod, which keeps the same result for every representable turn.
-    const double turns = *x / XF_TWO_PI;
-    if (*x >= XF_TWO_PI) {
-        *x = fabs(turns) < 2.0e9 ? *x - static_cast<int32_t>(turns) * XF_TWO_PI : fmod(*x, XF_TWO_PI);
+    const double turns = *x / baselib::kTwoPi;
+    if (*x >= baselib::kTwoPi) {
+        *x = fabs(turns) < 2.0e9 ? *x - static_cast<int32_t>(turns) * baselib::kTwoPi
+                                 : fmod(*x, baselib::kTwoPi);
     } else if (*x < 0.0) {
-        *x = fabs(turns) < 2.0e9 ? *x + (1 - static_cast<int32_t>(turns)) * XF_TWO_PI
-                                 : fmod(*x, XF_TWO_PI) + XF_TWO_PI;
+        *x = fabs(turns) < 2.0e9 ? *x + (1 - static_cast<int32_t>(turns)) * baselib::kTwoPi
+                                 : fmod(*x, baselib::kTwoPi) + baselib::kTwoPi;
     }
 }
 
 void XfNormalizeAngle(double* x) {
-    if (*x < -XF_PI || *x >= XF_PI) {
+    if (*x < -baselib::kPi || *x >= baselib::kPi) {
         XfAngleMod2Pi(x);
-        if (*x >= XF_PI) *x -= XF_TWO_PI;
+        if (*x >= baselib::kPi) *x -= baselib::kTwoPi;
     }
 }
 

@@ -72,7 +72,7 @@ void XfObliqueMercatorInverse(double llh[3], const double grid[3], const XfObliq
          k->lnH) /
         k->B;
     const double ex = exp(psi);
-    const double chi = isfinite(ex) ? 2.0 * atan((ex - 1.0) / (ex + 1.0)) : XF_PI / 2.0;
+    const double chi = isfinite(ex) ? 2.0 * atan((ex - 1.0) / (ex + 1.0)) : baselib::kPi / 2.0;
     const double sc = sin(chi), cc = cos(chi), c2 = cc * cc;
     llh[0] = chi + sc * cc * (k->C1 + c2 * (k->C2 + c2 * (k->C3 + c2 * k->C4)));
     llh[1] =

@@ -124,7 +124,7 @@ void XfTMInverse(double llh[3], const double grid[3], const XfEllipsoidPair* pai
 }
 
 void XfUtmCentralMeridian(double* out, int16_t zone) {
-    *out = ((zone - 31) * 6 + 3) * XF_DEG_TO_RAD;
+    *out = ((zone - 31) * 6 + 3) * baselib::kRadiansPerDegree;
 }
 
 void XfUtmSetup(XfUtmConsts* consts, const XfEllipsoidPair* pair, const XfUtmZone* zone) {

@@ -73,26 +73,13 @@ void XfSerializeHelmPlane(XfPacker* packer, XfHelmPlaneParams* params) {
     XfPackDoubles(packer, DoublesOf(params), sizeof(*params) / sizeof(double));
 }
 
-bool XfIsNullReal(double value) {
-    uint64_t bits;
-    memcpy(&bits, &value, sizeof(bits));
-    return bits == 0xFFF8000000000000ull || bits == 0x7FF8000000000000ull;
-}
-
-double XfNullReal() {
-    const uint64_t bits = 0xFFF8000000000000ull;
-    double value;
-    memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
 void XfSetNullTriple(double triple[3]) {
     for (int i = 0; i < 3; ++i)
-        triple[i] = XfNullReal();
+        triple[i] = objsvr::NullReal();
 }
 
 bool XfPassNullTriple(double out[3], const double in[3]) {
-    if (!XfIsNullReal(in[0]) && !XfIsNullReal(in[1]) && !XfIsNullReal(in[2])) return false;
+    if (!objsvr::IsNullReal(in[0]) && !objsvr::IsNullReal(in[1]) && !objsvr::IsNullReal(in[2])) return false;
     XfSetNullTriple(out);
     return true;
 }

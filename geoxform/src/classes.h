@@ -4,7 +4,8 @@
 #pragma once
 
 #include "objserver/classserver.h"
-#include "objserver/descriptors.h"
+#include "objserver/classdescription.h"
+#include "objserver/classids.h"
 #include "xformbase.h"
 
 namespace xfm {
@@ -68,10 +69,11 @@ public:
     VMetaClass* GetMetaClass() override { return *Class->meta; }
 };
 
-// The property tables the datum shifts and the plane shifts share: ShiftX, ShiftY, ShiftZ
-// (metres, at 0, 8, 16); X-, Y-, ZAxisRotation (radians, notify, at 0, 8, 16); ScaleFactor.
-extern const PropDescriptor* const kShiftTable[3];
-extern const PropDescriptor* const kRotationTable[3];
-extern const PropDescriptor* const kScaleTable[1];
+// The property tables the datum shifts and the plane shifts share, each over its slice of
+// XfSevenParams: ShiftX, ShiftY, ShiftZ (metres); X-, Y-, ZAxisRotation (radians, notify);
+// ScaleFactor.
+extern const PropertyTable<3> kShiftTable;
+extern const PropertyTable<3> kRotationTable;
+extern const PropertyTable<1> kScaleTable;
 
 } // namespace xfm

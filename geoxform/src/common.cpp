@@ -43,8 +43,8 @@ void NullIfNotANumber(double triple[3]) {
 }
 
 VString** NameSlotOf(VXFormBase* node) {
-    uint8_t* block = static_cast<uint8_t*>(node->GetDataBlock(GeoClassId::XFormBase));
-    return block ? reinterpret_cast<VString**>(block + 4) : nullptr;
+    void* block = node->GetDataBlock(GeoClassId::XFormBase);
+    return static_cast<VString**>(block);
 }
 
 bool SameClass(VObject* source, VObject* self) {
@@ -119,19 +119,28 @@ uint16_t NodeFamily(VObject* node) {
     return XF_NODE_FAMILY_OTHER;
 }
 
-const PropDescriptor kShiftProps[] = {
-    {"ShiftX", GS_SHIFT_X, vtDist, 0, 0, 0},
-    {"ShiftY", GS_SHIFT_Y, vtDist, 0, 8, 0},
-    {"ShiftZ", GS_SHIFT_Z, vtDist, 0, 16, 0},
+// The shifts are the first three values of XfSevenParams, the rotations the next three and
+// the scale the last: each level's data block is its slice of the one parameter block.
+constexpr PropDescriptor kShiftProps[] = {
+    {"ShiftX", GS_SHIFT_X, vtDist, 0, OFFSET_IN_BLOCK(XfSevenParams, shiftX, shiftX), 0},
+    {"ShiftY", GS_SHIFT_Y, vtDist, 0, OFFSET_IN_BLOCK(XfSevenParams, shiftY, shiftX), 0},
+    {"ShiftZ", GS_SHIFT_Z, vtDist, 0, OFFSET_IN_BLOCK(XfSevenParams, shiftZ, shiftX), 0},
 };
-const PropDescriptor* const kShiftTable[] = {&kShiftProps[0], &kShiftProps[1], &kShiftProps[2]};
-const PropDescriptor kRotationProps[] = {
-    {"XAxisRotation", GS_X_AXIS_ROTATION, vtAngle, pfNotify, 0, 0},
-    {"YAxisRotation", GS_Y_AXIS_ROTATION, vtAngle, pfNotify, 8, 0},
-    {"ZAxisRotation", GS_Z_AXIS_ROTATION, vtAngle, pfNotify, 16, 0},
+static_assert(RowsFitBlock(kShiftProps, OFFSET_IN_BLOCK(XfSevenParams, rotX, shiftX)), "shift rows");
+const PropertyTable<3> kShiftTable(kShiftProps);
+
+constexpr PropDescriptor kRotationProps[] = {
+    {"XAxisRotation", GS_X_AXIS_ROTATION, vtAngle, pfNotify, OFFSET_IN_BLOCK(XfSevenParams, rotX, rotX), 0},
+    {"YAxisRotation", GS_Y_AXIS_ROTATION, vtAngle, pfNotify, OFFSET_IN_BLOCK(XfSevenParams, rotY, rotX), 0},
+    {"ZAxisRotation", GS_Z_AXIS_ROTATION, vtAngle, pfNotify, OFFSET_IN_BLOCK(XfSevenParams, rotZ, rotX), 0},
 };
-const PropDescriptor* const kRotationTable[] = {&kRotationProps[0], &kRotationProps[1], &kRotationProps[2]};
-const PropDescriptor kScaleProp = {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, 0, 0};
-const PropDescriptor* const kScaleTable[] = {&kScaleProp};
+static_assert(RowsFitBlock(kRotationProps, OFFSET_IN_BLOCK(XfSevenParams, scale, rotX)), "rotation rows");
+const PropertyTable<3> kRotationTable(kRotationProps);
+
+constexpr PropDescriptor kScaleProps[] = {
+    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, OFFSET_IN_BLOCK(XfSevenParams, scale, scale), 0},
+};
+static_assert(RowsFitBlock(kScaleProps, sizeof(double)), "scale rows");
+const PropertyTable<1> kScaleTable(kScaleProps);
 
 } // namespace xfm

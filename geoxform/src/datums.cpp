@@ -97,8 +97,6 @@ uint32_t EnumValue(const void* values) {
 // leading part: none, the shifts, the rotations, the scale.
 class CDatumAndEllipsoid : public CDatum {
 public:
-    enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening };
-
     explicit CDatumAndEllipsoid(Creation) {}
 
     bool Copy(VObject* source) override {
@@ -122,23 +120,24 @@ public:
     }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != GeoClassId::DatumAndEllipsoid || (index != kSemiMajorAxis && index != kFlattening))
+        if (classId != GeoClassId::DatumAndEllipsoid ||
+            (index != DatumEllipsoidProp::SemiMajorAxis && index != DatumEllipsoidProp::Flattening))
             return true;
-        XfEllipsoidPair pair = {XfNullReal(), XfNullReal()};
+        XfEllipsoidPair pair = {objsvr::NullReal(), objsvr::NullReal()};
         GetEllipsoidParams(&pair);
-        memcpy(out, index == kSemiMajorAxis ? &pair.a : &pair.f, 8);
+        memcpy(out, index == DatumEllipsoidProp::SemiMajorAxis ? &pair.a : &pair.f, 8);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         // The index is stored as it comes: only an entry of the table is taken.
-        if (classId != GeoClassId::DatumAndEllipsoid || index != kEllipsoid) return true;
+        if (classId != GeoClassId::DatumAndEllipsoid || index != DatumEllipsoidProp::Ellipsoid) return true;
         return XfIsEllipsoidIndex(static_cast<int32_t>(EnumValue(values)));
     }
     void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
-        if (classId == GeoClassId::DatumAndEllipsoid && index == kEllipsoid) {
+        if (classId == GeoClassId::DatumAndEllipsoid && index == DatumEllipsoidProp::Ellipsoid) {
             if (owner_) owner_->InvalidateProjections();
-            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, kSemiMajorAxis, 0, 1);
-            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, kFlattening, 0, 1);
+            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis, 0, 1);
+            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Flattening, 0, 1);
         }
     }
     void* GetDataBlock(uint32_t classId) override {
@@ -213,7 +212,7 @@ class CDatumShiftRotate : public CDatumShift {
 public:
     explicit CDatumShiftRotate(Creation how) : CDatumShift(how) {
         if (how == Creation::kDefault) {
-            params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
+            params_.rotX = params_.rotY = params_.rotZ = objsvr::NullReal();
         } else {
             matrix_ = kIdentityMatrix;
         }
@@ -261,7 +260,7 @@ public:
             // The object stream fills it; until then no rotation and no scale.
             params_.rotX = params_.rotY = params_.rotZ = 0.0;
             matrix_ = kIdentityMatrix;
-            params_.scale = XfNullReal();
+            params_.scale = objsvr::NullReal();
         } else {
             params_.scale = 1.0;
         }
@@ -285,10 +284,15 @@ protected:
 
 // ---- The user-defined and the calculated datum: an ellipsoid and seven parameters of their own.
 
+// The level's data block: the ellipsoid's pair, then the seven parameters.
+struct UserDatumFields {
+    XfEllipsoidPair pair;
+    XfSevenParams params;
+};
+static_assert(sizeof(UserDatumFields) == 72, "user datum data block");
+
 class CUserDatumBase : public CDatum {
 public:
-    enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening, kScaleFactor = 9 };
-
     CUserDatumBase(Creation how, uint32_t classId) : classId_(classId) {
         if (how == Creation::kDefault) return; // every value 0, the matrix all zero
         XfDefaultEllipsoid(&fields_.pair);
@@ -321,20 +325,20 @@ public:
     }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId == classId_ && index == kEllipsoid) GetEllipsoidChoice(&fields_.pair, out);
+        if (classId == classId_ && index == UserDatumProp::Ellipsoid) GetEllipsoidChoice(&fields_.pair, out);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId == classId_ && index == kEllipsoid)
-            SetEllipsoidChoice(this, classId_, kSemiMajorAxis, &fields_.pair, values);
+        if (classId == classId_ && index == UserDatumProp::Ellipsoid)
+            SetEllipsoidChoice(this, classId_, UserDatumProp::SemiMajorAxis, &fields_.pair, values);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != classId_ || index != kEllipsoid || ValidEllipsoidChoice(values);
+        return classId != classId_ || index != UserDatumProp::Ellipsoid || ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
         if (classId != classId_) return;
-        if (index == kSemiMajorAxis || index == kFlattening) {
+        if (index == UserDatumProp::SemiMajorAxis || index == UserDatumProp::Flattening) {
             if (owner_) owner_->InvalidateProjections();
         } else {
             Rebuild(&matrix_, fields_.params);
@@ -369,15 +373,8 @@ private:
         return static_cast<CUserDatumBase*>(static_cast<VDatum*>(static_cast<VXFormBase*>(other)));
     }
 
-    // The level's data block: SemiMajorAxis at 0, Flattening at 8, ShiftX at 16 ... ScaleFactor at 64.
-    struct Fields {
-        XfEllipsoidPair pair;
-        XfSevenParams params;
-    };
-    static_assert(sizeof(Fields) == 72, "user datum data block");
-
     const uint32_t classId_;
-    Fields fields_ = {};
+    UserDatumFields fields_ = {};
     XfMatrix3 matrix_ = {};
 };
 
@@ -398,29 +395,34 @@ VMetaClass* gShiftRotateScaleMeta = nullptr;
 VMetaClass* gUserMeta = nullptr;
 VMetaClass* gCalculatedMeta = nullptr;
 
-const PropDescriptor kDatumEllipsoidProps[] = {
-    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes, pfEnum | pfNotify | pfCustomValidate, 0, 0},
-    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, pfReadOnly | pfCustomGet, 0, 0},
-    {"Flattening", GS_FLATTENING, vtFlattening, pfReadOnly | pfCustomGet, 0, 0},
+// The level's data block is the ellipsoid index alone; the pair is computed from it.
+constexpr PropDescriptor kDatumEllipsoidProps[] = {
+    {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes, pfEnum | pfNotify | pfCustomValidate, kBlockStart,
+     0},
+    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, pfReadOnly | pfCustomGet, kBlockStart, 0},
+    {"Flattening", GS_FLATTENING, vtFlattening, pfReadOnly | pfCustomGet, kBlockStart, 0},
 };
-const PropDescriptor* const kDatumEllipsoidTable[] = {&kDatumEllipsoidProps[0], &kDatumEllipsoidProps[1],
-                                                      &kDatumEllipsoidProps[2]};
-const PropDescriptor kUserProps[] = {
+static_assert(RowsFitBlock(kDatumEllipsoidProps, sizeof(int32_t)), "datum ellipsoid rows");
+static_assert(sizeof(kDatumEllipsoidProps) / sizeof(kDatumEllipsoidProps[0]) == DatumEllipsoidProp::Count,
+              "one row per index");
+constexpr PropertyTable<DatumEllipsoidProp::Count> kDatumEllipsoidTable(kDatumEllipsoidProps);
+
+constexpr PropDescriptor kUserProps[] = {
     {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
-     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
-    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, 0, 0},
-    {"Flattening", GS_FLATTENING, vtFlattening, 0, 8, 0},
-    {"ShiftX", GS_SHIFT_X, vtDist, 0, 16, 0},
-    {"ShiftY", GS_SHIFT_Y, vtDist, 0, 24, 0},
-    {"ShiftZ", GS_SHIFT_Z, vtDist, 0, 32, 0},
-    {"RotateX", GS_X_AXIS_ROTATION, vtAngle, pfNotify, 40, 0},
-    {"RotateY", GS_Y_AXIS_ROTATION, vtAngle, pfNotify, 48, 0},
-    {"RotateZ", GS_Z_AXIS_ROTATION, vtAngle, pfNotify, 56, 0},
-    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, 64, 0},
+     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, kBlockStart, 0},
+    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, offsetof(UserDatumFields, pair.a), 0},
+    {"Flattening", GS_FLATTENING, vtFlattening, 0, offsetof(UserDatumFields, pair.f), 0},
+    {"ShiftX", GS_SHIFT_X, vtDist, 0, offsetof(UserDatumFields, params.shiftX), 0},
+    {"ShiftY", GS_SHIFT_Y, vtDist, 0, offsetof(UserDatumFields, params.shiftY), 0},
+    {"ShiftZ", GS_SHIFT_Z, vtDist, 0, offsetof(UserDatumFields, params.shiftZ), 0},
+    {"RotateX", GS_X_AXIS_ROTATION, vtAngle, pfNotify, offsetof(UserDatumFields, params.rotX), 0},
+    {"RotateY", GS_Y_AXIS_ROTATION, vtAngle, pfNotify, offsetof(UserDatumFields, params.rotY), 0},
+    {"RotateZ", GS_Z_AXIS_ROTATION, vtAngle, pfNotify, offsetof(UserDatumFields, params.rotZ), 0},
+    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, 0, offsetof(UserDatumFields, params.scale), 0},
 };
-const PropDescriptor* const kUserTable[] = {&kUserProps[0], &kUserProps[1], &kUserProps[2], &kUserProps[3],
-                                            &kUserProps[4], &kUserProps[5], &kUserProps[6], &kUserProps[7],
-                                            &kUserProps[8], &kUserProps[9]};
+static_assert(RowsFitBlock(kUserProps, sizeof(UserDatumFields)), "user datum rows");
+static_assert(sizeof(kUserProps) / sizeof(kUserProps[0]) == UserDatumProp::Count, "one row per index");
+constexpr PropertyTable<UserDatumProp::Count> kUserTable(kUserProps);
 
 using EllipsoidDatum = Concrete<CDatumAndEllipsoid, &gDatumAndEllipsoid>;
 using ShiftDatum = Concrete<CDatumShift, &gDatumShift>;
@@ -428,49 +430,27 @@ using ShiftRotateDatum = Concrete<CDatumShiftRotate, &gDatumShiftRotate>;
 using UserDatum = CUserDatumOf<&gUserDatum, GeoClassId::UserDatum>;
 using CalculatedDatum = CUserDatumOf<&gCalculatedDatum, GeoClassId::CalculatedDatum>;
 
-ClassDescriptor gEllipsoidDescriptor = {GeoClassId::DatumAndEllipsoid,
-                                        0,
-                                        GeoClassId::Datum,
-                                        0,
-                                        "VDatumAndEllipsoid",
-                                        GS_DATUM_ELLIPSOID,
-                                        0,
-                                        CreateNode<EllipsoidDatum>,
-                                        kDatumEllipsoidTable,
-                                        3};
-ClassDescriptor gShiftDescriptor = {
-    GeoClassId::DatumShift, 0, GeoClassId::DatumAndEllipsoid, 0,           "VDatumShift",
-    GS_DATUM_SHIFT,         0, CreateNode<ShiftDatum>,        kShiftTable, 3};
-ClassDescriptor gShiftRotateDescriptor = {GeoClassId::DatumShiftRotate,
-                                          0,
-                                          GeoClassId::DatumShift,
-                                          0,
-                                          "VDatumShiftRotate",
-                                          GS_DATUM_SHIFT_ROTATE,
-                                          0,
-                                          CreateNode<ShiftRotateDatum>,
-                                          kRotationTable,
-                                          3};
-ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::DatumShiftRotateScale,
-                                               0,
-                                               GeoClassId::DatumShiftRotate,
-                                               0,
-                                               "VDatumShiftRotateScale",
-                                               GS_DATUM_SHIFT_ROTATE_SCALE,
-                                               0,
-                                               CreateNode<CDatumShiftRotateScale>,
-                                               kScaleTable,
-                                               1};
-ClassDescriptor gUserDescriptor = {GeoClassId::UserDatum, 0, GeoClassId::Datum,     0,          "VUserDatum",
-                                   GS_USER_DATUM,         0, CreateNode<UserDatum>, kUserTable, 10};
-ClassDescriptor gCalculatedDescriptor = {
-    GeoClassId::CalculatedDatum, 0, GeoClassId::Datum,           0,          "VCalculatedDatum",
-    GS_CALCULATED_DATUM,         0, CreateNode<CalculatedDatum>, kUserTable, 10};
+ClassDescriptor gEllipsoidDescriptor =
+    DescribeClass(GeoClassId::DatumAndEllipsoid, GeoClassId::Datum, "VDatumAndEllipsoid", GS_DATUM_ELLIPSOID,
+                  CreateNode<EllipsoidDatum>, kDatumEllipsoidTable);
+ClassDescriptor gShiftDescriptor =
+    DescribeClass(GeoClassId::DatumShift, GeoClassId::DatumAndEllipsoid, "VDatumShift", GS_DATUM_SHIFT,
+                  CreateNode<ShiftDatum>, kShiftTable);
+ClassDescriptor gShiftRotateDescriptor =
+    DescribeClass(GeoClassId::DatumShiftRotate, GeoClassId::DatumShift, "VDatumShiftRotate",
+                  GS_DATUM_SHIFT_ROTATE, CreateNode<ShiftRotateDatum>, kRotationTable);
+ClassDescriptor gShiftRotateScaleDescriptor =
+    DescribeClass(GeoClassId::DatumShiftRotateScale, GeoClassId::DatumShiftRotate, "VDatumShiftRotateScale",
+                  GS_DATUM_SHIFT_ROTATE_SCALE, CreateNode<CDatumShiftRotateScale>, kScaleTable);
+ClassDescriptor gUserDescriptor = DescribeClass(GeoClassId::UserDatum, GeoClassId::Datum, "VUserDatum",
+                                                GS_USER_DATUM, CreateNode<UserDatum>, kUserTable);
+ClassDescriptor gCalculatedDescriptor =
+    DescribeClass(GeoClassId::CalculatedDatum, GeoClassId::Datum, "VCalculatedDatum", GS_CALCULATED_DATUM,
+                  CreateNode<CalculatedDatum>, kUserTable);
 
 } // namespace
 
-ClassDescriptor gDatumClass = {GeoClassId::Datum, 0, GeoClassId::XFormBase, 0, "VDatum", 0, 0, nullptr,
-                               nullptr,           0};
+ClassDescriptor gDatumClass = DescribeClass(GeoClassId::Datum, GeoClassId::XFormBase, "VDatum", 0, nullptr);
 ConcreteClass gDatumAndEllipsoid = {&gEllipsoidDescriptor, &gEllipsoidMeta};
 ConcreteClass gDatumShift = {&gShiftDescriptor, &gShiftMeta};
 ConcreteClass gDatumShiftRotate = {&gShiftRotateDescriptor, &gShiftRotateMeta};

@@ -17,26 +17,30 @@ namespace {
 
 VMetaClass* gMeta = nullptr;
 
-enum : uint16_t { kEllipsoid, kSemiMajorAxis, kFlattening, kIterations, kUseDirectSolution };
-
 // Ellipsoid carries the custom-validate flag besides the enumeration, custom get and custom set
 // flags, so an index outside the table is refused.
-//
-// The data block is the object itself: the pair at 4 and 12, Iterations at 20 and
-// UseDirectSolution at 22, counted from the table pointer.
+
+// The data block: the pair, then Iterations and UseDirectSolution, packed to two bytes.
 #pragma pack(push, 2)
+struct EllipsoidFields {
+    XfEllipsoidPair pair;
+    uint16_t iterations;
+    int32_t useDirectSolution;
+};
+#pragma pack(pop)
+static_assert(offsetof(EllipsoidFields, useDirectSolution) == 18 && sizeof(EllipsoidFields) == 22,
+              "ellipsoid data block");
+
 class CEllipsoid final : public VEllipsoid {
 public:
     explicit CEllipsoid(const XfEllipsoidPair* pair) {
-        if (pair) pair_ = *pair;
+        if (pair) fields_.pair = *pair;
     }
 
     bool Copy(VObject* source) override {
         if (!SameClass(source, this)) return false;
         const CEllipsoid* other = static_cast<CEllipsoid*>(source);
-        pair_ = other->pair_;
-        iterations_ = other->iterations_;
-        useDirectSolution_ = other->useDirectSolution_;
+        fields_ = other->fields_;
         return true;
     }
     void Destroy() override { delete this; }
@@ -44,41 +48,40 @@ public:
     bool Persist(VPersistStream*) override { return true; }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != GeoClassId::Ellipsoid || index != kEllipsoid) return false;
-        GetEllipsoidChoice(&pair_, out);
+        if (classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid) return false;
+        GetEllipsoidChoice(&fields_.pair, out);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::Ellipsoid || index != kEllipsoid) return false;
-        SetEllipsoidChoice(this, GeoClassId::Ellipsoid, kSemiMajorAxis, &pair_, values);
+        if (classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid) return false;
+        SetEllipsoidChoice(this, GeoClassId::Ellipsoid, EllipsoidProp::SemiMajorAxis, &fields_.pair, values);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != GeoClassId::Ellipsoid || index != kEllipsoid || ValidEllipsoidChoice(values);
+        return classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid ||
+               ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::Ellipsoid ? this : nullptr;
+        return classId == GeoClassId::Ellipsoid ? &fields_ : nullptr;
     }
 
     void LLHtoXYZ(const double llh[3], double xyz[3]) override {
-        if (!XfPassNullTriple(xyz, llh)) XfLLHtoXYZ(xyz, llh, &pair_);
+        if (!XfPassNullTriple(xyz, llh)) XfLLHtoXYZ(xyz, llh, &fields_.pair);
     }
     void XYZtoLLH(const double xyz[3], double llh[3]) override {
         if (!XfPassNullTriple(llh, xyz))
-            iterations_ = static_cast<uint16_t>(XfXYZtoLLH(!useDirectSolution_, llh, xyz, &pair_));
+            fields_.iterations =
+                static_cast<uint16_t>(XfXYZtoLLH(!fields_.useDirectSolution, llh, xyz, &fields_.pair));
     }
     virtual VObject* Impl() { return this; }
 
 private:
     ~CEllipsoid() = default;
 
-    XfEllipsoidPair pair_ = {};
-    uint16_t iterations_ = 0;
-    int32_t useDirectSolution_ = 0;
+    EllipsoidFields fields_ = {};
 };
-#pragma pack(pop)
 
 VObject* Create(uint32_t defaultFlag, void* record) {
     if (defaultFlag) return Made(new CEllipsoid(nullptr));
@@ -90,18 +93,20 @@ VObject* Create(uint32_t defaultFlag, void* record) {
     return Made(new CEllipsoid(&pair));
 }
 
-const PropDescriptor kProps[] = {
+constexpr PropDescriptor kProps[] = {
     {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
-     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
-    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, 4, 0},
-    {"Flattening", GS_FLATTENING, vtFlattening, 0, 12, 0},
-    {"Iterations", GS_ITERATIONS, vtUInt16, pfReadOnly, 20, 0},
-    {"UseDirectSolution", GS_USE_DIRECT_SOLUTION, vtBool, 0, 22, 0},
+     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, kBlockStart, 0},
+    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, offsetof(EllipsoidFields, pair.a), 0},
+    {"Flattening", GS_FLATTENING, vtFlattening, 0, offsetof(EllipsoidFields, pair.f), 0},
+    {"Iterations", GS_ITERATIONS, vtUInt16, pfReadOnly, offsetof(EllipsoidFields, iterations), 0},
+    {"UseDirectSolution", GS_USE_DIRECT_SOLUTION, vtBool, 0, offsetof(EllipsoidFields, useDirectSolution), 0},
 };
-const PropDescriptor* const kPropTable[] = {&kProps[0], &kProps[1], &kProps[2], &kProps[3], &kProps[4]};
+static_assert(RowsFitBlock(kProps, sizeof(EllipsoidFields)), "ellipsoid rows");
+static_assert(sizeof(kProps) / sizeof(kProps[0]) == EllipsoidProp::Count, "one row per index");
+constexpr PropertyTable<EllipsoidProp::Count> kPropTable(kProps);
 
-ClassDescriptor gDescriptor = {GeoClassId::Ellipsoid, 0, 0x0102, 0,          "VEllipsoid",
-                               GS_ELLIPSOID,          0, Create, kPropTable, 5};
+ClassDescriptor gDescriptor =
+    DescribeClass(GeoClassId::Ellipsoid, ClassId::VRtti, "VEllipsoid", GS_ELLIPSOID, Create, kPropTable);
 
 } // namespace
 

@@ -96,10 +96,10 @@ public:
             matrix_ = kIdentityMatrix;
             return;
         }
-        params_.rotX = params_.rotY = params_.rotZ = XfNullReal();
+        params_.rotX = params_.rotY = params_.rotZ = objsvr::NullReal();
         if (how == Creation::kNoRecord)
             for (double& element : matrix_.m)
-                element = XfNullReal();
+                element = objsvr::NullReal();
     }
 
     // Only rotations carry the notify flag here: every call rebuilds the matrix.
@@ -136,11 +136,11 @@ protected:
 class CShiftRotateScaleXForm final : public CShiftRotateXForm {
 public:
     explicit CShiftRotateScaleXForm(Creation how) : CShiftRotateXForm(how) {
-        params_.scale = how == Creation::kRecord ? 1.0 : XfNullReal();
+        params_.scale = how == Creation::kRecord ? 1.0 : objsvr::NullReal();
         // Made by the object stream it starts as one made without a record.
         if (how == Creation::kDefault)
             for (double& element : matrix_.m)
-                element = XfNullReal();
+                element = objsvr::NullReal();
     }
 
     void Destroy() override { delete this; }
@@ -226,7 +226,7 @@ public:
             params_ = {0, 0, 0, 1.0, 0, 0, 0, 0, 0};
             return;
         }
-        const double null = XfNullReal();
+        const double null = objsvr::NullReal();
         params_ = {null, null, null, null, 0.0, 0.0, null, null, null};
     }
 
@@ -285,73 +285,54 @@ VMetaClass* gShiftRotateScaleMeta = nullptr;
 VMetaClass* gHongKongMeta = nullptr;
 VMetaClass* gHelmMeta = nullptr;
 
-const PropDescriptor kHongKongProps[] = {
-    {"ForwardA", GS_FORWARD_A, vtReal, 0, 0, 0},  {"ForwardB", GS_FORWARD_B, vtReal, 0, 8, 0},
-    {"ForwardC", GS_FORWARD_C, vtReal, 0, 16, 0}, {"ForwardD", GS_FORWARD_D, vtReal, 0, 24, 0},
-    {"InverseA", GS_INVERSE_A, vtReal, 0, 32, 0}, {"InverseB", GS_INVERSE_B, vtReal, 0, 40, 0},
-    {"InverseC", GS_INVERSE_C, vtReal, 0, 48, 0}, {"InverseD", GS_INVERSE_D, vtReal, 0, 56, 0},
+constexpr PropDescriptor kHongKongProps[] = {
+    {"ForwardA", GS_FORWARD_A, vtReal, 0, offsetof(XfHongKongCoeffs, forwardA), 0},
+    {"ForwardB", GS_FORWARD_B, vtReal, 0, offsetof(XfHongKongCoeffs, forwardB), 0},
+    {"ForwardC", GS_FORWARD_C, vtReal, 0, offsetof(XfHongKongCoeffs, forwardC), 0},
+    {"ForwardD", GS_FORWARD_D, vtReal, 0, offsetof(XfHongKongCoeffs, forwardD), 0},
+    {"InverseA", GS_INVERSE_A, vtReal, 0, offsetof(XfHongKongCoeffs, inverseA), 0},
+    {"InverseB", GS_INVERSE_B, vtReal, 0, offsetof(XfHongKongCoeffs, inverseB), 0},
+    {"InverseC", GS_INVERSE_C, vtReal, 0, offsetof(XfHongKongCoeffs, inverseC), 0},
+    {"InverseD", GS_INVERSE_D, vtReal, 0, offsetof(XfHongKongCoeffs, inverseD), 0},
 };
-const PropDescriptor* const kHongKongTable[] = {&kHongKongProps[0], &kHongKongProps[1], &kHongKongProps[2],
-                                                &kHongKongProps[3], &kHongKongProps[4], &kHongKongProps[5],
-                                                &kHongKongProps[6], &kHongKongProps[7]};
-const PropDescriptor kHelmProps[] = {
-    {"ShiftN", GS_SHIFT_NORTH, vtDist, pfNotify, 0, 0},
-    {"ShiftE", GS_SHIFT_EAST, vtDist, pfNotify, 8, 0},
-    {"Rotation", GS_HORIZONTAL_ROTATION, vtAngle, pfNotify, 16, 0},
-    {"ScaleFactor", GS_HORIZONTAL_SCALE, vtScaleF, 0, 24, 0},
-    {"SlopeN", GS_SLOPE_NORTH, vtReal, pfNotify, 32, 0},
-    {"SlopeE", GS_SLOPE_EAST, vtReal, pfNotify, 40, 0},
-    {"ConstAdj", GS_VERTICAL_CONST_ADJ, vtDist, pfNotify, 48, 0},
-    {"OrigNorth", GS_ORIGIN_NORTH, vtDist, pfNotify, 56, 0},
-    {"OrigEast", GS_ORIGIN_EAST, vtDist, pfNotify, 64, 0},
+static_assert(RowsFitBlock(kHongKongProps, sizeof(XfHongKongCoeffs)), "Hong Kong rows");
+constexpr PropertyTable<8> kHongKongTable(kHongKongProps);
+
+constexpr PropDescriptor kHelmProps[] = {
+    {"ShiftN", GS_SHIFT_NORTH, vtDist, pfNotify, offsetof(XfHelmPlaneParams, shiftN), 0},
+    {"ShiftE", GS_SHIFT_EAST, vtDist, pfNotify, offsetof(XfHelmPlaneParams, shiftE), 0},
+    {"Rotation", GS_HORIZONTAL_ROTATION, vtAngle, pfNotify, offsetof(XfHelmPlaneParams, rotation), 0},
+    {"ScaleFactor", GS_HORIZONTAL_SCALE, vtScaleF, 0, offsetof(XfHelmPlaneParams, scale), 0},
+    {"SlopeN", GS_SLOPE_NORTH, vtReal, pfNotify, offsetof(XfHelmPlaneParams, slopeN), 0},
+    {"SlopeE", GS_SLOPE_EAST, vtReal, pfNotify, offsetof(XfHelmPlaneParams, slopeE), 0},
+    {"ConstAdj", GS_VERTICAL_CONST_ADJ, vtDist, pfNotify, offsetof(XfHelmPlaneParams, constAdj), 0},
+    {"OrigNorth", GS_ORIGIN_NORTH, vtDist, pfNotify, offsetof(XfHelmPlaneParams, origNorth), 0},
+    {"OrigEast", GS_ORIGIN_EAST, vtDist, pfNotify, offsetof(XfHelmPlaneParams, origEast), 0},
 };
-const PropDescriptor* const kHelmTable[] = {&kHelmProps[0], &kHelmProps[1], &kHelmProps[2],
-                                            &kHelmProps[3], &kHelmProps[4], &kHelmProps[5],
-                                            &kHelmProps[6], &kHelmProps[7], &kHelmProps[8]};
+static_assert(RowsFitBlock(kHelmProps, sizeof(XfHelmPlaneParams)), "calculated Helmert plane rows");
+constexpr PropertyTable<9> kHelmTable(kHelmProps);
 
 using ShiftXForm = Concrete<CShiftXForm, &gShiftXForm>;
 using ShiftRotateXForm = Concrete<CShiftRotateXForm, &gShiftRotateXForm>;
 
-ClassDescriptor gShiftDescriptor = {
-    GeoClassId::ShiftXForm, 0, GeoClassId::Transform,  0,           "VShiftXForm",
-    GS_PLANE_SHIFT,         0, CreateNode<ShiftXForm>, kShiftTable, 3};
-ClassDescriptor gShiftRotateDescriptor = {GeoClassId::ShiftRotateXForm,
-                                          0,
-                                          GeoClassId::ShiftXForm,
-                                          0,
-                                          "VShiftRotateXForm",
-                                          GS_PLANE_SHIFT_ROTATE,
-                                          0,
-                                          CreateNode<ShiftRotateXForm>,
-                                          kRotationTable,
-                                          3};
-ClassDescriptor gShiftRotateScaleDescriptor = {GeoClassId::ShiftRotateScaleXForm,
-                                               0,
-                                               GeoClassId::ShiftRotateXForm,
-                                               0,
-                                               "VShiftRotateScaleXForm",
-                                               GS_PLANE_SHIFT_ROTATE_SCALE,
-                                               0,
-                                               CreateNode<CShiftRotateScaleXForm>,
-                                               kScaleTable,
-                                               1};
-ClassDescriptor gHongKongDescriptor = {GeoClassId::HongKongXForm,
-                                       0,
-                                       GeoClassId::Transform,
-                                       0,
-                                       "VHongKongXForm",
-                                       GS_HONG_KONG,
-                                       0,
-                                       CreateNode<CHongKongXForm>,
-                                       kHongKongTable,
-                                       8};
-ClassDescriptor gHelmDescriptor = {GeoClassId::XFormHelm, 0, GeoClassId::Transform,  0,          "VXFormHelm",
-                                   GS_PLANE_CALCULATED,   0, CreateNode<CXFormHelm>, kHelmTable, 9};
+ClassDescriptor gShiftDescriptor = DescribeClass(GeoClassId::ShiftXForm, GeoClassId::Transform, "VShiftXForm",
+                                                 GS_PLANE_SHIFT, CreateNode<ShiftXForm>, kShiftTable);
+ClassDescriptor gShiftRotateDescriptor =
+    DescribeClass(GeoClassId::ShiftRotateXForm, GeoClassId::ShiftXForm, "VShiftRotateXForm",
+                  GS_PLANE_SHIFT_ROTATE, CreateNode<ShiftRotateXForm>, kRotationTable);
+ClassDescriptor gShiftRotateScaleDescriptor =
+    DescribeClass(GeoClassId::ShiftRotateScaleXForm, GeoClassId::ShiftRotateXForm, "VShiftRotateScaleXForm",
+                  GS_PLANE_SHIFT_ROTATE_SCALE, CreateNode<CShiftRotateScaleXForm>, kScaleTable);
+ClassDescriptor gHongKongDescriptor =
+    DescribeClass(GeoClassId::HongKongXForm, GeoClassId::Transform, "VHongKongXForm", GS_HONG_KONG,
+                  CreateNode<CHongKongXForm>, kHongKongTable);
+ClassDescriptor gHelmDescriptor = DescribeClass(GeoClassId::XFormHelm, GeoClassId::Transform, "VXFormHelm",
+                                                GS_PLANE_CALCULATED, CreateNode<CXFormHelm>, kHelmTable);
 
 } // namespace
 
-ClassDescriptor gTransformClass = {
-    GeoClassId::Transform, 0, GeoClassId::XFormBase, 0, "VTransform", 0, 0, nullptr, nullptr, 0};
+ClassDescriptor gTransformClass =
+    DescribeClass(GeoClassId::Transform, GeoClassId::XFormBase, "VTransform", 0, nullptr);
 ConcreteClass gShiftXForm = {&gShiftDescriptor, &gShiftMeta};
 ConcreteClass gShiftRotateXForm = {&gShiftRotateDescriptor, &gShiftRotateMeta};
 ConcreteClass gShiftRotateScaleXForm = {&gShiftRotateScaleDescriptor, &gShiftRotateScaleMeta};

@@ -62,8 +62,8 @@ class CProjectionBase : public CProjection {
 public:
     CProjectionBase(Creation how, uint32_t classId, uint32_t ownValues)
         : classId_(classId), ownValues_(ownValues) {
-        const double origin = how == Creation::kRecord ? 0.0 : XfNullReal();
-        params_ = {origin, origin, origin, origin, XfNullReal(), XfNullReal()};
+        const double origin = how == Creation::kRecord ? 0.0 : objsvr::NullReal();
+        params_ = {origin, origin, origin, origin, objsvr::NullReal(), objsvr::NullReal()};
     }
 
     // Name, then the four base values and the class's own values, 8 raw bytes each.
@@ -240,10 +240,14 @@ protected:
 
 // ---- UTM: the zone fixes false origin, central meridian and scale. ----
 
+// The level's data block: the zone, then the hemisphere as an enumeration value.
+struct UtmFields {
+    uint8_t zone;
+    uint32_t hemisphere = nsNorth;
+};
+
 class CUTM final : public CProjection {
 public:
-    enum : uint16_t { kZone, kHemisphere };
-
     explicit CUTM(Creation how) { fields_.zone = how == Creation::kDefault ? 0 : 1; }
 
     bool Copy(VObject* source) override {
@@ -270,7 +274,7 @@ public:
         return stream->GetError() == peNone;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::UTM || index != kZone) return true;
+        if (classId != GeoClassId::UTM || index != UtmProp::Zone) return true;
         const uint8_t zone = *static_cast<const uint8_t*>(values);
         return zone >= 1 && zone <= 60;
     }
@@ -315,12 +319,7 @@ private:
         return {fields_.zone, static_cast<uint8_t>(fields_.hemisphere == nsNorth ? 1 : 0)};
     }
 
-    // The level's data block: Zone at 0, Hemisphere at 4.
-    struct Fields {
-        uint8_t zone;
-        uint32_t hemisphere = nsNorth;
-    };
-    Fields fields_;
+    UtmFields fields_;
     XfUtmConsts consts_ = {};
 };
 
@@ -333,100 +332,75 @@ VMetaClass* gLambertMeta = nullptr;
 VMetaClass* gStereoMeta = nullptr;
 VMetaClass* gPlaneMeta = nullptr;
 
-const PropDescriptor kBaseProps[] = {
-    {"FalseEasting", GS_FALSE_EASTING, vtEast, pfNotify, 0, 0},
-    {"FalseNorthing", GS_FALSE_NORTHING, vtNorth, pfNotify, 8, 0},
-    {"OriginLatitude", GS_ORIGIN_LATITUDE, vtLat, pfNotify, 16, 0},
-    {"OriginLongitude", GS_ORIGIN_LONGITUDE, vtLon, pfNotify, 24, 0},
+constexpr PropDescriptor kBaseProps[] = {
+    {"FalseEasting", GS_FALSE_EASTING, vtEast, pfNotify, offsetof(XfProjParams, falseEasting), 0},
+    {"FalseNorthing", GS_FALSE_NORTHING, vtNorth, pfNotify, offsetof(XfProjParams, falseNorthing), 0},
+    {"OriginLatitude", GS_ORIGIN_LATITUDE, vtLat, pfNotify, offsetof(XfProjParams, originLatitude), 0},
+    {"OriginLongitude", GS_ORIGIN_LONGITUDE, vtLon, pfNotify, offsetof(XfProjParams, originLongitude), 0},
 };
-const PropDescriptor* const kBaseTable[] = {&kBaseProps[0], &kBaseProps[1], &kBaseProps[2], &kBaseProps[3]};
-const PropDescriptor kScaleFProp = {"ScaleF", GS_SCALE_FACTOR, vtScaleF, 0, 0, 0};
-const PropDescriptor* const kScaleFTable[] = {&kScaleFProp};
-const PropDescriptor kUtmProps[] = {
-    {"Zone", GS_ZONE, vtUInt8, pfCustomValidate | pfNotify | pfHasInfo, 0, 0},
-    {"Hemisphere", GS_HEMISPHERE, GeoEnumId::NSHemisphere, pfEnum | pfNotify, 4, 0},
-};
-const PropDescriptor* const kUtmTable[] = {&kUtmProps[0], &kUtmProps[1]};
-const PropDescriptor kObliqueProps[] = {
-    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, pfNotify, 0, 0},
-    {"SkewAzimuth", GS_SKEW_AZIMUTH, vtAzimuth, pfNotify, 8, 0},
-};
-const PropDescriptor* const kObliqueTable[] = {&kObliqueProps[0], &kObliqueProps[1]};
-const PropDescriptor kLambertProps[] = {
-    {"NorthParallel", GS_NORTH_PARALLEL, vtLat, pfNotify, 0, 0},
-    {"SouthParallel", GS_SOUTH_PARALLEL, vtLat, pfNotify, 8, 0},
-};
-const PropDescriptor* const kLambertTable[] = {&kLambertProps[0], &kLambertProps[1]};
-const PropDescriptor kStereoProp = {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, pfNotify, 0, 0};
-const PropDescriptor* const kStereoTable[] = {&kStereoProp};
+static_assert(RowsFitBlock(kBaseProps, offsetof(XfProjParams, scaleFactor)), "projection base rows");
+constexpr PropertyTable<4> kBaseTable(kBaseProps);
 
-ClassDescriptor gTMDescriptor = {GeoClassId::TransverseMercator,
-                                 0,
-                                 GeoClassId::ProjectionBase,
-                                 0,
-                                 "VTransverseMercator",
-                                 GS_TRANSVERSE_MERCATOR,
-                                 0,
-                                 CreateNode<CTransverseMercator>,
-                                 kScaleFTable,
-                                 1};
-ClassDescriptor gUTMDescriptor = {GeoClassId::UTM, 0, GeoClassId::Projection, 0,         "VUTM",
-                                  GS_UTM,          0, CreateNode<CUTM>,       kUtmTable, 2};
-ClassDescriptor gOMDescriptor = {GeoClassId::ObliqueMercator,
-                                 0,
-                                 GeoClassId::ProjectionBase,
-                                 0,
-                                 "VObliqueMercator",
-                                 GS_OBLIQUE_MERCATOR,
-                                 0,
-                                 CreateNode<CObliqueMercator>,
-                                 kObliqueTable,
-                                 2};
-ClassDescriptor gLambertDescriptor = {GeoClassId::Lambert2Parallel,
-                                      0,
-                                      GeoClassId::ProjectionBase,
-                                      0,
-                                      "VLambert2Parallel",
-                                      GS_LAMBERT2_PARALLEL,
-                                      0,
-                                      CreateNode<CLambert2Parallel>,
-                                      kLambertTable,
-                                      2};
-ClassDescriptor gStereoDescriptor = {GeoClassId::DoubleStereoGraphic,
-                                     0,
-                                     GeoClassId::ProjectionBase,
-                                     0,
-                                     "VDoubleStereoGraphic",
-                                     GS_DOUBLE_STEREO_GRAPHIC,
-                                     0,
-                                     CreateNode<CDoubleStereoGraphic>,
-                                     kStereoTable,
-                                     1};
-ClassDescriptor gPlaneDescriptor = {GeoClassId::PlaneProjection,
-                                    0,
-                                    GeoClassId::ProjectionBase,
-                                    0,
-                                    "VPlaneProjection",
-                                    GS_PLANE_PROJECTION,
-                                    0,
-                                    CreateNode<CPlaneProjection>,
-                                    kScaleFTable,
-                                    1};
+// The methods' own levels begin at the fifth value of XfProjParams.
+constexpr PropDescriptor kScaleFProps[] = {
+    {"ScaleF", GS_SCALE_FACTOR, vtScaleF, 0, OFFSET_IN_BLOCK(XfProjParams, scaleFactor, scaleFactor), 0},
+};
+constexpr PropertyTable<1> kScaleFTable(kScaleFProps);
+constexpr PropDescriptor kUtmProps[] = {
+    {"Zone", GS_ZONE, vtUInt8, pfCustomValidate | pfNotify | pfHasInfo, offsetof(UtmFields, zone), 0},
+    {"Hemisphere", GS_HEMISPHERE, GeoEnumId::NSHemisphere, pfEnum | pfNotify, offsetof(UtmFields, hemisphere),
+     0},
+};
+static_assert(RowsFitBlock(kUtmProps, sizeof(UtmFields)), "UTM rows");
+constexpr PropertyTable<2> kUtmTable(kUtmProps);
+constexpr PropDescriptor kObliqueProps[] = {
+    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, pfNotify,
+     OFFSET_IN_BLOCK(XfProjParams, scaleFactor, scaleFactor), 0},
+    {"SkewAzimuth", GS_SKEW_AZIMUTH, vtAzimuth, pfNotify,
+     OFFSET_IN_BLOCK(XfProjParams, skewAzimuth, scaleFactor), 0},
+};
+static_assert(RowsFitBlock(kObliqueProps, sizeof(XfProjParams) - offsetof(XfProjParams, scaleFactor)),
+              "oblique Mercator rows");
+constexpr PropertyTable<2> kObliqueTable(kObliqueProps);
+constexpr PropDescriptor kLambertProps[] = {
+    {"NorthParallel", GS_NORTH_PARALLEL, vtLat, pfNotify,
+     OFFSET_IN_BLOCK(XfProjParams, northParallel, scaleFactor), 0},
+    {"SouthParallel", GS_SOUTH_PARALLEL, vtLat, pfNotify,
+     OFFSET_IN_BLOCK(XfProjParams, southParallel, scaleFactor), 0},
+};
+static_assert(RowsFitBlock(kLambertProps, sizeof(XfProjParams) - offsetof(XfProjParams, scaleFactor)),
+              "Lambert rows");
+constexpr PropertyTable<2> kLambertTable(kLambertProps);
+constexpr PropDescriptor kStereoProps[] = {
+    {"ScaleFactor", GS_SCALE_FACTOR, vtScaleF, pfNotify,
+     OFFSET_IN_BLOCK(XfProjParams, scaleFactor, scaleFactor), 0},
+};
+constexpr PropertyTable<1> kStereoTable(kStereoProps);
+
+ClassDescriptor gTMDescriptor =
+    DescribeClass(GeoClassId::TransverseMercator, GeoClassId::ProjectionBase, "VTransverseMercator",
+                  GS_TRANSVERSE_MERCATOR, CreateNode<CTransverseMercator>, kScaleFTable);
+ClassDescriptor gUTMDescriptor =
+    DescribeClass(GeoClassId::UTM, GeoClassId::Projection, "VUTM", GS_UTM, CreateNode<CUTM>, kUtmTable);
+ClassDescriptor gOMDescriptor =
+    DescribeClass(GeoClassId::ObliqueMercator, GeoClassId::ProjectionBase, "VObliqueMercator",
+                  GS_OBLIQUE_MERCATOR, CreateNode<CObliqueMercator>, kObliqueTable);
+ClassDescriptor gLambertDescriptor =
+    DescribeClass(GeoClassId::Lambert2Parallel, GeoClassId::ProjectionBase, "VLambert2Parallel",
+                  GS_LAMBERT2_PARALLEL, CreateNode<CLambert2Parallel>, kLambertTable);
+ClassDescriptor gStereoDescriptor =
+    DescribeClass(GeoClassId::DoubleStereoGraphic, GeoClassId::ProjectionBase, "VDoubleStereoGraphic",
+                  GS_DOUBLE_STEREO_GRAPHIC, CreateNode<CDoubleStereoGraphic>, kStereoTable);
+ClassDescriptor gPlaneDescriptor =
+    DescribeClass(GeoClassId::PlaneProjection, GeoClassId::ProjectionBase, "VPlaneProjection",
+                  GS_PLANE_PROJECTION, CreateNode<CPlaneProjection>, kScaleFTable);
 
 } // namespace
 
-ClassDescriptor gProjectionClass = {
-    GeoClassId::Projection, 0, GeoClassId::XFormBase, 0, "VProjection", 0, 0, nullptr, nullptr, 0};
-ClassDescriptor gProjectionBaseClass = {GeoClassId::ProjectionBase,
-                                        0,
-                                        GeoClassId::Projection,
-                                        0,
-                                        "VProjectionBase",
-                                        0,
-                                        0,
-                                        nullptr,
-                                        kBaseTable,
-                                        4};
+ClassDescriptor gProjectionClass =
+    DescribeClass(GeoClassId::Projection, GeoClassId::XFormBase, "VProjection", 0, nullptr);
+ClassDescriptor gProjectionBaseClass = DescribeClass(GeoClassId::ProjectionBase, GeoClassId::Projection,
+                                                     "VProjectionBase", 0, nullptr, kBaseTable);
 ConcreteClass gTransverseMercator = {&gTMDescriptor, &gTMMeta};
 ConcreteClass gUTM = {&gUTMDescriptor, &gUTMMeta};
 ConcreteClass gObliqueMercator = {&gOMDescriptor, &gOMMeta};

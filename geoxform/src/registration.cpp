@@ -10,10 +10,11 @@
 
 namespace xfm {
 
-const PropDescriptor kNameProp = {"Name", GS_NAME, vtString, 0, 4, 0};
-const PropDescriptor* const kNameTable[] = {&kNameProp};
-ClassDescriptor gXFormBaseClass = {
-    GeoClassId::XFormBase, 0, 0x0102, 0, "VXFormBase", 0, 0, nullptr, kNameTable, 1};
+// Every node's base level holds its Name alone (xformbase.h).
+constexpr PropDescriptor kNameProps[] = {{"Name", GS_NAME, vtString, 0, kBlockStart, 0}};
+constexpr PropertyTable<1> kNameTable(kNameProps);
+ClassDescriptor gXFormBaseClass =
+    DescribeClass(GeoClassId::XFormBase, ClassId::VRtti, "VXFormBase", 0, nullptr, kNameTable);
 
 const uint16_t kEllipsoidLabels[] = GS_ELLIPSOID_LABELS;
 const EnumDescriptor gEllipsoidTypesEnum = {

@@ -29,18 +29,6 @@ VMetaClass* gMeta = nullptr;
 constexpr uint16_t kPlaces = 6;
 constexpr uint16_t kAllNodes = 0xFFFF;
 
-enum : uint16_t {
-    kName,
-    kEllipsoid,
-    kSemiMajorAxis,
-    kFlattening,
-    kInputSystem,
-    kOutputSystem,
-    kOriginFile,
-    kOriginFileDesc,
-    kOriginDirectory,
-};
-
 // The kind after a node of the family, from the kind before it.
 uint32_t NextSystem(uint32_t kind, uint16_t family) {
     switch (family) {
@@ -104,12 +92,23 @@ struct Chain {
     }
 };
 
+// The class's data block: Name, the ellipsoid's pair, InputSystem and the origin texts.
+struct SequenceFields {
+    VString* name = nullptr;
+    XfEllipsoidPair pair = {};
+    uint32_t inputSystem = 0;
+    uint32_t reserved = 0;
+    VString* originFile = nullptr;
+    VString* originFileDesc = nullptr;
+    VString* originDirectory = nullptr;
+};
+
 class CTransformSequence final : public VTransformSequence {
 public:
     explicit CTransformSequence(bool toBeRead) {
         if (toBeRead) return; // every field zero: the reader fills it
-        XfDefaultEllipsoid(&pair_);
-        inputSystem_ = xkGeodetic;
+        XfDefaultEllipsoid(&fields_.pair);
+        fields_.inputSystem = xkGeodetic;
     }
 
     bool Copy(VObject* source) override;
@@ -119,29 +118,30 @@ public:
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
         if (classId != GeoClassId::TransformSequence) return false;
-        if (index == kEllipsoid) {
-            GetEllipsoidChoice(&pair_, out);
+        if (index == SequenceProp::Ellipsoid) {
+            GetEllipsoidChoice(&fields_.pair, out);
             return true;
         }
-        if (index != kOutputSystem) return false;
+        if (index != SequenceProp::OutputSystem) return false;
         const uint32_t kind = SystemAt(kAllNodes);
         memcpy(out, &kind, 4);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::TransformSequence || index != kEllipsoid) return false;
-        SetEllipsoidChoice(this, GeoClassId::TransformSequence, kSemiMajorAxis, &pair_, values);
+        if (classId != GeoClassId::TransformSequence || index != SequenceProp::Ellipsoid) return false;
+        SetEllipsoidChoice(this, GeoClassId::TransformSequence, SequenceProp::SemiMajorAxis, &fields_.pair,
+                           values);
         InvalidateProjections();
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != GeoClassId::TransformSequence || index != kEllipsoid ||
+        return classId != GeoClassId::TransformSequence || index != SequenceProp::Ellipsoid ||
                ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::TransformSequence ? this : nullptr;
+        return classId == GeoClassId::TransformSequence ? &fields_ : nullptr;
     }
 
     void ForwardAll(double geodetic[3], double grid[3]) override {
@@ -192,12 +192,13 @@ public:
 private:
     ~CTransformSequence() {
         chain_.DeleteNodes();
-        for (VString** text : {&name_, &originFile_, &originFileDesc_, &originDirectory_})
+        for (VString** text :
+             {&fields_.name, &fields_.originFile, &fields_.originFileDesc, &fields_.originDirectory})
             ReleaseString(text);
     }
 
     // The kind in force before node count (after every node for kAllNodes).
-    uint32_t SystemAt(uint16_t count) const { return SystemOf(chain_, inputSystem_, count); }
+    uint32_t SystemAt(uint16_t count) const { return SystemOf(chain_, fields_.inputSystem, count); }
     static uint32_t SystemOf(const Chain& chain, uint32_t kind, uint16_t count) {
         for (uint16_t i = 0; i < chain.count && i < count && kind != xkNone; ++i)
             kind = NextSystem(kind, chain.families[i]);
@@ -205,7 +206,7 @@ private:
     }
     // The ellipsoid in force before node index: the sequence's own, replaced by each datum's.
     XfEllipsoidPair EllipsoidBefore(uint16_t index) {
-        XfEllipsoidPair ellipsoid = pair_;
+        XfEllipsoidPair ellipsoid = fields_.pair;
         for (uint16_t i = 0; i < index && i < chain_.count; ++i)
             if (chain_.families[i] == XF_NODE_FAMILY_DATUM)
                 AsDatum(chain_.nodes[i])->GetEllipsoidParams(&ellipsoid);
@@ -217,15 +218,7 @@ private:
                       double grid[3]);
     friend int TakeRecord(void* user, const XfParsedRecord* record);
 
-    // The data block is the object itself: Name at 4, the pair at 8 and 16, InputSystem at 24,
-    // OriginFile at 32, OriginFileDesc at 36, OriginDirectory at 40.
-    VString* name_ = nullptr;
-    XfEllipsoidPair pair_ = {};
-    uint32_t inputSystem_ = 0;
-    uint32_t reserved_ = 0;
-    VString* originFile_ = nullptr;
-    VString* originFileDesc_ = nullptr;
-    VString* originDirectory_ = nullptr;
+    SequenceFields fields_;
     Chain chain_;
 };
 
@@ -249,12 +242,12 @@ bool CTransformSequence::Copy(VObject* source) {
     }
     chain_.DeleteNodes();
     chain_ = copied;
-    AssignString(&name_, other->name_);
-    pair_ = other->pair_;
-    inputSystem_ = other->inputSystem_;
-    AssignString(&originFile_, other->originFile_);
-    AssignString(&originFileDesc_, other->originFileDesc_);
-    AssignString(&originDirectory_, other->originDirectory_);
+    AssignString(&fields_.name, other->fields_.name);
+    fields_.pair = other->fields_.pair;
+    fields_.inputSystem = other->fields_.inputSystem;
+    AssignString(&fields_.originFile, other->fields_.originFile);
+    AssignString(&fields_.originFileDesc, other->fields_.originFileDesc);
+    AssignString(&fields_.originDirectory, other->fields_.originDirectory);
     return true;
 }
 
@@ -266,7 +259,7 @@ bool CTransformSequence::CanInsert(uint32_t classId, uint16_t index) {
         trial.families[i] = trial.families[i - 1];
     trial.families[index] = FamilyOfClass(classId);
     ++trial.count;
-    return SystemOf(trial, inputSystem_, kAllNodes) != xkNone;
+    return SystemOf(trial, fields_.inputSystem, kAllNodes) != xkNone;
 }
 
 bool CTransformSequence::CanDelete(uint16_t index) {
@@ -275,7 +268,7 @@ bool CTransformSequence::CanDelete(uint16_t index) {
     for (uint16_t i = index; i + 1 < trial.count; ++i)
         trial.families[i] = trial.families[i + 1];
     --trial.count;
-    return SystemOf(trial, inputSystem_, kAllNodes) != xkNone;
+    return SystemOf(trial, fields_.inputSystem, kAllNodes) != xkNone;
 }
 
 // A node goes at index, or after the last node when index lies beyond it, so the places stay
@@ -361,8 +354,8 @@ bool Usable(double geodetic[3], double grid[3]) {
 void CTransformSequence::ForwardFirst(uint16_t count, double geodetic[3], double grid[3],
                                       XfEllipsoidPair* ellipsoid) {
     if (!Usable(geodetic, grid)) return;
-    XfEllipsoidPair inForce = pair_;
-    const uint32_t start = inputSystem_;
+    XfEllipsoidPair inForce = fields_.pair;
+    const uint32_t start = fields_.inputSystem;
     const double* input = start == xkGeodetic ? geodetic : grid;
     // A chain that is not valid up to count would compute with coordinates of the wrong kind.
     if (SystemAt(count) == xkNone || XfPassNullTriple(geodetic, input)) {
@@ -436,8 +429,8 @@ uintptr_t NodeCallback(uint32_t command, void* user, uint8_t* destination) {
 uint16_t CTransformSequence::Pack(uint8_t* buffer) {
     if (!XebWritable(buffer, 1)) return 0;
     NodeSource source = {&chain_, 0};
-    return XfFileBuildRecord(buffer, XF_RECORD_MAX, &source, NodeCallback, &pair_,
-                             static_cast<uint8_t>(inputSystem_), chain_.count, TextOf(name_));
+    return XfFileBuildRecord(buffer, XF_RECORD_MAX, &source, NodeCallback, &fields_.pair,
+                             static_cast<uint8_t>(fields_.inputSystem), chain_.count, TextOf(fields_.name));
 }
 
 struct RecordTaking {
@@ -476,9 +469,9 @@ int TakeRecord(void* user, const XfParsedRecord* record) {
     CTransformSequence* sequence = taking->sequence;
     sequence->chain_.DeleteNodes();
     sequence->chain_ = built;
-    sequence->pair_ = record->pair;
-    sequence->inputSystem_ = static_cast<uint32_t>(record->inputKind);
-    SetString(&sequence->name_, record->name[0] ? record->name : nullptr);
+    sequence->fields_.pair = record->pair;
+    sequence->fields_.inputSystem = static_cast<uint32_t>(record->inputKind);
+    SetString(&sequence->fields_.name, record->name[0] ? record->name : nullptr);
     taking->taken = true;
     return 1;
 }
@@ -493,23 +486,25 @@ VObject* Create(uint32_t defaultFlag, void*) {
     return Made(new CTransformSequence(defaultFlag != 0));
 }
 
-const PropDescriptor kProps[] = {
-    {"Name", GS_NAME, vtString, 0, 4, 0},
+constexpr PropDescriptor kProps[] = {
+    {"Name", GS_NAME, vtString, 0, offsetof(SequenceFields, name), 0},
     {"Ellipsoid", GS_ELLIPSOID, GeoEnumId::EllipsoidTypes,
-     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, 0, 0},
-    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, 8, 0},
-    {"Flattening", GS_FLATTENING, vtFlattening, 0, 16, 0},
-    {"InputSystem", GS_INPUT_SYSTEM, GeoEnumId::CoordSystemTypes, pfEnum, 24, 0},
-    {"OutputSystem", GS_OUTPUT_SYSTEM, GeoEnumId::CoordSystemTypes, pfEnum | pfCustomGet, 0, 0},
-    {"OriginFile", GS_ORIGIN_FILE, vtString, 0, 32, 0},
-    {"OriginFileDesc", GS_ORIGIN_FILE_DESC, vtString, 0, 36, 0},
-    {"OriginDirectory", GS_ORIGIN_DIRECTORY, vtString, 0, 40, 0},
+     pfEnum | pfCustomGet | pfCustomSet | pfCustomValidate, kBlockStart, 0},
+    {"SemiMajorAxis", GS_SEMI_MAJOR_AXIS, vtSemiMajorAxis, 0, offsetof(SequenceFields, pair.a), 0},
+    {"Flattening", GS_FLATTENING, vtFlattening, 0, offsetof(SequenceFields, pair.f), 0},
+    {"InputSystem", GS_INPUT_SYSTEM, GeoEnumId::CoordSystemTypes, pfEnum,
+     offsetof(SequenceFields, inputSystem), 0},
+    {"OutputSystem", GS_OUTPUT_SYSTEM, GeoEnumId::CoordSystemTypes, pfEnum | pfCustomGet, kBlockStart, 0},
+    {"OriginFile", GS_ORIGIN_FILE, vtString, 0, offsetof(SequenceFields, originFile), 0},
+    {"OriginFileDesc", GS_ORIGIN_FILE_DESC, vtString, 0, offsetof(SequenceFields, originFileDesc), 0},
+    {"OriginDirectory", GS_ORIGIN_DIRECTORY, vtString, 0, offsetof(SequenceFields, originDirectory), 0},
 };
-const PropDescriptor* const kPropTable[] = {&kProps[0], &kProps[1], &kProps[2], &kProps[3], &kProps[4],
-                                            &kProps[5], &kProps[6], &kProps[7], &kProps[8]};
+static_assert(RowsFitBlock(kProps, sizeof(SequenceFields)), "transformation sequence rows");
+static_assert(sizeof(kProps) / sizeof(kProps[0]) == SequenceProp::Count, "one row per index");
+constexpr PropertyTable<SequenceProp::Count> kPropTable(kProps);
 
-ClassDescriptor gDescriptor = {GeoClassId::TransformSequence, 0, 0x0102, 0,          "VTransformSequence",
-                               GS_TRANSFORM_SEQUENCE,         0, Create, kPropTable, 9};
+ClassDescriptor gDescriptor = DescribeClass(GeoClassId::TransformSequence, ClassId::VRtti,
+                                            "VTransformSequence", GS_TRANSFORM_SEQUENCE, Create, kPropTable);
 
 } // namespace
 

@@ -81,7 +81,9 @@ double Read(const std::string& number) {
 } // namespace
 
 void FormatReal(double value, char* out, size_t size) {
-    if (XfIsNullReal(value) || isnan(value)) {
+    // A transformation file has no text for a NaN that is not the REAL null: it is written as
+    // the null text too, and reads back as the null.
+    if (objsvr::IsNullReal(value) || isnan(value)) {
         snprintf(out, size, "%s", kNullText);
         return;
     }
@@ -100,7 +102,7 @@ bool ParseReal(const char* text, char decimalChar, double* value) {
     if (!text || !value) return false;
     const std::string s = Trimmed(text);
     if (s.empty() || SameIgnoringCase(s, kNullText)) {
-        *value = XfNullReal();
+        *value = objsvr::NullReal();
         return true;
     }
     const std::string number = Normalized(s, decimalChar);

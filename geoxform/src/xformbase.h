@@ -35,8 +35,8 @@ bool IsKindOf(VObject* object, uint32_t classId);
 // transformation, 0 other.
 uint16_t NodeFamily(VObject* node);
 
-// The Name slot of a node of this library: every family keeps it at offset 4 of the data block
-// of level 0x1000, the object itself.
+// The Name slot of a node of this library: every family's data block of level 0x1000 is its
+// Name alone.
 VString** NameSlotOf(VXFormBase* node);
 
 // How an object is made: by the object stream to be read (default flag), with a creation
@@ -117,7 +117,7 @@ public:
         return stream->GetError() == peNone;
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::XFormBase ? this : nullptr;
+        return classId == GeoClassId::XFormBase ? &name_ : nullptr;
     }
 
     void EnumProps(VPropIterator* iterator) override {

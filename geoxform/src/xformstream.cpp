@@ -47,7 +47,7 @@ std::string NameOf(VTransformSequence* sequence) {
     if (!sequence) return "WGS84";
     VString* name = nullptr;
     std::string text;
-    if (SvrGetPropValue(sequence, kSequenceClass, 0, &name) && name) text = name->GetText();
+    if (SvrGetPropValue(sequence, kSequenceClass, SequenceProp::Name, &name) && name) text = name->GetText();
     if (name) name->Release();
     return text;
 }
@@ -58,13 +58,23 @@ void SetTextProperty(VRtti* object, uint32_t classId, uint16_t index, const char
     if (string) string->Release();
 }
 
-enum : uint16_t { kSeqInputSystem = 4, kSeqOriginFile = 6, kSeqOriginDirectory = 8 };
+// The class's data block: Name, Description and Directory are its properties.
+struct XFormStreamFields {
+    VString* name = nullptr;
+    VString* description = nullptr;
+    VLinkList* list = nullptr;
+    uint16_t fileKind = 0;
+    uint16_t declared = 0;
+    uint32_t userA = 0;
+    uint32_t userB = 0;
+    VString* directory = nullptr;
+};
 
 class CXFormStream final : public CPlainRttiOf<VXFormStream> {
 public:
     explicit CXFormStream(const char* directory, bool withDirectory) {
-        list_ = XebCreateLinkList(4, 16);
-        if (withDirectory) SetString(&directory_, directory ? directory : "");
+        fields_.list = XebCreateLinkList(4, 16);
+        if (withDirectory) SetString(&fields_.directory, directory ? directory : "");
     }
 
     bool Copy(VObject* source) override {
@@ -74,83 +84,89 @@ public:
     VMetaClass* GetMetaClass() override { return gMeta; }
     bool Persist(VPersistStream*) override { return true; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::XFormStream ? this : nullptr;
+        return classId == GeoClassId::XFormStream ? &fields_ : nullptr;
     }
 
-    uint32_t GetUserWordA() override { return userA_; }
-    void SetUserWordA(uint32_t value) override { userA_ = value; }
-    uint32_t GetUserWordB() override { return userB_; }
-    void SetUserWordB(uint32_t value) override { userB_ = value; }
+    uint32_t GetUserWordA() override { return fields_.userA; }
+    void SetUserWordA(uint32_t value) override { fields_.userA = value; }
+    uint32_t GetUserWordB() override { return fields_.userB; }
+    void SetUserWordB(uint32_t value) override { fields_.userB = value; }
     uint16_t Open(const char* fileName, bool clearFirst, bool headerOnly) override;
     bool Save(const char* fileName, bool asText) override;
-    uint16_t GetFileKind() override { return fileKind_; }
-    void SetFileKind(uint16_t kind) override { fileKind_ = kind; }
-    uint16_t SequenceCount() override { return list_ ? static_cast<uint16_t>(list_->GetCount()) : 0; }
+    uint16_t GetFileKind() override { return fields_.fileKind; }
+    void SetFileKind(uint16_t kind) override { fields_.fileKind = kind; }
+    uint16_t SequenceCount() override {
+        return fields_.list ? static_cast<uint16_t>(fields_.list->GetCount()) : 0;
+    }
     VTransformSequence* GetSequence(uint16_t index) override {
-        XebListNode* node = list_ ? list_->GetAt(index) : nullptr;
+        XebListNode* node = fields_.list ? fields_.list->GetAt(index) : nullptr;
         return node ? XebNodePointer<VTransformSequence>(node) : nullptr;
     }
-    bool AddSequence(VTransformSequence* sequence) override { return list_ && list_->AddTail(&sequence); }
+    bool AddSequence(VTransformSequence* sequence) override {
+        return fields_.list && fields_.list->AddTail(&sequence);
+    }
     bool InsertSequence(VTransformSequence* sequence, uint16_t index) override {
-        if (!list_) return false;
-        XebListNode* before = list_->GetAt(index);
-        return before ? list_->InsertBefore(before, &sequence) != nullptr
-                      : list_->AddHead(&sequence) != nullptr;
+        if (!fields_.list) return false;
+        XebListNode* before = fields_.list->GetAt(index);
+        return before ? fields_.list->InsertBefore(before, &sequence) != nullptr
+                      : fields_.list->AddHead(&sequence) != nullptr;
     }
     void RemoveSequence(uint16_t index) override {
-        XebListNode* node = list_ ? list_->GetAt(index) : nullptr;
-        if (node) list_->Remove(node);
+        XebListNode* node = fields_.list ? fields_.list->GetAt(index) : nullptr;
+        if (node) fields_.list->Remove(node);
     }
     void DeleteSequence(uint16_t index) override {
-        XebListNode* node = list_ ? list_->GetAt(index) : nullptr;
+        XebListNode* node = fields_.list ? fields_.list->GetAt(index) : nullptr;
         if (!node) return;
         DeleteSequenceObject(XebNodePointer<VTransformSequence>(node));
-        list_->Remove(node);
+        fields_.list->Remove(node);
     }
     void SortSequences(bool ascending) override;
     uint16_t IndexOfSequence(VTransformSequence* sequence) override {
         uint16_t index = 0;
-        for (XebListNode* node = list_ ? list_->GetHead() : nullptr; node; node = node->next, ++index)
+        for (XebListNode* node = fields_.list ? fields_.list->GetHead() : nullptr; node;
+             node = node->next, ++index)
             if (XebNodePointer<VTransformSequence>(node) == sequence) return index;
         return kNoSequence;
     }
     uint16_t FindSequence(const char* name) override {
         if (!XebReadable(name, 1)) return kNoSequence;
         uint16_t index = 0;
-        for (XebListNode* node = list_ ? list_->GetHead() : nullptr; node; node = node->next, ++index)
+        for (XebListNode* node = fields_.list ? fields_.list->GetHead() : nullptr; node;
+             node = node->next, ++index)
             if (lstrcmpiA(NameOf(XebNodePointer<VTransformSequence>(node)).c_str(), name) == 0) return index;
         return kNoSequence;
     }
-    uint16_t GetDeclaredCount() override { return declared_; }
+    uint16_t GetDeclaredCount() override { return fields_.declared; }
     void ForEachSequence(VSeqIterator* iterator) override {
         if (!XebReadable(iterator, sizeof(void*))) return;
-        for (XebListNode* node = list_ ? list_->GetHead() : nullptr; node; node = node->next)
+        for (XebListNode* node = fields_.list ? fields_.list->GetHead() : nullptr; node; node = node->next)
             iterator->Visit(XebNodePointer<VTransformSequence>(node));
     }
     virtual VObject* Impl() { return this; }
 
     // What the readers fill in.
-    void SetDescription(const char* text) { SetString(&description_, text); }
+    void SetDescription(const char* text) { SetString(&fields_.description, text); }
     void SetKindWhileEmpty(uint16_t kind) {
-        if (SequenceCount() == 0) fileKind_ = kind;
+        if (SequenceCount() == 0) fields_.fileKind = kind;
     }
-    void AddDeclared(int32_t count) { declared_ = static_cast<uint16_t>(declared_ + count); }
+    void AddDeclared(int32_t count) { fields_.declared = static_cast<uint16_t>(fields_.declared + count); }
 
 private:
     ~CXFormStream() {
         DeleteAll();
-        if (list_) list_->Destroy();
-        for (VString** text : {&name_, &description_, &directory_})
+        if (fields_.list) fields_.list->Destroy();
+        for (VString** text : {&fields_.name, &fields_.description, &fields_.directory})
             ReleaseString(text);
     }
 
     void DeleteAll() {
-        for (XebListNode* node = list_ ? list_->GetHead() : nullptr; node; node = node->next)
+        for (XebListNode* node = fields_.list ? fields_.list->GetHead() : nullptr; node; node = node->next)
             DeleteSequenceObject(XebNodePointer<VTransformSequence>(node));
-        if (list_) list_->RemoveAll();
+        if (fields_.list) fields_.list->RemoveAll();
     }
     std::string PathOf(const char* fileName) const {
-        return std::string(TextOf(directory_)) + "\\" + fileName;
+        return std::string(TextOf(fields_.directory)) + "\\" + fileName;
     }
     uint16_t ReadBinary(const std::string& path, bool headerOnly);
     uint16_t ReadText(const std::string& path, bool headerOnly);
@@ -159,23 +175,15 @@ private:
     std::vector<VTransformSequence*> Written();
     void MarkOrigin(uint16_t from, const char* fileName);
 
-    // The data block is the object itself: Name at 4, Description at 8, Directory at 28.
-    VString* name_ = nullptr;
-    VString* description_ = nullptr;
-    VLinkList* list_ = nullptr;
-    uint16_t fileKind_ = 0;
-    uint16_t declared_ = 0;
-    uint32_t userA_ = 0;
-    uint32_t userB_ = 0;
-    VString* directory_ = nullptr;
+    XFormStreamFields fields_;
 };
 
 void CXFormStream::SortSequences(bool ascending) {
-    if (!list_) return;
+    if (!fields_.list) return;
     std::vector<VTransformSequence*> order;
-    while (XebListNode* node = list_->GetHead()) {
+    while (XebListNode* node = fields_.list->GetHead()) {
         VTransformSequence* sequence = XebNodePointer<VTransformSequence>(node);
-        list_->Remove(node);
+        fields_.list->Remove(node);
         const std::string name = NameOf(sequence);
         size_t at = 0;
         // Equal names keep their order ascending and come out reversed descending.
@@ -187,21 +195,21 @@ void CXFormStream::SortSequences(bool ascending) {
         order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), sequence);
     }
     for (VTransformSequence* sequence : order)
-        list_->AddTail(&sequence);
+        fields_.list->AddTail(&sequence);
 }
 
 void CXFormStream::MarkOrigin(uint16_t from, const char* fileName) {
     for (uint16_t i = from; i < SequenceCount(); ++i) {
         VTransformSequence* sequence = GetSequence(i);
         if (!sequence) continue;
-        SetTextProperty(sequence, kSequenceClass, kSeqOriginDirectory, TextOf(directory_));
-        SetTextProperty(sequence, kSequenceClass, kSeqOriginFile, fileName);
+        SetTextProperty(sequence, kSequenceClass, SequenceProp::OriginDirectory, TextOf(fields_.directory));
+        SetTextProperty(sequence, kSequenceClass, SequenceProp::OriginFile, fileName);
     }
 }
 
 uint16_t CXFormStream::Open(const char* fileName, bool clearFirst, bool headerOnly) {
-    SetString(&name_, XebReadable(fileName, 1) ? fileName : nullptr);
-    if (!name_) return 0;
+    SetString(&fields_.name, XebReadable(fileName, 1) ? fileName : nullptr);
+    if (!fields_.name) return 0;
     const std::string path = PathOf(fileName);
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -212,7 +220,7 @@ uint16_t CXFormStream::Open(const char* fileName, bool clearFirst, bool headerOn
     CloseHandle(handle);
     if (clearFirst) {
         DeleteAll();
-        declared_ = 0;
+        fields_.declared = 0;
     }
     const uint16_t before = SequenceCount();
     const uint16_t added =
@@ -244,7 +252,7 @@ uint16_t CXFormStream::ReadBinary(const std::string& path, bool headerOnly) {
     XfFile* file = XfFileOpen(sizeof(description), description, path.c_str());
     if (!file) return 0;
     SetDescription(description);
-    fileKind_ = XfFileGetKind(file);
+    fields_.fileKind = XfFileGetKind(file);
     AddDeclared(XfFileGetRecordCount(file));
     BinaryWalk walk = {this, 0};
     if (!headerOnly) XfFileForEachRecord(&walk, TakeBinaryRecord, file);
@@ -270,8 +278,8 @@ int PackSequence(void* user, uint16_t index, uint8_t* buffer, uint32_t capacity)
 bool CXFormStream::WriteBinary(const std::string& path) {
     std::vector<VTransformSequence*> sequences = Written();
     if (sequences.size() > 0xFFFF) return false;
-    return XfFileSave(path.c_str(), fileKind_, TextOf(description_), static_cast<uint16_t>(sequences.size()),
-                      &sequences, PackSequence);
+    return XfFileSave(path.c_str(), fields_.fileKind, TextOf(fields_.description),
+                      static_cast<uint16_t>(sequences.size()), &sequences, PackSequence);
 }
 
 // ---- The text form. ----
@@ -325,7 +333,7 @@ public:
         uint32_t kind = _stricmp(value, "LLH") == 0   ? xkGeodetic
                         : _stricmp(value, "XYZ") == 0 ? xkGrid
                                                       : xkNone;
-        return kind != xkNone && SvrSetPropValue(current_, kSequenceClass, kSeqInputSystem, &kind);
+        return kind != xkNone && SvrSetPropValue(current_, kSequenceClass, SequenceProp::InputSystem, &kind);
     }
     bool NodeKey(const char* key, const char* value) override {
         return SetPropertyFromText(node_, key, value, decimalChar_, &units_);
@@ -367,7 +375,7 @@ uint16_t CXFormStream::ReadText(const std::string& path, bool headerOnly) {
 
 const char* InputSystemText(VTransformSequence* sequence) {
     uint32_t kind = xkGeodetic;
-    SvrGetPropValue(sequence, kSequenceClass, kSeqInputSystem, &kind);
+    SvrGetPropValue(sequence, kSequenceClass, SequenceProp::InputSystem, &kind);
     return kind == xkGrid ? "XYZ" : "LLH";
 }
 
@@ -382,16 +390,16 @@ std::string RealText(VTransformSequence* sequence, uint16_t index) {
 
 bool CXFormStream::WriteText(const std::string& path) {
     TextBuilder builder;
-    if (!FitsOnALine(TextOf(description_))) return false;
-    builder.Header(fileKind_, TextOf(description_));
+    if (!FitsOnALine(TextOf(fields_.description))) return false;
+    builder.Header(fields_.fileKind, TextOf(fields_.description));
     for (VTransformSequence* sequence : Written()) {
         builder.BeginSequence();
         if (!AddPropertyLines(sequence, "", &builder)) return false;
         builder.Property("", "StartIn", InputSystemText(sequence));
         // The pair once more under the names of the ellipsoid's properties, after the
         // Ellipsoid line that would otherwise set it to a table entry.
-        builder.Property("", "SemiMajorAxis", RealText(sequence, 2).c_str());
-        builder.Property("", "Flattening", RealText(sequence, 3).c_str());
+        builder.Property("", "SemiMajorAxis", RealText(sequence, SequenceProp::SemiMajorAxis).c_str());
+        builder.Property("", "Flattening", RealText(sequence, SequenceProp::Flattening).c_str());
         for (uint16_t i = 0; i < sequence->NodeCount(); ++i) {
             VXFormBase* node = sequence->GetNode(i);
             builder.BeginNode(node->GetMetaClass()->GetName());
@@ -423,15 +431,16 @@ VObject* Create(uint32_t defaultFlag, void* record) {
     return Made(new CXFormStream(folder, true));
 }
 
-const PropDescriptor kProps[] = {
-    {"Name", GS_NAME, vtString, 0, 4, 0},
-    {"Description", GS_DESCRIPTION, vtString, 0, 8, 0},
-    {"Directory", GS_DIRECTORY, vtString, pfReadOnly, 28, 0},
+constexpr PropDescriptor kProps[] = {
+    {"Name", GS_NAME, vtString, 0, offsetof(XFormStreamFields, name), 0},
+    {"Description", GS_DESCRIPTION, vtString, 0, offsetof(XFormStreamFields, description), 0},
+    {"Directory", GS_DIRECTORY, vtString, pfReadOnly, offsetof(XFormStreamFields, directory), 0},
 };
-const PropDescriptor* const kPropTable[] = {&kProps[0], &kProps[1], &kProps[2]};
+static_assert(RowsFitBlock(kProps, sizeof(XFormStreamFields)), "transformation stream rows");
+constexpr PropertyTable<3> kPropTable(kProps);
 
-ClassDescriptor gDescriptor = {GeoClassId::XFormStream, 0, 0x0102, 0,          "VXFormStream",
-                               GS_XFORM_STREAM,         0, Create, kPropTable, 3};
+ClassDescriptor gDescriptor = DescribeClass(GeoClassId::XFormStream, ClassId::VRtti, "VXFormStream",
+                                            GS_XFORM_STREAM, Create, kPropTable);
 
 } // namespace
 

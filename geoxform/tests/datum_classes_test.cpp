@@ -15,27 +15,27 @@ constexpr uint32_t kEllipsoid = GeoClassId::Ellipsoid;
 // Made without a creation record an ellipsoid is WGS84 (a record carries a pair pointer).
 TEST(EllipsoidObject, EllipsoidIndexReadsBackByTheBytesOfThePair) {
     auto e = Make<VEllipsoid>(kEllipsoid, Made::kNoRecord);
-    EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 0u);
-    EXPECT_TRUE(SetU32(e.get(), kEllipsoid, 0, 22));
-    EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 2u); // South American 1969 equals Australian National
-    EXPECT_TRUE(SetU32(e.get(), kEllipsoid, 0, 26));
-    EXPECT_EQ(GetReal(e.get(), kEllipsoid, 1), 6378137.0);
-    EXPECT_EQ(GetReal(e.get(), kEllipsoid, 2), 298.25722356);
-    EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 26u);
-    EXPECT_TRUE(SetReal(e.get(), kEllipsoid, 2, 298.257223563));
-    EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 0u);
-    EXPECT_TRUE(SetReal(e.get(), kEllipsoid, 2, 0.0033528106647474805));
-    EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 26u);
+    EXPECT_EQ(U32Prop::Get(e.get(), kEllipsoid, 0), 0u);
+    EXPECT_TRUE(U32Prop::Set(e.get(), kEllipsoid, 0, 22));
+    EXPECT_EQ(U32Prop::Get(e.get(), kEllipsoid, 0), 2u); // South American 1969 equals Australian National
+    EXPECT_TRUE(U32Prop::Set(e.get(), kEllipsoid, 0, 26));
+    EXPECT_EQ(RealProp::Get(e.get(), kEllipsoid, 1), 6378137.0);
+    EXPECT_EQ(RealProp::Get(e.get(), kEllipsoid, 2), 298.25722356);
+    EXPECT_EQ(U32Prop::Get(e.get(), kEllipsoid, 0), 26u);
+    EXPECT_TRUE(RealProp::Set(e.get(), kEllipsoid, 2, 298.257223563));
+    EXPECT_EQ(U32Prop::Get(e.get(), kEllipsoid, 0), 0u);
+    EXPECT_TRUE(RealProp::Set(e.get(), kEllipsoid, 2, 0.0033528106647474805));
+    EXPECT_EQ(U32Prop::Get(e.get(), kEllipsoid, 0), 26u);
 }
 
 TEST(EllipsoidObject, AnIndexOutsideTheTableIsRefused) {
     auto e = Make<VEllipsoid>(kEllipsoid, Made::kNoRecord);
-    ASSERT_TRUE(SetU32(e.get(), kEllipsoid, 0, 18));
+    ASSERT_TRUE(U32Prop::Set(e.get(), kEllipsoid, 0, 18));
     for (uint32_t index : {27u, 1000u, 0x7FFFFFFFu})
-        EXPECT_FALSE(SetU32(e.get(), kEllipsoid, 0, index)) << index;
-    EXPECT_EQ(GetReal(e.get(), kEllipsoid, 1), 6378388.0);
-    EXPECT_TRUE(SetU32(e.get(), kEllipsoid, 0, kNullEnumValue)); // the null value changes nothing
-    EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 18u);
+        EXPECT_FALSE(U32Prop::Set(e.get(), kEllipsoid, 0, index)) << index;
+    EXPECT_EQ(RealProp::Get(e.get(), kEllipsoid, 1), 6378388.0);
+    EXPECT_TRUE(U32Prop::Set(e.get(), kEllipsoid, 0, kNullEnumValue)); // the null value changes nothing
+    EXPECT_EQ(U32Prop::Get(e.get(), kEllipsoid, 0), 18u);
 }
 
 TEST(EllipsoidObject, ConvertsBothWaysAndCountsIterations) {
@@ -43,7 +43,7 @@ TEST(EllipsoidObject, ConvertsBothWaysAndCountsIterations) {
     VEllipsoid::Ctor ctor = {{0}, &airy};
     Owned<VEllipsoid> e(static_cast<VEllipsoid*>(static_cast<VRtti*>(SvrCreateObject(kEllipsoid, &ctor))));
     ASSERT_TRUE(e);
-    EXPECT_EQ(GetU32(e.get(), kEllipsoid, 0), 1u);
+    EXPECT_EQ(U32Prop::Get(e.get(), kEllipsoid, 0), 1u);
     const double llh[3] = {52.5 * kDeg, -1.25 * kDeg, 120.0};
     double xyz[3], back[3];
     e->LLHtoXYZ(llh, xyz);
@@ -62,7 +62,7 @@ TEST(EllipsoidObject, ConvertsBothWaysAndCountsIterations) {
     EXPECT_NEAR(back[0], llh[0], 1e-10);
     const double withNull[3] = {kNull, 0.0, 0.0};
     e->XYZtoLLH(withNull, back);
-    EXPECT_TRUE(IsNull(back[0]) && IsNull(back[1]) && IsNull(back[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(back[0]) && objsvr::IsNullReal(back[1]) && objsvr::IsNullReal(back[2]));
     // Iterations is read-only.
     const uint16_t five = 5;
     EXPECT_FALSE(SvrSetPropValue(e.get(), kEllipsoid, 3, &five));
@@ -70,13 +70,17 @@ TEST(EllipsoidObject, ConvertsBothWaysAndCountsIterations) {
 
 TEST(DatumClasses, EllipsoidPropertiesFollowTheIndexAndRefuseOneOutsideTheTable) {
     auto datum = Make<VDatum>(GeoClassId::DatumShift);
-    EXPECT_TRUE(SetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 18));
-    EXPECT_EQ(GetReal(datum.get(), GeoClassId::DatumAndEllipsoid, 1), 6378388.0);
-    EXPECT_EQ(GetReal(datum.get(), GeoClassId::DatumAndEllipsoid, 2), 297.0);
-    EXPECT_FALSE(SetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 27));
-    EXPECT_FALSE(SetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0, kNullEnumValue));
-    EXPECT_FALSE(SetReal(datum.get(), GeoClassId::DatumAndEllipsoid, 1, 6378000.0)); // read-only
-    EXPECT_EQ(GetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0), 18u);
+    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18));
+    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis),
+              6378388.0);
+    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Flattening),
+              297.0);
+    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 27));
+    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
+                              kNullEnumValue));
+    EXPECT_FALSE(RealProp::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis,
+                               6378000.0)); // read-only
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 18u);
     XfEllipsoidPair pair;
     datum->GetEllipsoidParams(&pair);
     EXPECT_EQ(pair.a, 6378388.0);
@@ -84,15 +88,16 @@ TEST(DatumClasses, EllipsoidPropertiesFollowTheIndexAndRefuseOneOutsideTheTable)
 
 TEST(DatumClasses, PayloadWithAnIndexOutsideTheTableKeepsTheIndex) {
     auto datum = Make<VDatum>(GeoClassId::DatumAndEllipsoid);
-    ASSERT_TRUE(SetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 5));
+    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 5));
     for (int16_t bad : {int16_t(-1), int16_t(27), int16_t(300)}) {
         const std::string payload = BytesOf(bad);
         datum->Unpack(reinterpret_cast<const uint8_t*>(payload.data()), 2);
-        EXPECT_EQ(GetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0), 5u) << bad;
+        EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 5u)
+            << bad;
     }
     const std::string good = BytesOf(int16_t(15));
     datum->Unpack(reinterpret_cast<const uint8_t*>(good.data()), 2);
-    EXPECT_EQ(GetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0), 15u);
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 15u);
 }
 
 // Earth-centred coordinates of a geodetic point after a datum's forward step, on WGS84 both sides.
@@ -106,7 +111,7 @@ TEST(DatumClasses, CalculatedDatumShiftMovesEveryPointByExactlyTheShift) {
     auto datum = Make<VDatum>(GeoClassId::CalculatedDatum);
     const double shift[3] = {100.0, -50.0, 20.0};
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(SetReal(datum.get(), GeoClassId::CalculatedDatum, 3 + i, shift[i]));
+        ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::CalculatedDatum, 3 + i, shift[i]));
     const double llh[3] = {-33.9 * kDeg, 151.2 * kDeg, 40.0};
     double before[3], after[3];
     XfLLHtoXYZ(before, llh, nullptr);
@@ -124,7 +129,7 @@ TEST(DatumClasses, CalculatedDatumShiftMovesEveryPointByExactlyTheShift) {
 TEST(DatumClasses, RotationAboutZFollowsTheCoordinateFrameSign) {
     auto datum = Make<VDatum>(GeoClassId::DatumShiftRotate);
     const double theta = 1e-4;
-    ASSERT_TRUE(SetReal(datum.get(), GeoClassId::DatumShiftRotate, 2, theta));
+    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation, theta));
     const double onAxis[3] = {0.0, 0.0, 0.0}; // (a, 0, 0) on the equator at longitude 0
     double xyz[3];
     ForwardXYZ(datum.get(), onAxis, xyz);
@@ -136,15 +141,17 @@ TEST(DatumClasses, RotationAboutZFollowsTheCoordinateFrameSign) {
 
 TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
     auto datum = Make<VDatum>(GeoClassId::DatumShiftRotateScale);
-    ASSERT_TRUE(SetU32(datum.get(), GeoClassId::DatumAndEllipsoid, 0, 1)); // Airy 1830
+    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
+                             1)); // Airy 1830
     const double values[] = {-446.448, 125.157, -542.060};
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(SetReal(datum.get(), GeoClassId::DatumShift, i, values[i]));
+        ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShift, i, values[i]));
     const double arcSecond = kDeg / 3600.0;
     const double rotations[] = {-0.1502 * arcSecond, -0.2470 * arcSecond, -0.8421 * arcSecond};
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(SetReal(datum.get(), GeoClassId::DatumShiftRotate, i, rotations[i]));
-    ASSERT_TRUE(SetReal(datum.get(), GeoClassId::DatumShiftRotateScale, 0, 1.0000204894));
+        ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotate, i, rotations[i]));
+    ASSERT_TRUE(
+        RealProp::Set(datum.get(), GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor, 1.0000204894));
     const double llh[3] = {53.0 * kDeg, -1.0 * kDeg, 80.0};
     double p[3] = {llh[0], llh[1], llh[2]};
     datum->Forward(nullptr, p);
@@ -157,45 +164,46 @@ TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
 
 TEST(DatumClasses, UserDatumEllipsoidChoiceAndNullCoordinates) {
     auto datum = Make<VDatum>(GeoClassId::UserDatum);
-    EXPECT_EQ(GetU32(datum.get(), GeoClassId::UserDatum, 0), 0u);
-    EXPECT_TRUE(SetU32(datum.get(), GeoClassId::UserDatum, 0, 26));
-    EXPECT_EQ(GetReal(datum.get(), GeoClassId::UserDatum, 2), 298.25722356);
-    EXPECT_EQ(GetU32(datum.get(), GeoClassId::UserDatum, 0), 26u);
-    EXPECT_FALSE(SetU32(datum.get(), GeoClassId::UserDatum, 0, 40));
-    ASSERT_TRUE(SetReal(datum.get(), GeoClassId::UserDatum, 2, 298.257223563));
-    EXPECT_EQ(GetU32(datum.get(), GeoClassId::UserDatum, 0), 0u);
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 0u);
+    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid, 26));
+    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Flattening), 298.25722356);
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 26u);
+    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid, 40));
+    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Flattening, 298.257223563));
+    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 0u);
     double llh[3] = {0.5, kNull, 1.0};
     datum->Forward(nullptr, llh);
-    EXPECT_TRUE(IsNull(llh[0]) && IsNull(llh[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(llh[0]) && objsvr::IsNullReal(llh[2]));
 }
 
 TEST(DatumClasses, CopyFromALessDerivedDatumKeepsTheExtraFields) {
     auto shift = Make<VDatum>(GeoClassId::DatumShift);
-    ASSERT_TRUE(SetU32(shift.get(), GeoClassId::DatumAndEllipsoid, 0, 3));
-    ASSERT_TRUE(SetReal(shift.get(), GeoClassId::DatumShift, 0, 11.0));
-    ASSERT_TRUE(SetText(shift.get(), GeoClassId::XFormBase, 0, "Shift"));
+    ASSERT_TRUE(U32Prop::Set(shift.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 3));
+    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::DatumShift, ShiftProp::ShiftX, 11.0));
+    ASSERT_TRUE(TextProp::Set(shift.get(), GeoClassId::XFormBase, XFormBaseProp::Name, "Shift"));
     auto rotate = Make<VDatum>(GeoClassId::DatumShiftRotate);
-    ASSERT_TRUE(SetReal(rotate.get(), GeoClassId::DatumShiftRotate, 0, 0.25));
+    ASSERT_TRUE(RealProp::Set(rotate.get(), GeoClassId::DatumShiftRotate, RotationProp::XAxisRotation, 0.25));
     EXPECT_FALSE(rotate->Copy(shift.get()));
     rotate->CopyFrom(shift.get());
-    EXPECT_EQ(GetReal(rotate.get(), GeoClassId::DatumShift, 0), 11.0);
-    EXPECT_EQ(GetU32(rotate.get(), GeoClassId::DatumAndEllipsoid, 0), 3u);
-    EXPECT_EQ(GetReal(rotate.get(), GeoClassId::DatumShiftRotate, 0), 0.25);
-    EXPECT_EQ(GetText(rotate.get(), GeoClassId::XFormBase, 0), "Shift");
+    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShift, ShiftProp::ShiftX), 11.0);
+    EXPECT_EQ(U32Prop::Get(rotate.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 3u);
+    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShiftRotate, RotationProp::XAxisRotation), 0.25);
+    EXPECT_EQ(TextProp::Get(rotate.get(), GeoClassId::XFormBase, XFormBaseProp::Name), "Shift");
 }
 
 TEST(DatumClasses, InitialValuesByWayOfCreation) {
     auto withRecord = Make<VDatum>(GeoClassId::DatumShiftRotateScale, Made::kRecord);
     auto without = Make<VDatum>(GeoClassId::DatumShiftRotateScale, Made::kNoRecord);
     for (VDatum* d : {withRecord.get(), without.get()}) {
-        EXPECT_EQ(GetU32(d, GeoClassId::DatumAndEllipsoid, 0), 0u);
-        EXPECT_EQ(GetReal(d, GeoClassId::DatumShift, 1), 0.0);
-        EXPECT_EQ(GetReal(d, GeoClassId::DatumShiftRotate, 2), 0.0);
-        EXPECT_EQ(GetReal(d, GeoClassId::DatumShiftRotateScale, 0), 1.0);
+        EXPECT_EQ(U32Prop::Get(d, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 0u);
+        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShift, ShiftProp::ShiftY), 0.0);
+        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation), 0.0);
+        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor), 1.0);
     }
     auto user = Make<VDatum>(GeoClassId::CalculatedDatum, Made::kNoRecord);
-    EXPECT_EQ(GetReal(user.get(), GeoClassId::CalculatedDatum, 1), 6378137.0);
-    EXPECT_EQ(GetReal(user.get(), GeoClassId::CalculatedDatum, 9), 1.0);
+    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, UserDatumProp::SemiMajorAxis),
+              6378137.0);
+    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, UserDatumProp::ScaleFactor), 1.0);
     // With every parameter at its start the datum changes no point.
     double llh[3] = {0.7, 0.2, 10.0};
     user->Forward(nullptr, llh);

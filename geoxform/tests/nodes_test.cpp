@@ -52,12 +52,12 @@ void Distinguish(VXFormBase* node, double start) {
         if (level->IsPropReadOnly(index) || level->IsPropEnum(index)) continue;
         const uint32_t type = level->GetPropType(index);
         if (type == vtString) {
-            EXPECT_TRUE(SetText(node, level->GetId(), index, meta->GetName()));
+            EXPECT_TRUE(TextProp::Set(node, level->GetId(), index, meta->GetName()));
         } else if (type == vtUInt8) {
             const uint8_t zone = 33;
             EXPECT_TRUE(SvrSetPropValue(node, level->GetId(), index, &zone));
         } else if (TyGetBaseType(type) == vtReal) {
-            EXPECT_TRUE(SetReal(node, level->GetId(), index, start + 0.125 * flat))
+            EXPECT_TRUE(RealProp::Set(node, level->GetId(), index, start + 0.125 * flat))
                 << level->GetPropName(index);
         }
     }
@@ -103,7 +103,8 @@ TEST_P(EveryNode, ObjectStreamFormKeepsTheNameAndEveryParameter) {
         static_cast<VXFormBase*>(static_cast<VRtti*>(ThroughObjectStream(node.get(), c.id))));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetMetaClass(), node->GetMetaClass());
-    EXPECT_EQ(GetText(read.get(), GeoClassId::XFormBase, 0), GetText(node.get(), GeoClassId::XFormBase, 0));
+    EXPECT_EQ(TextProp::Get(read.get(), GeoClassId::XFormBase, XFormBaseProp::Name),
+              TextProp::Get(node.get(), GeoClassId::XFormBase, XFormBaseProp::Name));
     EXPECT_EQ(PayloadOf(read.get()), PayloadOf(node.get()));
 }
 
@@ -114,7 +115,7 @@ TEST_P(EveryNode, CopyTakesOnlyItsOwnClassAndCopiesEverything) {
     auto target = Make<VXFormBase>(c.id);
     EXPECT_TRUE(target->Copy(source.get()));
     EXPECT_EQ(PayloadOf(target.get()), PayloadOf(source.get()));
-    EXPECT_EQ(GetText(target.get(), GeoClassId::XFormBase, 0), c.name);
+    EXPECT_EQ(TextProp::Get(target.get(), GeoClassId::XFormBase, XFormBaseProp::Name), c.name);
     const uint32_t other = c.id == GeoClassId::XFormHelm ? GeoClassId::ShiftXForm : GeoClassId::XFormHelm;
     auto stranger = Make<VXFormBase>(other);
     const std::string before = PayloadOf(target.get());
@@ -125,13 +126,13 @@ TEST_P(EveryNode, CopyTakesOnlyItsOwnClassAndCopiesEverything) {
 TEST_P(EveryNode, CopyFromSharesTheNameReference) {
     const NodeClass& c = GetParam();
     auto source = Make<VXFormBase>(GeoClassId::HongKongXForm);
-    ASSERT_TRUE(SetText(source.get(), GeoClassId::XFormBase, 0, "Shared"));
+    ASSERT_TRUE(TextProp::Set(source.get(), GeoClassId::XFormBase, XFormBaseProp::Name, "Shared"));
     auto target = Make<VXFormBase>(c.id);
     target->CopyFrom(source.get());
     VString* a = nullptr;
     VString* b = nullptr;
-    SvrGetPropValue(source.get(), GeoClassId::XFormBase, 0, &a);
-    SvrGetPropValue(target.get(), GeoClassId::XFormBase, 0, &b);
+    SvrGetPropValue(source.get(), GeoClassId::XFormBase, XFormBaseProp::Name, &a);
+    SvrGetPropValue(target.get(), GeoClassId::XFormBase, XFormBaseProp::Name, &b);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a, b);
     a->Release();

@@ -22,13 +22,14 @@ TEST_P(PlaneShifts, ForwardGivesThePointAndInverseTheStart) {
     const PlaneCase& c = GetParam();
     auto node = Make<VTransform>(c.classId);
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftXForm, i, c.shift[i]));
+        ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftXForm, i, c.shift[i]));
     if (c.classId != GeoClassId::ShiftXForm) {
         for (uint16_t i = 0; i < 3; ++i)
-            ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftRotateXForm, i, c.rotation[i]));
+            ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateXForm, i, c.rotation[i]));
     }
     if (c.classId == GeoClassId::ShiftRotateScaleXForm) {
-        ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftRotateScaleXForm, 0, c.scale));
+        ASSERT_TRUE(
+            RealProp::Set(node.get(), GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor, c.scale));
     }
     double xyz[3] = {c.in[0], c.in[1], c.in[2]};
     node->Forward(xyz);
@@ -64,7 +65,7 @@ TEST(PlaneShiftClasses, RotationsTakeEffectThroughPropertiesAndPayloads) {
     double xyz[3] = {1, 0, 0};
     node->Forward(xyz);
     EXPECT_EQ(xyz[0], 1.0);
-    ASSERT_TRUE(SetReal(node.get(), GeoClassId::ShiftRotateXForm, 2, 0.1));
+    ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, 0.1));
     double turned[3] = {1, 0, 0};
     node->Forward(turned);
     EXPECT_NEAR(turned[0], cos(0.1), 1e-15);
@@ -82,19 +83,22 @@ TEST(PlaneShiftClasses, RotationsTakeEffectThroughPropertiesAndPayloads) {
 
 TEST(PlaneShiftClasses, WithoutARecordTheRotationsAreNullAndSoIsEveryPoint) {
     auto node = Make<VTransform>(GeoClassId::ShiftRotateScaleXForm, Made::kNoRecord);
-    EXPECT_TRUE(IsNull(GetReal(node.get(), GeoClassId::ShiftRotateXForm, 0)));
-    EXPECT_TRUE(IsNull(GetReal(node.get(), GeoClassId::ShiftRotateScaleXForm, 0)));
-    EXPECT_EQ(GetReal(node.get(), GeoClassId::ShiftXForm, 0), 0.0);
+    EXPECT_TRUE(objsvr::IsNullReal(
+        RealProp::Get(node.get(), GeoClassId::ShiftRotateXForm, RotationProp::XAxisRotation)));
+    EXPECT_TRUE(objsvr::IsNullReal(
+        RealProp::Get(node.get(), GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor)));
+    EXPECT_EQ(RealProp::Get(node.get(), GeoClassId::ShiftXForm, ShiftProp::ShiftX), 0.0);
     double xyz[3] = {1, 2, 3};
     node->Forward(xyz);
-    EXPECT_TRUE(IsNull(xyz[0]) && IsNull(xyz[1]) && IsNull(xyz[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(xyz[0]) && objsvr::IsNullReal(xyz[1]) && objsvr::IsNullReal(xyz[2]));
 }
 
 TEST(PlaneShiftClasses, CopyFromAShiftKeepsTheRotations) {
     auto shift = Make<VTransform>(GeoClassId::ShiftXForm);
-    ASSERT_TRUE(SetReal(shift.get(), GeoClassId::ShiftXForm, 1, 7.0));
+    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::ShiftXForm, ShiftProp::ShiftY, 7.0));
     auto rotate = Make<VTransform>(GeoClassId::ShiftRotateXForm);
-    ASSERT_TRUE(SetReal(rotate.get(), GeoClassId::ShiftRotateXForm, 2, kPi / 2));
+    ASSERT_TRUE(
+        RealProp::Set(rotate.get(), GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, kPi / 2));
     EXPECT_FALSE(rotate->Copy(shift.get()));
     rotate->CopyFrom(shift.get());
     double xyz[3] = {1, 0, 0};
@@ -105,8 +109,8 @@ TEST(PlaneShiftClasses, CopyFromAShiftKeepsTheRotations) {
 
 TEST(HongKongClass, DefaultsMapTheOriginToTheForwardShiftAndReturnBelowAMillimetre) {
     auto hk = Make<VTransform>(GeoClassId::HongKongXForm, Made::kNoRecord);
-    EXPECT_EQ(GetReal(hk.get(), GeoClassId::HongKongXForm, 0), 0.9999998373);
-    EXPECT_EQ(GetReal(hk.get(), GeoClassId::HongKongXForm, 7), -23.149125);
+    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, HongKongProp::ForwardA), 0.9999998373);
+    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, HongKongProp::InverseD), -23.149125);
     double xyz[3] = {0, 0, 12.5};
     hk->Forward(xyz);
     EXPECT_NEAR(xyz[0], -23.098331, 1e-9);
@@ -118,7 +122,8 @@ TEST(HongKongClass, DefaultsMapTheOriginToTheForwardShiftAndReturnBelowAMillimet
     EXPECT_LT(hypot(point[0] - 836000.0, point[1] - 820000.0), 0.001);
     double withNull[3] = {836000.0, 820000.0, kNull};
     hk->Forward(withNull);
-    EXPECT_TRUE(IsNull(withNull[0]) && IsNull(withNull[1]) && IsNull(withNull[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(withNull[0]) && objsvr::IsNullReal(withNull[1]) &&
+                objsvr::IsNullReal(withNull[2]));
 }
 
 TEST(HongKongClass, ZeroPayloadMapsEveryPointToTheOrigin) {
@@ -126,7 +131,7 @@ TEST(HongKongClass, ZeroPayloadMapsEveryPointToTheOrigin) {
     const std::string zeros(64, '\0');
     hk->Unpack(reinterpret_cast<const uint8_t*>(zeros.data()), 64);
     for (uint16_t i = 0; i < 8; ++i)
-        EXPECT_EQ(GetReal(hk.get(), GeoClassId::HongKongXForm, i), 0.0);
+        EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, i), 0.0);
     double xyz[3] = {836000.0, 820000.0, 7.0};
     hk->Forward(xyz);
     EXPECT_EQ(xyz[0], 0.0);
@@ -146,7 +151,7 @@ TEST_P(HelmClass, ForwardGivesThePointAndInverseReturnsTheStart) {
     const HelmCase& c = GetParam();
     auto helm = Make<VTransform>(GeoClassId::XFormHelm);
     for (uint16_t i = 0; i < 9; ++i)
-        ASSERT_TRUE(SetReal(helm.get(), GeoClassId::XFormHelm, i, c.params[i]));
+        ASSERT_TRUE(RealProp::Set(helm.get(), GeoClassId::XFormHelm, i, c.params[i]));
     double neh[3] = {c.in[0], c.in[1], c.in[2]};
     helm->Forward(neh);
     for (int i = 0; i < 3; ++i)
@@ -178,11 +183,12 @@ TEST(HelmClassCreation, IdentityWithARecordAndNullWithout) {
     EXPECT_EQ(neh[0], 100.0);
     EXPECT_EQ(neh[2], 3.0);
     auto blank = Make<VTransform>(GeoClassId::XFormHelm, Made::kNoRecord);
-    EXPECT_EQ(GetReal(blank.get(), GeoClassId::XFormHelm, 4), 0.0);
-    EXPECT_TRUE(IsNull(GetReal(blank.get(), GeoClassId::XFormHelm, 3)));
+    EXPECT_EQ(RealProp::Get(blank.get(), GeoClassId::XFormHelm, HelmPlaneProp::SlopeN), 0.0);
+    EXPECT_TRUE(
+        objsvr::IsNullReal(RealProp::Get(blank.get(), GeoClassId::XFormHelm, HelmPlaneProp::ScaleFactor)));
     double p[3] = {100.0, 200.0, 3.0};
     blank->Forward(p);
-    EXPECT_TRUE(IsNull(p[0]) && IsNull(p[1]) && IsNull(p[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(p[0]) && objsvr::IsNullReal(p[1]) && objsvr::IsNullReal(p[2]));
 }
 
 } // namespace

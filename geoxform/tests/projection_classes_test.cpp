@@ -16,16 +16,17 @@ double Dms(double d, double m, double s) {
 }
 
 void SetBase(VProjection* p, double fe, double fn, double lat0, double lon0) {
-    ASSERT_TRUE(SetReal(p, kBase, 0, fe));
-    ASSERT_TRUE(SetReal(p, kBase, 1, fn));
-    ASSERT_TRUE(SetReal(p, kBase, 2, lat0));
-    ASSERT_TRUE(SetReal(p, kBase, 3, lon0));
+    ASSERT_TRUE(RealProp::Set(p, kBase, 0, fe));
+    ASSERT_TRUE(RealProp::Set(p, kBase, 1, fn));
+    ASSERT_TRUE(RealProp::Set(p, kBase, 2, lat0));
+    ASSERT_TRUE(RealProp::Set(p, kBase, 3, lon0));
 }
 
 TEST(ProjectionClasses, TransverseMercatorOnTheGuidanceNoteExample) {
     auto tm = Make<VProjection>(GeoClassId::TransverseMercator);
     SetBase(tm.get(), 400000.0, -100000.0, 49.0 * kDeg, -2.0 * kDeg);
-    ASSERT_TRUE(SetReal(tm.get(), GeoClassId::TransverseMercator, 0, 0.9996012717));
+    ASSERT_TRUE(
+        RealProp::Set(tm.get(), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor, 0.9996012717));
     const XfEllipsoidPair airy = TableEllipsoid(1);
     const double llh[3] = {Dms(50, 30, 0), Dms(0, 30, 0), 12.0};
     double grid[3], back[3];
@@ -41,7 +42,7 @@ TEST(ProjectionClasses, TransverseMercatorOnTheGuidanceNoteExample) {
     EXPECT_NEAR(back[0], llh[0], 1e-10);
     EXPECT_NEAR(back[1], llh[1], 1e-10);
     // A new scale reaches the next conversion.
-    ASSERT_TRUE(SetReal(tm.get(), GeoClassId::TransverseMercator, 0, 1.0));
+    ASSERT_TRUE(RealProp::Set(tm.get(), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor, 1.0));
     double rescaled[3];
     tm->Forward(&airy, llh, rescaled);
     EXPECT_NEAR(rescaled[0] - 400000.0, (grid[0] - 400000.0) / 0.9996012717, 1e-3);
@@ -50,34 +51,34 @@ TEST(ProjectionClasses, TransverseMercatorOnTheGuidanceNoteExample) {
 TEST(ProjectionClasses, UtmZoneFixesTheOriginAndTheHemisphereTheFalseNorthing) {
     auto utm = Make<VProjection>(GeoClassId::UTM);
     const uint8_t zone = 31;
-    ASSERT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &zone));
+    ASSERT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, UtmProp::Zone, &zone));
     const double llh[3] = {0.0, 3.0 * kDeg, 0.0};
     double grid[3];
     utm->Forward(nullptr, llh, grid);
     EXPECT_NEAR(grid[0], 500000.0, 1e-6);
     EXPECT_NEAR(grid[1], 0.0, 1e-6);
-    ASSERT_TRUE(SetU32(utm.get(), GeoClassId::UTM, 1, nsSouth));
+    ASSERT_TRUE(U32Prop::Set(utm.get(), GeoClassId::UTM, UtmProp::Hemisphere, nsSouth));
     utm->Forward(nullptr, llh, grid);
     EXPECT_NEAR(grid[1], 10000000.0, 1e-6);
     for (uint8_t bad : {uint8_t(0), uint8_t(61)})
-        EXPECT_FALSE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &bad));
+        EXPECT_FALSE(SvrSetPropValue(utm.get(), GeoClassId::UTM, UtmProp::Zone, &bad));
     for (uint8_t good : {uint8_t(1), uint8_t(60)})
-        EXPECT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &good));
+        EXPECT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, UtmProp::Zone, &good));
 }
 
 TEST(ProjectionClasses, UtmPayloadIsTheZoneWidenedAndTheNorthFlag) {
     auto utm = Make<VProjection>(GeoClassId::UTM);
     const uint8_t zone = 33;
-    ASSERT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, 0, &zone));
-    ASSERT_TRUE(SetU32(utm.get(), GeoClassId::UTM, 1, nsSouth));
+    ASSERT_TRUE(SvrSetPropValue(utm.get(), GeoClassId::UTM, UtmProp::Zone, &zone));
+    ASSERT_TRUE(U32Prop::Set(utm.get(), GeoClassId::UTM, UtmProp::Hemisphere, nsSouth));
     EXPECT_EQ(PayloadOf(utm.get()), std::string("\x21\x00\x00", 3));
     const std::string north("\x21\x00\x05", 3);
     auto read = Make<VProjection>(GeoClassId::UTM);
     read->Unpack(reinterpret_cast<const uint8_t*>(north.data()), 3);
     uint8_t readZone = 0;
-    SvrGetPropValue(read.get(), GeoClassId::UTM, 0, &readZone);
+    SvrGetPropValue(read.get(), GeoClassId::UTM, UtmProp::Zone, &readZone);
     EXPECT_EQ(readZone, 33);
-    EXPECT_EQ(GetU32(read.get(), GeoClassId::UTM, 1), static_cast<uint32_t>(nsNorth));
+    EXPECT_EQ(U32Prop::Get(read.get(), GeoClassId::UTM, UtmProp::Hemisphere), static_cast<uint32_t>(nsNorth));
 }
 
 struct RoundTrip {
@@ -94,9 +95,9 @@ TEST_P(ProjectionRoundTrip, ForwardThenInverseReturnsEveryPointBelowAMillimetre)
     const RoundTrip& c = GetParam();
     auto p = Make<VProjection>(c.classId);
     SetBase(p.get(), c.fe, c.fn, c.lat0, c.lon0);
-    ASSERT_TRUE(SetReal(p.get(), c.classId, 0, c.own4));
+    ASSERT_TRUE(RealProp::Set(p.get(), c.classId, 0, c.own4));
     if (c.classId == GeoClassId::ObliqueMercator || c.classId == GeoClassId::Lambert2Parallel) {
-        ASSERT_TRUE(SetReal(p.get(), c.classId, 1, c.own5));
+        ASSERT_TRUE(RealProp::Set(p.get(), c.classId, 1, c.own5));
     }
     const XfEllipsoidPair pair = TableEllipsoid(c.ellipsoid);
     double worst = 0.0;
@@ -136,41 +137,47 @@ TEST(ProjectionClasses, NullInputGivesANullGridTriple) {
     const double llh[3] = {kNull, 0.1, 0.0};
     double grid[3] = {1, 2, 3};
     tm->Forward(nullptr, llh, grid);
-    EXPECT_TRUE(IsNull(grid[0]) && IsNull(grid[1]) && IsNull(grid[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(grid[0]) && objsvr::IsNullReal(grid[1]) && objsvr::IsNullReal(grid[2]));
 }
 
 TEST(ProjectionClasses, CreationWithARecordGivesAZeroOriginAndUnitScale) {
     auto withRecord = Make<VProjection>(GeoClassId::TransverseMercator);
     for (uint16_t i = 0; i < 4; ++i)
-        EXPECT_EQ(GetReal(withRecord.get(), kBase, i), 0.0);
-    EXPECT_EQ(GetReal(withRecord.get(), GeoClassId::TransverseMercator, 0), 1.0);
+        EXPECT_EQ(RealProp::Get(withRecord.get(), kBase, i), 0.0);
+    EXPECT_EQ(RealProp::Get(withRecord.get(), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor),
+              1.0);
     auto without = Make<VProjection>(GeoClassId::TransverseMercator, Made::kNoRecord);
     for (uint16_t i = 0; i < 4; ++i)
-        EXPECT_TRUE(IsNull(GetReal(without.get(), kBase, i)));
-    EXPECT_TRUE(IsNull(GetReal(without.get(), GeoClassId::TransverseMercator, 0)));
+        EXPECT_TRUE(objsvr::IsNullReal(RealProp::Get(without.get(), kBase, i)));
+    EXPECT_TRUE(objsvr::IsNullReal(
+        RealProp::Get(without.get(), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor)));
     auto stereo = Make<VProjection>(GeoClassId::DoubleStereoGraphic, Made::kNoRecord);
-    EXPECT_EQ(GetReal(stereo.get(), GeoClassId::DoubleStereoGraphic, 0), 1.0);
+    EXPECT_EQ(RealProp::Get(stereo.get(), GeoClassId::DoubleStereoGraphic, MethodScaleProp::ScaleFactor),
+              1.0);
     auto oblique = Make<VProjection>(GeoClassId::ObliqueMercator, Made::kNoRecord);
-    EXPECT_EQ(GetReal(oblique.get(), GeoClassId::ObliqueMercator, 0), 1.0);
-    EXPECT_TRUE(IsNull(GetReal(oblique.get(), GeoClassId::ObliqueMercator, 1)));
+    EXPECT_EQ(RealProp::Get(oblique.get(), GeoClassId::ObliqueMercator, ObliqueMercatorProp::ScaleFactor),
+              1.0);
+    EXPECT_TRUE(objsvr::IsNullReal(
+        RealProp::Get(oblique.get(), GeoClassId::ObliqueMercator, ObliqueMercatorProp::SkewAzimuth)));
     // A projection whose parameters are null gives null points.
     const double llh[3] = {0.8, 0.1, 0.0};
     double grid[3];
     without->Forward(nullptr, llh, grid);
-    EXPECT_TRUE(IsNull(grid[0]) && IsNull(grid[1]) && IsNull(grid[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(grid[0]) && objsvr::IsNullReal(grid[1]) && objsvr::IsNullReal(grid[2]));
 }
 
 TEST(ProjectionClasses, CopyFromAnotherProjectionTakesTheBaseValuesAndTheName) {
     auto oblique = Make<VProjection>(GeoClassId::ObliqueMercator);
     SetBase(oblique.get(), 1.0, 2.0, 0.3, 0.4);
-    ASSERT_TRUE(SetReal(oblique.get(), GeoClassId::ObliqueMercator, 0, 0.5));
-    ASSERT_TRUE(SetText(oblique.get(), GeoClassId::XFormBase, 0, "Oblique"));
+    ASSERT_TRUE(
+        RealProp::Set(oblique.get(), GeoClassId::ObliqueMercator, ObliqueMercatorProp::ScaleFactor, 0.5));
+    ASSERT_TRUE(TextProp::Set(oblique.get(), GeoClassId::XFormBase, XFormBaseProp::Name, "Oblique"));
     auto tm = Make<VProjection>(GeoClassId::TransverseMercator);
     tm->CopyFrom(oblique.get());
-    EXPECT_EQ(GetReal(tm.get(), kBase, 0), 1.0);
-    EXPECT_EQ(GetReal(tm.get(), kBase, 3), 0.4);
-    EXPECT_EQ(GetReal(tm.get(), GeoClassId::TransverseMercator, 0), 1.0);
-    EXPECT_EQ(GetText(tm.get(), GeoClassId::XFormBase, 0), "Oblique");
+    EXPECT_EQ(RealProp::Get(tm.get(), kBase, 0), 1.0);
+    EXPECT_EQ(RealProp::Get(tm.get(), kBase, 3), 0.4);
+    EXPECT_EQ(RealProp::Get(tm.get(), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor), 1.0);
+    EXPECT_EQ(TextProp::Get(tm.get(), GeoClassId::XFormBase, XFormBaseProp::Name), "Oblique");
 }
 
 } // namespace

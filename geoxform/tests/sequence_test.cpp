@@ -27,29 +27,29 @@ VXFormBase* NewNode(uint32_t classId) {
 Owned<VTransformSequence> ThreeNodeSequence() {
     auto seq = NewSequence();
     VXFormBase* datum = NewNode(GeoClassId::DatumShiftRotateScale);
-    SetU32(datum, GeoClassId::DatumAndEllipsoid, 0, 18);
-    SetReal(datum, GeoClassId::DatumShift, 0, -87.0);
-    SetReal(datum, GeoClassId::DatumShift, 1, -98.0);
-    SetReal(datum, GeoClassId::DatumShift, 2, -121.0);
-    SetReal(datum, GeoClassId::DatumShiftRotate, 2, 2e-6);
-    SetReal(datum, GeoClassId::DatumShiftRotateScale, 0, 1.000004);
+    U32Prop::Set(datum, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18);
+    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftX, -87.0);
+    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftY, -98.0);
+    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftZ, -121.0);
+    RealProp::Set(datum, GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation, 2e-6);
+    RealProp::Set(datum, GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor, 1.000004);
     VXFormBase* tm = NewNode(GeoClassId::TransverseMercator);
-    SetReal(tm, GeoClassId::ProjectionBase, 0, 500000.0);
-    SetReal(tm, GeoClassId::ProjectionBase, 3, 9.0 * kDeg);
-    SetReal(tm, GeoClassId::TransverseMercator, 0, 0.9996);
-    SetText(tm, GeoClassId::XFormBase, 0, "TM 9E");
+    RealProp::Set(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting, 500000.0);
+    RealProp::Set(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLongitude, 9.0 * kDeg);
+    RealProp::Set(tm, GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor, 0.9996);
+    TextProp::Set(tm, GeoClassId::XFormBase, XFormBaseProp::Name, "TM 9E");
     VXFormBase* plane = NewNode(GeoClassId::ShiftRotateScaleXForm);
-    SetReal(plane, GeoClassId::ShiftXForm, 0, -400000.0);
-    SetReal(plane, GeoClassId::ShiftXForm, 1, -5200000.0);
-    SetReal(plane, GeoClassId::ShiftRotateXForm, 2, 0.001);
-    SetReal(plane, GeoClassId::ShiftRotateScaleXForm, 0, 1.00001);
+    RealProp::Set(plane, GeoClassId::ShiftXForm, ShiftProp::ShiftX, -400000.0);
+    RealProp::Set(plane, GeoClassId::ShiftXForm, ShiftProp::ShiftY, -5200000.0);
+    RealProp::Set(plane, GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, 0.001);
+    RealProp::Set(plane, GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor, 1.00001);
     EXPECT_TRUE(seq->CanAppend(GeoClassId::DatumShiftRotateScale));
     EXPECT_TRUE(seq->AppendNode(datum));
     EXPECT_TRUE(seq->CanAppend(GeoClassId::TransverseMercator));
     EXPECT_TRUE(seq->AppendNode(tm));
     EXPECT_TRUE(seq->CanAppend(GeoClassId::ShiftRotateScaleXForm));
     EXPECT_TRUE(seq->AppendNode(plane));
-    SetText(seq.get(), kSeq, 0, "Three nodes");
+    TextProp::Set(seq.get(), kSeq, 0, "Three nodes");
     return seq;
 }
 
@@ -61,11 +61,11 @@ std::string RecordOf(VTransformSequence* seq) {
 
 TEST(Sequences, OutputSystemFollowsTheChain) {
     auto seq = NewSequence();
-    EXPECT_EQ(GetU32(seq.get(), kSeq, 5), 1u);
-    EXPECT_EQ(GetU32(seq.get(), kSeq, 4), 1u);
-    EXPECT_EQ(GetReal(seq.get(), kSeq, 2), 6378137.0);
+    EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 5), 1u);
+    EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 4), 1u);
+    EXPECT_EQ(RealProp::Get(seq.get(), kSeq, 2), 6378137.0);
     ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::TransverseMercator)));
-    EXPECT_EQ(GetU32(seq.get(), kSeq, 5), 2u);
+    EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 5), 2u);
     EXPECT_FALSE(seq->CanAppend(GeoClassId::DatumShift));
     EXPECT_TRUE(seq->CanAppend(GeoClassId::ShiftXForm));
     EXPECT_TRUE(seq->CanAppend(GeoClassId::UTM)); // grid back to geodetic
@@ -85,7 +85,7 @@ TEST(Sequences, ForwardThenInverseAllReturnsTheStart) {
     double geodetic[3] = {start[0], start[1], start[2]}, grid[3];
     seq->ForwardAll(geodetic, grid);
     EXPECT_GT(fabs(grid[0]) + fabs(grid[1]), 1000.0);
-    EXPECT_FALSE(IsNull(grid[0]));
+    EXPECT_FALSE(objsvr::IsNullReal(grid[0]));
     seq->InverseAll(geodetic, grid);
     EXPECT_NEAR(geodetic[0], start[0], 1e-11);
     EXPECT_NEAR(geodetic[1], start[1], 1e-11);
@@ -114,13 +114,14 @@ TEST(Sequences, NullCoordinatesAndChainsThatAreNotValid) {
     auto seq = ThreeNodeSequence();
     double geodetic[3] = {kNull, 0.1, 0.0}, grid[3] = {1, 2, 3};
     seq->ForwardAll(geodetic, grid);
-    EXPECT_TRUE(IsNull(grid[0]) && IsNull(grid[2]) && IsNull(geodetic[1]));
+    EXPECT_TRUE(objsvr::IsNullReal(grid[0]) && objsvr::IsNullReal(grid[2]) &&
+                objsvr::IsNullReal(geodetic[1]));
     // A chain made invalid by its start gives no value instead of mixing kinds.
-    ASSERT_TRUE(SetU32(seq.get(), kSeq, 4, 2));
-    EXPECT_EQ(GetU32(seq.get(), kSeq, 5), 0u);
+    ASSERT_TRUE(U32Prop::Set(seq.get(), kSeq, 4, 2));
+    EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 5), 0u);
     double g[3] = {0.8, 0.1, 0.0}, p[3] = {1, 2, 3};
     seq->ForwardAll(g, p);
-    EXPECT_TRUE(IsNull(p[0]) && IsNull(g[0]));
+    EXPECT_TRUE(objsvr::IsNullReal(p[0]) && objsvr::IsNullReal(g[0]));
 }
 
 TEST(Sequences, SixPlacesAndDeletion) {
@@ -147,11 +148,11 @@ TEST(Sequences, SixPlacesAndDeletion) {
 
 TEST(Sequences, EllipsoidChoiceSetsThePairAndRefusesAnIndexOutsideTheTable) {
     auto seq = NewSequence();
-    EXPECT_TRUE(SetU32(seq.get(), kSeq, 1, 18));
-    EXPECT_EQ(GetReal(seq.get(), kSeq, 2), 6378388.0);
-    EXPECT_EQ(GetReal(seq.get(), kSeq, 3), 297.0);
-    EXPECT_FALSE(SetU32(seq.get(), kSeq, 1, 27));
-    EXPECT_EQ(GetU32(seq.get(), kSeq, 1), 18u);
+    EXPECT_TRUE(U32Prop::Set(seq.get(), kSeq, 1, 18));
+    EXPECT_EQ(RealProp::Get(seq.get(), kSeq, 2), 6378388.0);
+    EXPECT_EQ(RealProp::Get(seq.get(), kSeq, 3), 297.0);
+    EXPECT_FALSE(U32Prop::Set(seq.get(), kSeq, 1, 27));
+    EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 1), 18u);
 }
 
 TEST(Sequences, RecordRoundTripGivesTheSameSequence) {
@@ -163,8 +164,8 @@ TEST(Sequences, RecordRoundTripGivesTheSameSequence) {
     ASSERT_TRUE(
         copy->Unpack(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint16_t>(record.size())));
     EXPECT_EQ(RecordOf(copy.get()), record);
-    EXPECT_EQ(GetText(copy.get(), kSeq, 0), "Three nodes");
-    EXPECT_EQ(GetText(copy->GetNode(1), GeoClassId::XFormBase, 0), "TM 9E");
+    EXPECT_EQ(TextProp::Get(copy.get(), kSeq, 0), "Three nodes");
+    EXPECT_EQ(TextProp::Get(copy->GetNode(1), GeoClassId::XFormBase, XFormBaseProp::Name), "TM 9E");
     const double start[3] = {47.5 * kDeg, 8.25 * kDeg, 480.0};
     double g1[3] = {start[0], start[1], start[2]}, p1[3], g2[3] = {start[0], start[1], start[2]}, p2[3];
     seq->ForwardAll(g1, p1);
@@ -209,7 +210,7 @@ TEST(Sequences, ARecordThatWouldExceed512BytesIsRefused) {
     const std::string longName(120, 'n');
     for (int i = 0; i < 6; ++i) {
         VXFormBase* node = NewNode(GeoClassId::UserDatum);
-        SetText(node, GeoClassId::XFormBase, 0, longName.c_str());
+        TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name, longName.c_str());
         ASSERT_TRUE(seq->AppendNode(node));
     }
     uint8_t buffer[XF_RECORD_MAX];
@@ -233,7 +234,7 @@ TEST(Sequences, CopyGivesTheCopyNodesOfItsOwn) {
     seq.reset(); // the copy's nodes outlive the original
     double g[3] = {47.5 * kDeg, 8.25 * kDeg, 480.0}, p[3];
     copy->ForwardAll(g, p);
-    EXPECT_FALSE(IsNull(p[0]));
+    EXPECT_FALSE(objsvr::IsNullReal(p[0]));
     auto stranger = Make<VRtti>(GeoClassId::HongKongXForm);
     EXPECT_FALSE(copy->Copy(stranger.get()));
 }

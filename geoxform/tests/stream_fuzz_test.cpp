@@ -42,7 +42,7 @@ Owned<VXFormStream> RandomStream(const std::string& folder, std::mt19937& random
     for (int s = 0; s < count; ++s) {
         VObject::Ctor ctor = {0};
         auto* seq = static_cast<VTransformSequence*>(static_cast<VRtti*>(SvrCreateObject(kSeq, &ctor)));
-        SetText(seq, kSeq, 0, ("S" + std::to_string(random() % 1000)).c_str());
+        TextProp::Set(seq, kSeq, 0, ("S" + std::to_string(random() % 1000)).c_str());
         std::vector<uint32_t> chain = {kDatums[random() % 6], kProjections[random() % 6],
                                        kPlanes[random() % 5]};
         chain.resize(1 + random() % 3);

@@ -1,6 +1,7 @@
 // The transformation stream: opening and saving transformation files of a folder in both
 // forms, and the list of sequences.
 #include "classsupport.h"
+#include "baselib/angles.h"
 
 #include "geoxform/kernel/xffile.h"
 #include "objserver/fmtparse.h"
@@ -32,7 +33,7 @@ VXFormBase* NewNode(uint32_t classId) {
 
 VTransformSequence* NewSequence(const char* name) {
     auto* seq = static_cast<VTransformSequence*>(static_cast<VRtti*>(MakeObject(kSeq)));
-    SetText(seq, kSeq, 0, name);
+    TextProp::Set(seq, kSeq, 0, name);
     return seq;
 }
 
@@ -60,15 +61,15 @@ void FillNode(VXFormBase* node, std::mt19937_64* random) {
         if (level->IsPropReadOnly(index)) continue;
         const uint32_t type = level->GetPropType(index);
         if (level->IsPropEnum(index)) {
-            if (level->GetId() == GeoClassId::UTM) SetU32(node, GeoClassId::UTM, index, nsSouth);
+            if (level->GetId() == GeoClassId::UTM) U32Prop::Set(node, GeoClassId::UTM, index, nsSouth);
             continue;
         }
         if (type == vtUInt8) {
             const uint8_t zone = 47;
             SvrSetPropValue(node, level->GetId(), index, &zone);
         } else if (type != vtString) {
-            SetReal(node, level->GetId(), index,
-                    unit(*random) * pow(10.0, static_cast<int>((*random)() % 9) - 3));
+            RealProp::Set(node, level->GetId(), index,
+                          unit(*random) * pow(10.0, static_cast<int>((*random)() % 9) - 3));
         }
     }
 }
@@ -89,17 +90,18 @@ Owned<VXFormStream> FullStream(const std::string& folder) {
     int n = 0;
     for (const auto& chain : chains) {
         VTransformSequence* seq = NewSequence(("Sequence " + std::to_string(++n)).c_str());
-        SetReal(seq, kSeq, 2, 6378137.0 + n * 0.001);
-        SetReal(seq, kSeq, 3, 298.257223563 + n * 1e-9);
+        RealProp::Set(seq, kSeq, 2, 6378137.0 + n * 0.001);
+        RealProp::Set(seq, kSeq, 3, 298.257223563 + n * 1e-9);
         for (uint32_t classId : chain) {
             VXFormBase* node = NewNode(classId);
             FillNode(node, &random);
-            SetText(node, GeoClassId::XFormBase, 0, ("Node " + std::to_string(classId)).c_str());
+            TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name,
+                          ("Node " + std::to_string(classId)).c_str());
             EXPECT_TRUE(seq->AppendNode(node));
         }
         EXPECT_TRUE(stream->AddSequence(seq));
     }
-    SetText(stream.get(), kStream, 1, "Every class");
+    TextProp::Set(stream.get(), kStream, 1, "Every class");
     stream->SetFileKind(XF_FILE_KIND_ZONE);
     return stream;
 }
@@ -119,17 +121,18 @@ TEST_F(StreamTest, SevenLinesGiveOneTransverseMercatorNode) {
           "ScaleF=0.9996\r\n");
     auto stream = StreamOn(folder.Path());
     ASSERT_EQ(stream->Open("seven.xfm", true, false), 1);
-    EXPECT_EQ(GetText(stream.get(), kStream, 1), "Test");
-    EXPECT_EQ(GetText(stream.get(), kStream, 0), "seven.xfm");
+    EXPECT_EQ(TextProp::Get(stream.get(), kStream, 1), "Test");
+    EXPECT_EQ(TextProp::Get(stream.get(), kStream, 0), "seven.xfm");
     VTransformSequence* seq = stream->GetSequence(0);
     ASSERT_TRUE(seq);
-    EXPECT_EQ(GetText(seq, kSeq, 0), "S1");
-    EXPECT_EQ(GetU32(seq, kSeq, 4), 1u);
+    EXPECT_EQ(TextProp::Get(seq, kSeq, 0), "S1");
+    EXPECT_EQ(U32Prop::Get(seq, kSeq, 4), 1u);
     ASSERT_EQ(seq->NodeCount(), 1);
     EXPECT_EQ(seq->GetNode(0)->GetMetaClass()->GetId(), GeoClassId::TransverseMercator);
-    EXPECT_EQ(GetReal(seq->GetNode(0), GeoClassId::TransverseMercator, 0), 0.9996);
-    EXPECT_EQ(GetText(seq, kSeq, 6), "seven.xfm");
-    EXPECT_EQ(GetText(seq, kSeq, 8), folder.Path());
+    EXPECT_EQ(RealProp::Get(seq->GetNode(0), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor),
+              0.9996);
+    EXPECT_EQ(TextProp::Get(seq, kSeq, 6), "seven.xfm");
+    EXPECT_EQ(TextProp::Get(seq, kSeq, 8), folder.Path());
 }
 
 // An installation that wrote its files through the formats' defaults wrote angles in degrees,
@@ -139,7 +142,7 @@ TEST_F(StreamTest, AnglesWrittenThroughTheDefaultFormatsReadBack) {
         static_cast<VFmtParse*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VFmtParseAll, nullptr))));
     ASSERT_TRUE(units);
     units->ResetDefaults();
-    const double latitude = (49.0 + 30.0 / 60 + 15.25 / 3600) * 3.14159265358979323846 / 180;
+    const double latitude = (49.0 + 30.0 / 60 + 15.25 / 3600) * baselib::kPi / 180;
     char text[200] = "";
     ASSERT_TRUE(units->Format(vtLat, &latitude, text, sizeof text));
     ASSERT_NE(strchr(text, '\''), nullptr) << text; // minutes and seconds, not a plain number
@@ -149,8 +152,10 @@ TEST_F(StreamTest, AnglesWrittenThroughTheDefaultFormatsReadBack) {
     auto stream = StreamOn(folder.Path());
     ASSERT_EQ(stream->Open("formats.xfm", true, false), 1);
     VXFormBase* node = stream->GetSequence(0)->GetNode(0);
-    EXPECT_NEAR(GetReal(node, GeoClassId::ProjectionBase, 2), latitude, 1e-9); // 0.0001" is 5e-10 rad
-    EXPECT_EQ(GetReal(node, GeoClassId::ProjectionBase, 3), -0.034906585039886591);
+    EXPECT_NEAR(RealProp::Get(node, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLatitude), latitude,
+                1e-9); // 0.0001" is 5e-10 rad
+    EXPECT_EQ(RealProp::Get(node, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLongitude),
+              -0.034906585039886591);
 }
 
 struct TextCase {
@@ -191,9 +196,10 @@ TEST_F(StreamTest, TextValuesReadWithTheNullTextAndPlainNumbers) {
     ASSERT_EQ(stream->Open("values.xfm", true, false), 1);
     EXPECT_EQ(stream->GetFileKind(), XF_FILE_KIND_DATUM);
     VXFormBase* tm = stream->GetSequence(0)->GetNode(0);
-    EXPECT_TRUE(IsNull(GetReal(tm, GeoClassId::ProjectionBase, 0)));
-    EXPECT_EQ(GetReal(tm, GeoClassId::ProjectionBase, 1), -1500.0);
-    EXPECT_EQ(GetReal(tm, GeoClassId::ProjectionBase, 2), 0.25);
+    EXPECT_TRUE(
+        objsvr::IsNullReal(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting)));
+    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseNorthing), -1500.0);
+    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLatitude), 0.25);
 }
 
 TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
@@ -207,11 +213,11 @@ TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
     ASSERT_EQ(read->Open("every.xfm", true, false), 6);
     EXPECT_EQ(Records(read.get()), before);
     EXPECT_EQ(read->GetFileKind(), XF_FILE_KIND_ZONE);
-    EXPECT_EQ(GetText(read.get(), kStream, 1), "Every class");
+    EXPECT_EQ(TextProp::Get(read.get(), kStream, 1), "Every class");
     // The Hong Kong defaults survive, digit for digit.
     auto hk = StreamOn(folder.Path());
     VTransformSequence* seq = NewSequence("HK");
-    ASSERT_TRUE(SetU32(seq, kSeq, 4, 2));
+    ASSERT_TRUE(U32Prop::Set(seq, kSeq, 4, 2));
     ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::HongKongXForm)));
     hk->AddSequence(seq);
     ASSERT_TRUE(hk->Save("hk.xfm", true));
@@ -223,7 +229,7 @@ TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
     const double defaults[] = {0.9999998373, -0.000027858, -23.098331, 23.149765,
                                1.0000001619, 0.000027858,  23.098979,  -23.149125};
     for (uint16_t i = 0; i < 8; ++i)
-        EXPECT_EQ(Bits(GetReal(node, GeoClassId::HongKongXForm, i)), Bits(defaults[i]));
+        EXPECT_EQ(Bits(RealProp::Get(node, GeoClassId::HongKongXForm, i)), Bits(defaults[i]));
 }
 
 TEST_F(StreamTest, BinarySaveThenOpenKeepsEveryRecord) {
@@ -234,8 +240,8 @@ TEST_F(StreamTest, BinarySaveThenOpenKeepsEveryRecord) {
     EXPECT_EQ(Records(read.get()), Records(stream.get()));
     EXPECT_EQ(read->GetDeclaredCount(), 6);
     EXPECT_EQ(read->GetFileKind(), XF_FILE_KIND_ZONE);
-    EXPECT_EQ(GetText(read.get(), kStream, 1), "Every class");
-    EXPECT_EQ(GetText(read->GetSequence(2), kSeq, 6), "every.xfm");
+    EXPECT_EQ(TextProp::Get(read.get(), kStream, 1), "Every class");
+    EXPECT_EQ(TextProp::Get(read->GetSequence(2), kSeq, 6), "every.xfm");
 }
 
 TEST_F(StreamTest, BinarySaveBesideFilesZeroAndOneUsesTwoAndLeavesOnlyTheTarget) {
@@ -266,16 +272,16 @@ TEST_F(StreamTest, SavesThatCannotBeFaithfulAreRefusedAndKeepTheOldFile) {
     stream->AddSequence(seq);
     EXPECT_FALSE(stream->Save("keep.xfm", true));
     EXPECT_EQ(testkit::ReadFileBytes(folder.File("keep.xfm")), "old");
-    EXPECT_EQ(GetText(seq, kSeq, 6), "<none>"); // a failed save names no origin
+    EXPECT_EQ(TextProp::Get(seq, kSeq, 6, "<none>"), "<none>"); // a failed save names no origin
     // A record above 512 bytes stops the binary save.
     VTransformSequence* big = NewSequence(std::string(200, 'b').c_str());
     for (int i = 0; i < 5; ++i) {
         VXFormBase* node = NewNode(GeoClassId::UserDatum);
-        SetText(node, GeoClassId::XFormBase, 0, std::string(30, 'n').c_str());
+        TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name, std::string(30, 'n').c_str());
         big->AppendNode(node);
     }
     stream->AddSequence(big);
-    SetText(seq, kSeq, 0, "plain");
+    TextProp::Set(seq, kSeq, 0, "plain");
     EXPECT_FALSE(stream->Save("keep.xfm", false));
     EXPECT_EQ(testkit::ReadFileBytes(folder.File("keep.xfm")), "old");
     EXPECT_EQ(GetFileAttributesA(folder.File("0").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -289,17 +295,17 @@ TEST_F(StreamTest, OpenAppendsAndHeaderOnlyReadsOnlyTheHeader) {
     ASSERT_EQ(stream->Open("binary.xfm", true, false), 6);
     ASSERT_EQ(stream->Open("text.xfm", false, false), 6);
     EXPECT_EQ(stream->SequenceCount(), 12);
-    EXPECT_EQ(GetText(stream->GetSequence(5), kSeq, 6), "binary.xfm");
-    EXPECT_EQ(GetText(stream->GetSequence(6), kSeq, 6), "text.xfm");
+    EXPECT_EQ(TextProp::Get(stream->GetSequence(5), kSeq, 6), "binary.xfm");
+    EXPECT_EQ(TextProp::Get(stream->GetSequence(6), kSeq, 6), "text.xfm");
     for (const char* name : {"binary.xfm", "text.xfm"}) {
         auto header = StreamOn(folder.Path());
         EXPECT_EQ(header->Open(name, true, true), 0) << name;
         EXPECT_EQ(header->SequenceCount(), 0) << name;
-        EXPECT_EQ(GetText(header.get(), kStream, 1), "Every class") << name;
+        EXPECT_EQ(TextProp::Get(header.get(), kStream, 1), "Every class") << name;
         EXPECT_EQ(header->GetFileKind(), XF_FILE_KIND_ZONE) << name;
     }
     EXPECT_EQ(stream->Open("missing.xfm", true, false), 0);
-    EXPECT_EQ(GetText(stream.get(), kStream, 0), "missing.xfm");
+    EXPECT_EQ(TextProp::Get(stream.get(), kStream, 0), "missing.xfm");
     EXPECT_EQ(stream->SequenceCount(), 12); // a file that cannot be opened clears nothing
 }
 
@@ -346,10 +352,10 @@ TEST_F(StreamTest, UserWordsDirectoryAndCopy) {
     stream->SetUserWordB(9);
     EXPECT_EQ(stream->GetUserWordA(), 7u);
     EXPECT_EQ(stream->GetUserWordB(), 9u);
-    EXPECT_EQ(GetText(stream.get(), kStream, 2), folder.Path());
-    EXPECT_FALSE(SetText(stream.get(), kStream, 2, "C:\\elsewhere"));
+    EXPECT_EQ(TextProp::Get(stream.get(), kStream, 2), folder.Path());
+    EXPECT_FALSE(TextProp::Set(stream.get(), kStream, 2, "C:\\elsewhere"));
     auto other = StreamOn("");
-    EXPECT_EQ(GetText(other.get(), kStream, 2), "");
+    EXPECT_EQ(TextProp::Get(other.get(), kStream, 2), "");
     EXPECT_TRUE(other->Copy(stream.get()));
     auto seq = Make<VRtti>(kSeq);
     EXPECT_FALSE(other->Copy(seq.get()));

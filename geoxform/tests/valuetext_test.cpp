@@ -1,5 +1,6 @@
 // Values of transformation text files: written exactly, read with either decimal character.
 #include "valuetext.h"
+#include "baselib/angles.h"
 
 #include "geoxform/kernel/xfpayload.h"
 
@@ -42,7 +43,7 @@ TEST(RealText, WritesTheShortestDecimalThatReadsBack) {
     };
     for (const Written& c : cases)
         EXPECT_EQ(Format(c.value), c.text);
-    EXPECT_EQ(Format(XfNullReal()), "<Null>");
+    EXPECT_EQ(Format(objsvr::NullReal()), "<Null>");
     EXPECT_EQ(Format(1.0 / 0.0), "inf");
     EXPECT_EQ(Format(-1.0 / 0.0), "-inf");
 }
@@ -61,7 +62,7 @@ TEST(RealText, EveryDoubleReadsBackBitForBit) {
     }
     // Angles in radians as a projection holds them.
     for (double degrees = -180.0; degrees <= 180.0; degrees += 0.37) {
-        const double radians = degrees * 0.017453292519943295;
+        const double radians = degrees * baselib::kRadiansPerDegree;
         double back = 0.0;
         ASSERT_TRUE(xfm::ParseReal(Format(radians).c_str(), ',', &back));
         ASSERT_EQ(Bits(back), Bits(radians));

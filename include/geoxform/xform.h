@@ -15,6 +15,7 @@
 #pragma once
 
 #include "geoxform/kernel/xftypes.h"
+#include "geoxform/xformprops.h"
 #include "objserver/objects.h"
 
 class VTransformSequence;
@@ -166,9 +167,7 @@ public:
     virtual void Visit(VXFormBase* node) = 0;
 };
 
-// A named chain of at most six nodes. Properties (0x1007): 0 Name, 1 Ellipsoid (enumeration 9),
-// 2 SemiMajorAxis, 3 Flattening, 4 InputSystem (1 or 2), 5 OutputSystem (read through the
-// chain), 6 OriginFile, 7 OriginFileDesc, 8 OriginDirectory.
+// A named chain of at most six nodes, with the properties of SequenceProp.
 class VTransformSequence : public VRtti {
 public:
     // Both triples change in place; the input is the geodetic triple when the chain starts

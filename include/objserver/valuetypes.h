@@ -12,6 +12,7 @@
 #pragma once
 
 #include "objserver/objsvrdefs.h"
+#include "objserver/nullreal.h"
 
 enum ValueType : uint32_t {
     vtNull = 0,           // "<Null>", size 0, no null value (always null)
@@ -70,8 +71,9 @@ enum ValueType : uint32_t {
 
 constexpr uint32_t kValueTypeCount = 52;
 
-// Null values by root type. REAL is null for either quiet-NaN pattern below (no other NaN);
-// TySetNull stores kNullRealBits. OBJECT and STRING are null for a null or unreadable pointer.
+// Null values by root type. REAL is null for either quiet-NaN pattern of objserver/nullreal.h
+// (no other NaN); TySetNull stores kNullRealBits. OBJECT and STRING are null for a null or unreadable
+// pointer.
 constexpr uint8_t kNullChar = 0;
 constexpr uint8_t kNullSInt8 = 0x80;
 constexpr uint8_t kNullUInt8 = 0xFF;
@@ -83,8 +85,6 @@ constexpr int32_t kNullDate = INT32_MIN;
 constexpr uint32_t kNullTime = 0xFFFFFFFF;
 constexpr uint32_t kNullGpsSecond = 0xFFFFFFFF;
 constexpr uint32_t kNullEnumValue = 0xFFFFFFFF;
-constexpr uint64_t kNullRealBits = 0xFFF8000000000000ull;
-constexpr uint64_t kNullRealBitsPositive = 0x7FF8000000000000ull;
 constexpr uint64_t kPlusInfinityBits = 0x7FF0000000000000ull;
 constexpr uint64_t kMinusInfinityBits = 0xFFF0000000000000ull;
 

@@ -21,31 +21,33 @@
 class VDB;
 
 // Local property indexes of the VFieldBook level (class 0x4317).
-enum FieldBookProp : uint16_t {
-    fbRecordNumber,       // "Record Number", UINT32: the key of the project's field-book list
-    fbName,               // "Name", STRING
-    fbHorizontalAngle,    // "Horizontal Angle", ENUM: 0 right, 1 left
-    fbApplyPrismConstant, // "Apply Prism Constant", BOOL
-    fbPrismConstant,      // "Prism Constant", PRISMCONST (metres)
-    fbApplyPPMCorrection, // "Apply PPM Correction", BOOL
-    fbPPMCorrection,      // "PPM Correction", SINT16 (parts per million)
-    fbApplyTransform,     // "Apply Transfromation", BOOL: apply HelmXForm to the reduced points
-    fbRenumber,           // "Renumber FieldBook", ENUM: 0 none, 1 start from, 2 add to existing
-    fbStartRenumberFrom,  // "Start Renumber From", STRING
-    fbAddToExisting,      // "Add To Existing", STRING
-    fbAtmosphereCorr,     // "Atmosphere Correction", BOOL
-    fbSeaLevelCorr,       // "Sea Level Correction", BOOL
-    fbCurvRefractionCorr, // "CR Correction", BOOL
-    fbRefractionConstant, // "Refraction Constant", ENUM: 0 constant 1 (0.14), 1 constant 2 (0.20)
-    fbApplyScaleFactor,   // "Apply Scale Factor", BOOL
-    fbScaleFactor,        // "Scale Factor", SCALEF
-    fbIncludeElevation,   // "Include Elevation", BOOL
-    fbCalibrated,         // "Calibrated", BOOL
-    fbSelected,           // "Selected", BOOL: the field book takes part in reductions
-    fbVQXType,            // "VQX Type", ENUM
-    fbHelmXForm,          // "HelmXForm", OBJECT of class 0x2014, read-only, owned
-    fbPlaneCurvatureCorr, // "Plane Curvature Correction", BOOL
-    kFieldBookPropCount
+struct FieldBookProp {
+    enum : uint16_t {
+        RecordNumber,       // "Record Number", UINT32: the key of the project's field-book list
+        Name,               // "Name", STRING
+        HorizontalAngle,    // "Horizontal Angle", ENUM: 0 right, 1 left
+        ApplyPrismConstant, // "Apply Prism Constant", BOOL
+        PrismConstant,      // "Prism Constant", PRISMCONST (metres)
+        ApplyPPMCorrection, // "Apply PPM Correction", BOOL
+        PPMCorrection,      // "PPM Correction", SINT16 (parts per million)
+        ApplyTransform,     // "Apply Transfromation", BOOL: apply HelmXForm to the reduced points
+        Renumber,           // "Renumber FieldBook", ENUM: 0 none, 1 start from, 2 add to existing
+        StartRenumberFrom,  // "Start Renumber From", STRING
+        AddToExisting,      // "Add To Existing", STRING
+        AtmosphereCorr,     // "Atmosphere Correction", BOOL
+        SeaLevelCorr,       // "Sea Level Correction", BOOL
+        CurvRefractionCorr, // "CR Correction", BOOL
+        RefractionConstant, // "Refraction Constant", ENUM: 0 constant 1 (0.14), 1 constant 2 (0.20)
+        ApplyScaleFactor,   // "Apply Scale Factor", BOOL
+        ScaleFactor,        // "Scale Factor", SCALEF
+        IncludeElevation,   // "Include Elevation", BOOL
+        Calibrated,         // "Calibrated", BOOL
+        Selected,           // "Selected", BOOL: the field book takes part in reductions
+        VQXType,            // "VQX Type", ENUM
+        HelmXForm,          // "HelmXForm", OBJECT of class 0x2014, read-only, owned
+        PlaneCurvatureCorr, // "Plane Curvature Correction", BOOL
+        Count
+    };
 };
 
 // Slot order is part of the interface: 0-9 are the root slots.

@@ -14,17 +14,21 @@
 #include "recschema/schemaobject.h"
 
 // Local property indexes of the VMru level (class 0x434A).
-enum MruProp : uint16_t {
-    mruCount, // "MRU Count", INT: texts held
-    mruMax,   // "MRU Max", INT: texts kept at most
-    kMruPropCount
+struct MruProp {
+    enum : uint16_t {
+        TextCount, // "MRU Count", INT: texts held
+        Max,       // "MRU Max", INT: texts kept at most
+        Count
+    };
 };
 
 // Local property indexes of the VMruString level (class 0x434B).
-enum MruStringProp : uint16_t {
-    mruString, // "MRU String", STRING
-    mruOrder,  // "MRU Order", UINT32: 1 for the first text ever added to its list, then counting up
-    kMruStringPropCount
+struct MruStringProp {
+    enum : uint16_t {
+        String, // "MRU String", STRING
+        Order,  // "MRU Order", UINT32: 1 for the first text ever added to its list, then counting up
+        Count
+    };
 };
 
 class VMruString : public VSchemaObject {

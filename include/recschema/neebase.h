@@ -10,13 +10,15 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VNEEBase level.
-enum NEEBaseProp : uint16_t {
-    neReducedPointId, // "Point ID", label "Reduced Point", STRING, category 8: the working id
-    neNorthing,       // "Northing", NORTH, metres
-    neEasting,        // "Easting", EAST, metres
-    neElevation,      // "Elevation", ELEV, metres
-    nePointId,        // "Point ID", label "PointID", STRING: the id as recorded; lines are written from it
-    kNEEBasePropCount
+struct NEEBaseProp {
+    enum : uint16_t {
+        ReducedPointId, // "Point ID", label "Reduced Point", STRING, category 8: the working id
+        Northing,       // "Northing", NORTH, metres
+        Easting,        // "Easting", EAST, metres
+        Elevation,      // "Elevation", ELEV, metres
+        PointId,        // "Point ID", label "PointID", STRING: the id as recorded; lines are written from it
+        Count
+    };
 };
 
 class VNEEBase : public VRecBase {};

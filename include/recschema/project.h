@@ -13,35 +13,37 @@
 #include "recschema/schemacontainer.h"
 
 // Local property indexes of the VProject level (class 0x4316).
-enum ProjectProp : uint16_t {
-    ppName,                   // "Name", STRING
-    ppFPAll,                  // "FPAll", OBJECT of class 0x0115 (VFmtParseAll), read-only, owned
-    ppFBReduction,            // "FB Reduction", ENUM: 0 manual, 1 automatic
-    ppCalculateStation,       // "Calculate Station", BOOL
-    ppWarnDuplicates,         // "Warn Duplicates", BOOL
-    ppFPAllChanged,           // "FPAll Changed", BOOL, not stored
-    ppFieldBookUsage,         // "FieldBook Usage", ENUM: 0 current field book, 1 all, 2 combination
-    ppOutputFCOnly,           // "Output FC Only", BOOL
-    ppOutputLayers,           // "Output Layers", ENUM: 0 all, 1 displayed
-    ppProcessing,             // "Processing", ENUM: 0 reduction only, 1 reduction and feature codes
-    ppReviewNotes,            // "Review Notes", BOOL
-    ppContinuationChar,       // "Continuation Char", STRING
-    ppEmptyCode,              // "Empty Code", ENUM: 0 ignore, 1 prompt, 2 apply code
-    ppEmptyCodeString,        // "Empty Code String", STRING
-    ppAddToReport,            // "Add To Report", BOOL
-    ppUnrecognizedCode,       // "Unrecognized Code", ENUM: 0 ignore, 1 prompt, 2 use code
-    ppUnrecognizedCodeString, // "Unrecognized Code String", STRING
-    ppUseExistingCodes,       // "Use Existing Codes", BOOL
-    ppExistingCode,           // "Existing Code", ENUM: 0 use definition, 1 prompt
-    ppXFM,                    // "XFM", BOOL: the project uses a transformation
-    ppLocked,                 // "Locked", BOOL, not stored
-    ppIsGrid,                 // "Is Grid", BOOL
-    ppHasData,                // "Has Data", BOOL
-    ppXFMFileName,            // "XFM FileName", STRING
-    ppXFMDescription,         // "XFM Description", STRING
-    ppXFMDatumZone,           // "XFM DatumZone", STRING
-    ppInitCoordSetup,         // "Init Coord Setup", enumeration 28 (0 arbitrary, 1 known), not null
-    kProjectPropCount
+struct ProjectProp {
+    enum : uint16_t {
+        Name,                   // "Name", STRING
+        FPAll,                  // "FPAll", OBJECT of class 0x0115 (VFmtParseAll), read-only, owned
+        FBReduction,            // "FB Reduction", ENUM: 0 manual, 1 automatic
+        CalculateStation,       // "Calculate Station", BOOL
+        WarnDuplicates,         // "Warn Duplicates", BOOL
+        FPAllChanged,           // "FPAll Changed", BOOL, not stored
+        FieldBookUsage,         // "FieldBook Usage", ENUM: 0 current field book, 1 all, 2 combination
+        OutputFCOnly,           // "Output FC Only", BOOL
+        OutputLayers,           // "Output Layers", ENUM: 0 all, 1 displayed
+        Processing,             // "Processing", ENUM: 0 reduction only, 1 reduction and feature codes
+        ReviewNotes,            // "Review Notes", BOOL
+        ContinuationChar,       // "Continuation Char", STRING
+        EmptyCode,              // "Empty Code", ENUM: 0 ignore, 1 prompt, 2 apply code
+        EmptyCodeString,        // "Empty Code String", STRING
+        AddToReport,            // "Add To Report", BOOL
+        UnrecognizedCode,       // "Unrecognized Code", ENUM: 0 ignore, 1 prompt, 2 use code
+        UnrecognizedCodeString, // "Unrecognized Code String", STRING
+        UseExistingCodes,       // "Use Existing Codes", BOOL
+        ExistingCode,           // "Existing Code", ENUM: 0 use definition, 1 prompt
+        XFM,                    // "XFM", BOOL: the project uses a transformation
+        Locked,                 // "Locked", BOOL, not stored
+        IsGrid,                 // "Is Grid", BOOL
+        HasData,                // "Has Data", BOOL
+        XFMFileName,            // "XFM FileName", STRING
+        XFMDescription,         // "XFM Description", STRING
+        XFMDatumZone,           // "XFM DatumZone", STRING
+        InitCoordSetup,         // "Init Coord Setup", enumeration 28 (0 arbitrary, 1 known), not null
+        Count
+    };
 };
 
 #pragma pack(push, 1)

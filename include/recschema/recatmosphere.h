@@ -12,10 +12,12 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecAtmosphere level.
-enum RecAtmosphereProp : uint16_t {
-    raPressure,    // "Pressure", PRESS, mmHg
-    raTemperature, // "Temperature", TEMP, degrees Celsius
-    kRecAtmospherePropCount
+struct RecAtmosphereProp {
+    enum : uint16_t {
+        Pressure,    // "Pressure", PRESS, mmHg
+        Temperature, // "Temperature", TEMP, degrees Celsius
+        Count
+    };
 };
 
 class VRecAtmosphere : public VRecBase {};

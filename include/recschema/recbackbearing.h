@@ -17,16 +17,18 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecBackBearing level.
-enum RecBackBearingProp : uint16_t {
-    rbbSourceReducedId, // "Source Point ID", label "Reduced Point", STRING, category 8
-    rbbTargetReducedId, // "Target Point ID", label "Reduced Point", STRING, category 8
-    rbbAzimuth,         // "Azimuth", AZIMUTH, radians
-    rbbHorizontal,      // "Horizontal Observation", HANG, radians
-    rbbCalc,            // "Calc", BOOL, category 8
-    rbbCalcAzimuth,     // "Calc Azimuth", AZIMUTH, category 8: computed by the reducer
-    rbbSourcePointId,   // "Source Point ID", label "Src Pt ID", STRING: as recorded
-    rbbTargetPointId,   // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
-    kRecBackBearingPropCount
+struct RecBackBearingProp {
+    enum : uint16_t {
+        SourceReducedId, // "Source Point ID", label "Reduced Point", STRING, category 8
+        TargetReducedId, // "Target Point ID", label "Reduced Point", STRING, category 8
+        Azimuth,         // "Azimuth", AZIMUTH, radians
+        Horizontal,      // "Horizontal Observation", HANG, radians
+        Calc,            // "Calc", BOOL, category 8
+        CalcAzimuth,     // "Calc Azimuth", AZIMUTH, category 8: computed by the reducer
+        SourcePointId,   // "Source Point ID", label "Src Pt ID", STRING: as recorded
+        TargetPointId,   // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
+        Count
+    };
 };
 
 class VRecBackBearing : public VRecBase {};

@@ -15,14 +15,16 @@
 #include "recschema/vqxinfo.h"
 
 // Local property indexes of the record base level (class 0x4312).
-enum RecBaseProp : uint16_t {
-    rbRecordNumber,    // "Record Number", UINT32: the record's number in its field book
-    rbRecordType,      // "Record Type", INT: the line's record type code
-    rbDerivationCode,  // "Derivation Code", STRING: where the record came from; upper-cased when set
-    rbEditEnable,      // "Edit Enable", BOOL
-    rbUseForReduction, // "Use For Reduction", BOOL
-    rbLiveRecord,      // "Live Record", BOOL: offered to user-defined text formats
-    kRecBasePropCount
+struct RecBaseProp {
+    enum : uint16_t {
+        RecordNumber,    // "Record Number", UINT32: the record's number in its field book
+        RecordType,      // "Record Type", INT: the line's record type code
+        DerivationCode,  // "Derivation Code", STRING: where the record came from; upper-cased when set
+        EditEnable,      // "Edit Enable", BOOL
+        UseForReduction, // "Use For Reduction", BOOL
+        LiveRecord,      // "Live Record", BOOL: offered to user-defined text formats
+        Count
+    };
 };
 
 // Slot order is part of the interface: 0-9 the root slots, then these three.

@@ -10,10 +10,12 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecCollimation level.
-enum RecCollimationProp : uint16_t {
-    rcoVertical,   // "Vertical Collimation", VANG, radians
-    rcoHorizontal, // "Horizontal Collimation", HANG, radians
-    kRecCollimationPropCount
+struct RecCollimationProp {
+    enum : uint16_t {
+        Vertical,   // "Vertical Collimation", VANG, radians
+        Horizontal, // "Horizontal Collimation", HANG, radians
+        Count
+    };
 };
 
 class VRecCollimation : public VRecBase {};

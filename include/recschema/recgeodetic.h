@@ -19,16 +19,18 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecWGS84LLH and VRecLocalLLH levels.
-enum RecGeodeticProp : uint16_t {
-    rgPointId,         // "Point ID", STRING, category 8: the working id
-    rgLatitude,        // "Latitude", LAT, radians
-    rgLongitude,       // "Longitude", LON, radians
-    rgHeight,          // "Height", ELEV, metres
-    rgDescription,     // "Description", STRING
-    rgQuality,         // "Quality", Quality_Type
-    rgMethod,          // "Method", Method_Type
-    rgOriginalPointId, // "Original Point ID", STRING: as recorded
-    kRecGeodeticPropCount
+struct RecGeodeticProp {
+    enum : uint16_t {
+        PointId,         // "Point ID", STRING, category 8: the working id
+        Latitude,        // "Latitude", LAT, radians
+        Longitude,       // "Longitude", LON, radians
+        Height,          // "Height", ELEV, metres
+        Description,     // "Description", STRING
+        Quality,         // "Quality", Quality_Type
+        Method,          // "Method", Method_Type
+        OriginalPointId, // "Original Point ID", STRING: as recorded
+        Count
+    };
 };
 
 class VRecWGS84LLH : public VRecBase {};

@@ -40,40 +40,46 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecGPSProj level.
-enum RecGPSProjProp : uint16_t {
-    pjProjMethod,      // "Proj Method", ProjMethod_Type (35)
-    pjOriginLatitude,  // "Origin Latitude", LAT, radians
-    pjOriginLongitude, // "Origin Longitude", LON, radians
-    pjOriginHeight,    // "Origin Height", VDIST, metres
-    pjOriginNorth,     // "Origin North", NORTH, metres
-    pjOriginEast,      // "Origin East", EAST, metres
-    pjOriginElevation, // "Origin Elevation", ELEV, metres
-    pjScaleFactor,     // "Scale Factor", SCALEF
-    pjOrientation1,    // "Orientation 1", DIST, metres
-    pjOrientation2,    // "Orientation 2", DIST, metres
-    kRecGPSProjPropCount
+struct RecGPSProjProp {
+    enum : uint16_t {
+        ProjMethod,      // "Proj Method", ProjMethod_Type (35)
+        OriginLatitude,  // "Origin Latitude", LAT, radians
+        OriginLongitude, // "Origin Longitude", LON, radians
+        OriginHeight,    // "Origin Height", VDIST, metres
+        OriginNorth,     // "Origin North", NORTH, metres
+        OriginEast,      // "Origin East", EAST, metres
+        OriginElevation, // "Origin Elevation", ELEV, metres
+        ScaleFactor,     // "Scale Factor", SCALEF
+        Orientation1,    // "Orientation 1", DIST, metres
+        Orientation2,    // "Orientation 2", DIST, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecGPSHorizAdj level.
-enum RecGPSHorizAdjProp : uint16_t {
-    haOriginNorth,      // "Origin North", NORTH, metres
-    haOriginEast,       // "Origin East", EAST, metres
-    haTranslationNorth, // "Translation North", NORTH, metres
-    haTranslationEast,  // "Translation East", EAST, metres
-    haRotation,         // "Rotation", ANGLE, radians
-    haScaleFactor,      // "Scale Factor", SCALEF
-    kRecGPSHorizAdjPropCount
+struct RecGPSHorizAdjProp {
+    enum : uint16_t {
+        OriginNorth,      // "Origin North", NORTH, metres
+        OriginEast,       // "Origin East", EAST, metres
+        TranslationNorth, // "Translation North", NORTH, metres
+        TranslationEast,  // "Translation East", EAST, metres
+        Rotation,         // "Rotation", ANGLE, radians
+        ScaleFactor,      // "Scale Factor", SCALEF
+        Count
+    };
 };
 
 // Local property indexes of the VRecGPSVertAdj level.
-enum RecGPSVertAdjProp : uint16_t {
-    vaAdjustType,     // "Vert Adjust Type", VertAdjust_Type (41)
-    vaOriginNorth,    // "Origin North", NORTH, metres
-    vaOriginEast,     // "Origin East", EAST, metres
-    vaHeightConstant, // "Height Constant", VDIST, metres
-    vaSlopeNorth,     // "Slope North", SCALEF
-    vaSlopeEast,      // "Slope East", SCALEF
-    kRecGPSVertAdjPropCount
+struct RecGPSVertAdjProp {
+    enum : uint16_t {
+        AdjustType,     // "Vert Adjust Type", VertAdjust_Type (41)
+        OriginNorth,    // "Origin North", NORTH, metres
+        OriginEast,     // "Origin East", EAST, metres
+        HeightConstant, // "Height Constant", VDIST, metres
+        SlopeNorth,     // "Slope North", SCALEF
+        SlopeEast,      // "Slope East", SCALEF
+        Count
+    };
 };
 
 class VRecGPSProj : public VRecBase {};

@@ -33,35 +33,39 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecGPSObs level.
-enum RecGPSObsProp : uint16_t {
-    goReducedSourceId, // "Source Point ID", label "Reduced Point", STRING, category 8: the working id
-    goReducedTargetId, // "Target Point ID", label "Reduced Point", STRING, category 8
-    goSlopeDistance,   // "Slope Distance", SDIST, metres
-    goVerticalObs,     // "Vertical GPSObs", VANG, radians
-    goHorizontalObs,   // "Horizontal GPSObs", HANG, radians
-    goAntennaHeight,   // "Antenna Height", TARGHT, metres
-    goFeatureCode,     // "FeatCode", STRING
-    goQuality,         // "Quality", Quality_Type (36)
-    goMethod,          // "Method", Method_Type (31)
-    goRecordView,      // "Record View", RecViewGPS (44); not part of the line
-    goSourceId,        // "Source Point ID", label "Src Pt ID", STRING: as recorded
-    goTargetId,        // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
-    kRecGPSObsPropCount
+struct RecGPSObsProp {
+    enum : uint16_t {
+        ReducedSourceId, // "Source Point ID", label "Reduced Point", STRING, category 8: the working id
+        ReducedTargetId, // "Target Point ID", label "Reduced Point", STRING, category 8
+        SlopeDistance,   // "Slope Distance", SDIST, metres
+        VerticalObs,     // "Vertical GPSObs", VANG, radians
+        HorizontalObs,   // "Horizontal GPSObs", HANG, radians
+        AntennaHeight,   // "Antenna Height", TARGHT, metres
+        FeatureCode,     // "FeatCode", STRING
+        Quality,         // "Quality", Quality_Type (36)
+        Method,          // "Method", Method_Type (31)
+        RecordView,      // "Record View", RecViewGPS (44); not part of the line
+        SourceId,        // "Source Point ID", label "Src Pt ID", STRING: as recorded
+        TargetId,        // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
+        Count
+    };
 };
 
 // Local property indexes of the VRecGPSRObs level.
-enum RecGPSRObsProp : uint16_t {
-    grTargetId,    // "Target Point ID", label "Reduced Point", STRING
-    grFeatureCode, // "FeatCode", STRING
-    grBeginTime,   // "Begin Time", STRING, as the line gives it
-    grEndTime,     // "End Time", STRING
-    grEpochCount,  // "Epoch Count", SINT32
-    grEpochRate,   // "Epoch Rate", INT
-    grLatitude,    // "WGS84 Latitude", LAT, radians
-    grLongitude,   // "WGS84 Longitude", LON, radians
-    grHeight,      // "WGS84 Height", VDIST, metres
-    grMethod,      // "Method", Method_Type (31)
-    kRecGPSRObsPropCount
+struct RecGPSRObsProp {
+    enum : uint16_t {
+        TargetId,    // "Target Point ID", label "Reduced Point", STRING
+        FeatureCode, // "FeatCode", STRING
+        BeginTime,   // "Begin Time", STRING, as the line gives it
+        EndTime,     // "End Time", STRING
+        EpochCount,  // "Epoch Count", SINT32
+        EpochRate,   // "Epoch Rate", INT
+        Latitude,    // "WGS84 Latitude", LAT, radians
+        Longitude,   // "WGS84 Longitude", LON, radians
+        Height,      // "WGS84 Height", VDIST, metres
+        Method,      // "Method", Method_Type (31)
+        Count
+    };
 };
 
 class VRecGPSObs : public VRecBase {};

@@ -39,40 +39,48 @@
 #include "recschema/recreducedmeas.h"
 
 // Local property indexes of the VRecGPS level.
-enum RecGPSProp : uint16_t {
-    gpReducedPointId, // "Point ID", label "Reduced Point", STRING, category 8: the working id
-    gpLLH,            // "LLH", LLH: latitude and longitude in radians, height in metres
-    gpFeatureCode,    // "FeatureCode", STRING
-    gpPointId,        // "Point ID", label "PointID", STRING: as recorded
-    kRecGPSPropCount
+struct RecGPSProp {
+    enum : uint16_t {
+        ReducedPointId, // "Point ID", label "Reduced Point", STRING, category 8: the working id
+        LLH,            // "LLH", LLH: latitude and longitude in radians, height in metres
+        FeatureCode,    // "FeatureCode", STRING
+        PointId,        // "Point ID", label "PointID", STRING: as recorded
+        Count
+    };
 };
 
 // Local property indexes of the VRecGPSStation level.
-enum RecGPSStationProp : uint16_t {
-    gsHorizDistOffset,  // "Horiz Dist Offset", HDIST, metres
-    gsHorizAngleOffset, // "Horiz Angle Offset", HANG, radians
-    gsHeightOffset,     // "Height Offset", VDIST, metres
-    gsAntennaHeight,    // "Antenna Height", INSTRHT, metres
-    gsFeatureCode,      // "Feat Code", STRING
-    gsQuality,          // "Quality", Quality_Type (36)
-    gsMethod,           // "Method", Method_Type (31)
-    kRecGPSStationPropCount
+struct RecGPSStationProp {
+    enum : uint16_t {
+        HorizDistOffset,  // "Horiz Dist Offset", HDIST, metres
+        HorizAngleOffset, // "Horiz Angle Offset", HANG, radians
+        HeightOffset,     // "Height Offset", VDIST, metres
+        AntennaHeight,    // "Antenna Height", INSTRHT, metres
+        FeatureCode,      // "Feat Code", STRING
+        Quality,          // "Quality", Quality_Type (36)
+        Method,           // "Method", Method_Type (31)
+        Count
+    };
 };
 
 // Local property indexes of the VRecGPSPosition level.
-enum RecGPSPositionProp : uint16_t {
-    gqQuality, // "Quality", Quality_Type (36)
-    gqMethod,  // "Method", Method_Type (31)
-    gqView,    // "View", label "Record View", RecViewGPOS (45); not part of the line
-    kRecGPSPositionPropCount
+struct RecGPSPositionProp {
+    enum : uint16_t {
+        Quality, // "Quality", Quality_Type (36)
+        Method,  // "Method", Method_Type (31)
+        View,    // "View", label "Record View", RecViewGPOS (45); not part of the line
+        Count
+    };
 };
 
 // Local property indexes of the VRecGPSRedMeas level.
-enum RecGPSRedMeasProp : uint16_t {
-    gdQuality,    // "Quality", Quality_Type (36)
-    gdMethod,     // "Method", Method_Type (31)
-    gdRecordView, // "Record View", RecViewGRED (48); not part of the line
-    kRecGPSRedMeasPropCount
+struct RecGPSRedMeasProp {
+    enum : uint16_t {
+        Quality,    // "Quality", Quality_Type (36)
+        Method,     // "Method", Method_Type (31)
+        RecordView, // "Record View", RecViewGRED (48); not part of the line
+        Count
+    };
 };
 
 class VRecGPS : public VRecBase {};

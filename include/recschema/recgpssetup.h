@@ -28,27 +28,31 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecGPSInst level.
-enum RecGPSInstProp : uint16_t {
-    giModel,             // "Model", GPSModel_Type (26)
-    giDescription,       // "Inst Description", STRING
-    giSerialNumber,      // "Serial Number", INT
-    giReceiverMode,      // "Receiver Mode", GPSRcvrMode_Type (27)
-    giBPSPeriod,         // "BPS Period", GPSBpsPer_Type (25)
-    giDBENPeriod,        // "DBEN Period", INT
-    giElevationMask,     // "Reference Elev Mask", INT
-    giAntennaType,       // "Antenna Type", GPSAntenna_Type (23)
-    giAntennaMeasMethod, // "Antenna Meas Method", GPSAntMeas_Type (24)
-    giVerticalOffset,    // "Vertical Offset", INT
-    giRadius,            // "Radius", INT
-    giStoreOBS,          // "Store OBS", Use_Type (40)
-    kRecGPSInstPropCount
+struct RecGPSInstProp {
+    enum : uint16_t {
+        Model,             // "Model", GPSModel_Type (26)
+        Description,       // "Inst Description", STRING
+        SerialNumber,      // "Serial Number", INT
+        ReceiverMode,      // "Receiver Mode", GPSRcvrMode_Type (27)
+        BPSPeriod,         // "BPS Period", GPSBpsPer_Type (25)
+        DBENPeriod,        // "DBEN Period", INT
+        ElevationMask,     // "Reference Elev Mask", INT
+        AntennaType,       // "Antenna Type", GPSAntenna_Type (23)
+        AntennaMeasMethod, // "Antenna Meas Method", GPSAntMeas_Type (24)
+        VerticalOffset,    // "Vertical Offset", INT
+        Radius,            // "Radius", INT
+        StoreOBS,          // "Store OBS", Use_Type (40)
+        Count
+    };
 };
 
 // Local property indexes of the VRecGPSAntenna level.
-enum RecGPSAntennaProp : uint16_t {
-    gaAntennaHeight,       // "Antenna Height", TARGHT, metres; the line is written from it
-    gaSecondAntennaHeight, // "Antenna Height", TARGHT, metres; receives the height read too
-    kRecGPSAntennaPropCount
+struct RecGPSAntennaProp {
+    enum : uint16_t {
+        AntennaHeight,       // "Antenna Height", TARGHT, metres; the line is written from it
+        SecondAntennaHeight, // "Antenna Height", TARGHT, metres; receives the height read too
+        Count
+    };
 };
 
 class VRecGPSInst : public VRecBase {};

@@ -21,17 +21,19 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecHeader level.
-enum RecHeaderProp : uint16_t {
-    rhVersion,         // "Version", STRING
-    rhSerialNumber,    // "Serial Number", INT
-    rhDateTime,        // "Date/Time", STRING
-    rhAngleUnit,       // "Angle Unit", Angle_Type
-    rhDistanceUnit,    // "Distance Unit", Distance_Type
-    rhPressureUnit,    // "Pressure Unit", Pressure_Type
-    rhTemperatureUnit, // "Temperature Unit", Temperature_Type
-    rhCoordPrompt,     // "Coord Prompt", CoordPrompt_Type
-    rhAngleLeftRight,  // "Angle Left/Right", AngleLtRt_Type
-    kRecHeaderPropCount
+struct RecHeaderProp {
+    enum : uint16_t {
+        Version,         // "Version", STRING
+        SerialNumber,    // "Serial Number", INT
+        DateTime,        // "Date/Time", STRING
+        AngleUnit,       // "Angle Unit", Angle_Type
+        DistanceUnit,    // "Distance Unit", Distance_Type
+        PressureUnit,    // "Pressure Unit", Pressure_Type
+        TemperatureUnit, // "Temperature Unit", Temperature_Type
+        CoordPrompt,     // "Coord Prompt", CoordPrompt_Type
+        AngleLeftRight,  // "Angle Left/Right", AngleLtRt_Type
+        Count
+    };
 };
 
 class VRecHeader : public VRecBase {};

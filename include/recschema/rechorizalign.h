@@ -18,33 +18,41 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecHorizAlign level.
-enum RecHorizAlignProp : uint16_t {
-    hlStartStation,  // "Start Station", CHAINAGE, metres
-    hlStartAzimuth,  // "Start Azimuth", AZIMUTH, radians
-    hlStartNorthing, // "Start Northing", NORTH, metres
-    hlStartEasting,  // "Start Easting", EAST, metres
-    kRecHorizAlignPropCount
+struct RecHorizAlignProp {
+    enum : uint16_t {
+        StartStation,  // "Start Station", CHAINAGE, metres
+        StartAzimuth,  // "Start Azimuth", AZIMUTH, radians
+        StartNorthing, // "Start Northing", NORTH, metres
+        StartEasting,  // "Start Easting", EAST, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecHorizPoint level.
-enum RecHorizPointProp : uint16_t {
-    hpNorthing, // "Northing", NORTH, metres
-    hpEasting,  // "Easting", EAST, metres
-    kRecHorizPointPropCount
+struct RecHorizPointProp {
+    enum : uint16_t {
+        Northing, // "Northing", NORTH, metres
+        Easting,  // "Easting", EAST, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecHorizStrt level.
-enum RecHorizStrtProp : uint16_t {
-    hsAzimuth,  // "Azimuth", AZIMUTH, radians
-    hsDistance, // "Distance", HDIST, metres
-    kRecHorizStrtPropCount
+struct RecHorizStrtProp {
+    enum : uint16_t {
+        Azimuth,  // "Azimuth", AZIMUTH, radians
+        Distance, // "Distance", HDIST, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecHorizCurve level, for arcs and spirals alike.
-enum RecHorizCurveProp : uint16_t {
-    hcDistance, // "Distance", HDIST, metres
-    hcRadius,   // "Radius", HDIST, metres
-    kRecHorizCurvePropCount
+struct RecHorizCurveProp {
+    enum : uint16_t {
+        Distance, // "Distance", HDIST, metres
+        Radius,   // "Radius", HDIST, metres
+        Count
+    };
 };
 
 class VRecHorizAlign : public VRecBase {};

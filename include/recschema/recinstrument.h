@@ -22,18 +22,20 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecInstrument level.
-enum RecInstrumentProp : uint16_t {
-    riEdmType,                // "EDM Type", EDM_Type (31 "Unknown Type")
-    riEdmDescription,         // "EDM Description", STRING
-    riEdmSerialNumber,        // "EDM Serial Number", INT
-    riTheodoliteDescription,  // "Theodolite Description", STRING
-    riTheodoliteSerialNumber, // "Theodolite Serial Number", INT
-    riMountingType,           // "Mounting Type", Mounting_Type
-    riVertAngleReference,     // "Vertical Angle Reference", VertAngle_Type
-    riEdmOffset,              // "EDM Offset", DIST, metres
-    riReflectorOffset,        // "Reflector Offset", DIST, metres
-    riPrismConstant,          // "Prism Constant", PRISMCONST, metres
-    kRecInstrumentPropCount
+struct RecInstrumentProp {
+    enum : uint16_t {
+        EdmType,                // "EDM Type", EDM_Type (31 "Unknown Type")
+        EdmDescription,         // "EDM Description", STRING
+        EdmSerialNumber,        // "EDM Serial Number", INT
+        TheodoliteDescription,  // "Theodolite Description", STRING
+        TheodoliteSerialNumber, // "Theodolite Serial Number", INT
+        MountingType,           // "Mounting Type", Mounting_Type
+        VertAngleReference,     // "Vertical Angle Reference", VertAngle_Type
+        EdmOffset,              // "EDM Offset", DIST, metres
+        ReflectorOffset,        // "Reflector Offset", DIST, metres
+        PrismConstant,          // "Prism Constant", PRISMCONST, metres
+        Count
+    };
 };
 
 class VRecInstrument : public VRecBase {};

@@ -16,16 +16,18 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecJob level.
-enum RecJobProp : uint16_t {
-    rjJobId,              // "Job ID", STRING
-    rjPointIdType,        // "Point ID Type", PointID_Type; a new job has 1 ("Length 14")
-    rjIncludeElevation,   // "Include Elevation", Use_Type
-    rjAtmosCorrection,    // "Atmosphere Correction", Use_Type
-    rjCRCorrection,       // "CR Correction", Use_Type
-    rjRefractionConst,    // "Refraction Constant", Refract_Type
-    rjSeaLevelCorrection, // "Sea Level Correction", Use_Type
-    rjDosFile,            // "DOS File", STRING
-    kRecJobPropCount
+struct RecJobProp {
+    enum : uint16_t {
+        JobId,              // "Job ID", STRING
+        PointIdType,        // "Point ID Type", PointID_Type; a new job has 1 ("Length 14")
+        IncludeElevation,   // "Include Elevation", Use_Type
+        AtmosCorrection,    // "Atmosphere Correction", Use_Type
+        CRCorrection,       // "CR Correction", Use_Type
+        RefractionConst,    // "Refraction Constant", Refract_Type
+        SeaLevelCorrection, // "Sea Level Correction", Use_Type
+        DosFile,            // "DOS File", STRING
+        Count
+    };
 };
 
 class VRecJob : public VRecBase {};

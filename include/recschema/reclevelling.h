@@ -44,55 +44,67 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecLevelInst level.
-enum RecLevelInstProp : uint16_t {
-    rliLevelType,   // "LevelType", Level_Type
-    rliDescription, // "Description", STRING
-    rliSerialNum,   // "SerialNum", INT
-    rliStadia,      // "Stadia", HDIST
-    kRecLevelInstPropCount
+struct RecLevelInstProp {
+    enum : uint16_t {
+        LevelType,   // "LevelType", Level_Type
+        Description, // "Description", STRING
+        SerialNum,   // "SerialNum", INT
+        Stadia,      // "Stadia", HDIST
+        Count
+    };
 };
 
 // Local property indexes of the VRecLevelElev level.
-enum RecLevelElevProp : uint16_t {
-    rleReducedPointId, // "Point ID", label "Reduced Point", STRING, category 8
-    rleFeatureCode,    // "FeatCode", STRING
-    rleElevation,      // "Elevation", ELEV
-    rlePointId,        // "Point ID", label "PointID", STRING: as recorded
-    kRecLevelElevPropCount
+struct RecLevelElevProp {
+    enum : uint16_t {
+        ReducedPointId, // "Point ID", label "Reduced Point", STRING, category 8
+        FeatureCode,    // "FeatCode", STRING
+        Elevation,      // "Elevation", ELEV
+        PointId,        // "Point ID", label "PointID", STRING: as recorded
+        Count
+    };
 };
 
 // Local property indexes of the VRecLevelStn level.
-enum RecLevelStnProp : uint16_t {
-    rlsStationNumber,  // "Station Number", INT
-    rlsBsPointId,      // "BS Point ID", STRING
-    rlsTurningPtCount, // "Turning Pt Count", INT
-    kRecLevelStnPropCount
+struct RecLevelStnProp {
+    enum : uint16_t {
+        StationNumber,  // "Station Number", INT
+        BsPointId,      // "BS Point ID", STRING
+        TurningPtCount, // "Turning Pt Count", INT
+        Count
+    };
 };
 
 // Local property indexes of the VRecLevelObs1 level (also reached on a VRecLevelObs3).
-enum RecLevelObs1Prop : uint16_t {
-    rl1PointId,       // "Point ID", STRING
-    rl1Distance,      // "Distance", HDIST
-    rl1MidWire,       // "Mid Wire", VDIST
-    rl1FeatureCode,   // "FeatCode", STRING
-    rl1StationNumber, // "Station Number", INT
-    rl1IsABs,         // "IsABs", INT: a backsight
-    rl1IsATP,         // "IsATP", INT: a turning point
-    rl1VertOffset,    // "Vert Offset", VDIST
-    kRecLevelObs1PropCount
+struct RecLevelObs1Prop {
+    enum : uint16_t {
+        PointId,       // "Point ID", STRING
+        Distance,      // "Distance", HDIST
+        MidWire,       // "Mid Wire", VDIST
+        FeatureCode,   // "FeatCode", STRING
+        StationNumber, // "Station Number", INT
+        IsABs,         // "IsABs", INT: a backsight
+        IsATP,         // "IsATP", INT: a turning point
+        VertOffset,    // "Vert Offset", VDIST
+        Count
+    };
 };
 
 // Local property indexes of the VRecLevelObs3 level.
-enum RecLevelObs3Prop : uint16_t {
-    rl3TopWire, // "Top Wire", VDIST
-    rl3LowWire, // "Low Wire", VDIST
-    kRecLevelObs3PropCount
+struct RecLevelObs3Prop {
+    enum : uint16_t {
+        TopWire, // "Top Wire", VDIST
+        LowWire, // "Low Wire", VDIST
+        Count
+    };
 };
 
 // Local property indexes of the VRecLevelOffset level.
-enum RecLevelOffsetProp : uint16_t {
-    rloVertOffset, // "Vert Offset", VDIST
-    kRecLevelOffsetPropCount
+struct RecLevelOffsetProp {
+    enum : uint16_t {
+        VertOffset, // "Vert Offset", VDIST
+        Count
+    };
 };
 
 class VRecLevelInst : public VRecBase {};

@@ -17,17 +17,19 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecLLHStation level.
-enum RecLLHStationProp : uint16_t {
-    llsPointId,          // "Point ID", STRING, category 8: the working id
-    llsLatitude,         // "Latitude", LAT, radians
-    llsLongitude,        // "Longitude", LON, radians
-    llsHeight,           // "Height", ELEV, metres
-    llsCollectionHeight, // "Collection Height", INSTRHT, metres
-    llsDescription,      // "Description", STRING
-    llsQuality,          // "Quality", Quality_Type
-    llsMethod,           // "Method", Method_Type
-    llsOriginalPointId,  // "Original Point ID", STRING: as recorded
-    kRecLLHStationPropCount
+struct RecLLHStationProp {
+    enum : uint16_t {
+        PointId,          // "Point ID", STRING, category 8: the working id
+        Latitude,         // "Latitude", LAT, radians
+        Longitude,        // "Longitude", LON, radians
+        Height,           // "Height", ELEV, metres
+        CollectionHeight, // "Collection Height", INSTRHT, metres
+        Description,      // "Description", STRING
+        Quality,          // "Quality", Quality_Type
+        Method,           // "Method", Method_Type
+        OriginalPointId,  // "Original Point ID", STRING: as recorded
+        Count
+    };
 };
 
 class VRecLLHStation : public VRecBase {};

@@ -7,9 +7,11 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecNote level.
-enum RecNoteProp : uint16_t {
-    rnNote, // "Note", STRING
-    kRecNotePropCount
+struct RecNoteProp {
+    enum : uint16_t {
+        Note, // "Note", STRING
+        Count
+    };
 };
 
 class VRecNote : public VRecBase {};

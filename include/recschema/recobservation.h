@@ -23,17 +23,19 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecObservation and VRecObservationMC levels.
-enum RecObservationProp : uint16_t {
-    roSourceReducedId, // "Source Point ID", label "Reduced Point", STRING, category 8
-    roTargetReducedId, // "Target Point ID", label "Reduced Point", STRING, category 8
-    roSlopeDistance,   // "Slope Distance", SDIST, metres
-    roVertical,        // OBS "Vertical Observation", OBS MC "Vertical Angle": VANG, radians
-    roHorizontal,      // OBS "Horizontal Observation" (HANG), OBS MC "Horizontal Azimuth" (AZIMUTH)
-    roFeatureCode,     // "FeatCode", STRING
-    roRecordView,      // "Record View", RecViewOBS (OBS) or RecViewMC (OBS MC)
-    roSourcePointId,   // "Source Point ID", label "Src Pt ID", STRING: as recorded
-    roTargetPointId,   // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
-    kRecObservationPropCount
+struct RecObservationProp {
+    enum : uint16_t {
+        SourceReducedId, // "Source Point ID", label "Reduced Point", STRING, category 8
+        TargetReducedId, // "Target Point ID", label "Reduced Point", STRING, category 8
+        SlopeDistance,   // "Slope Distance", SDIST, metres
+        Vertical,        // OBS "Vertical Observation", OBS MC "Vertical Angle": VANG, radians
+        Horizontal,      // OBS "Horizontal Observation" (HANG), OBS MC "Horizontal Azimuth" (AZIMUTH)
+        FeatureCode,     // "FeatCode", STRING
+        RecordView,      // "Record View", RecViewOBS (OBS) or RecViewMC (OBS MC)
+        SourcePointId,   // "Source Point ID", label "Src Pt ID", STRING: as recorded
+        TargetPointId,   // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
+        Count
+    };
 };
 
 class VRecObservation : public VRecBase {};

@@ -14,9 +14,11 @@
 #include "recschema/neebase.h"
 
 // Local property indexes of the VRecPosition level.
-enum RecPositionProp : uint16_t {
-    rpFeatureCode, // "FeatCode", STRING
-    kRecPositionPropCount
+struct RecPositionProp {
+    enum : uint16_t {
+        FeatureCode, // "FeatCode", STRING
+        Count
+    };
 };
 
 class VRecPosition : public VNEEBase {};

@@ -19,17 +19,19 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecReducedMeas level.
-enum RecReducedMeasProp : uint16_t {
-    rmSourceReducedId,    // "Source Point ID", label "Reduced Point", STRING, category 8
-    rmTargetReducedId,    // "Target Point ID", label "Reduced Point", STRING, category 8
-    rmAzimuth,            // "Azimuth", AZIMUTH, radians
-    rmHorizontalDistance, // "Horizontal Distance", HDIST, metres
-    rmVerticalDistance,   // "Vertical Distance", VDIST, metres
-    rmFeatureCode,        // "FeatCode", STRING
-    rmRecordView,         // "Record View", RecViewRED: 0 "RED", 1 "POS"
-    rmSourcePointId,      // "Source Point ID", label "Src Pt ID", STRING: as recorded
-    rmTargetPointId,      // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
-    kRecReducedMeasPropCount
+struct RecReducedMeasProp {
+    enum : uint16_t {
+        SourceReducedId,    // "Source Point ID", label "Reduced Point", STRING, category 8
+        TargetReducedId,    // "Target Point ID", label "Reduced Point", STRING, category 8
+        Azimuth,            // "Azimuth", AZIMUTH, radians
+        HorizontalDistance, // "Horizontal Distance", HDIST, metres
+        VerticalDistance,   // "Vertical Distance", VDIST, metres
+        FeatureCode,        // "FeatCode", STRING
+        RecordView,         // "Record View", RecViewRED: 0 "RED", 1 "POS"
+        SourcePointId,      // "Source Point ID", label "Src Pt ID", STRING: as recorded
+        TargetPointId,      // "Target Point ID", label "Trgt Pt ID", STRING: as recorded
+        Count
+    };
 };
 
 class VRecReducedMeas : public VRecBase {};

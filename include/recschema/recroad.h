@@ -24,46 +24,56 @@
 #include "recschema/recstation.h"
 
 // Local property indexes of the VRecRoadName level.
-enum RecRoadNameProp : uint16_t {
-    rdRoadName,    // "Road Name", STRING
-    rdPointIdType, // "Point ID Type", PointID_Type (33)
-    kRecRoadNamePropCount
+struct RecRoadNameProp {
+    enum : uint16_t {
+        RoadName,    // "Road Name", STRING
+        PointIdType, // "Point ID Type", PointID_Type (33)
+        Count
+    };
 };
 
 // Local property indexes of the VRecRoadCheck level.
-enum RecRoadCheckProp : uint16_t {
-    rcPointId,        // "Point ID", STRING
-    rcStation,        // "Station", CHAINAGE, metres
-    rcOffset,         // "Offset", HDIST, metres
-    rcElevation,      // "Elevation", ELEV, metres
-    rcDeltaStation,   // "Delta Station", CHAINAGE, metres
-    rcDeltaOffset,    // "Delta Offset", HDIST, metres
-    rcDeltaElevation, // "Delta Elevation", ELEV, metres
-    rcFeatureCode,    // "FeatCode", STRING
-    kRecRoadCheckPropCount
+struct RecRoadCheckProp {
+    enum : uint16_t {
+        PointId,        // "Point ID", STRING
+        Station,        // "Station", CHAINAGE, metres
+        Offset,         // "Offset", HDIST, metres
+        Elevation,      // "Elevation", ELEV, metres
+        DeltaStation,   // "Delta Station", CHAINAGE, metres
+        DeltaOffset,    // "Delta Offset", HDIST, metres
+        DeltaElevation, // "Delta Elevation", ELEV, metres
+        FeatureCode,    // "FeatCode", STRING
+        Count
+    };
 };
 
 // Local property indexes of the VRecCrossSect level.
-enum RecCrossSectProp : uint16_t {
-    xsStation,       // "Station", CHAINAGE, metres
-    xsLeftTemplate,  // "LeftTemplate", STRING
-    xsRightTemplate, // "RightTemplate", STRING
-    kRecCrossSectPropCount
+struct RecCrossSectProp {
+    enum : uint16_t {
+        Station,       // "Station", CHAINAGE, metres
+        LeftTemplate,  // "LeftTemplate", STRING
+        RightTemplate, // "RightTemplate", STRING
+        Count
+    };
 };
 
 // Local property indexes of the VRecRoadStation level.
-enum RecRoadStationProp : uint16_t {
-    rsStation,  // "Station", CHAINAGE, metres
-    rsOffset,   // "Offset", HDIST, metres
-    rsRoadName, // "Road Name", STRING
-    kRecRoadStationPropCount
+struct RecRoadStationProp {
+    enum : uint16_t {
+        Station,  // "Station", CHAINAGE, metres
+        Offset,   // "Offset", HDIST, metres
+        RoadName, // "Road Name", STRING
+        Count
+    };
 };
 
 // Local property indexes of the VRecRoadPosition level.
-enum RecRoadPositionProp : uint16_t {
-    rpStation, // "Station", CHAINAGE, metres
-    rpOffset,  // "Offset", HDIST, metres
-    kRecRoadPositionPropCount
+struct RecRoadPositionProp {
+    enum : uint16_t {
+        Station, // "Station", CHAINAGE, metres
+        Offset,  // "Offset", HDIST, metres
+        Count
+    };
 };
 
 class VRecRoadName : public VRecBase {};

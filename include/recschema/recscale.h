@@ -11,9 +11,11 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecScale level.
-enum RecScaleProp : uint16_t {
-    rcScaleFactor, // "Scale Factor", SCALEF
-    kRecScalePropCount
+struct RecScaleProp {
+    enum : uint16_t {
+        ScaleFactor, // "Scale Factor", SCALEF
+        Count
+    };
 };
 
 class VRecScale : public VRecBase {};

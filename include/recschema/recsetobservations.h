@@ -16,14 +16,16 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecSetObservations level.
-enum RecSetObservationsProp : uint16_t {
-    rsoSourcePointId,     // "Source Point ID", STRING
-    rsoObservationsCount, // "Observations Count", INT
-    rsoSetNumber,         // "Set Number", INT
-    rsoBadMarker,         // "Bad Marker", BadMark_Type
-    rsoReturnSight,       // "Return Sight", Use_Type
-    rsoObservationOrder,  // "Observation Order", ObsOrder_Type
-    kRecSetObservationsPropCount
+struct RecSetObservationsProp {
+    enum : uint16_t {
+        SourcePointId,     // "Source Point ID", STRING
+        ObservationsCount, // "Observations Count", INT
+        SetNumber,         // "Set Number", INT
+        BadMarker,         // "Bad Marker", BadMark_Type
+        ReturnSight,       // "Return Sight", Use_Type
+        ObservationOrder,  // "Observation Order", ObsOrder_Type
+        Count
+    };
 };
 
 class VRecSetObservations : public VRecBase {};

@@ -16,14 +16,16 @@
 #include "recschema/neebase.h"
 
 // Local property indexes of the VRecStation level.
-enum RecStationProp : uint16_t {
-    rsTheodoliteHeight,   // "Theodolite Height", INSTRHT, metres
-    rsStationDescription, // "Station Description", STRING
-    rsCalc,               // "Calc", BOOL, category 8
-    rsCalcNorthing,       // "Calc Northing", NORTH, category 8
-    rsCalcEasting,        // "Calc Easting", EAST, category 8
-    rsCalcElevation,      // "Calc Elevation", ELEV, category 8
-    kRecStationPropCount
+struct RecStationProp {
+    enum : uint16_t {
+        TheodoliteHeight,   // "Theodolite Height", INSTRHT, metres
+        StationDescription, // "Station Description", STRING
+        Calc,               // "Calc", BOOL, category 8
+        CalcNorthing,       // "Calc Northing", NORTH, category 8
+        CalcEasting,        // "Calc Easting", EAST, category 8
+        CalcElevation,      // "Calc Elevation", ELEV, category 8
+        Count
+    };
 };
 
 class VRecStation : public VNEEBase {};

@@ -21,21 +21,25 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecDefSuperElev level.
-enum RecDefSuperElevProp : uint16_t {
-    dsStartStation, // "Start Station", CHAINAGE, metres
-    dsEndStation,   // "End Station", CHAINAGE, metres
-    kRecDefSuperElevPropCount
+struct RecDefSuperElevProp {
+    enum : uint16_t {
+        StartStation, // "Start Station", CHAINAGE, metres
+        EndStation,   // "End Station", CHAINAGE, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecAppSuperElev level.
-enum RecAppSuperElevProp : uint16_t {
-    asStation,       // "Station", CHAINAGE, metres
-    asLeftSuper,     // "Left Super", GRADE
-    asRightSuper,    // "Right Super", GRADE
-    asLeftWiden,     // "Left Widen", HDIST, metres
-    asRightWiden,    // "Right Widen", HDIST, metres
-    asPivotPosition, // "Pivot Position", Pivot_Type (32)
-    kRecAppSuperElevPropCount
+struct RecAppSuperElevProp {
+    enum : uint16_t {
+        Station,       // "Station", CHAINAGE, metres
+        LeftSuper,     // "Left Super", GRADE
+        RightSuper,    // "Right Super", GRADE
+        LeftWiden,     // "Left Widen", HDIST, metres
+        RightWiden,    // "Right Widen", HDIST, metres
+        PivotPosition, // "Pivot Position", Pivot_Type (32)
+        Count
+    };
 };
 
 class VRecDefSuperElev : public VRecBase {};

@@ -12,9 +12,11 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecTarget level.
-enum RecTargetProp : uint16_t {
-    rtTargetHeight, // "Target Height", TARGHT, metres
-    kRecTargetPropCount
+struct RecTargetProp {
+    enum : uint16_t {
+        TargetHeight, // "Target Height", TARGHT, metres
+        Count
+    };
 };
 
 class VRecTarget : public VRecBase {};

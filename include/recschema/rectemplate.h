@@ -22,51 +22,63 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecTemplate level.
-enum RecTemplateProp : uint16_t {
-    tmTemplateName, // "Template Name", STRING
-    tmPointIdType,  // "Point ID Type", PointID_Type (33)
-    kRecTemplatePropCount
+struct RecTemplateProp {
+    enum : uint16_t {
+        TemplateName, // "Template Name", STRING
+        PointIdType,  // "Point ID Type", PointID_Type (33)
+        Count
+    };
 };
 
 // Local property indexes of the VRecTemplOffset level.
-enum RecTemplOffsetProp : uint16_t {
-    toOffset,           // "Offset", HDIST, metres
-    toHeightDifference, // "Height Difference", VDIST, metres
-    kRecTemplOffsetPropCount
+struct RecTemplOffsetProp {
+    enum : uint16_t {
+        Offset,           // "Offset", HDIST, metres
+        HeightDifference, // "Height Difference", VDIST, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecTemplGrade level.
-enum RecTemplGradeProp : uint16_t {
-    tgGrade,              // "Grade", GRADE
-    tgHorizontalDistance, // "Horizontal Distance", HDIST, metres
-    kRecTemplGradePropCount
+struct RecTemplGradeProp {
+    enum : uint16_t {
+        Grade,              // "Grade", GRADE
+        HorizontalDistance, // "Horizontal Distance", HDIST, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecTemplSlope level.
-enum RecTemplSlopeProp : uint16_t {
-    tsCutGrade,  // "Cut Grade", SIDESLOPE
-    tsFillGrade, // "Fill Grade", SIDESLOPE
-    kRecTemplSlopePropCount
+struct RecTemplSlopeProp {
+    enum : uint16_t {
+        CutGrade,  // "Cut Grade", SIDESLOPE
+        FillGrade, // "Fill Grade", SIDESLOPE
+        Count
+    };
 };
 
 // Local property indexes of the VRecTemplSSlope level.
-enum RecTemplSSlopeProp : uint16_t {
-    tbCutBatter,  // "Cut Batter", SIDESLOPE
-    tbFillBatter, // "Fill Batter", SIDESLOPE
-    kRecTemplSSlopePropCount
+struct RecTemplSSlopeProp {
+    enum : uint16_t {
+        CutBatter,  // "Cut Batter", SIDESLOPE
+        FillBatter, // "Fill Batter", SIDESLOPE
+        Count
+    };
 };
 
 // Local property indexes of the VRecTemplElement level.
-enum RecTemplElementProp : uint16_t {
-    teGrade,              // "Grade", GRADE
-    teHorizontalDistance, // "Horizontal Distance", HDIST, metres
-    teVerticalDistance,   // "Vertical Distance", VDIST, metres
-    teOffset,             // "Offset", HDIST, metres
-    teHeightDifference,   // "Height Difference", VDIST, metres
-    teSuperElevation,     // "Super Elevation", Use_Type (40)
-    teWidening,           // "Widening", Use_Type (40)
-    teFeatureCode,        // "FeatCode", STRING
-    kRecTemplElementPropCount
+struct RecTemplElementProp {
+    enum : uint16_t {
+        Grade,              // "Grade", GRADE
+        HorizontalDistance, // "Horizontal Distance", HDIST, metres
+        VerticalDistance,   // "Vertical Distance", VDIST, metres
+        Offset,             // "Offset", HDIST, metres
+        HeightDifference,   // "Height Difference", VDIST, metres
+        SuperElevation,     // "Super Elevation", Use_Type (40)
+        Widening,           // "Widening", Use_Type (40)
+        FeatureCode,        // "FeatCode", STRING
+        Count
+    };
 };
 
 class VRecTemplate : public VRecBase {};

@@ -15,12 +15,14 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecTransform level.
-enum RecTransformProp : uint16_t {
-    rxFileName,       // "XFM File Name", STRING
-    rxDescription,    // "XFM Description", STRING
-    rxDatumZone,      // "XFM Datum/Zone", STRING
-    rxInitCoordSetup, // "Init Coord Setup", InitCoordSetup_Type
-    kRecTransformPropCount
+struct RecTransformProp {
+    enum : uint16_t {
+        FileName,       // "XFM File Name", STRING
+        Description,    // "XFM Description", STRING
+        DatumZone,      // "XFM Datum/Zone", STRING
+        InitCoordSetup, // "Init Coord Setup", InitCoordSetup_Type
+        Count
+    };
 };
 
 class VRecTransform : public VRecBase {};

@@ -11,22 +11,28 @@
 #include "recschema/recbase.h"
 
 // Local property indexes of the VRecVertCurve level.
-enum RecVertCurveProp : uint16_t {
-    vcStation,   // "Station", CHAINAGE, metres
-    vcElevation, // "Elevation", ELEV, metres
-    kRecVertCurvePropCount
+struct RecVertCurveProp {
+    enum : uint16_t {
+        Station,   // "Station", CHAINAGE, metres
+        Elevation, // "Elevation", ELEV, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecCircVC level.
-enum RecCircVCProp : uint16_t {
-    ccRadius, // "Radius", HDIST, metres
-    kRecCircVCPropCount
+struct RecCircVCProp {
+    enum : uint16_t {
+        Radius, // "Radius", HDIST, metres
+        Count
+    };
 };
 
 // Local property indexes of the VRecParabVC level.
-enum RecParabVCProp : uint16_t {
-    pcLength, // "Length", HDIST, metres
-    kRecParabVCPropCount
+struct RecParabVCProp {
+    enum : uint16_t {
+        Length, // "Length", HDIST, metres
+        Count
+    };
 };
 
 class VRecVertCurve : public VRecBase {};

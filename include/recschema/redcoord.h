@@ -12,17 +12,19 @@
 #include <stddef.h>
 
 // Local property indexes of the VRedCoord level.
-enum RedCoordProp : uint16_t {
-    rdPointId,       // "Point ID", STRING, category 8: the point list's key
-    rdXYZ,           // "XYZ", XYZ: northing, easting, elevation in metres
-    rdFeatureCode,   // "FeatureCode", STRING
-    rdIncludeOutput, // "Include Output", BOOL, category 8; true in a new record
-    rdExcludeOutput, // "Exclude Output", BOOL, category 8; false in a new record
-    rdName,          // "Name", STRING: the field book's name
-    rdRecordedId,    // "Point ID", STRING: the id as the field book recorded it
-    rdFieldBookOid,  // "FB OID", SINT32: object id of the field book
-    rdLLH,           // "LLH", LLH: latitude, longitude (radians), height (metres)
-    kRedCoordPropCount
+struct RedCoordProp {
+    enum : uint16_t {
+        PointId,       // "Point ID", STRING, category 8: the point list's key
+        XYZ,           // "XYZ", XYZ: northing, easting, elevation in metres
+        FeatureCode,   // "FeatureCode", STRING
+        IncludeOutput, // "Include Output", BOOL, category 8; true in a new record
+        ExcludeOutput, // "Exclude Output", BOOL, category 8; false in a new record
+        Name,          // "Name", STRING: the field book's name
+        RecordedId,    // "Point ID", STRING: the id as the field book recorded it
+        FieldBookOid,  // "FB OID", SINT32: object id of the field book
+        LLH,           // "LLH", LLH: latitude, longitude (radians), height (metres)
+        Count
+    };
 };
 
 class VRedCoord : public VRecBase {

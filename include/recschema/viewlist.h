@@ -11,12 +11,14 @@
 #include "recschema/schemaobject.h"
 
 // Local property indexes of the VViewInfo level (class 0x4345).
-enum ViewInfoProp : uint16_t {
-    viViewType,        // "View Type", ENUM: 0 field book editor, 1 reduced coordinates
-    viVisible,         // "Visible", BOOL: the view was open
-    viSizeAndPosition, // "Size and Position", STRING: the window's placement "%d,%d,%d,%d"
-    viViewState,       // "View State", ENUM: 0 normal, 1 minimised, 2 maximised
-    kViewInfoPropCount
+struct ViewInfoProp {
+    enum : uint16_t {
+        ViewType,        // "View Type", ENUM: 0 field book editor, 1 reduced coordinates
+        Visible,         // "Visible", BOOL: the view was open
+        SizeAndPosition, // "Size and Position", STRING: the window's placement "%d,%d,%d,%d"
+        ViewState,       // "View State", ENUM: 0 normal, 1 minimised, 2 maximised
+        Count
+    };
 };
 
 class VViewInfo : public VSchemaObject {

@@ -1,5 +1,6 @@
 // The angle text codec: scanner, state machine, value builders and unit layouts.
 #include "anglecodec.h"
+#include "baselib/asciicase.h"
 
 #include <errno.h>
 #include <math.h>
@@ -12,8 +13,6 @@ namespace objsvr {
 namespace fmt {
 
 namespace {
-
-constexpr long double kPiExtended = 3.141592653589793238462643383279502884L;
 
 // Tokens of the scanner. A character class uses the same numbers; Digit (5) stands for the
 // token that the state machine expects where the digit stands.
@@ -33,8 +32,9 @@ enum Token : int {
 };
 constexpr uint8_t kDigitClass = 5;
 
-const double kRadiansPerGon = static_cast<double>(kPiExtended / 200);
-const double kRadiansPerMil = static_cast<double>(kPiExtended / 3200);
+// Each the double nearest the exact factor.
+constexpr double kRadiansPerGon = baselib::kPi / 200;
+constexpr double kRadiansPerMil = baselib::kPi / 3200;
 
 const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -49,9 +49,9 @@ constexpr uint64_t kDegreeCountsPerDegree = 1000000000000ull; // 10^-12 degree
 constexpr double kLargestSplitDegrees = 65535;
 constexpr uint64_t kLargestPackedDegrees = 99999;
 
+// The character class index of a letter in either case.
 unsigned char Upper(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+    return static_cast<unsigned char>(baselib::AsciiUpper(c));
 }
 
 bool IsDigit(char c) {
@@ -101,12 +101,6 @@ constexpr int64_t kReducedCountsPerDegree[3] = {5, 30, 18};
 
 } // namespace
 
-const double kHalfPi = static_cast<double>(kPiExtended / 2);
-const double kPi = static_cast<double>(kPiExtended);
-const double kTwoPi = static_cast<double>(kPiExtended * 2);
-const double kDegToRad = static_cast<double>(kPiExtended / 180);
-const double kRadToDeg = static_cast<double>(180 / kPiExtended);
-
 AngleText& AngleText::Init(char decimalChar, char degreeChar) {
     kind_ = akNoValue;
     scaled_ = 0;
@@ -132,7 +126,8 @@ AngleText& AngleText::Init(char decimalChar, char degreeChar) {
 
 // ---- Reading ----
 
-bool AngleText::ParseAngle(const char* text, int unitKind, char positive, char negative, int limit) {
+bool AngleText::ParseAngle(const char* text, AngleUnitKind unitKind, char positive, char negative,
+                           int limit) {
     unsigned char plus = Upper(positive), minus = Upper(negative);
     uint8_t savedPlus = classes_[plus], savedMinus = classes_[minus];
     if (plus) classes_[plus] = tPlus;
@@ -145,7 +140,7 @@ bool AngleText::ParseAngle(const char* text, int unitKind, char positive, char n
     return ok;
 }
 
-bool AngleText::ParseBearing(const char* text, int unitKind) {
+bool AngleText::ParseBearing(const char* text, AngleUnitKind unitKind) {
     uint8_t savedN = classes_['N'], savedS = classes_['S'];
     classes_['N'] = tPlus;
     classes_['S'] = tMinus;
@@ -161,7 +156,7 @@ bool AngleText::ParseBearing(const char* text, int unitKind) {
     return ok;
 }
 
-bool AngleText::RunParse(const char* text, int unitKind, int limit) {
+bool AngleText::RunParse(const char* text, AngleUnitKind unitKind, int limit) {
     kind_ = akNoValue;
     limit_ = limit;
     cursor_ = text;
@@ -473,7 +468,7 @@ bool AngleText::ReduceWhole(int64_t modulus, int64_t boundFactor, int64_t* whole
     return true;
 }
 
-bool AngleText::SetSexagesimal(double scaled, int kind, double radians) {
+bool AngleText::SetSexagesimal(double scaled, AngleKind kind, double radians) {
     scaled_ = scaled;
     radians_ = radians;
     kind_ = scaled > kLargestExactCount ? akRadiansOnly : kind;
@@ -529,7 +524,7 @@ bool AngleText::BuildNumberWithFraction() {
 bool AngleText::BuildDegrees() {
     int64_t w;
     if (!ReduceWhole(360, 1, &w)) return false;
-    double radians = (static_cast<double>(w) + fraction_) * kDegToRad;
+    double radians = (static_cast<double>(w) + fraction_) * baselib::kRadiansPerDegree;
     if (fractionDigits_ > 0 || unitKind_ == ukDecimalDegrees)
         return SetSexagesimal(w * 1e12 + Rescaled(12), akDecimalDegrees, radians);
     if (unitKind_ == ukDegreesMinutes) return SetSexagesimal(w * 6e12, akDegreesMinutes, radians);
@@ -539,7 +534,7 @@ bool AngleText::BuildDegrees() {
 bool AngleText::BuildMinutes() {
     int64_t w;
     if (!ReduceWhole(21600, 60, &w)) return false;
-    double radians = (static_cast<double>(w) + fraction_) / 60 * kDegToRad;
+    double radians = (static_cast<double>(w) + fraction_) / 60 * baselib::kRadiansPerDegree;
     if (fractionDigits_ > 0 || unitKind_ != ukDegMinSec)
         return SetSexagesimal(w * 1e11 + Rescaled(11), akDegreesMinutes, radians);
     return SetSexagesimal(w * 6e10, akDegMinSec, radians);
@@ -548,7 +543,7 @@ bool AngleText::BuildMinutes() {
 bool AngleText::BuildSeconds() {
     int64_t w;
     if (!ReduceWhole(1296000, 3600, &w)) return false;
-    double radians = (static_cast<double>(w) + fraction_) / 3600 * kDegToRad;
+    double radians = (static_cast<double>(w) + fraction_) / 3600 * baselib::kRadiansPerDegree;
     return SetSexagesimal(w * 1e9 + Rescaled(9), akDegMinSec, radians);
 }
 
@@ -556,7 +551,7 @@ bool AngleText::BuildDegreesMinutes() {
     int64_t w;
     if (!ReduceWhole(360, 1, &w)) return false;
     double m = firstSubunit_;
-    double radians = (static_cast<double>(w) + (m + fraction_) / 60) * kDegToRad;
+    double radians = (static_cast<double>(w) + (m + fraction_) / 60) * baselib::kRadiansPerDegree;
     if (fractionDigits_ > 0 || unitKind_ != ukDegMinSec)
         return SetSexagesimal(m * 1e11 + w * 6e12 + Rescaled(11), akDegreesMinutes, radians);
     return SetSexagesimal(m * 6e10 + w * 3.6e12, akDegMinSec, radians);
@@ -566,7 +561,7 @@ bool AngleText::BuildMinutesSeconds() {
     int64_t w;
     if (!ReduceWhole(21600, 60, &w)) return false;
     double s = firstSubunit_;
-    double radians = (static_cast<double>(w) / 60 + (s + fraction_) / 3600) * kDegToRad;
+    double radians = (static_cast<double>(w) / 60 + (s + fraction_) / 3600) * baselib::kRadiansPerDegree;
     return SetSexagesimal(w * 6e10 + s * 1e9 + Rescaled(9), akDegMinSec, radians);
 }
 
@@ -574,7 +569,8 @@ bool AngleText::BuildDegMinSec() {
     int64_t w;
     if (!ReduceWhole(360, 1, &w)) return false;
     double minutes = secondSubunit_, seconds = firstSubunit_;
-    double radians = (static_cast<double>(w) + minutes / 60 + (seconds + fraction_) / 3600) * kDegToRad;
+    double radians =
+        (static_cast<double>(w) + minutes / 60 + (seconds + fraction_) / 3600) * baselib::kRadiansPerDegree;
     return SetSexagesimal(minutes * 6e10 + w * 3.6e12 + seconds * 1e9 + Rescaled(9), akDegMinSec, radians);
 }
 
@@ -594,7 +590,8 @@ bool AngleText::BuildPackedDegMinSec() {
         if (fractionStart_[2] > '5') return false;
         nanoseconds = RescaleDigits(fractionStart_ + 2, digits - 2, 11);
     }
-    double radians = (static_cast<double>(w) + minutes / 60.0 + nanoseconds / 3.6e12) * kDegToRad;
+    double radians =
+        (static_cast<double>(w) + minutes / 60.0 + nanoseconds / 3.6e12) * baselib::kRadiansPerDegree;
     return SetSexagesimal(nanoseconds + minutes * 6e10 + w * 3.6e12, akDegMinSec, radians);
 }
 
@@ -657,7 +654,7 @@ bool AngleText::Finish() {
         }
         if (limit_ == 0) {
             if (radians_ >= kTwoPi) radians_ = fmod(radians_, kTwoPi);
-        } else if (radians_ * kRadToDeg > limit_) {
+        } else if (radians_ * baselib::kDegreesPerRadian > limit_) {
             return false;
         }
     } else {
@@ -725,7 +722,7 @@ bool AngleText::FormatBearing(std::string& out, int unitCode, int digits) {
             s = 180 * u - s;
         }
         quadrant.scaled_ = s;
-        quadrant.radians_ = s / u * kDegToRad;
+        quadrant.radians_ = s / u * baselib::kRadiansPerDegree;
     }
     std::string body;
     if (!quadrant.WriteUnitDigits(body, unitCode | 1, digits)) return false;
@@ -770,9 +767,9 @@ bool AngleText::WriteUnitDigits(std::string& out, int unitCode, int digits) cons
 }
 
 // The magnitude as a count of the kind, rounded half up to the last written digit.
-bool AngleText::MagnitudeCounts(int kind, int resolutionDigits, int digits, double* counts) const {
+bool AngleText::MagnitudeCounts(AngleKind kind, int resolutionDigits, int digits, double* counts) const {
     bool held = kind_ == kind;
-    double c = held ? fabs(scaled_) : fabs(radians_) * kRadToDeg * CountsPerDegree(kind);
+    double c = held ? fabs(scaled_) : fabs(radians_) * baselib::kDegreesPerRadian * CountsPerDegree(kind);
     if (!isfinite(c)) return false;
     if (!(held && digits == resolutionDigits)) {
         double step = kPowersOfTen[resolutionDigits - digits];
@@ -873,14 +870,14 @@ bool AngleText::WriteFixed(std::string& out, double magnitude, int width, int di
 
 // ---- Conversions ----
 
-bool AngleText::ConvertKind(int kind, double countsPerDegree) {
+bool AngleText::ConvertKind(AngleKind kind, double countsPerDegree) {
     if (kind_ == akNoValue || kind < akDecimalDegrees || kind > akDegMinSec || !(countsPerDegree > 0))
         return false;
-    double count = radians_ * kRadToDeg * countsPerDegree;
+    double count = radians_ * baselib::kDegreesPerRadian * countsPerDegree;
     if (!(fabs(count) <= kLargestExactCount)) return false;
     if (fabs(count) < kLargestRoundableCount) count = floor(count + 0.5);
     scaled_ = count;
-    radians_ = count / countsPerDegree * kDegToRad;
+    radians_ = count / countsPerDegree * baselib::kRadiansPerDegree;
     kind_ = kind;
     return true;
 }
@@ -894,7 +891,7 @@ bool AngleText::SetFromRecord(const SexagesimalRecord& record) {
         record.degrees * 3.6e12 + record.minutes * 6e10 + record.seconds * 1e9 + record.nanoseconds;
     SexagesimalRecord magnitude = record;
     magnitude.negative = 0;
-    SetSexagesimal(scaled, akDegMinSec, RecordToDegrees(magnitude) * kDegToRad);
+    SetSexagesimal(scaled, akDegMinSec, RecordToDegrees(magnitude) * baselib::kRadiansPerDegree);
     if (record.negative) {
         scaled_ = -scaled_;
         radians_ = -radians_;
@@ -916,7 +913,7 @@ bool AngleText::Equals(const AngleText& other) const {
 bool AngleText::IsConsistent() const {
     if (kind_ == akNoValue) return false;
     if (kind_ == akRadiansOnly) return true;
-    return fabs(radians_ * kRadToDeg * CountsPerDegree(kind_) - scaled_) < 1;
+    return fabs(radians_ * baselib::kDegreesPerRadian * CountsPerDegree(kind_) - scaled_) < 1;
 }
 
 double AngleText::RecordToDegrees(const SexagesimalRecord& record) {

@@ -20,6 +20,8 @@
 // 99999 whole degrees (DM and DD forms), 9999 radians and 999 semicircles.
 #pragma once
 
+#include "baselib/angles.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -64,12 +66,9 @@ static_assert(offsetof(SexagesimalRecord, negative) == 0 && offsetof(Sexagesimal
                   offsetof(SexagesimalRecord, nanoseconds) == 13 && sizeof(SexagesimalRecord) == 17,
               "SexagesimalRecord layout");
 
-// Constants derived once from an 80-bit pi.
-extern const double kHalfPi;
-extern const double kPi;
-extern const double kTwoPi;
-extern const double kDegToRad;
-extern const double kRadToDeg;
+using baselib::kHalfPi;
+using baselib::kPi;
+using baselib::kTwoPi;
 // Largest exact count (2^53 - 1); above 2^52 - 0.5 a double has no fraction left to round.
 constexpr double kLargestExactCount = 9007199254740991.0;
 constexpr double kLargestRoundableCount = 4503599627370495.5;
@@ -82,9 +81,9 @@ public:
     // Reads text into the codec. positive and negative are sign characters besides '+' and '-'
     // (0: none), limit 0 wraps the angle into a full circle, any other limit (degrees) refuses
     // larger angles. False when the text is not an angle; the codec then has no value.
-    bool ParseAngle(const char* text, int unitKind, char positive, char negative, int limit);
+    bool ParseAngle(const char* text, AngleUnitKind unitKind, char positive, char negative, int limit);
     // Reads a quadrant bearing (N 45° 30' E); a text without N or S is read as a plain angle.
-    bool ParseBearing(const char* text, int unitKind);
+    bool ParseBearing(const char* text, AngleUnitKind unitKind);
 
     // Writes the value in an angle unit code (0-15, the AngleUnits codes: even codes with a
     // sign character, odd codes signed with '-'); digits below 0 take the unit's default.
@@ -94,7 +93,7 @@ public:
     bool FormatBearing(std::string& out, int unitCode, int digits);
 
     // Re-expresses the value as a count of the given kind at countsPerDegree.
-    bool ConvertKind(int kind, double countsPerDegree);
+    bool ConvertKind(AngleKind kind, double countsPerDegree);
     // Sets a degrees-minutes-seconds value; false (no value) for minutes or seconds above 59
     // or nanoseconds of a whole second or more.
     bool SetFromRecord(const SexagesimalRecord& record);
@@ -112,11 +111,11 @@ public:
     }
     double Radians() const { return radians_; }
     double Scaled() const { return scaled_; }
-    int Kind() const { return kind_; }
+    AngleKind Kind() const { return kind_; }
 
 private:
-    double CountsPerDegree(int kind) const { return countsPerDegree_[kind]; }
-    bool RunParse(const char* text, int unitKind, int limit);
+    double CountsPerDegree(AngleKind kind) const { return countsPerDegree_[kind]; }
+    bool RunParse(const char* text, AngleUnitKind unitKind, int limit);
     bool RunStateMachine();
     int NextToken(int expected);
     int ReadFraction();
@@ -132,7 +131,7 @@ private:
     // The value builders.
     double Rescaled(int resolutionDigits) const;
     bool ReduceWhole(int64_t modulus, int64_t boundFactor, int64_t* whole) const;
-    bool SetSexagesimal(double scaled, int kind, double radians);
+    bool SetSexagesimal(double scaled, AngleKind kind, double radians);
     bool BuildBareNumber();
     bool BuildNumberWithFraction();
     bool BuildDegrees();
@@ -145,7 +144,7 @@ private:
     bool BuildCircleUnit(double fullCircle, double radiansPerUnit);
 
     // Writing.
-    bool MagnitudeCounts(int kind, int resolutionDigits, int digits, double* counts) const;
+    bool MagnitudeCounts(AngleKind kind, int resolutionDigits, int digits, double* counts) const;
     bool WriteUnitDigits(std::string& out, int unitCode, int digits) const;
     bool WriteDegMinSec(std::string& out, int digits) const;
     bool WritePackedDegMinSec(std::string& out, int digits) const;
@@ -156,10 +155,10 @@ private:
 
     double scaled_ = 0;
     double radians_ = 0;
-    int kind_ = akNoValue;
+    AngleKind kind_ = akNoValue;
     int limit_ = 0;
     const char* cursor_ = nullptr;
-    int unitKind_ = ukDegMinSec;
+    AngleUnitKind unitKind_ = ukDegMinSec;
     bool negative_ = false;
     int64_t whole_ = 0;
     double fraction_ = 0;

@@ -4,28 +4,13 @@
 #pragma once
 
 #include "objserver/classserver.h"
-#include "objserver/descriptors.h"
+#include "objserver/classdescription.h"
 
 namespace objsvr {
 namespace fmt {
 
-// The descriptor of a formatter class: version 0 over a base of version 0, not public.
-constexpr ClassDescriptor FormatterClass(uint32_t classId, uint32_t baseId, const char* name, uint16_t description,
-                                         SvrFactory factory, const PropDescriptor* const* properties,
-                                         uint16_t propertyCount) {
-    return ClassDescriptor{classId, 0, baseId, 0, name, description, 0, factory, properties, propertyCount};
-}
-template <size_t N>
-constexpr ClassDescriptor FormatterClass(uint32_t classId, uint32_t baseId, const char* name, uint16_t description,
-                                         SvrFactory factory, const PropDescriptor* const (&properties)[N]) {
-    return FormatterClass(classId, baseId, name, description, factory, properties, uint16_t(N));
-}
-// A class level without properties of its own.
-constexpr ClassDescriptor FormatterClass(uint32_t classId, uint32_t baseId, const char* name, uint16_t description,
-                                         SvrFactory factory) {
-    return FormatterClass(classId, baseId, name, description, factory, nullptr, 0);
-}
-
+// Every formatter class is of version 0 over a base of version 0 and not public: described
+// with DescribeClass (objserver/classdescription.h).
 extern ClassDescriptor gFmtParseDescriptor;
 extern ClassDescriptor gFPAngleDescriptor;
 extern ClassDescriptor gFPAzimuthDescriptor;

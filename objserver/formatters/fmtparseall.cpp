@@ -3,6 +3,7 @@
 // which kinds are offered to the user, the "North first" choice, and the unit settings in a
 // profile section with one subsection per member.
 #include "fmtbase.h"
+#include "fmtstringids.h"
 #include "fmtclasses.h"
 
 #include <stdlib.h>
@@ -425,13 +426,16 @@ VObject* CreateCollection(uint32_t defaultFlag, void* record) {
     return collection->Impl();
 }
 
-const PropDescriptor kNorthFirst = {"NorthFirst", 233, vtBool, 0, offsetof(CollectionData, northFirst), 0};
-const PropDescriptor* const kCollectionProperties[] = {&kNorthFirst};
+constexpr PropDescriptor kCollectionRows[] = {
+    {"NorthFirst", FS_COLLECTION_NORTH_FIRST, vtBool, 0, offsetof(CollectionData, northFirst), 0},
+};
+constexpr PropertyTable<1> kCollectionProperties(kCollectionRows);
 
 } // namespace
 
-ClassDescriptor gFmtParseAllDescriptor = FormatterClass(
-    ClassId::VFmtParseAll, ClassId::VFmtParse, "VFmtParseAll", 115, &CreateCollection, kCollectionProperties);
+ClassDescriptor gFmtParseAllDescriptor =
+    DescribeClass(ClassId::VFmtParseAll, ClassId::VFmtParse, "VFmtParseAll", FS_CLASS_FMTPARSEALL,
+                  &CreateCollection, kCollectionProperties);
 
 } // namespace fmt
 } // namespace objsvr

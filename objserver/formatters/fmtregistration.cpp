@@ -2,6 +2,7 @@
 // unit and style enumerations (ids 1 to 8 and 12) and the formatter classes, in the order the
 // object server introduces them.
 #include "fmtclasses.h"
+#include "fmtstringids.h"
 
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
@@ -11,44 +12,59 @@ namespace fmt {
 
 namespace {
 
-const uint16_t kAngleUnitLabels[] = {99,  100, 101, 102, 103, 104, 105, 106,
-                                     107, 108, 109, 110, 111, 112, 113, 114};
-const uint16_t kDistUnitLabels[] = {67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79};
-const uint16_t kTimeUnitLabels[] = {125, 126};
-const uint16_t kTempUnitLabels[] = {156, 157};
-const uint16_t kPressUnitLabels[] = {134, 135, 136, 137};
-const uint16_t kAreaUnitLabels[] = {187, 188, 189};
-const uint16_t kVolumeUnitLabels[] = {199, 200, 201, 202};
-const uint16_t kAzimuthStyleLabels[] = {210, 211, 212};
-const uint16_t kRatioUnitLabels[] = {218, 219};
+const uint16_t kAngleUnitLabels[] = {
+    FS_ANGLE_UNITS_NRAD, FS_ANGLE_UNITS_SRAD, FS_ANGLE_UNITS_NGON,  FS_ANGLE_UNITS_SGON,
+    FS_ANGLE_UNITS_NMIL, FS_ANGLE_UNITS_SMIL, FS_ANGLE_UNITS_NSEMI, FS_ANGLE_UNITS_SSEMI,
+    FS_ANGLE_UNITS_NDMS, FS_ANGLE_UNITS_SDMS, FS_ANGLE_UNITS_NDDMS, FS_ANGLE_UNITS_SDDMS,
+    FS_ANGLE_UNITS_NDM,  FS_ANGLE_UNITS_SDM,  FS_ANGLE_UNITS_NDD,   FS_ANGLE_UNITS_SDD};
+const uint16_t kDistUnitLabels[] = {
+    FS_DIST_UNITS_METERS,        FS_DIST_UNITS_FEET,        FS_DIST_UNITS_YARDS,
+    FS_DIST_UNITS_INCHES,        FS_DIST_UNITS_MILES,       FS_DIST_UNITS_USFEET,
+    FS_DIST_UNITS_USYARDS,       FS_DIST_UNITS_USINCHES,    FS_DIST_UNITS_USMILES,
+    FS_DIST_UNITS_CENTIMETERS,   FS_DIST_UNITS_MILLIMETERS, FS_DIST_UNITS_KILOMETERS,
+    FS_DIST_UNITS_NAUTICAL_MILES};
+const uint16_t kTimeUnitLabels[] = {FS_TIME_UNITS_12HR, FS_TIME_UNITS_24HR};
+const uint16_t kTempUnitLabels[] = {FS_TEMP_UNITS_FAHRENHEIT, FS_TEMP_UNITS_CELSIUS};
+const uint16_t kPressUnitLabels[] = {FS_PRESS_UNITS_MM_HG, FS_PRESS_UNITS_IN_HG, FS_PRESS_UNITS_MILLIBAR,
+                                     FS_PRESS_UNITS_HPA};
+const uint16_t kAreaUnitLabels[] = {FS_AREA_UNITS_METERS2, FS_AREA_UNITS_HECTARES, FS_AREA_UNITS_ACRES};
+const uint16_t kVolumeUnitLabels[] = {FS_VOLUME_UNITS_METERS3, FS_VOLUME_UNITS_LITERS, FS_VOLUME_UNITS_YARDS3,
+                                      FS_VOLUME_UNITS_FEET3};
+const uint16_t kAzimuthStyleLabels[] = {FS_AZIMUTH_STYLES_NORTH, FS_AZIMUTH_STYLES_SOUTH,
+                                        FS_AZIMUTH_STYLES_QUAD_BEARING};
+const uint16_t kRatioUnitLabels[] = {FS_RATIO_UNITS_RATIO, FS_RATIO_UNITS_PERCENT};
 
 const EnumDescriptor kAngleUnits = {FmtEnumId::AngleUnits,
                                     "AngleUnits",
-                                    147,
+                                    FS_ENUM_ANGLE_UNITS,
                                     "auNRAD|auSRAD|auNGON|auSGON|auNMIL|auSMIL|auNSEMI|auSSEMI|auNDMS|auSDMS|"
                                     "auNDDMS|auSDDMS|auNDM|auSDM|auNDD|auSDD",
                                     kAngleUnitLabels,
                                     0};
 const EnumDescriptor kDistUnits = {FmtEnumId::DistUnits,
                                    "DistUnits",
-                                   148,
+                                   FS_ENUM_DIST_UNITS,
                                    "duMeters|duFeet|duYards|duInches|duMiles|duUSFeet|duUSYards|duUSInches|"
                                    "duUSMiles|duCentimeters|duMillimeters|duKilometers|duNauticalMiles",
                                    kDistUnitLabels,
                                    0};
-const EnumDescriptor kTimeUnits = {FmtEnumId::TimeUnits, "TimeUnits",     150,
+const EnumDescriptor kTimeUnits = {FmtEnumId::TimeUnits, "TimeUnits",     FS_ENUM_TIME_UNITS,
                                    "tu12Hr|tu24Hr",      kTimeUnitLabels, 0};
-const EnumDescriptor kTempUnits = {FmtEnumId::TempUnits,     "TempUnits",     158,
+const EnumDescriptor kTempUnits = {FmtEnumId::TempUnits,     "TempUnits",     FS_ENUM_TEMP_UNITS,
                                    "tuFahrenheit|tuCelsius", kTempUnitLabels, 0};
-const EnumDescriptor kPressUnits = {
-    FmtEnumId::PressUnits, "PressUnits", 153, "puMmHg|puInHg|puMillibar|puHPa", kPressUnitLabels, 0};
-const EnumDescriptor kAreaUnits = {
-    FmtEnumId::AreaUnits, "AreaUnits", 186, "aruMeters2|aruHectares|aruAcres", kAreaUnitLabels, 0};
-const EnumDescriptor kVolumeUnits = {
-    FmtEnumId::VolumeUnits, "VolumeUnits", 198, "vuMeters3|vuLiters|vuYards3|vuFeet3", kVolumeUnitLabels, 0};
-const EnumDescriptor kAzimuthStyles = {FmtEnumId::AzimuthStyles,        "AzimuthStyles",     209,
-                                       "azNorth|azSouth|azQuadBearing", kAzimuthStyleLabels, 0};
-const EnumDescriptor kRatioUnits = {FmtEnumId::RatioUnits, "RatioUnits",     248,
+const EnumDescriptor kPressUnits = {FmtEnumId::PressUnits, "PressUnits",
+                                    FS_ENUM_PRESS_UNITS,   "puMmHg|puInHg|puMillibar|puHPa",
+                                    kPressUnitLabels,      0};
+const EnumDescriptor kAreaUnits = {FmtEnumId::AreaUnits, "AreaUnits",
+                                   FS_ENUM_AREA_UNITS,   "aruMeters2|aruHectares|aruAcres",
+                                   kAreaUnitLabels,      0};
+const EnumDescriptor kVolumeUnits = {FmtEnumId::VolumeUnits, "VolumeUnits",
+                                     FS_ENUM_VOLUME_UNITS,   "vuMeters3|vuLiters|vuYards3|vuFeet3",
+                                     kVolumeUnitLabels,      0};
+const EnumDescriptor kAzimuthStyles = {FmtEnumId::AzimuthStyles, "AzimuthStyles",
+                                       FS_ENUM_AZIMUTH_STYLES,   "azNorth|azSouth|azQuadBearing",
+                                       kAzimuthStyleLabels,      0};
+const EnumDescriptor kRatioUnits = {FmtEnumId::RatioUnits, "RatioUnits",     FS_RATIO_UNIT,
                                     "Ratio|Percent",       kRatioUnitLabels, 0};
 
 EnumRegNode gEnumNodes[] = {
@@ -73,7 +89,7 @@ ClassRegNode gClassNodes[] = {
 
 // The formatter interface: abstract, with no properties of its own.
 ClassDescriptor gFmtParseDescriptor =
-    FormatterClass(ClassId::VFmtParse, ClassId::VRtti, "VFmtParse", 0, nullptr);
+    DescribeClass(ClassId::VFmtParse, ClassId::VRtti, "VFmtParse", 0, nullptr);
 
 void LinkFormatterRegistrations(SvrRegistrationLists& lists) {
     SvrLinkEnumTable(lists, gEnumNodes);

@@ -1,4 +1,5 @@
 #include "fmtstrings.h"
+#include "baselib/modulestring.h"
 
 #include "src/module.h"
 
@@ -8,9 +9,7 @@ namespace objsvr {
 namespace fmt {
 
 std::string LoadText(uint32_t id) {
-    char buffer[512];
-    int n = LoadStringA(OwnModule(), id, buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer, n) : std::string();
+    return baselib::LoadModuleString(OwnModule(), id);
 }
 
 char LoadChar(uint32_t id) {

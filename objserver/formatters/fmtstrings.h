@@ -2,6 +2,7 @@
 // them: class and property labels, enumeration value texts, default names and suffixes.
 #pragma once
 
+#include "fmtstringids.h"
 #include "objserver/vstring.h"
 
 #include <stdint.h>
@@ -12,23 +13,23 @@ namespace objsvr {
 namespace fmt {
 
 namespace StringId {
-constexpr uint32_t kMonthNames = 80;           // 80-91 "Jan+January" ... "Dec+December"
-constexpr uint32_t kDayNames = 92;             // 92-98 "Sun+Sunday" ... "Sat+Saturday"
-constexpr uint32_t kDistanceSuffixes = 159;    // 159-171
-constexpr uint32_t kTemperatureSuffixes = 172; // 172-173
-constexpr uint32_t kPressureSuffixes = 174;    // 174-177
-constexpr uint32_t kAreaSuffixes = 183;        // 183-185
-constexpr uint32_t kVolumeSuffixes = 194;      // 194-197
-constexpr uint32_t kLatitudePositive = 223;    // "N"
-constexpr uint32_t kLatitudeNegative = 224;    // "S"
-constexpr uint32_t kLongitudePositive = 225;   // "E"
-constexpr uint32_t kLongitudeNegative = 226;   // "W"
-constexpr uint32_t kAm = 231;
-constexpr uint32_t kPm = 232;
-constexpr uint32_t kTrueName = 241;    // "T+True"
-constexpr uint32_t kFalseName = 242;   // "F+False"
-constexpr uint32_t kDecimalChar = 251; // "."
-constexpr uint32_t kDegreeChar = 252;  // the degree sign
+constexpr uint32_t kMonthNames = FS_MONTH_JAN;                       // 80-91 "Jan+January" ... "Dec+December"
+constexpr uint32_t kDayNames = FS_DAY_SUN;                           // 92-98 "Sun+Sunday" ... "Sat+Saturday"
+constexpr uint32_t kDistanceSuffixes = FS_DIST_SUFFIX_METERS;        // 159-171
+constexpr uint32_t kTemperatureSuffixes = FS_TEMP_SUFFIX_FAHRENHEIT; // 172-173
+constexpr uint32_t kPressureSuffixes = FS_PRESS_SUFFIX_MM_HG;        // 174-177
+constexpr uint32_t kAreaSuffixes = FS_AREA_SUFFIX_METERS2;           // 183-185
+constexpr uint32_t kVolumeSuffixes = FS_VOLUME_SUFFIX_METERS3;       // 194-197
+constexpr uint32_t kLatitudePositive = FS_LATITUDE_POSITIVE;         // "N"
+constexpr uint32_t kLatitudeNegative = FS_LATITUDE_NEGATIVE;         // "S"
+constexpr uint32_t kLongitudePositive = FS_LONGITUDE_POSITIVE;       // "E"
+constexpr uint32_t kLongitudeNegative = FS_LONGITUDE_NEGATIVE;       // "W"
+constexpr uint32_t kAm = FS_AM;
+constexpr uint32_t kPm = FS_PM;
+constexpr uint32_t kTrueName = FS_DEFAULT_TRUE_NAME;   // "T+True"
+constexpr uint32_t kFalseName = FS_DEFAULT_FALSE_NAME; // "F+False"
+constexpr uint32_t kDecimalChar = FS_DECIMAL_CHAR;     // "."
+constexpr uint32_t kDegreeChar = FS_DEGREE_CHAR;       // the degree sign
 } // namespace StringId
 
 // A string of the object server's table ("" when it is missing).

@@ -8,6 +8,7 @@
 // formatter counts from north, from south (the value turned by 180 degrees) or writes
 // quadrant bearings.
 #include "anglecodec.h"
+#include "fmtstringids.h"
 #include "fmtbase.h"
 #include "fmtclasses.h"
 
@@ -41,7 +42,7 @@ struct PrecisionRule {
     double countsPerUnit;
     int minDigits;
     int maxDigits;
-    int codecUnitKind; // how a typed bare number is read
+    AngleUnitKind codecUnitKind; // how a typed bare number is read
 };
 const PrecisionRule kPrecisionRules[8] = {
     {0, 1, 0, 15, ukRadians},         // radians
@@ -240,7 +241,9 @@ public:
     // Latitudes lie from -90 to +90 degrees, longitudes from -180 to +180.
     bool ReadRadians(const std::string& text, uint32_t typeId, double* radians) const {
         if (!ReadAngle(text, radians)) return false;
-        double bound = typeId == vtLat ? 90 * kDegToRad : typeId == vtLon ? 180 * kDegToRad : HUGE_VAL;
+        double bound = typeId == vtLat   ? 90 * baselib::kRadiansPerDegree
+                       : typeId == vtLon ? 180 * baselib::kRadiansPerDegree
+                                         : HUGE_VAL;
         return *radians >= -bound && *radians <= bound;
     }
 };
@@ -318,32 +321,28 @@ private:
     AzimuthData azimuth_ = {};
 };
 
-const PropDescriptor kAnglePositiveChar = {
-    "PositiveChar", 55, vtChar, 0, offsetof(AngleData, positiveChar), 0};
-const PropDescriptor kAngleNegativeChar = {
-    "NegativeChar", 56, vtChar, 0, offsetof(AngleData, negativeChar), 0};
-const PropDescriptor kAnglePrecision = {"Precision",
-                                        57,
-                                        vtUInt8,
-                                        pfCustomGet | pfCustomSet | pfCustomValidate,
-                                        offsetof(AngleData, precisionSlot),
-                                        0};
-const PropDescriptor kAngleUnit = {
-    "Unit", 58, FmtEnumId::AngleUnits, pfEnum | pfNotNull, offsetof(AngleData, unit), 0};
-const PropDescriptor* const kAngleProperties[] = {&kAnglePositiveChar, &kAngleNegativeChar, &kAnglePrecision,
-                                                  &kAngleUnit};
-const PropDescriptor kAzimuthStyle = {
-    "Style", 208, FmtEnumId::AzimuthStyles, pfEnum | pfNotNull, offsetof(AzimuthData, style), 0};
-const PropDescriptor* const kAzimuthProperties[] = {&kAzimuthStyle};
+constexpr PropDescriptor kAngleRows[] = {
+    {"PositiveChar", FS_ANGLE_POSITIVE_CHAR, vtChar, 0, offsetof(AngleData, positiveChar), 0},
+    {"NegativeChar", FS_ANGLE_NEGATIVE_CHAR, vtChar, 0, offsetof(AngleData, negativeChar), 0},
+    {"Precision", FS_ANGLE_PRECISION, vtUInt8, pfCustomGet | pfCustomSet | pfCustomValidate,
+     offsetof(AngleData, precisionSlot), 0},
+    {"Unit", FS_ANGLE_UNIT, FmtEnumId::AngleUnits, pfEnum | pfNotNull, offsetof(AngleData, unit), 0},
+};
+constexpr PropertyTable<4> kAngleProperties(kAngleRows);
+constexpr PropDescriptor kAzimuthRows[] = {
+    {"Style", FS_AZIMUTH_STYLE, FmtEnumId::AzimuthStyles, pfEnum | pfNotNull, offsetof(AzimuthData, style),
+     0},
+};
+constexpr PropertyTable<1> kAzimuthProperties(kAzimuthRows);
 
 } // namespace
 
 ClassDescriptor gFPAngleDescriptor =
-    FormatterClass(ClassId::VFPAngle, ClassId::VFmtParse, "VFPAngle", 54,
-                   &FormatterFactory<CFPAngle, VFPAngle::Ctor>, kAngleProperties);
+    DescribeClass(ClassId::VFPAngle, ClassId::VFmtParse, "VFPAngle", FS_CLASS_FPANGLE,
+                  &FormatterFactory<CFPAngle, VFPAngle::Ctor>, kAngleProperties);
 ClassDescriptor gFPAzimuthDescriptor =
-    FormatterClass(ClassId::VFPAzimuth, ClassId::VFPAngle, "VFPAzimuth", 203,
-                   &FormatterFactory<CFPAzimuth, VFPAzimuth::Ctor>, kAzimuthProperties);
+    DescribeClass(ClassId::VFPAzimuth, ClassId::VFPAngle, "VFPAzimuth", FS_CLASS_FPAZIMUTH,
+                  &FormatterFactory<CFPAzimuth, VFPAzimuth::Ctor>, kAzimuthProperties);
 
 } // namespace fmt
 } // namespace objsvr

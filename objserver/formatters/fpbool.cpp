@@ -1,6 +1,7 @@
 // The yes/no formatter VFPBool (class 0x0121): BOOL values written as the short or long
 // entry of the name lists "T+True" and "F+False" and read as any entry of them.
 #include "fmtbase.h"
+#include "fmtstringids.h"
 #include "fmtclasses.h"
 #include "namelist.h"
 
@@ -107,16 +108,18 @@ private:
     BoolData bool_ = {};
 };
 
-const PropDescriptor kLongBool = {"LongBool", 238, vtBool, 0, offsetof(BoolData, longBool), 0};
-const PropDescriptor kFalseName = {"FalseName", 239, vtString, 0, offsetof(BoolData, falseName), 0};
-const PropDescriptor kTrueName = {"TrueName", 240, vtString, 0, offsetof(BoolData, trueName), 0};
-const PropDescriptor* const kBoolProperties[] = {&kLongBool, &kFalseName, &kTrueName};
+constexpr PropDescriptor kBoolRows[] = {
+    {"LongBool", FS_BOOL_LONG_BOOL, vtBool, 0, offsetof(BoolData, longBool), 0},
+    {"FalseName", FS_BOOL_FALSE_NAME, vtString, 0, offsetof(BoolData, falseName), 0},
+    {"TrueName", FS_BOOL_TRUE_NAME, vtString, 0, offsetof(BoolData, trueName), 0},
+};
+constexpr PropertyTable<3> kBoolProperties(kBoolRows);
 
 } // namespace
 
 ClassDescriptor gFPBoolDescriptor =
-    FormatterClass(ClassId::VFPBool, ClassId::VFmtParse, "VFPBool", 237,
-                   &FormatterFactory<CFPBool, VFPBool::Ctor>, kBoolProperties);
+    DescribeClass(ClassId::VFPBool, ClassId::VFmtParse, "VFPBool", FS_CLASS_FPBOOL,
+                  &FormatterFactory<CFPBool, VFPBool::Ctor>, kBoolProperties);
 
 } // namespace fmt
 } // namespace objsvr

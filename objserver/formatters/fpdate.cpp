@@ -2,6 +2,7 @@
 // short or long pattern of the user's regional settings, with the day and month names of the
 // object server's string table.
 #include "datetext.h"
+#include "fmtstringids.h"
 #include "fmtbase.h"
 #include "fmtclasses.h"
 
@@ -173,20 +174,21 @@ private:
     DateData date_ = {};
 };
 
-const PropDescriptor kDayName = {"DayName", 229, vtString, pfArray, offsetof(DateData, dayName), 7};
-const PropDescriptor kLongDate = {"LongDate", 117, vtBool, 0, offsetof(DateData, longDate), 0};
-const PropDescriptor kLongStyle = {"LongStyle", 227, vtString, 0, offsetof(DateData, longStyle), 0};
-const PropDescriptor kMonthName = {"MonthName", 230, vtString, pfArray, offsetof(DateData, monthName), 12};
-const PropDescriptor kShortStyle = {"ShortStyle", 228, vtString, 0, offsetof(DateData, shortStyle), 0};
-const PropDescriptor kStrictOrder = {"StrictOrder", 118, vtBool, 0, offsetof(DateData, strictOrder), 0};
-const PropDescriptor* const kDateProperties[] = {&kDayName,   &kLongDate,   &kLongStyle,
-                                                 &kMonthName, &kShortStyle, &kStrictOrder};
+constexpr PropDescriptor kDateRows[] = {
+    {"DayName", FS_DATE_DAY_NAME, vtString, pfArray, offsetof(DateData, dayName), 7},
+    {"LongDate", FS_DATE_LONG_DATE, vtBool, 0, offsetof(DateData, longDate), 0},
+    {"LongStyle", FS_DATE_LONG_STYLE, vtString, 0, offsetof(DateData, longStyle), 0},
+    {"MonthName", FS_DATE_MONTH_NAME, vtString, pfArray, offsetof(DateData, monthName), 12},
+    {"ShortStyle", FS_DATE_SHORT_STYLE, vtString, 0, offsetof(DateData, shortStyle), 0},
+    {"StrictOrder", FS_DATE_STRICT_ORDER, vtBool, 0, offsetof(DateData, strictOrder), 0},
+};
+constexpr PropertyTable<6> kDateProperties(kDateRows);
 
 } // namespace
 
 ClassDescriptor gFPDateDescriptor =
-    FormatterClass(ClassId::VFPDate, ClassId::VFmtParse, "VFPDate", 116,
-                   &FormatterFactory<CFPDate, VFPDate::Ctor>, kDateProperties);
+    DescribeClass(ClassId::VFPDate, ClassId::VFmtParse, "VFPDate", FS_CLASS_FPDATE,
+                  &FormatterFactory<CFPDate, VFPDate::Ctor>, kDateProperties);
 
 } // namespace fmt
 } // namespace objsvr

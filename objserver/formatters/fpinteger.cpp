@@ -2,6 +2,7 @@
 // signed or unsigned, in decimal with optional digit groups. A number that does not fit the
 // type is refused when read.
 #include "fmtbase.h"
+#include "fmtstringids.h"
 #include "fmtclasses.h"
 #include "realtext.h"
 
@@ -144,19 +145,18 @@ private:
     IntegerData integer_ = {};
 };
 
-const PropDescriptor kHasSeparators = {
-    "HasSeparators", 140, vtBool, 0, offsetof(IntegerData, hasSeparators), 0};
-const PropDescriptor kSeparatorChar = {
-    "SeparatorChar", 141, vtChar, 0, offsetof(IntegerData, separatorChar), 0};
-const PropDescriptor kDigitGroupSize = {
-    "DigitGroupSize", 142, vtUInt8, 0, offsetof(IntegerData, digitGroupSize), 0};
-const PropDescriptor* const kIntegerProperties[] = {&kHasSeparators, &kSeparatorChar, &kDigitGroupSize};
+constexpr PropDescriptor kIntegerRows[] = {
+    {"HasSeparators", FS_INTEGER_HAS_SEPARATORS, vtBool, 0, offsetof(IntegerData, hasSeparators), 0},
+    {"SeparatorChar", FS_INTEGER_SEPARATOR_CHAR, vtChar, 0, offsetof(IntegerData, separatorChar), 0},
+    {"DigitGroupSize", FS_INTEGER_DIGIT_GROUP_SIZE, vtUInt8, 0, offsetof(IntegerData, digitGroupSize), 0},
+};
+constexpr PropertyTable<3> kIntegerProperties(kIntegerRows);
 
 } // namespace
 
 ClassDescriptor gFPIntegerDescriptor =
-    FormatterClass(ClassId::VFPInteger, ClassId::VFmtParse, "VFPInteger", 143,
-                   &FormatterFactory<CFPInteger, VFPInteger::Ctor>, kIntegerProperties);
+    DescribeClass(ClassId::VFPInteger, ClassId::VFmtParse, "VFPInteger", FS_CLASS_FPINTEGER,
+                  &FormatterFactory<CFPInteger, VFPInteger::Ctor>, kIntegerProperties);
 
 } // namespace fmt
 } // namespace objsvr

@@ -2,6 +2,7 @@
 // a fraction shown as a percentage) and the ratio formatter VFPRatio (0x011F: slopes as
 // 1:n or as a percentage).
 #include "fpreal.h"
+#include "fmtstringids.h"
 
 #include "fmtclasses.h"
 
@@ -208,36 +209,37 @@ private:
     RatioData ratio_ = {};
 };
 
-const PropDescriptor kRealPrecision = {"Precision", 61, vtUInt8, 0, offsetof(RealData, precision), 0};
-const PropDescriptor kRealDecimalChar = {"DecimalChar", 64, vtChar, 0, offsetof(RealData, decimalChar), 0};
-const PropDescriptor kRealHasSeparators = {
-    "HasSeparators", 60, vtBool, 0, offsetof(RealData, hasSeparators), 0};
-const PropDescriptor kRealSeparatorChar = {
-    "SeparatorChar", 63, vtChar, 0, offsetof(RealData, separatorChar), 0};
-const PropDescriptor kRealDigitGroupSize = {
-    "DigitGroupSize", 62, vtUInt8, 0, offsetof(RealData, digitGroupSize), 0};
-const PropDescriptor* const kRealProperties[] = {&kRealPrecision, &kRealDecimalChar, &kRealHasSeparators,
-                                                 &kRealSeparatorChar, &kRealDigitGroupSize};
+constexpr PropDescriptor kRealRows[] = {
+    {"Precision", FS_REAL_PRECISION, vtUInt8, 0, offsetof(RealData, precision), 0},
+    {"DecimalChar", FS_REAL_DECIMAL_CHAR, vtChar, 0, offsetof(RealData, decimalChar), 0},
+    {"HasSeparators", FS_REAL_HAS_SEPARATORS, vtBool, 0, offsetof(RealData, hasSeparators), 0},
+    {"SeparatorChar", FS_REAL_SEPARATOR_CHAR, vtChar, 0, offsetof(RealData, separatorChar), 0},
+    {"DigitGroupSize", FS_REAL_DIGIT_GROUP_SIZE, vtUInt8, 0, offsetof(RealData, digitGroupSize), 0},
+};
+constexpr PropertyTable<5> kRealProperties(kRealRows);
 
-const PropDescriptor kHumiditySuffix = {"Suffix", 145, vtChar, 0, offsetof(HumidityData, suffix), 0};
-const PropDescriptor* const kHumidityProperties[] = {&kHumiditySuffix};
+constexpr PropDescriptor kHumidityRows[] = {
+    {"Suffix", FS_HUMIDITY_SUFFIX, vtChar, 0, offsetof(HumidityData, suffix), 0},
+};
+constexpr PropertyTable<1> kHumidityProperties(kHumidityRows);
 
-const PropDescriptor kRatioSeparator = {"Ratio Separator", 250, vtChar, 0, offsetof(RatioData, separator), 0};
-const PropDescriptor kRatioUnit = {
-    "Unit", 248, FmtEnumId::RatioUnits, pfEnum | pfNotNull, offsetof(RatioData, unit), 0};
-const PropDescriptor* const kRatioProperties[] = {&kRatioSeparator, &kRatioUnit};
+constexpr PropDescriptor kRatioRows[] = {
+    {"Ratio Separator", FS_RATIO_RATIO_SEPARATOR, vtChar, 0, offsetof(RatioData, separator), 0},
+    {"Unit", FS_RATIO_UNIT, FmtEnumId::RatioUnits, pfEnum | pfNotNull, offsetof(RatioData, unit), 0},
+};
+constexpr PropertyTable<2> kRatioProperties(kRatioRows);
 
 } // namespace
 
 ClassDescriptor gFPRealDescriptor =
-    FormatterClass(ClassId::VFPReal, ClassId::VFmtParse, "VFPReal", 59,
-                   &FormatterFactory<CFPReal, VFPReal::Ctor>, kRealProperties);
+    DescribeClass(ClassId::VFPReal, ClassId::VFmtParse, "VFPReal", FS_CLASS_FPREAL,
+                  &FormatterFactory<CFPReal, VFPReal::Ctor>, kRealProperties);
 ClassDescriptor gFPHumidityDescriptor =
-    FormatterClass(ClassId::VFPHumidity, ClassId::VFPReal, "VFPHumidity", 144,
-                   &FormatterFactory<CFPHumidity, VFPHumidity::Ctor>, kHumidityProperties);
+    DescribeClass(ClassId::VFPHumidity, ClassId::VFPReal, "VFPHumidity", FS_CLASS_FPHUMIDITY,
+                  &FormatterFactory<CFPHumidity, VFPHumidity::Ctor>, kHumidityProperties);
 ClassDescriptor gFPRatioDescriptor =
-    FormatterClass(ClassId::VFPRatio, ClassId::VFPReal, "VFPRatio", 220,
-                   &FormatterFactory<CFPRatio, VFPRatio::Ctor>, kRatioProperties);
+    DescribeClass(ClassId::VFPRatio, ClassId::VFPReal, "VFPRatio", FS_CLASS_FPRATIO,
+                  &FormatterFactory<CFPRatio, VFPRatio::Ctor>, kRatioProperties);
 
 } // namespace fmt
 } // namespace objsvr

@@ -2,6 +2,7 @@
 // the 12-hour or 24-hour form of the user's regional settings, with up to four decimals of a
 // second.
 #include "fmtbase.h"
+#include "fmtstringids.h"
 #include "fmtclasses.h"
 #include "timetext.h"
 
@@ -146,22 +147,22 @@ private:
     TimeData time_ = {};
 };
 
-const PropDescriptor kAMSuffix = {"AMSuffix", 120, vtString, 0, offsetof(TimeData, amSuffix), 0};
-const PropDescriptor kPMSuffix = {"PMSuffix", 121, vtString, 0, offsetof(TimeData, pmSuffix), 0};
-const PropDescriptor kZeroPadHour = {"ZeroPadHour", 122, vtBool, 0, offsetof(TimeData, zeroPadHour), 0};
-const PropDescriptor kTimeSeparator = {"TimeSeparator", 123, vtChar, 0, offsetof(TimeData, separator), 0};
-const PropDescriptor kDecimalChar = {"DecimalChar", 127, vtChar, 0, offsetof(TimeData, decimalChar), 0};
-const PropDescriptor kPrecision = {"Precision", 128, vtUInt8, 0, offsetof(TimeData, precision), 0};
-const PropDescriptor kUnit = {"Unit", 124, FmtEnumId::TimeUnits, pfEnum | pfNotNull, offsetof(TimeData, unit),
-                              0};
-const PropDescriptor* const kTimeProperties[] = {&kAMSuffix,    &kPMSuffix,  &kZeroPadHour, &kTimeSeparator,
-                                                 &kDecimalChar, &kPrecision, &kUnit};
+constexpr PropDescriptor kTimeRows[] = {
+    {"AMSuffix", FS_TIME_AM_SUFFIX, vtString, 0, offsetof(TimeData, amSuffix), 0},
+    {"PMSuffix", FS_TIME_PM_SUFFIX, vtString, 0, offsetof(TimeData, pmSuffix), 0},
+    {"ZeroPadHour", FS_TIME_ZERO_PAD_HOUR, vtBool, 0, offsetof(TimeData, zeroPadHour), 0},
+    {"TimeSeparator", FS_TIME_TIME_SEPARATOR, vtChar, 0, offsetof(TimeData, separator), 0},
+    {"DecimalChar", FS_TIME_DECIMAL_CHAR, vtChar, 0, offsetof(TimeData, decimalChar), 0},
+    {"Precision", FS_TIME_PRECISION, vtUInt8, 0, offsetof(TimeData, precision), 0},
+    {"Unit", FS_TIME_UNIT, FmtEnumId::TimeUnits, pfEnum | pfNotNull, offsetof(TimeData, unit), 0},
+};
+constexpr PropertyTable<7> kTimeProperties(kTimeRows);
 
 } // namespace
 
 ClassDescriptor gFPTimeDescriptor =
-    FormatterClass(ClassId::VFPTime, ClassId::VFmtParse, "VFPTime", 119,
-                   &FormatterFactory<CFPTime, VFPTime::Ctor>, kTimeProperties);
+    DescribeClass(ClassId::VFPTime, ClassId::VFmtParse, "VFPTime", FS_CLASS_FPTIME,
+                  &FormatterFactory<CFPTime, VFPTime::Ctor>, kTimeProperties);
 
 } // namespace fmt
 } // namespace objsvr

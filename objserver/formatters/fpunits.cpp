@@ -8,6 +8,7 @@
 // survey feet whatever the current unit. The suffixes are tried in unit order and the first
 // that ends the text wins, so «5 mm» reads as "5 m" with the metre suffix and is refused.
 #include "fpreal.h"
+#include "fmtstringids.h"
 
 #include "fmtclasses.h"
 
@@ -292,49 +293,62 @@ public:
     }
 };
 
-// The properties of a unit level in index order.
+// The rows of a unit level, each at its index.
 template <class Kind>
-struct UnitProperties {
-    PropDescriptor showSuffix, unit, suffix;
-    const PropDescriptor* table[3];
-    UnitProperties(uint16_t showLabel, uint32_t enumId, uint16_t unitLabel, const char* suffixName,
-                   uint16_t suffixLabel)
-        : showSuffix{"ShowSuffix", showLabel, vtBool, 0, offsetof(UnitData<Kind::kUnits>, showSuffix), 0},
-          unit{"Unit", unitLabel, enumId, pfEnum | pfNotNull, offsetof(UnitData<Kind::kUnits>, unit), 0},
-          suffix{suffixName,  suffixLabel, vtString, pfArray, offsetof(UnitData<Kind::kUnits>, suffix),
-                 Kind::kUnits} {
-        table[Kind::kShowSuffixIndex] = &showSuffix;
-        table[Kind::kUnitIndex] = &unit;
-        table[Kind::kSuffixIndex] = &suffix;
+struct UnitRows {
+    PropDescriptor rows[3];
+    constexpr UnitRows(uint16_t showLabel, uint32_t enumId, uint16_t unitLabel, const char* suffixName,
+                       uint16_t suffixLabel)
+        : rows() {
+        rows[Kind::kShowSuffixIndex] = {
+            "ShowSuffix", showLabel, vtBool, 0, offsetof(UnitData<Kind::kUnits>, showSuffix), 0};
+        rows[Kind::kUnitIndex] = {
+            "Unit", unitLabel, enumId, pfEnum | pfNotNull, offsetof(UnitData<Kind::kUnits>, unit), 0};
+        rows[Kind::kSuffixIndex] = {
+            suffixName,  suffixLabel, vtString, pfArray, offsetof(UnitData<Kind::kUnits>, suffix),
+            Kind::kUnits};
     }
 };
 
-const UnitProperties<DistanceKind> kDistanceProperties(139, FmtEnumId::DistUnits, 66, "Suffix", 149);
-const UnitProperties<AreaKind> kAreaProperties(181, FmtEnumId::AreaUnits, 180, "Suffix", 182);
-const UnitProperties<VolumeKind> kVolumeProperties(192, FmtEnumId::VolumeUnits, 191, "Suffix", 193);
-const UnitProperties<PressureKind> kPressureProperties(151, FmtEnumId::PressUnits, 138, "SuffixObject", 152);
-const UnitProperties<TemperatureKind> kTemperatureProperties(154, FmtEnumId::TempUnits, 132, "Suffix", 155);
+constexpr UnitRows<DistanceKind> kDistanceRows(FS_DISTANCE_SHOW_SUFFIX, FmtEnumId::DistUnits,
+                                               FS_DISTANCE_UNIT, "Suffix", FS_DISTANCE_SUFFIX);
+constexpr UnitRows<AreaKind> kAreaRows(FS_AREA_SHOW_SUFFIX, FmtEnumId::AreaUnits, FS_AREA_UNIT, "Suffix",
+                                       FS_AREA_SUFFIX);
+constexpr UnitRows<VolumeKind> kVolumeRows(FS_VOLUME_SHOW_SUFFIX, FmtEnumId::VolumeUnits, FS_VOLUME_UNIT,
+                                           "Suffix", FS_VOLUME_SUFFIX);
+constexpr UnitRows<PressureKind> kPressureRows(FS_PRESSURE_SHOW_SUFFIX, FmtEnumId::PressUnits,
+                                               FS_PRESSURE_UNIT, "SuffixObject", FS_PRESSURE_SUFFIX);
+constexpr UnitRows<TemperatureKind> kTemperatureRows(FS_TEMPERATURE_SHOW_SUFFIX, FmtEnumId::TempUnits,
+                                                     FS_TEMPERATURE_UNIT, "Suffix", FS_TEMPERATURE_SUFFIX);
+static_assert(RowsFitBlock(kDistanceRows.rows, sizeof(UnitData<DistanceKind::kUnits>)) &&
+                  RowsFitBlock(kPressureRows.rows, sizeof(UnitData<PressureKind::kUnits>)),
+              "unit rows");
+constexpr PropertyTable<3> kDistanceProperties(kDistanceRows.rows);
+constexpr PropertyTable<3> kAreaProperties(kAreaRows.rows);
+constexpr PropertyTable<3> kVolumeProperties(kVolumeRows.rows);
+constexpr PropertyTable<3> kPressureProperties(kPressureRows.rows);
+constexpr PropertyTable<3> kTemperatureProperties(kTemperatureRows.rows);
 
 } // namespace
 
 ClassDescriptor gFPDistanceDescriptor =
-    FormatterClass(ClassId::VFPDistance, ClassId::VFPReal, "VFPDistance", 65,
-                   &FormatterFactory<CFPDistance, VFPDistance::Ctor>, kDistanceProperties.table, 3);
+    DescribeClass(ClassId::VFPDistance, ClassId::VFPReal, "VFPDistance", FS_CLASS_FPDISTANCE,
+                  &FormatterFactory<CFPDistance, VFPDistance::Ctor>, kDistanceProperties);
 ClassDescriptor gFPAreaDescriptor =
-    FormatterClass(ClassId::VFPArea, ClassId::VFPReal, "VFPArea", 179,
-                   &FormatterFactory<CFPArea, VFPDistance::Ctor>, kAreaProperties.table, 3);
+    DescribeClass(ClassId::VFPArea, ClassId::VFPReal, "VFPArea", FS_CLASS_FPAREA,
+                  &FormatterFactory<CFPArea, VFPDistance::Ctor>, kAreaProperties);
 ClassDescriptor gFPVolumeDescriptor =
-    FormatterClass(ClassId::VFPVolume, ClassId::VFPReal, "VFPVolume", 190,
-                   &FormatterFactory<CFPVolume, VFPDistance::Ctor>, kVolumeProperties.table, 3);
+    DescribeClass(ClassId::VFPVolume, ClassId::VFPReal, "VFPVolume", FS_CLASS_FPVOLUME,
+                  &FormatterFactory<CFPVolume, VFPDistance::Ctor>, kVolumeProperties);
 ClassDescriptor gFPPressureDescriptor =
-    FormatterClass(ClassId::VFPPressure, ClassId::VFPReal, "VFPPressure", 133,
-                   &FormatterFactory<CFPPressure, VFPPressure::Ctor>, kPressureProperties.table, 3);
+    DescribeClass(ClassId::VFPPressure, ClassId::VFPReal, "VFPPressure", FS_CLASS_FPPRESSURE,
+                  &FormatterFactory<CFPPressure, VFPPressure::Ctor>, kPressureProperties);
 ClassDescriptor gFPTemperatureDescriptor =
-    FormatterClass(ClassId::VFPTemperature, ClassId::VFPReal, "VFPTemperature", 131,
-                   &FormatterFactory<CFPTemperature, VFPDistance::Ctor>, kTemperatureProperties.table, 3);
+    DescribeClass(ClassId::VFPTemperature, ClassId::VFPReal, "VFPTemperature", FS_CLASS_FPTEMPERATURE,
+                  &FormatterFactory<CFPTemperature, VFPDistance::Ctor>, kTemperatureProperties);
 ClassDescriptor gFPChainageDescriptor =
-    FormatterClass(ClassId::VFPChainage, ClassId::VFPDistance, "VFPChainage", 178,
-                   &FormatterFactory<CFPChainage, VFPDistance::Ctor>);
+    DescribeClass(ClassId::VFPChainage, ClassId::VFPDistance, "VFPChainage", FS_CLASS_FPCHAINAGE,
+                  &FormatterFactory<CFPChainage, VFPDistance::Ctor>);
 
 } // namespace fmt
 } // namespace objsvr

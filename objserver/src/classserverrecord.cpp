@@ -1,6 +1,7 @@
 // Class-server records: registration of a server's enumerations and classes in passes, use
 // counting, demand loading and unloading through the cache of three released servers.
 #include "classserverrecord.h"
+#include "baselib/modulestring.h"
 
 #include "objserver/classids.h"
 #include "objserver/objects.h"
@@ -76,7 +77,7 @@ VString* ClassServer::LoadString(uint32_t id) {
     VString* text = SvrCreateStringMinLen(kRoom);
     if (!text) return nullptr;
     if (char* buffer = text->GetBuffer(kRoom)) {
-        if (module_ && ::LoadStringA(module_, id, buffer, kRoom) <= 0) buffer[0] = 0;
+        baselib::LoadModuleString(module_, id, buffer, kRoom);
         text->ReleaseBuffer();
     }
     return text;

@@ -1,9 +1,10 @@
 // The object server's library entry: on attach it keeps its module handle, null text and
 // folder, registers the three root classes and then itself as the first class server.
 #include "module.h"
+#include "baselib/modulestring.h"
 
 #include "objserver/classids.h"
-#include "objserver/descriptors.h"
+#include "objserver/classdescription.h"
 
 #include "classserverrecord.h"
 #include "metaclass.h"
@@ -21,10 +22,10 @@ char gNullText[20] = "<Null>";
 
 // The roots of every class: public, version 0, no factory, no properties, no class server.
 ClassDescriptor gRootDescriptors[] = {
-    {ClassId::VObject, 0, 0, 0, "VObject", kStringVObject, cfPublic, nullptr, nullptr, 0},
-    {ClassId::VPersistent, 0, ClassId::VObject, 0, "VPersistent", kStringVPersistent, cfPublic, nullptr,
-     nullptr, 0},
-    {ClassId::VRtti, 0, ClassId::VPersistent, 0, "VRtti", kStringVRtti, cfPublic, nullptr, nullptr, 0},
+    DescribeClass(ClassId::VObject, 0, "VObject", kStringVObject, nullptr, cfPublic),
+    DescribeClass(ClassId::VPersistent, ClassId::VObject, "VPersistent", kStringVPersistent, nullptr,
+                  cfPublic),
+    DescribeClass(ClassId::VRtti, ClassId::VPersistent, "VRtti", kStringVRtti, nullptr, cfPublic),
 };
 
 bool RegisterRootClasses() {
@@ -47,7 +48,8 @@ bool RegisterOwnServer() {
 
 bool InitServer(HMODULE module) {
     gModule = module;
-    if (LoadStringA(module, kStringNullText, gNullText, sizeof gNullText) <= 0) strcpy(gNullText, "<Null>");
+    if (baselib::LoadModuleString(module, kStringNullText, gNullText, sizeof gNullText) == 0)
+        strcpy(gNullText, "<Null>");
     DWORD length = GetModuleFileNameA(module, gFolder, sizeof gFolder);
     if (length == 0 || length >= sizeof gFolder) return false;
     char* lastSeparator = strrchr(gFolder, '\\');

@@ -2,6 +2,7 @@
 // library's attach.
 #pragma once
 
+#include "strings.h"
 #include <windows.h>
 
 namespace objsvr {
@@ -13,9 +14,9 @@ const char* OwnFolder();
 const char* NullText();
 
 // String ids of the object server's own string table.
-constexpr UINT kStringNullText = 222;
-constexpr UINT kStringVObject = 234;
-constexpr UINT kStringVPersistent = 235;
-constexpr UINT kStringVRtti = 236;
+constexpr UINT kStringNullText = OS_NULL_TEXT;
+constexpr UINT kStringVObject = OS_CLASS_VOBJECT;
+constexpr UINT kStringVPersistent = OS_CLASS_VPERSISTENT;
+constexpr UINT kStringVRtti = OS_CLASS_VRTTI;
 
 } // namespace objsvr

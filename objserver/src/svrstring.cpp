@@ -1,6 +1,7 @@
 // SvrString: the object server's reference-counted string (VString) and the functions that
 // create and fork strings.
 #include "objserver/vstring.h"
+#include "baselib/asciicase.h"
 
 #include "baselib/readable.h"
 #include "baselib/sharedheap.h"
@@ -113,13 +114,11 @@ void SvrString::Truncate(uint32_t n) {
 }
 
 void SvrString::MakeUpper() {
-    for (char* c = buffer_; c && *c; ++c)
-        if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+    baselib::AsciiMakeUpper(buffer_);
 }
 
 void SvrString::MakeLower() {
-    for (char* c = buffer_; c && *c; ++c)
-        if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
+    baselib::AsciiMakeLower(buffer_);
 }
 
 int32_t SvrString::FindChar(int32_t c) {

@@ -1,5 +1,7 @@
 // Text helpers of the object server.
 #include "text.h"
+#include "baselib/modulestring.h"
+#include "baselib/asciicase.h"
 
 #include <new>
 #include <string.h>
@@ -18,17 +20,8 @@ char* CopyText(const char* text) {
     return copy;
 }
 
-namespace {
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-} // namespace
-
 bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        if (Upper(*a) != Upper(*b)) return false;
-        if (!*a) return true;
-    }
+    return baselib::AsciiEqualNoCase(a, b);
 }
 
 bool EqualsSystemIgnoringCase(const char* a, const char* b) {
@@ -44,8 +37,8 @@ bool DisplayTextMatches(const char* display, const char* text, bool ignoreCase) 
 }
 
 char* LoadOwnedString(HMODULE module, uint32_t id) {
-    char buffer[kLabelBufferSize] = "";
-    if (!module || LoadStringA(module, id, buffer, kLabelBufferSize) <= 0) buffer[0] = 0;
+    char buffer[kLabelBufferSize];
+    baselib::LoadModuleString(module, id, buffer, kLabelBufferSize);
     return CopyText(buffer);
 }
 

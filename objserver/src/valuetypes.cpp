@@ -1,5 +1,7 @@
 // The value-type table and the Ty functions that name, size, test, set and convert values.
 #include "objserver/valuetypes.h"
+#include "strings.h"
+#include "baselib/modulestring.h"
 
 #include "objserver/vstring.h"
 
@@ -19,58 +21,58 @@ struct TypeInfo {
 };
 
 const TypeInfo kTypes[kValueTypeCount] = {
-    {"<Null>", 1, vtNull, 0},
-    {"CHAR", 2, vtChar, 1},
-    {"SINT8", 3, vtSInt8, 1},
-    {"UINT8", 4, vtUInt8, 1},
-    {"SINT16", 5, vtSInt16, 2},
-    {"UINT16", 6, vtUInt16, 2},
-    {"SINT32", 7, vtSInt32, 4},
-    {"UINT32", 8, vtUInt32, 4},
-    {"INT", 42, vtInt, 4},
-    {"UINT", 43, vtUInt, 4},
-    {"ENUM", 9, vtEnum, 4},
-    {"REAL", 10, vtReal, 8},
-    {"BOOL", 11, vtBool, 4},
-    {"OBJECT", 12, vtObject, 4},
-    {"STRING", 44, vtString, 4},
-    {"DATE", 13, vtDate, 4},
-    {"TIME", 14, vtTime, 4},
-    {"DATETIME", 213, vtDateTime, 8},
-    {"GPSSECOND", 46, vtGpsSecond, 4},
-    {"GPSPERIOD", 51, vtGpsPeriod, 8},
-    {"LLH", 16, vtLLH, 24},
-    {"XYZ", 17, vtXYZ, 24},
-    {"DIST", 20, vtReal, 8},
-    {"AREA", 21, vtReal, 8},
-    {"VOLUME", 22, vtReal, 8},
-    {"ANGLE", 23, vtReal, 8},
-    {"PRESS", 24, vtReal, 8},
-    {"TEMP", 25, vtReal, 8},
-    {"RATIO", 247, vtReal, 8},
-    {"SCALEF", 26, vtReal, 8},
-    {"HDIST", 27, vtDist, 8},
-    {"VDIST", 28, vtDist, 8},
-    {"SDIST", 29, vtDist, 8},
-    {"NORTH", 30, vtHDist, 8},
-    {"EAST", 31, vtHDist, 8},
-    {"ELEV", 32, vtVDist, 8},
-    {"HANG", 33, vtAngle, 8},
-    {"VANG", 34, vtAngle, 8},
-    {"AZIMUTH", 35, vtAngle, 8},
-    {"LAT", 36, vtAngle, 8},
-    {"LON", 37, vtAngle, 8},
-    {"CHAINAGE", 38, vtDist, 8},
-    {"TARGHT", 39, vtVDist, 8},
-    {"INSTRHT", 40, vtVDist, 8},
-    {"PRISMCONST", 41, vtDist, 8},
-    {"HUMIDITY", 47, vtReal, 8},
-    {"SEMIMAJORAXIS", 48, vtDist, 8},
-    {"FLATTENING", 49, vtReal, 8},
-    {"ELEVMASK", 50, vtAngle, 8},
-    {"RESIDUAL", 245, vtReal, 8},
-    {"GRADE", 15, vtRatio, 8},
-    {"SIDESLOPE", 243, vtRatio, 8},
+    {"<Null>", OS_TYPE_NULL, vtNull, 0},
+    {"CHAR", OS_TYPE_CHAR, vtChar, 1},
+    {"SINT8", OS_TYPE_SINT8, vtSInt8, 1},
+    {"UINT8", OS_TYPE_UINT8, vtUInt8, 1},
+    {"SINT16", OS_TYPE_SINT16, vtSInt16, 2},
+    {"UINT16", OS_TYPE_UINT16, vtUInt16, 2},
+    {"SINT32", OS_TYPE_SINT32, vtSInt32, 4},
+    {"UINT32", OS_TYPE_UINT32, vtUInt32, 4},
+    {"INT", OS_TYPE_INT, vtInt, 4},
+    {"UINT", OS_TYPE_UINT, vtUInt, 4},
+    {"ENUM", OS_TYPE_ENUM, vtEnum, 4},
+    {"REAL", OS_TYPE_REAL, vtReal, 8},
+    {"BOOL", OS_TYPE_BOOL, vtBool, 4},
+    {"OBJECT", OS_TYPE_OBJECT, vtObject, 4},
+    {"STRING", OS_TYPE_STRING, vtString, 4},
+    {"DATE", OS_TYPE_DATE, vtDate, 4},
+    {"TIME", OS_TYPE_TIME, vtTime, 4},
+    {"DATETIME", OS_TYPE_DATETIME, vtDateTime, 8},
+    {"GPSSECOND", OS_TYPE_GPSSECOND, vtGpsSecond, 4},
+    {"GPSPERIOD", OS_TYPE_GPSPERIOD, vtGpsPeriod, 8},
+    {"LLH", OS_TYPE_LLH, vtLLH, 24},
+    {"XYZ", OS_TYPE_XYZ, vtXYZ, 24},
+    {"DIST", OS_TYPE_DIST, vtReal, 8},
+    {"AREA", OS_TYPE_AREA, vtReal, 8},
+    {"VOLUME", OS_TYPE_VOLUME, vtReal, 8},
+    {"ANGLE", OS_TYPE_ANGLE, vtReal, 8},
+    {"PRESS", OS_TYPE_PRESS, vtReal, 8},
+    {"TEMP", OS_TYPE_TEMP, vtReal, 8},
+    {"RATIO", OS_TYPE_RATIO, vtReal, 8},
+    {"SCALEF", OS_TYPE_SCALEF, vtReal, 8},
+    {"HDIST", OS_TYPE_HDIST, vtDist, 8},
+    {"VDIST", OS_TYPE_VDIST, vtDist, 8},
+    {"SDIST", OS_TYPE_SDIST, vtDist, 8},
+    {"NORTH", OS_TYPE_NORTH, vtHDist, 8},
+    {"EAST", OS_TYPE_EAST, vtHDist, 8},
+    {"ELEV", OS_TYPE_ELEV, vtVDist, 8},
+    {"HANG", OS_TYPE_HANG, vtAngle, 8},
+    {"VANG", OS_TYPE_VANG, vtAngle, 8},
+    {"AZIMUTH", OS_TYPE_AZIMUTH, vtAngle, 8},
+    {"LAT", OS_TYPE_LAT, vtAngle, 8},
+    {"LON", OS_TYPE_LON, vtAngle, 8},
+    {"CHAINAGE", OS_TYPE_CHAINAGE, vtDist, 8},
+    {"TARGHT", OS_TYPE_TARGHT, vtVDist, 8},
+    {"INSTRHT", OS_TYPE_INSTRHT, vtVDist, 8},
+    {"PRISMCONST", OS_TYPE_PRISMCONST, vtDist, 8},
+    {"HUMIDITY", OS_TYPE_HUMIDITY, vtReal, 8},
+    {"SEMIMAJORAXIS", OS_TYPE_SEMIMAJORAXIS, vtDist, 8},
+    {"FLATTENING", OS_TYPE_FLATTENING, vtReal, 8},
+    {"ELEVMASK", OS_TYPE_ELEVMASK, vtAngle, 8},
+    {"RESIDUAL", OS_TYPE_RESIDUAL, vtReal, 8},
+    {"GRADE", OS_TYPE_GRADE, vtRatio, 8},
+    {"SIDESLOPE", OS_TYPE_SIDESLOPE, vtRatio, 8},
 };
 
 bool Known(uint32_t id) {
@@ -90,8 +92,7 @@ uint64_t RealBits(const void* value) {
 }
 
 bool IsNullReal(const void* value) {
-    uint64_t bits = RealBits(value);
-    return bits == kNullRealBits || bits == kNullRealBitsPositive;
+    return objsvr::IsNullRealBits(RealBits(value));
 }
 
 void SetNullReal(void* value) {
@@ -120,8 +121,8 @@ const char* TyGetNameI(uint32_t id) {
 
 const char* TyGetName(uint32_t id) {
     if (!Known(id)) return "";
-    char text[256] = "";
-    if (LoadStringA(objsvr::OwnModule(), kTypes[id].nameStringId, text, sizeof text) <= 0) text[0] = 0;
+    char text[256];
+    baselib::LoadModuleString(objsvr::OwnModule(), kTypes[id].nameStringId, text, sizeof text);
     if (!gTypeName)
         gTypeName = SvrCreateStringW(text, 0, -1);
     else

@@ -95,7 +95,7 @@ TEST(InChildDemand, UnloadedAfterThreeOthersAndReloaded) {
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->GetMetaClass()->GetClassServer(), ServerNamed("ostest_props.dll"));
     int32_t code;
-    EXPECT_TRUE(SvrGetPropValue(static_cast<VRtti*>(shape), testids::kShape, spCode, &code))
+    EXPECT_TRUE(SvrGetPropValue(static_cast<VRtti*>(shape), testids::kShape, ShapeProp::Code, &code))
         << "a real shape";
     SvrDeleteObject(shape);
 

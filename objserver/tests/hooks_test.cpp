@@ -26,14 +26,14 @@ TEST(Hooks, PropertySetMessageCarriesTheWrite) {
     hook.action = [&](uint32_t, void* data) { seen.push_back(*static_cast<PropSetMessage*>(data)); };
     ASSERT_TRUE(SvrAddHook(&hook, hmPropSet));
     const double angles[2] = {1.25, 2.5};
-    ASSERT_TRUE(SvrSetPropArrayRange(record.object, testids::kRecord, rpAngles, 1, 2, angles));
-    ASSERT_TRUE(SvrSendSetMessage(record.object, testids::kRecord, rpAngles, 2, 1));
+    ASSERT_TRUE(SvrSetPropArrayRange(record.object, testids::kRecord, RecordProp::Angles, 1, 2, angles));
+    ASSERT_TRUE(SvrSendSetMessage(record.object, testids::kRecord, RecordProp::Angles, 2, 1));
     SvrRemoveHook(&hook, hmPropSet);
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].Object, record.object);
     EXPECT_EQ(seen[0].ClassId, testids::kRecord);
-    EXPECT_EQ(seen[0].Index, rpAngles);
+    EXPECT_EQ(seen[0].Index, RecordProp::Angles);
     EXPECT_EQ(seen[0].First, 1u);
     EXPECT_EQ(seen[0].Count, 2u);
     EXPECT_EQ(seen[0].Values, angles);
@@ -54,11 +54,11 @@ TEST(Hooks, TwentyFiveNestedWritesSucceedAndTheTwentySixthFails) {
         if (writes >= 40) return;
         int mine = ++writes;
         int32_t value = mine;
-        results[mine] = SvrSetPropValue(record.object, testids::kRecord, rpObjectId, &value);
+        results[mine] = SvrSetPropValue(record.object, testids::kRecord, RecordProp::ObjectId, &value);
     };
     ASSERT_TRUE(SvrAddHook(&hook, hmPropSet));
     int32_t first = 1;
-    bool outer = SvrSetPropValue(record.object, testids::kRecord, rpObjectId, &first);
+    bool outer = SvrSetPropValue(record.object, testids::kRecord, RecordProp::ObjectId, &first);
     SvrRemoveHook(&hook, hmPropSet);
     EXPECT_TRUE(outer);
     ASSERT_EQ(results.size(), 25u) << "the failed 26th sent no message, so the nest ended";
@@ -66,11 +66,11 @@ TEST(Hooks, TwentyFiveNestedWritesSucceedAndTheTwentySixthFails) {
         EXPECT_TRUE(results[write]) << "write " << write;
     EXPECT_FALSE(results[26]);
     int32_t stored = 0;
-    SvrGetPropValue(record.object, testids::kRecord, rpObjectId, &stored);
+    SvrGetPropValue(record.object, testids::kRecord, RecordProp::ObjectId, &stored);
     EXPECT_EQ(stored, 25) << "the 26th stored nothing";
 
     int32_t after = 100;
-    EXPECT_TRUE(SvrSetPropValue(record.object, testids::kRecord, rpObjectId, &after))
+    EXPECT_TRUE(SvrSetPropValue(record.object, testids::kRecord, RecordProp::ObjectId, &after))
         << "the depth came back down";
 }
 

@@ -134,22 +134,22 @@ TEST(MetaClasses, APublicClassWithAFactoryIsAbstractAndStillCreatesObjects) {
     ASSERT_TRUE(object);
     EXPECT_EQ(object->GetMetaClass(), shape);
     int32_t code = 0;
-    EXPECT_TRUE(SvrGetPropValue(static_cast<VRtti*>(object), testids::kShape, spCode, &code));
+    EXPECT_TRUE(SvrGetPropValue(static_cast<VRtti*>(object), testids::kShape, ShapeProp::Code, &code));
     EXPECT_EQ(code, 64) << "the creation record reaches the factory";
     SvrDeleteObject(object);
 }
 
 TEST(MetaClasses, PropertyRecordsByLocalIndex) {
     VMetaClass* record = Meta(testids::kRecord);
-    EXPECT_EQ(record->GetPropCount(), kRecordPropCount);
-    EXPECT_STREQ(record->GetPropName(rpObjectId), "Object ID");
-    EXPECT_STREQ(record->GetPropLabel(rpObjectId), "Identifier");
-    EXPECT_STREQ(record->GetPropName(kRecordPropCount), "");
-    EXPECT_STREQ(record->GetPropLabel(kRecordPropCount), "");
+    EXPECT_EQ(record->GetPropCount(), RecordProp::Count);
+    EXPECT_STREQ(record->GetPropName(RecordProp::ObjectId), "Object ID");
+    EXPECT_STREQ(record->GetPropLabel(RecordProp::ObjectId), "Identifier");
+    EXPECT_STREQ(record->GetPropName(RecordProp::Count), "");
+    EXPECT_STREQ(record->GetPropLabel(RecordProp::Count), "");
 
     uint16_t index = 99;
     EXPECT_TRUE(record->FindPropI("object id", &index));
-    EXPECT_EQ(index, rpObjectId);
+    EXPECT_EQ(index, RecordProp::ObjectId);
     EXPECT_TRUE(record->FindProp("identifier", &index)) << "labels compare without regard to case";
     EXPECT_FALSE(record->FindProp("Object ID", &index)) << "FindProp compares labels, not names";
     EXPECT_TRUE(record->FindPropI("Note", nullptr)) << "no index pointer";
@@ -158,26 +158,29 @@ TEST(MetaClasses, PropertyRecordsByLocalIndex) {
         uint16_t index;
         uint32_t type;
     } types[] = {
-        {rpHeight, vtElev},         {rpStyle, testids::kStyleEnum},
-        {rpOwner, testids::kShape}, {rpKind, testids::kShape},
-        {rpAxes, 0x7EFF},           {rpGhost, testids::kNeverRegistered},
-        {kRecordPropCount, 0},
+        {RecordProp::Height, vtElev},
+        {RecordProp::Style, testids::kStyleEnum},
+        {RecordProp::Owner, testids::kShape},
+        {RecordProp::Kind, testids::kShape},
+        {RecordProp::Axes, 0x7EFF},
+        {RecordProp::Ghost, testids::kNeverRegistered},
+        {RecordProp::Count, 0},
     };
     for (const TypeCase& c : types)
         EXPECT_EQ(record->GetPropType(c.index), c.type) << c.index;
 
-    EXPECT_EQ(record->GetPropFlags(rpPoint), pfFlag512 | pfPointIdCategory);
-    EXPECT_EQ(record->GetPropCategory(rpPoint), 8);
-    EXPECT_TRUE(record->IsPropFlag512(rpPoint));
-    EXPECT_TRUE(record->IsPropArray(rpAngles));
-    EXPECT_TRUE(record->IsPropObject(rpOwner));
-    EXPECT_TRUE(record->IsPropEnum(rpStyle));
-    EXPECT_TRUE(record->IsPropReadOnly(rpSerial));
-    EXPECT_TRUE(record->IsPropClassId(rpKind));
-    EXPECT_TRUE(record->IsPropNotNull(rpHeight));
-    EXPECT_FALSE(record->IsPropNotNull(rpNote));
+    EXPECT_EQ(record->GetPropFlags(RecordProp::Point), pfFlag512 | pfPointIdCategory);
+    EXPECT_EQ(record->GetPropCategory(RecordProp::Point), 8);
+    EXPECT_TRUE(record->IsPropFlag512(RecordProp::Point));
+    EXPECT_TRUE(record->IsPropArray(RecordProp::Angles));
+    EXPECT_TRUE(record->IsPropObject(RecordProp::Owner));
+    EXPECT_TRUE(record->IsPropEnum(RecordProp::Style));
+    EXPECT_TRUE(record->IsPropReadOnly(RecordProp::Serial));
+    EXPECT_TRUE(record->IsPropClassId(RecordProp::Kind));
+    EXPECT_TRUE(record->IsPropNotNull(RecordProp::Height));
+    EXPECT_FALSE(record->IsPropNotNull(RecordProp::Note));
 
-    uint16_t beyond = kRecordPropCount + 3;
+    uint16_t beyond = RecordProp::Count + 3;
     EXPECT_TRUE(record->IsPropNotNull(beyond)) << "an index beyond the count answers not null";
     EXPECT_FALSE(record->IsPropArray(beyond));
     EXPECT_FALSE(record->IsPropObject(beyond));
@@ -187,9 +190,9 @@ TEST(MetaClasses, PropertyRecordsByLocalIndex) {
     EXPECT_FALSE(record->IsPropClassId(beyond));
     EXPECT_EQ(record->GetPropFlags(beyond), 0);
 
-    EXPECT_EQ(record->GetPropArraySize(rpNote), 1u);
-    EXPECT_EQ(record->GetPropArraySize(rpSamples), 0u) << "a growing array";
-    EXPECT_EQ(record->GetPropArraySize(rpAngles), 4u);
+    EXPECT_EQ(record->GetPropArraySize(RecordProp::Note), 1u);
+    EXPECT_EQ(record->GetPropArraySize(RecordProp::Samples), 0u) << "a growing array";
+    EXPECT_EQ(record->GetPropArraySize(RecordProp::Angles), 4u);
     EXPECT_EQ(record->GetPropArraySize(beyond), kNoArraySize);
 }
 
@@ -232,9 +235,9 @@ TEST(MetaClasses, FlatIndexesNumberEveryLevelFromVRttiDown) {
     EXPECT_EQ(flat, 1);
 
     VMetaClass* record = Meta(testids::kRecord);
-    EXPECT_EQ(record->GetTotalPropCount(), kShapePropCount + kRecordPropCount);
+    EXPECT_EQ(record->GetTotalPropCount(), ShapeProp::Count + RecordProp::Count);
     EXPECT_TRUE(record->FlatIndexOfPropI("Height", &flat));
-    EXPECT_EQ(flat, kShapePropCount + rpHeight);
+    EXPECT_EQ(flat, ShapeProp::Count + RecordProp::Height);
 }
 
 TEST(MetaClasses, AClassDerivedFromVObjectOnlyHasNoFlatIndexes) {

@@ -39,20 +39,20 @@ TEST_F(Properties, SingleValuesOfEveryStorage) {
     uint32_t style = 2;
     VObject* owner = object_;
     int32_t kind = testids::kLeaf;
-    ASSERT_TRUE(Set(rpObjectId, &id));
-    ASSERT_TRUE(Set(rpHeight, &height));
-    ASSERT_TRUE(Set(rpStyle, &style));
-    ASSERT_TRUE(Set(rpOwner, &owner));
-    ASSERT_TRUE(Set(rpKind, &kind));
+    ASSERT_TRUE(Set(RecordProp::ObjectId, &id));
+    ASSERT_TRUE(Set(RecordProp::Height, &height));
+    ASSERT_TRUE(Set(RecordProp::Style, &style));
+    ASSERT_TRUE(Set(RecordProp::Owner, &owner));
+    ASSERT_TRUE(Set(RecordProp::Kind, &kind));
     int32_t idOut = 0, kindOut = 0;
     double heightOut = 0;
     uint32_t styleOut = 0;
     VObject* ownerOut = nullptr;
-    ASSERT_TRUE(Get(rpObjectId, &idOut));
-    ASSERT_TRUE(Get(rpHeight, &heightOut));
-    ASSERT_TRUE(Get(rpStyle, &styleOut));
-    ASSERT_TRUE(Get(rpOwner, &ownerOut));
-    ASSERT_TRUE(Get(rpKind, &kindOut));
+    ASSERT_TRUE(Get(RecordProp::ObjectId, &idOut));
+    ASSERT_TRUE(Get(RecordProp::Height, &heightOut));
+    ASSERT_TRUE(Get(RecordProp::Style, &styleOut));
+    ASSERT_TRUE(Get(RecordProp::Owner, &ownerOut));
+    ASSERT_TRUE(Get(RecordProp::Kind, &kindOut));
     EXPECT_EQ(idOut, 4711);
     EXPECT_EQ(heightOut, 102.375);
     EXPECT_EQ(styleOut, 2u);
@@ -61,22 +61,23 @@ TEST_F(Properties, SingleValuesOfEveryStorage) {
     EXPECT_EQ(PropSetCount(), 5u);
 
     int32_t code = 0;
-    EXPECT_TRUE(SvrGetPropValue(object_, testids::kShape, spCode, &code)) << "a base level's property";
+    EXPECT_TRUE(SvrGetPropValue(object_, testids::kShape, ShapeProp::Code, &code))
+        << "a base level's property";
     EXPECT_EQ(code, 12) << "the creation record's code";
 }
 
 TEST_F(Properties, ReadOnlyAndNotNullAreRefused) {
     uint32_t serial = 5;
-    EXPECT_FALSE(Set(rpSerial, &serial));
-    ASSERT_TRUE(Get(rpSerial, &serial));
+    EXPECT_FALSE(Set(RecordProp::Serial, &serial));
+    ASSERT_TRUE(Get(RecordProp::Serial, &serial));
     EXPECT_EQ(serial, 77u);
 
     double height = 3.5, null;
     TySetNull(vtElev, &null);
-    ASSERT_TRUE(Set(rpHeight, &height));
-    EXPECT_FALSE(SvrValidatePropValue(object_, testids::kRecord, rpHeight, &null));
-    EXPECT_FALSE(Set(rpHeight, &null));
-    ASSERT_TRUE(Get(rpHeight, &height));
+    ASSERT_TRUE(Set(RecordProp::Height, &height));
+    EXPECT_FALSE(SvrValidatePropValue(object_, testids::kRecord, RecordProp::Height, &null));
+    EXPECT_FALSE(Set(RecordProp::Height, &null));
+    ASSERT_TRUE(Get(RecordProp::Height, &height));
     EXPECT_EQ(height, 3.5) << "a refused write stores nothing";
     EXPECT_EQ(PropSetCount(), 1u) << "and sends nothing";
 }
@@ -89,61 +90,64 @@ TEST_F(Properties, ASingleValueIsOnlyElementZeroOfOne) {
     } ranges[] = {{0, 1, true}, {1, 1, false}, {0, 2, false}, {0xFFFFFFFF, 1, false}, {0, 0, false}};
     for (const Range& r : ranges) {
         SCOPED_TRACE(testing::Message() << r.first << " " << r.count);
-        EXPECT_EQ(SvrSetPropArrayRange(object_, testids::kRecord, rpObjectId, r.first, r.count, values),
+        EXPECT_EQ(
+            SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::ObjectId, r.first, r.count, values),
+            r.valid);
+        EXPECT_EQ(
+            SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::ObjectId, r.first, r.count, values),
+            r.valid);
+        EXPECT_EQ(SvrSendSetMessage(object_, testids::kRecord, RecordProp::ObjectId, r.first, r.count),
                   r.valid);
-        EXPECT_EQ(SvrGetPropArrayRange(object_, testids::kRecord, rpObjectId, r.first, r.count, values),
-                  r.valid);
-        EXPECT_EQ(SvrSendSetMessage(object_, testids::kRecord, rpObjectId, r.first, r.count), r.valid);
     }
-    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpObjectId), 1u);
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, RecordProp::ObjectId), 1u);
 }
 
 TEST_F(Properties, FixedArrayRanges) {
     const double angles[4] = {0.1, 0.2, 0.3, 0.4};
-    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 0, 4, angles));
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::Angles, 0, 4, angles));
     const double replacement[2] = {1.5, 2.5};
-    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 1, 2, replacement));
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::Angles, 1, 2, replacement));
     double out[4] = {};
-    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpAngles, 0, 4, out));
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::Angles, 0, 4, out));
     EXPECT_EQ(out[0], 0.1);
     EXPECT_EQ(out[1], 1.5);
     EXPECT_EQ(out[2], 2.5);
     EXPECT_EQ(out[3], 0.4);
 
-    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 3, 2, replacement));
-    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, rpAngles, 4, 1, out));
-    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, rpAngles, 2, 0xFFFFFFFF, out))
+    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::Angles, 3, 2, replacement));
+    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::Angles, 4, 1, out));
+    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::Angles, 2, 0xFFFFFFFF, out))
         << "a range whose end passes 32 bits";
-    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, rpAngles, 1, 0, replacement))
+    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::Angles, 1, 0, replacement))
         << "a count of 0";
-    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpAngles), 4u);
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, RecordProp::Angles), 4u);
 }
 
 TEST_F(Properties, GrowingArraysUseTheirCountWord) {
-    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpSamples), 0u);
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, RecordProp::Samples), 0u);
     int32_t out[3] = {};
-    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, rpSamples, 0, 1, out));
+    EXPECT_FALSE(SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::Samples, 0, 1, out));
     ASSERT_TRUE(object_->ResizeSamples(5));
-    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, rpSamples), 5u);
-    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpSamples, 2, 3, out));
+    EXPECT_EQ(SvrGetArraySize(object_, testids::kRecord, RecordProp::Samples), 5u);
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::Samples, 2, 3, out));
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[2], 4);
     int32_t values[2] = {-7, -8};
-    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, rpSamples, 4, 2, values));
-    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpSamples, 4, 1, values));
-    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpSamples, 4, 1, out));
+    EXPECT_FALSE(SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::Samples, 4, 2, values));
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::Samples, 4, 1, values));
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::Samples, 4, 1, out));
     EXPECT_EQ(out[0], -7);
 }
 
 TEST_F(Properties, StringsAreReferencesOwnedByTheObject) {
     VString* note = SvrCreateStringW("Check shot", 0, -1);
-    ASSERT_TRUE(Set(rpNote, &note));
+    ASSERT_TRUE(Set(RecordProp::Note, &note));
     EXPECT_EQ(note->GetRefCount(), 2) << "the object keeps a reference of its own";
 
     VString* held = SvrCreateStringW("old", 0, -1);
     held->AddRef(); // one for the slot, one to watch it
     VString* slot = held;
-    ASSERT_TRUE(Get(rpNote, &slot));
+    ASSERT_TRUE(Get(RecordProp::Note, &slot));
     EXPECT_EQ(slot, note);
     EXPECT_EQ(held->GetRefCount(), 1) << "the string the slot held was released";
     EXPECT_EQ(note->GetRefCount(), 3) << "the reader got a reference of its own";
@@ -151,21 +155,21 @@ TEST_F(Properties, StringsAreReferencesOwnedByTheObject) {
     held->Release();
 
     VString* replacement = SvrCreateStringW("Resection", 0, -1);
-    ASSERT_TRUE(Set(rpNote, &replacement));
+    ASSERT_TRUE(Set(RecordProp::Note, &replacement));
     EXPECT_EQ(note->GetRefCount(), 1) << "the old value was given up";
     VString* none = nullptr;
-    ASSERT_TRUE(Set(rpNote, &none));
+    ASSERT_TRUE(Set(RecordProp::Note, &none));
     EXPECT_EQ(replacement->GetRefCount(), 1);
     VString* read = nullptr;
-    ASSERT_TRUE(Get(rpNote, &read));
+    ASSERT_TRUE(Get(RecordProp::Note, &read));
     EXPECT_EQ(read, nullptr);
     note->Release();
     replacement->Release();
 
     VString* names[3] = {SvrCreateStringW("A", 0, -1), SvrCreateStringW("B", 0, -1), nullptr};
-    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, rpNames, 0, 3, names));
+    ASSERT_TRUE(SvrSetPropArrayRange(object_, testids::kRecord, RecordProp::Names, 0, 3, names));
     VString* namesOut[2] = {};
-    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, rpNames, 1, 2, namesOut));
+    ASSERT_TRUE(SvrGetPropArrayRange(object_, testids::kRecord, RecordProp::Names, 1, 2, namesOut));
     EXPECT_STREQ(namesOut[0]->GetText(), "B");
     EXPECT_EQ(namesOut[1], nullptr);
     namesOut[0]->Release();
@@ -175,33 +179,33 @@ TEST_F(Properties, StringsAreReferencesOwnedByTheObject) {
 
 TEST_F(Properties, CustomGetAndSetGoThroughTheObject) {
     double scale = 0.9996;
-    ASSERT_TRUE(Set(rpScale, &scale));
+    ASSERT_TRUE(Set(RecordProp::Scale, &scale));
     EXPECT_EQ(object_->Log()->setCalls, 1u);
     double out = 0;
-    ASSERT_TRUE(Get(rpScale, &out));
+    ASSERT_TRUE(Get(RecordProp::Scale, &out));
     EXPECT_EQ(out, 0.9996);
 }
 
 TEST_F(Properties, ACustomGetWithoutCustomSetStoresNothingAnswersTrueAndAnnounces) {
     double height = 10.0;
-    ASSERT_TRUE(Set(rpHeight, &height));
+    ASSERT_TRUE(Set(RecordProp::Height, &height));
     double doubled = 99.0;
-    EXPECT_TRUE(Set(rpDoubled, &doubled));
+    EXPECT_TRUE(Set(RecordProp::Doubled, &doubled));
     EXPECT_EQ(object_->Log()->setCalls, 0u);
-    ASSERT_TRUE(Get(rpDoubled, &doubled));
+    ASSERT_TRUE(Get(RecordProp::Doubled, &doubled));
     EXPECT_EQ(doubled, 20.0);
-    ASSERT_TRUE(Get(rpHeight, &height));
+    ASSERT_TRUE(Get(RecordProp::Height, &height));
     EXPECT_EQ(height, 10.0);
     EXPECT_EQ(PropSetCount(), 2u) << "message 5 still goes out";
 }
 
 TEST_F(Properties, CustomValidationRefusesAndStoresNothing) {
     int32_t value = 5;
-    ASSERT_TRUE(Set(rpPositive, &value));
+    ASSERT_TRUE(Set(RecordProp::Positive, &value));
     value = -1;
-    EXPECT_FALSE(SvrValidatePropValue(object_, testids::kRecord, rpPositive, &value));
-    EXPECT_FALSE(Set(rpPositive, &value));
-    ASSERT_TRUE(Get(rpPositive, &value));
+    EXPECT_FALSE(SvrValidatePropValue(object_, testids::kRecord, RecordProp::Positive, &value));
+    EXPECT_FALSE(Set(RecordProp::Positive, &value));
+    ASSERT_TRUE(Get(RecordProp::Positive, &value));
     EXPECT_EQ(value, 5);
     EXPECT_EQ(object_->Log()->validateCalls, 3u);
 }
@@ -210,35 +214,35 @@ TEST_F(Properties, NotifyCallsPropChangedBeforeTheMessage) {
     uint32_t changedWhenAnnounced = 99;
     hook_.action = [&](uint32_t, void*) { changedWhenAnnounced = object_->Log()->changedCalls; };
     int32_t value = 3;
-    ASSERT_TRUE(Set(rpWatched, &value));
+    ASSERT_TRUE(Set(RecordProp::Watched, &value));
     const TestCallLog& log = *object_->Log();
     EXPECT_EQ(log.changedCalls, 1u);
     EXPECT_EQ(log.changedClassId, testids::kRecord);
-    EXPECT_EQ(log.changedIndex, rpWatched);
+    EXPECT_EQ(log.changedIndex, RecordProp::Watched);
     EXPECT_EQ(log.changedFirst, 0u);
     EXPECT_EQ(log.changedCount, 1u);
     EXPECT_EQ(changedWhenAnnounced, 1u);
-    ASSERT_TRUE(Set(rpObjectId, &value));
+    ASSERT_TRUE(Set(RecordProp::ObjectId, &value));
     EXPECT_EQ(log.changedCalls, 1u) << "only properties that ask for it";
 }
 
 TEST_F(Properties, InformationOnlyForPropertiesThatHaveIt) {
     int32_t info = 0;
-    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, rpInfo, &info), 7);
+    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, RecordProp::Info, &info), 7);
     EXPECT_EQ(info, 42);
-    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, rpWatched, &info), -1);
-    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, rpInfo, nullptr), -1);
+    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, RecordProp::Watched, &info), -1);
+    EXPECT_EQ(SvrGetPropInfo(object_, testids::kRecord, RecordProp::Info, nullptr), -1);
 }
 
 TEST_F(Properties, PropertiesThatKeptNoTargetCanStillBeReadAndWritten) {
     uint32_t axes = 1;
-    ASSERT_TRUE(Set(rpAxes, &axes));
+    ASSERT_TRUE(Set(RecordProp::Axes, &axes));
     VObject* ghost = object_;
-    ASSERT_TRUE(Set(rpGhost, &ghost));
+    ASSERT_TRUE(Set(RecordProp::Ghost, &ghost));
     axes = 0;
     ghost = nullptr;
-    ASSERT_TRUE(Get(rpAxes, &axes));
-    ASSERT_TRUE(Get(rpGhost, &ghost));
+    ASSERT_TRUE(Get(RecordProp::Axes, &axes));
+    ASSERT_TRUE(Get(RecordProp::Ghost, &ghost));
     EXPECT_EQ(axes, 1u);
     EXPECT_EQ(ghost, object_);
 }
@@ -247,16 +251,19 @@ TEST_F(Properties, AccessThatCannotFindThePropertyFails) {
     int32_t value = 1;
     VTestShape* shape = static_cast<VTestShape*>(SvrCreateObject(testids::kShape, nullptr));
     ASSERT_TRUE(shape);
-    EXPECT_FALSE(SvrSetPropValue(shape, testids::kRecord, rpObjectId, &value)) << "not a kind of the level";
+    EXPECT_FALSE(SvrSetPropValue(shape, testids::kRecord, RecordProp::ObjectId, &value))
+        << "not a kind of the level";
     SvrDeleteObject(shape);
-    EXPECT_FALSE(SvrGetPropValue(object_, testids::kRecord, kRecordPropCount, &value)) << "beyond the level";
+    EXPECT_FALSE(SvrGetPropValue(object_, testids::kRecord, RecordProp::Count, &value)) << "beyond the level";
     EXPECT_FALSE(SvrGetPropValue(object_, testids::kTwo, 0, &value));
-    EXPECT_FALSE(SvrGetPropValue(nullptr, testids::kRecord, rpObjectId, &value));
-    EXPECT_FALSE(SvrGetPropValue(reinterpret_cast<VRtti*>(&value), testids::kRecord, rpObjectId, &value))
+    EXPECT_FALSE(SvrGetPropValue(nullptr, testids::kRecord, RecordProp::ObjectId, &value));
+    EXPECT_FALSE(
+        SvrGetPropValue(reinterpret_cast<VRtti*>(&value), testids::kRecord, RecordProp::ObjectId, &value))
         << "not an object";
-    EXPECT_FALSE(SvrGetPropValue(object_, testids::kRecord, rpObjectId, nullptr));
-    EXPECT_FALSE(SvrSetPropValue(object_, testids::kRecord, rpObjectId, reinterpret_cast<void*>(0x30)));
-    EXPECT_EQ(SvrGetArraySize(nullptr, testids::kRecord, rpAngles), 0xFFFFFFFFu);
+    EXPECT_FALSE(SvrGetPropValue(object_, testids::kRecord, RecordProp::ObjectId, nullptr));
+    EXPECT_FALSE(
+        SvrSetPropValue(object_, testids::kRecord, RecordProp::ObjectId, reinterpret_cast<void*>(0x30)));
+    EXPECT_EQ(SvrGetArraySize(nullptr, testids::kRecord, RecordProp::Angles), 0xFFFFFFFFu);
     EXPECT_EQ(PropSetCount(), 0u);
 }
 

@@ -34,7 +34,7 @@ VTestShape* NewShape(uint32_t classId, int32_t code) {
 
 int32_t CodeOf(VRtti* object) {
     int32_t code = 0;
-    SvrGetPropValue(object, testids::kShape, spCode, &code);
+    SvrGetPropValue(object, testids::kShape, ShapeProp::Code, &code);
     return code;
 }
 
@@ -145,7 +145,8 @@ TEST(PersistStream, SharedObjectsOfAGraphComeBackShared) {
     ObjectPtr a(NewShape(testids::kRecord, 1)), b(NewShape(testids::kLeaf, 2));
     VObject* ownerObject = owner.get();
     for (VObject* record : {a.get(), b.get()})
-        ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(record), testids::kRecord, rpOwner, &ownerObject));
+        ASSERT_TRUE(
+            SvrSetPropValue(static_cast<VRtti*>(record), testids::kRecord, RecordProp::Owner, &ownerObject));
     static_cast<VTestShape*>(a.get())->ResizeSamples(300);
 
     MemoryStream bytes;
@@ -170,12 +171,12 @@ TEST(PersistStream, SharedObjectsOfAGraphComeBackShared) {
     EXPECT_EQ(objects[3], objects[0]);
     EXPECT_EQ(objects[2]->GetMetaClass()->GetId(), testids::kLeaf);
     VObject* owners[2] = {};
-    SvrGetPropValue(objects[0], testids::kRecord, rpOwner, &owners[0]);
-    SvrGetPropValue(objects[2], testids::kRecord, rpOwner, &owners[1]);
+    SvrGetPropValue(objects[0], testids::kRecord, RecordProp::Owner, &owners[0]);
+    SvrGetPropValue(objects[2], testids::kRecord, RecordProp::Owner, &owners[1]);
     ASSERT_TRUE(owners[0]);
     EXPECT_EQ(owners[1], owners[0]) << "the owner was read once";
     EXPECT_EQ(CodeOf(static_cast<VRtti*>(owners[0])), 5);
-    EXPECT_EQ(SvrGetArraySize(objects[0], testids::kRecord, rpSamples), 300u);
+    EXPECT_EQ(SvrGetArraySize(objects[0], testids::kRecord, RecordProp::Samples), 300u);
     for (VObject* object : {static_cast<VObject*>(objects[0]), static_cast<VObject*>(objects[2]), owners[0]})
         SvrDeleteObject(object);
 }

@@ -1,10 +1,10 @@
 // Helpers of the object server's tests.
 #include "support.h"
 
+#include "childprocess.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <string.h>
 
 namespace ostest {
@@ -55,86 +55,14 @@ void SetChild(bool child) {
 }
 
 void RunScenario(const std::string& filter) {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd, writeEnd;
-    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string line = "\"" + testkit::ThisProgram() + "\" --child --gtest_filter=" + filter;
-    PROCESS_INFORMATION process = {};
-    BOOL started =
-        CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    if (!started) {
-        CloseHandle(readEnd);
-        FAIL() << "cannot start " << line;
-    }
-    // The child's output is collected while it runs; a child that does not end in time (a
-    // crash waiting for a debugger) is ended.
-    std::string output;
-    auto drain = [&] {
-        char buffer[4096];
-        DWORD available = 0, got = 0;
-        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
-               ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-            output.append(buffer, got);
-    };
-    DWORD begin = GetTickCount();
-    bool timedOut = false;
-    while (WaitForSingleObject(process.hProcess, 50) != WAIT_OBJECT_0) {
-        drain();
-        if (GetTickCount() - begin > kScenarioMilliseconds) {
-            TerminateProcess(process.hProcess, 99);
-            WaitForSingleObject(process.hProcess, INFINITE);
-            timedOut = true;
-            break;
-        }
-    }
-    drain();
-    CloseHandle(readEnd);
-    EXPECT_FALSE(timedOut) << "scenario " << filter << " did not end:\n" << output;
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    EXPECT_EQ(exitCode, 0u) << "scenario " << filter << ":\n" << output;
-    EXPECT_NE(output.find("[       OK ] " + filter), std::string::npos)
+    testkit::ChildResult child = testkit::RunChild(
+        testkit::ThisProgramWith("--child --gtest_filter=" + filter), kScenarioMilliseconds);
+    ASSERT_TRUE(child.started) << "cannot start the scenario " << filter;
+    EXPECT_FALSE(child.timedOut) << "scenario " << filter << " did not end:\n" << child.output;
+    EXPECT_EQ(child.exitCode, 0u) << "scenario " << filter << ":\n" << child.output;
+    EXPECT_NE(child.output.find("[       OK ] " + filter), std::string::npos)
         << "scenario " << filter << " did not pass:\n"
-        << output;
-}
-
-uint32_t MemoryStream::Read(void* buffer, uint32_t length) {
-    size_t available = bytes_.size() - position_;
-    if (length > available) askedBeyond_ += length - available;
-    uint32_t count = static_cast<uint32_t>(std::min<size_t>(length, available));
-    memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    return count;
-}
-
-bool MemoryStream::Write(const void* buffer, uint32_t length) {
-    if (failWrites) return false;
-    bytes_.append(static_cast<const char*>(buffer), length);
-    return true;
-}
-
-std::vector<uint32_t> RecordingHook::Messages() const {
-    std::vector<uint32_t> messages;
-    for (const Call& call : calls)
-        messages.push_back(call.message);
-    return messages;
-}
-
-std::vector<void*> RecordingHook::DataOf(uint32_t message) const {
-    std::vector<void*> data;
-    for (const Call& call : calls)
-        if (call.message == message) data.push_back(call.data);
-    return data;
+        << child.output;
 }
 
 VClassServer* ServerNamed(const std::string& moduleName) {

@@ -15,66 +15,37 @@
 // GPS station) append their fields from column 38 (short) or 68 (long).
 #pragma once
 
-#include "base/recbase.h"
+#include "records/recordlevel.h"
 #include "recschema/neebase.h"
 
-// The members of the VNEEBase level, in property order; this is its data block.
-struct NEEBaseData {
+// The members of the VNEEBase level, in property order and stored order; its data block.
+struct NEEBaseData : RecordClass::PlainMembers {
     VString* reducedPointId; // working id: the editor's renumbering sets it
     double northing;
     double easting;
     double elevation;
     VString* pointId; // as recorded
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(reducedPointId);
+        visit(northing);
+        visit(easting);
+        visit(elevation);
+        visit(pointId);
+    }
+    void Line(RecordLine::LineFields& fields) {
+        fields.PointId(reducedPointId, pointId, RecordLine::kIdWidth);
+        fields.NorthEast(northing, easting, RecordLine::kDistance);
+        fields.Number(elevation, RecordLine::kDistance);
+    }
 };
 
-// What the point record base level does, compiled once for every class built on it.
-class NEEBasePart {
-public:
-    NEEBasePart();
-    ~NEEBasePart();
-    NEEBasePart(const NEEBasePart&) = delete;
-    NEEBasePart& operator=(const NEEBasePart&) = delete;
-
-    void Persist(VPersistStream* stream);
-    void CopyFrom(const NEEBasePart& source);
-    void ReadFields(const RecordLine::LineReader& line, const RecordLine::LineUnits& units);
-    void WriteFields(RecordLine::LineWriter& line, const RecordLine::LineUnits& units) const;
-
-    NEEBaseData data;
-};
+// The point record base level with the record base, for the classes built on it.
+template <class I>
+using NEEBaseLevel = RecordClass::Level<RecordClass::RecBaseLevel<I>, NEEBaseData, ClassId::VNEEBase>;
 
 // The column after the point record base's fields.
 inline uint32_t NEEBaseLineEnd(const RecordLine::LineUnits& units) {
     return units.IsLong() ? 68 : 38;
 }
-
-template <class I>
-class CNEEBaseT : public CRecBaseT<I> {
-protected:
-    CNEEBaseT() = default;
-    ~CNEEBaseT() = default;
-
-    void PersistMembers(VPersistStream* stream) override {
-        CRecBaseT<I>::PersistMembers(stream);
-        nee_.Persist(stream);
-    }
-    void* LevelData(uint32_t classId) override {
-        return classId == ClassId::VNEEBase ? &nee_.data : CRecBaseT<I>::LevelData(classId);
-    }
-    void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits& units,
-                  VVQXInfo* layout) override {
-        CRecBaseT<I>::ReadLine(line, units, layout);
-        nee_.ReadFields(line, units);
-    }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
-                   VVQXInfo* layout) override {
-        CRecBaseT<I>::WriteLine(line, units, layout);
-        nee_.WriteFields(line, units);
-    }
-    void CopyNEEBase(const CNEEBaseT& source) {
-        this->CopyRecordBase(source);
-        nee_.CopyFrom(source.nee_);
-    }
-
-    NEEBasePart nee_;
-};

@@ -1,59 +1,32 @@
 // The record base level, and VRecBase (class 0x4312) as a class of its own: a record with no
 // line of its own, whose ParseLine and FormatLine do nothing.
 #include "base/recbase.h"
+#include "server/strings.h"
 
 #include "base/schemaclass.h"
 
 using namespace RecordLine;
 
-void RecBasePart::Persist(VPersistStream* stream) {
-    PersistValue(stream, &data.recordNumber);
-    PersistValue(stream, &data.recordType);
-    PersistString(stream, &data.derivationCode);
-    PersistValue(stream, &data.editEnable);
-    PersistValue(stream, &data.useForReduction);
-    PersistValue(stream, &data.liveRecord);
-}
-
-void RecBasePart::CopyFrom(const RecBasePart& source) {
-    data.recordNumber = source.data.recordNumber;
-    data.recordType = source.data.recordType;
-    data.editEnable = source.data.editEnable;
-    data.useForReduction = source.data.useForReduction;
-    data.liveRecord = source.data.liveRecord;
-    ShareString(&data.derivationCode, source.data.derivationCode);
-}
-
 // A new derivation code is upper-cased in place when the caller's string is its own; a
 // string that others share is left as it is, since changing it would change their text too.
 bool RecBasePart::ValidateProp(uint32_t classId, uint16_t index, const void* values) {
-    if (classId != ClassId::VRecBase || index != rbDerivationCode || !values) return true;
+    if (classId != ClassId::VRecBase || index != RecBaseProp::DerivationCode || !values) return true;
     VString* code = *static_cast<VString* const*>(values);
     if (code && code->GetRefCount() == 1) code->MakeUpper();
     return true;
 }
 
-void RecBasePart::ReadHead(const LineReader& line) {
-    data.recordType = ReadInteger(line.Field(0, 2));
-    StoreString(&data.derivationCode, line.Field(2, 2));
-}
-
-void RecBasePart::WriteHead(LineWriter& line) const {
-    line.RecordType(data.recordType);
-    line.RightAligned(TextOf(data.derivationCode), 2);
-}
-
 namespace {
 
-const PropDescriptor kRecBaseDescriptors[kRecBasePropCount] = {
-    {"Record Number", 9088, vtUInt32, 0, offsetof(RecBaseData, recordNumber), 0},
-    {"Record Type", 9001, vtInt, 0, offsetof(RecBaseData, recordType), 0},
-    {"Derivation Code", 9002, vtString, pfCustomValidate, offsetof(RecBaseData, derivationCode), 0},
-    {"Edit Enable", 9003, vtBool, 0, offsetof(RecBaseData, editEnable), 0},
-    {"Use For Reduction", 9004, vtBool, 0, offsetof(RecBaseData, useForReduction), 0},
-    {"Live Record", 9374, vtBool, 0, offsetof(RecBaseData, liveRecord), 0},
+constexpr PropDescriptor kRecBaseDescriptors[RecBaseProp::Count] = {
+    {"Record Number", RS_RECNUM, vtUInt32, 0, offsetof(RecBaseData, recordNumber), 0},
+    {"Record Type", RS_RECTYPE, vtInt, 0, offsetof(RecBaseData, recordType), 0},
+    {"Derivation Code", RS_DERCODE, vtString, pfCustomValidate, offsetof(RecBaseData, derivationCode), 0},
+    {"Edit Enable", RS_EDIT_ENABLE, vtBool, 0, offsetof(RecBaseData, editEnable), 0},
+    {"Use For Reduction", RS_USE_FOR_RED, vtBool, 0, offsetof(RecBaseData, useForReduction), 0},
+    {"Live Record", RS_LIVE_RECORD, vtBool, 0, offsetof(RecBaseData, liveRecord), 0},
 };
-constexpr PropertyTable<kRecBasePropCount> kRecBaseTable(kRecBaseDescriptors);
+constexpr auto kRecBaseTable = LevelTable<RecBaseData, kRecBaseDescriptors>();
 
 // A plain record: no record type of its own and no line.
 class CRecBase final : public SchemaClass<CRecBase, CRecBaseT<VRecBase>> {

@@ -7,60 +7,62 @@
 //                  class) that class's members in order;
 //   property hooks accept everything, except that a new derivation code is upper-cased;
 //   GetDataBlock   0x4312 gives the record base level, an id no level answers the delegate;
-//   ParseLine      cuts the line and calls ReadLine of the most derived level;
-//   FormatLine     builds the line through WriteLine of the most derived level into the
-//                  caller's buffer, never past it (line/linewriter.h).
-// A level reads and writes its base's fields first (calling the base's ReadLine or
-// WriteLine), then its own, so a record class may extend another record's line.
+//   ParseLine      cuts the line and runs Line of the most derived level with a reader;
+//   FormatLine     runs the same Line with a writer into the caller's buffer, never past it
+//                  (line/linewriter.h).
+// A level lists its base's fields first (calling the base's Line), then its own, so a record
+// class may extend another record's line (records/linefields.h).
 //
-// A record class (conventional/recnote.cpp is the smallest):
+// A record class (conventional/target.cpp is one of the smallest):
 //   - its interface in include/recschema, derived from VRecBase or another record interface,
 //     with the local property indexes of its level;
-//   - a struct of its members in property order (its data block) and its PropDescriptor
-//     table with offsetof into that struct, made a PropertyTable (server/registration.h);
-//   - the implementation, derived from CRecBaseT<its interface> (or from the template of the
-//     record it extends, such as CNEEBaseT), overriding PersistMembers, LevelData, ReadLine
-//     and WriteLine, each calling its base's first; a constructor taking the factory's
-//     "made for loading" flag, which sets the record type code (recschema/recordtypes.h) and
-//     the class's defaults only when false; a destructor releasing its strings;
-//   - SchemaClass (base/schemaclass.h) for the factory, Destroy, GetMetaClass and the
-//     metaclass place, and a Copy that refuses any other class (SameClass);
+//   - a struct of its members (its data block) listing them in stored order (Members) and its
+//     line fields in line order (Line), records/members.h; its PropDescriptor table with
+//     offsetof into that struct, made a PropertyTable (server/registration.h);
+//   - a level on the levels it extends (records/recordlevel.h) closed by Record, or a
+//     PlainRecord when the class sets no defaults of its own: the record type code
+//     (recschema/recordtypes.h), the Live Record flag and the defaults are set only for a
+//     record not made for loading;
 //   - one static SchemaClassRegistration binding all that to the class's row by class id.
-// A record that other records extend is a template over its interface (as CNEEBaseT is),
-// with a final class for itself. The file goes into its family's folder, which the build
-// takes whole.
+// The file goes into its family's folder, which the build takes whole.
 #pragma once
 
 #include "base/recordfields.h"
 #include "base/schemaobject.h"
+#include "records/linefields.h"
+#include "records/members.h"
 #include "recschema/recbase.h"
 
-// The members of the record base level, in property order; this is its data block.
-struct RecBaseData {
+// The members of the record base level, in property order and stored order; this is its
+// data block.
+struct RecBaseData : RecordClass::PlainMembers {
     uint32_t recordNumber;
     int32_t recordType;
     VString* derivationCode; // null when none
     int32_t editEnable;      // 4-byte booleans
     int32_t useForReduction;
     int32_t liveRecord;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(recordNumber);
+        visit(recordType);
+        visit(derivationCode);
+        visit(editEnable);
+        visit(useForReduction);
+        visit(liveRecord);
+    }
+    // Columns 0-1: the record type; columns 2-3: the derivation code as it stands.
+    void Line(RecordLine::LineFields& fields) {
+        fields.RecordType(recordType);
+        fields.RawText(derivationCode, RecordLine::Columns(2));
+    }
 };
 
 // What the record base level does, compiled once for every record class.
-class RecBasePart {
+class RecBasePart : public RecordClass::OwnedMembers<RecBaseData> {
 public:
-    RecBasePart() : data{} {}
-    ~RecBasePart() { RecordLine::ReleaseString(&data.derivationCode); }
-    RecBasePart(const RecBasePart&) = delete;
-    RecBasePart& operator=(const RecBasePart&) = delete;
-
-    void Persist(VPersistStream* stream);
-    void CopyFrom(const RecBasePart& source);
     bool ValidateProp(uint32_t classId, uint16_t index, const void* values);
-    // Columns 0-1: the record type; columns 2-3: the derivation code as it stands.
-    void ReadHead(const RecordLine::LineReader& line);
-    void WriteHead(RecordLine::LineWriter& line) const;
-
-    RecBaseData data;
 };
 
 template <class I>
@@ -69,7 +71,7 @@ public:
     bool Persist(VPersistStream* stream) override {
         if (!stream) return false;
         this->delegate_.Persist(stream);
-        base_.Persist(stream);
+        base_.data.Members(RecordClass::PersistMember{stream});
         PersistMembers(stream);
         return stream->GetError() == 0;
     }
@@ -80,13 +82,20 @@ public:
         void* block = LevelData(classId);
         return block ? block : this->delegate_.Get();
     }
+    // layout is the context itself (null when the caller gave none), for the records that
+    // store settings into it while a line is read. The writer may run the field list twice for
+    // one line (line/linewriter.h); writing changes neither the record nor the context.
     void ParseLine(const char* line, VVQXInfo* layout) override {
-        ReadLine(RecordLine::LineReader(line), RecordLine::UnitsOf(layout), layout);
+        RecordLine::LineReader reader(line);
+        RecordLine::LineFieldReader fields(reader, RecordLine::UnitsOf(layout), layout);
+        Line(fields);
     }
     void FormatLine(char* out, uint32_t outSize, VVQXInfo* layout) override {
         RecordLine::LineUnits units = RecordLine::UnitsOf(layout);
-        RecordLine::FormatRecordLine(out, outSize,
-                                     [&](RecordLine::LineWriter& line) { WriteLine(line, units, layout); });
+        RecordLine::FormatRecordLine(out, outSize, [&](RecordLine::LineWriter& line) {
+            RecordLine::LineFieldWriter fields(line, units);
+            Line(fields);
+        });
     }
     VObject* Impl() override { return this; }
 
@@ -98,20 +107,13 @@ protected:
     virtual void PersistMembers(VPersistStream*) {}
     // The data block of the level with that class id, or null when no level has that id.
     virtual void* LevelData(uint32_t classId) { return classId == ClassId::VRecBase ? &base_.data : nullptr; }
-    // The fields of this level and of every level below it. layout is the context itself
-    // (null when the caller gave none), for the records that store settings into it while
-    // a line is read. WriteLine may run twice for one line (line/linewriter.h), so it changes
-    // neither the record nor the context.
-    virtual void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits&, VVQXInfo*) {
-        base_.ReadHead(line);
-    }
-    virtual void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits&, VVQXInfo*) {
-        base_.WriteHead(line);
-    }
-
+    // The line's fields of this level and of every level below it, in line order, for the
+    // reader and the writer alike (records/linefields.h). A level lists its base's fields
+    // first (calling the base's Line), then its own.
+    virtual void Line(RecordLine::LineFields& fields) { base_.data.Line(fields); }
     // The record base values and the store identity of another record of the same class.
     void CopyRecordBase(const CRecBaseT& source) {
-        base_.CopyFrom(source.base_);
+        RecordClass::CopyMembers(base_.data, source.base_.data);
         this->delegate_.CopyIdentity(source.delegate_);
     }
     void SetRecordType(int32_t type) { base_.data.recordType = type; }

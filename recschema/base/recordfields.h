@@ -9,7 +9,6 @@
 #include "line/linereader.h"
 #include "line/lineunits.h"
 #include "line/linewriter.h"
-#include "line/nullreal.h"
 #include "objserver/objserver.h"
 #include "recschema/vqxinfo.h"
 
@@ -49,19 +48,5 @@ inline void PersistValue(VPersistStream* stream, double* value) {
     PersistBytes(stream, value, 8);
 }
 void PersistString(VPersistStream* stream, VString** member);
-
-// Number fields with the unit conversions of the line (see line/lineunits.h).
-inline double ReadDistance(LineField field, const LineUnits& units) {
-    return FromLine(LineQuantity::Distance, ReadNumber(field), units);
-}
-inline double ReadAngle(LineField field, const LineUnits& units) {
-    return FromLine(LineQuantity::Angle, ReadNumber(field), units);
-}
-inline void WriteDistance(LineWriter& line, double metres, uint32_t width, const LineUnits& units) {
-    line.Number(ToLine(LineQuantity::Distance, metres, units), width);
-}
-inline void WriteAngle(LineWriter& line, double radians, uint32_t width, const LineUnits& units) {
-    line.Number(ToLine(LineQuantity::Angle, radians, units), width);
-}
 
 } // namespace RecordLine

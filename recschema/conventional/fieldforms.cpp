@@ -15,7 +15,7 @@ const size_t kWholeNumberText = 336;
 } // namespace
 
 void WriteDecimals(LineWriter& line, double value, uint32_t width, int decimals) {
-    if (IsNullReal(value)) {
+    if (WritesAsNull(value)) {
         line.Blanks(width);
         return;
     }

@@ -8,7 +8,8 @@
 namespace RecordLine {
 
 // A number with the given decimals, left-aligned and blank-padded to width; a longer number
-// is written whole (it moves the later columns); blanks of the width when null. Used for
+// is written whole (it moves the later columns); blanks of the width when null or not
+// finite (WritesAsNull). Used for
 // heights, offsets, the scale factor and the atmosphere ("%-10.3lf", "%-16.8lf", ...).
 void WriteDecimals(LineWriter& line, double value, uint32_t width, int decimals);
 

@@ -3,35 +3,30 @@
 // and height on WGS84 or on the local datum (recgeodetic.h gives the line). The two classes
 // differ only in their identity.
 #include "conventional/latlongpoint.h"
+#include "server/strings.h"
 #include "recschema/recgeodetic.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
 
 namespace {
 
-const PropDescriptor kGeodeticDescriptors[kRecGeodeticPropCount] = {
-    {"Point ID", 9049, vtString, pfPointIdCategory, offsetof(LatLongPointData, pointId), 0},
-    {"Latitude", 9396, vtLat, 0, offsetof(LatLongPointData, latitude), 0},
-    {"Longitude", 9397, vtLon, 0, offsetof(LatLongPointData, longitude), 0},
-    {"Height", 9398, vtElev, 0, offsetof(LatLongPointData, height), 0},
-    {"Description", 9373, vtString, 0, offsetof(LatLongPointData, description), 0},
-    {"Quality", 9120, SchemaEnum::Quality_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, method), 0},
-    {"Original Point ID", 9400, vtString, 0, offsetof(LatLongPointData, originalPointId), 0},
+constexpr PropDescriptor kGeodeticDescriptors[RecGeodeticProp::Count] = {
+    {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(LatLongPointData<false>, pointId), 0},
+    {"Latitude", RS_LATITUDE, vtLat, 0, offsetof(LatLongPointData<false>, latitude), 0},
+    {"Longitude", RS_LONGITUDE, vtLon, 0, offsetof(LatLongPointData<false>, longitude), 0},
+    {"Height", RS_HEIGHT, vtElev, 0, offsetof(LatLongPointData<false>, height), 0},
+    {"Description", RS_DESCRIPTION, vtString, 0, offsetof(LatLongPointData<false>, description), 0},
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, pfEnum | pfNotNull,
+     offsetof(LatLongPointData<false>, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, pfEnum | pfNotNull,
+     offsetof(LatLongPointData<false>, method), 0},
+    {"Original Point ID", RS_ORIGINAL_POINT_ID, vtString, 0,
+     offsetof(LatLongPointData<false>, originalPointId), 0},
 };
-constexpr PropertyTable<kRecGeodeticPropCount> kGeodeticTable(kGeodeticDescriptors);
+constexpr auto kGeodeticTable = LevelTable<LatLongPointData<false>, kGeodeticDescriptors>();
 
-class CRecWGS84LLH final : public CLatLongRecordT<CRecWGS84LLH, VRecWGS84LLH, ClassId::VRecWGS84LLH,
-                                                  RecordType::RecWGS84LLH, false> {
-public:
-    using CLatLongRecordT::CLatLongRecordT;
-};
-
-class CRecLocalLLH final : public CLatLongRecordT<CRecLocalLLH, VRecLocalLLH, ClassId::VRecLocalLLH,
-                                                  RecordType::RecLocalLLH, false> {
-public:
-    using CLatLongRecordT::CLatLongRecordT;
-};
+using CRecWGS84LLH = LatLongRecord<VRecWGS84LLH, ClassId::VRecWGS84LLH, RecordType::RecWGS84LLH, false>;
+using CRecLocalLLH = LatLongRecord<VRecLocalLLH, ClassId::VRecLocalLLH, RecordType::RecLocalLLH, false>;
 
 SchemaClassRegistration gWGS84LLH(BindingOf<CRecWGS84LLH>(ClassId::VRecWGS84LLH, kGeodeticTable));
 SchemaClassRegistration gLocalLLH(BindingOf<CRecLocalLLH>(ClassId::VRecLocalLLH, kGeodeticTable));

@@ -2,50 +2,18 @@
 // (recheader.h gives the line). Reading it sets the file's line layout context: its units,
 // its coordinate order, its angle direction and, from the version text, its layout.
 #include "conventional/fieldforms.h"
-#include "base/recbase.h"
-#include "base/schemaclass.h"
+#include "server/strings.h"
+#include "records/recordlevel.h"
 #include "recschema/recheader.h"
 #include "recschema/schemaenums.h"
 
+#include <string.h>
+
 using namespace RecordLine;
+using namespace RecordClass;
 
 namespace {
 
-// The members in property order; the level's data block and its stored order.
-struct HeaderData {
-    VString* version;
-    int32_t serialNumber;
-    VString* dateTime;
-    int32_t angleUnit;       // Angle_Type
-    int32_t distanceUnit;    // Distance_Type
-    int32_t pressureUnit;    // Pressure_Type
-    int32_t temperatureUnit; // Temperature_Type
-    int32_t coordPrompt;     // CoordPrompt_Type
-    int32_t angleLeftRight;  // AngleLtRt_Type
-};
-
-const uint16_t kEnumNotNull = pfEnum | pfNotNull;
-
-const PropDescriptor kHeaderDescriptors[kRecHeaderPropCount] = {
-    {"Version", 9007, vtString, 0, offsetof(HeaderData, version), 0},
-    {"Serial Number", 9008, vtInt, 0, offsetof(HeaderData, serialNumber), 0},
-    {"Date/Time", 9009, vtString, 0, offsetof(HeaderData, dateTime), 0},
-    {"Angle Unit", 9010, SchemaEnum::Angle_Type, kEnumNotNull, offsetof(HeaderData, angleUnit), 0},
-    {"Distance Unit", 9011, SchemaEnum::Distance_Type, kEnumNotNull, offsetof(HeaderData, distanceUnit), 0},
-    {"Pressure Unit", 9012, SchemaEnum::Pressure_Type, kEnumNotNull, offsetof(HeaderData, pressureUnit), 0},
-    {"Temperature Unit", 9013, SchemaEnum::Temperature_Type, kEnumNotNull,
-     offsetof(HeaderData, temperatureUnit), 0},
-    {"Coord Prompt", 9014, SchemaEnum::CoordPrompt_Type, kEnumNotNull, offsetof(HeaderData, coordPrompt), 0},
-    {"Angle Left/Right", 9015, SchemaEnum::AngleLtRt_Type, kEnumNotNull, offsetof(HeaderData, angleLeftRight),
-     0},
-};
-constexpr PropertyTable<kRecHeaderPropCount> kHeaderTable(kHeaderDescriptors);
-
-const uint32_t kVersionColumn = 4;
-const uint32_t kSerialColumn = 20;
-const uint32_t kDateTimeColumn = 24;
-const uint32_t kUnitsColumn = 40; // five one-based digits
-const uint32_t kAngleDirectionColumn = 45;
 const uint32_t kTextWidth = 16;
 const int kSerialDigits = 4;
 
@@ -68,87 +36,88 @@ int32_t LayoutOfVersion(LineField version) {
     }
 }
 
-class CRecHeader final : public SchemaClass<CRecHeader, CRecBaseT<VRecHeader>> {
+// The members in property order; the level's data block and its stored order.
+struct HeaderData : PlainMembers {
+    VString* version;
+    int32_t serialNumber;
+    VString* dateTime;
+    int32_t angleUnit;       // Angle_Type
+    int32_t distanceUnit;    // Distance_Type
+    int32_t pressureUnit;    // Pressure_Type
+    int32_t temperatureUnit; // Temperature_Type
+    int32_t coordPrompt;     // CoordPrompt_Type
+    int32_t angleLeftRight;  // AngleLtRt_Type
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(version);
+        visit(serialNumber);
+        visit(dateTime);
+        visit(angleUnit);
+        visit(distanceUnit);
+        visit(pressureUnit);
+        visit(temperatureUnit);
+        visit(coordPrompt);
+        visit(angleLeftRight);
+    }
+    // Every field stands at the same column in both layouts; the angle direction is read
+    // whatever the layout (a short line gives 0) and written in the long layout only.
+    void Line(LineFields& fields) {
+        fields.RightText(version, Columns(kTextWidth));
+        fields.ZeroPadded(serialNumber, kSerialDigits);
+        fields.RightText(dateTime, Columns(kTextWidth));
+        fields.EnumDigit(angleUnit);
+        fields.EnumDigit(distanceUnit);
+        fields.EnumDigit(pressureUnit);
+        fields.EnumDigit(temperatureUnit);
+        fields.EnumDigit(coordPrompt);
+        if (fields.IsReading() || fields.Units().IsLong()) fields.Digit(angleLeftRight);
+        if (VVQXInfo* context = fields.ContextRead()) StoreSettings(context);
+    }
+    // The header's units and layout hold for the lines of the file that follow.
+    void StoreSettings(VVQXInfo* context) const {
+        const char* text = TextOf(version);
+        context->SetVQXType(
+            LayoutOfVersion(LineField{text ? text : "", text ? static_cast<uint32_t>(strlen(text)) : 0}));
+        context->SetAngleUnit(angleUnit);
+        context->SetDistanceUnit(distanceUnit);
+        context->SetPressureUnit(pressureUnit);
+        context->SetTemperatureUnit(temperatureUnit);
+        context->SetCoordOrder(coordPrompt);
+        context->SetAngleDirection(angleLeftRight);
+    }
+};
+
+const uint16_t kEnumNotNull = pfEnum | pfNotNull;
+
+constexpr PropDescriptor kHeaderDescriptors[RecHeaderProp::Count] = {
+    {"Version", RS_VERSION, vtString, 0, offsetof(HeaderData, version), 0},
+    {"Serial Number", RS_SERIAL_NUMBER, vtInt, 0, offsetof(HeaderData, serialNumber), 0},
+    {"Date/Time", RS_DATE_AND_TIME, vtString, 0, offsetof(HeaderData, dateTime), 0},
+    {"Angle Unit", RS_ANGLE_UNIT, SchemaEnum::Angle_Type, kEnumNotNull, offsetof(HeaderData, angleUnit), 0},
+    {"Distance Unit", RS_DISTANCE_UNIT, SchemaEnum::Distance_Type, kEnumNotNull,
+     offsetof(HeaderData, distanceUnit), 0},
+    {"Pressure Unit", RS_PRESSURE_UNIT, SchemaEnum::Pressure_Type, kEnumNotNull,
+     offsetof(HeaderData, pressureUnit), 0},
+    {"Temperature Unit", RS_TEMPATURE_UNIT, SchemaEnum::Temperature_Type, kEnumNotNull,
+     offsetof(HeaderData, temperatureUnit), 0},
+    {"Coord Prompt", RS_COORDINATE_ORDER, SchemaEnum::CoordPrompt_Type, kEnumNotNull,
+     offsetof(HeaderData, coordPrompt), 0},
+    {"Angle Left/Right", RS_ANGLE_DIRECTION, SchemaEnum::AngleLtRt_Type, kEnumNotNull,
+     offsetof(HeaderData, angleLeftRight), 0},
+};
+constexpr auto kHeaderTable = LevelTable<HeaderData, kHeaderDescriptors>();
+
+class CRecHeader final
+    : public Record<CRecHeader, Level<RecBaseLevel<VRecHeader>, HeaderData, ClassId::VRecHeader>> {
 public:
+    static constexpr uint32_t kClassId = ClassId::VRecHeader;
+    static constexpr int32_t kRecordType = 0;
+    static constexpr bool kLive = false;
+
     // Header lines carry "00"; the constructors store no record type (it stays 0) and the
     // units start at 0 (degrees, metres, mmHg, Celsius, northing first, angles right).
-    explicit CRecHeader(bool) : header_{} {}
-    ~CRecHeader() {
-        ReleaseString(&header_.dateTime);
-        ReleaseString(&header_.version);
-    }
-
-    bool Copy(VObject* source) override {
-        CRecHeader* from = SameClass(source);
-        if (!from) return false;
-        CopyRecordBase(*from);
-        ShareString(&header_.version, from->header_.version);
-        header_.serialNumber = from->header_.serialNumber;
-        ShareString(&header_.dateTime, from->header_.dateTime);
-        header_.angleUnit = from->header_.angleUnit;
-        header_.distanceUnit = from->header_.distanceUnit;
-        header_.pressureUnit = from->header_.pressureUnit;
-        header_.temperatureUnit = from->header_.temperatureUnit;
-        header_.coordPrompt = from->header_.coordPrompt;
-        header_.angleLeftRight = from->header_.angleLeftRight;
-        return true;
-    }
-
-protected:
-    void PersistMembers(VPersistStream* stream) override {
-        BaseLevel::PersistMembers(stream);
-        PersistString(stream, &header_.version);
-        PersistValue(stream, &header_.serialNumber);
-        PersistString(stream, &header_.dateTime);
-        PersistValue(stream, &header_.angleUnit);
-        PersistValue(stream, &header_.distanceUnit);
-        PersistValue(stream, &header_.pressureUnit);
-        PersistValue(stream, &header_.temperatureUnit);
-        PersistValue(stream, &header_.coordPrompt);
-        PersistValue(stream, &header_.angleLeftRight);
-    }
-    void* LevelData(uint32_t classId) override {
-        return classId == ClassId::VRecHeader ? &header_ : BaseLevel::LevelData(classId);
-    }
-
-    // Every field stands at the same column in both layouts; the angle direction is read
-    // whatever the layout (a short line gives 0).
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        LineField version = Trimmed(line.Field(kVersionColumn, kTextWidth));
-        StoreString(&header_.version, version);
-        header_.serialNumber = ReadInteger(line.Field(kSerialColumn, kSerialDigits));
-        StoreText(&header_.dateTime, line.Field(kDateTimeColumn, kTextWidth));
-        header_.angleUnit = ReadEnumDigit(line.Field(kUnitsColumn, 1));
-        header_.distanceUnit = ReadEnumDigit(line.Field(kUnitsColumn + 1, 1));
-        header_.pressureUnit = ReadEnumDigit(line.Field(kUnitsColumn + 2, 1));
-        header_.temperatureUnit = ReadEnumDigit(line.Field(kUnitsColumn + 3, 1));
-        header_.coordPrompt = ReadEnumDigit(line.Field(kUnitsColumn + 4, 1));
-        header_.angleLeftRight = ReadInteger(line.Field(kAngleDirectionColumn, 1));
-        if (!layout) return;
-        layout->SetVQXType(LayoutOfVersion(version));
-        layout->SetAngleUnit(header_.angleUnit);
-        layout->SetDistanceUnit(header_.distanceUnit);
-        layout->SetPressureUnit(header_.pressureUnit);
-        layout->SetTemperatureUnit(header_.temperatureUnit);
-        layout->SetCoordOrder(header_.coordPrompt);
-        layout->SetAngleDirection(header_.angleLeftRight);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(header_.version), kTextWidth);
-        WriteZeroPadded(line, header_.serialNumber, kSerialDigits);
-        line.RightAligned(TextOf(header_.dateTime), kTextWidth);
-        line.EnumDigit(header_.angleUnit);
-        line.EnumDigit(header_.distanceUnit);
-        line.EnumDigit(header_.pressureUnit);
-        line.EnumDigit(header_.temperatureUnit);
-        line.EnumDigit(header_.coordPrompt);
-        if (units.IsLong()) WriteDigit(line, header_.angleLeftRight);
-    }
-
-private:
-    HeaderData header_;
+    explicit CRecHeader(bool forLoading) : Record(forLoading) {}
 };
 
 SchemaClassRegistration gRegistration(BindingOf<CRecHeader>(ClassId::VRecHeader, kHeaderTable));

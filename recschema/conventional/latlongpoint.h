@@ -17,13 +17,12 @@
 // one, so a longer point id moves the later columns.
 #pragma once
 
-#include "base/recordfields.h"
-#include "base/recbase.h"
-#include "base/schemaclass.h"
+#include "records/recordlevel.h"
 
-// The members in property order (the collection height only where the record has it);
-// the level's data block.
-struct LatLongPointData {
+// The members in stored order (the collection height only where the record has it); the
+// level's data block.
+template <bool WithCollectionHeight>
+struct LatLongPointData : RecordClass::PlainMembers {
     VString* pointId;        // working id (category 8)
     double latitude;         // radians
     double longitude;        // radians
@@ -33,61 +32,55 @@ struct LatLongPointData {
     int32_t quality;          // Quality_Type; -1 the null value
     int32_t method;           // Method_Type; -1 the null value
     VString* originalPointId; // as recorded; the line is written from it
-};
 
-class LatLongPointPart {
-public:
-    explicit LatLongPointPart(bool withCollectionHeight);
-    ~LatLongPointPart();
-    LatLongPointPart(const LatLongPointPart&) = delete;
-    LatLongPointPart& operator=(const LatLongPointPart&) = delete;
-
-    void Persist(VPersistStream* stream);
-    void CopyFrom(const LatLongPointPart& source);
-    void ReadFields(const RecordLine::LineReader& line, const RecordLine::LineUnits& units, VVQXInfo* layout);
-    void WriteFields(RecordLine::LineWriter& line, const RecordLine::LineUnits& units) const;
-
-    LatLongPointData data;
-
-private:
-    bool withCollectionHeight_;
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(pointId);
+        visit(latitude);
+        visit(longitude);
+        visit(height);
+        if (WithCollectionHeight) visit(collectionHeight);
+        visit(description);
+        visit(quality);
+        visit(method);
+        visit(originalPointId);
+    }
+    void Line(RecordLine::LineFields& fields) {
+        using namespace RecordLine;
+        // Latitude and longitude: 16 columns in both layouts.
+        const NumberForm degrees{NumberKind::Degrees, Columns(16), 4, Fit::Cut};
+        fields.PointId(pointId, originalPointId, kIdWidth);
+        fields.Number(latitude, degrees);
+        fields.Number(longitude, degrees);
+        fields.Number(height, kDistance);
+        if (WithCollectionHeight) fields.Number(collectionHeight, kDistance);
+        fields.LeftText(description, Columns(16));
+        // A 0, a blank or any character but a digit 1 to 9 is the null value.
+        fields.EnumDigit(quality);
+        fields.EnumDigit(method);
+        if (VVQXInfo* context = fields.ContextRead()) {
+            context->SetQuality(quality);
+            context->SetMethod(method);
+        }
+    }
 };
 
 // A concrete record whose own level is one latitude, longitude and height point: the local
 // datum station (with the collection height) and the two geodetic position records.
-template <class Derived, class I, uint32_t Id, int32_t Type, bool WithCollectionHeight>
-class CLatLongRecordT : public SchemaClass<Derived, CRecBaseT<I>> {
+template <class I, uint32_t Id, int32_t Type, bool WithCollectionHeight>
+class LatLongRecord final
+    : public RecordClass::Record<
+          LatLongRecord<I, Id, Type, WithCollectionHeight>,
+          RecordClass::Level<RecordClass::RecBaseLevel<I>, LatLongPointData<WithCollectionHeight>, Id>> {
 public:
-    explicit CLatLongRecordT(bool forLoading) : point_(WithCollectionHeight) {
-        if (!forLoading) this->SetRecordType(Type);
-    }
+    static constexpr uint32_t kClassId = Id;
+    static constexpr int32_t kRecordType = Type;
+    static constexpr bool kLive = false;
 
-    bool Copy(VObject* source) override {
-        Derived* from = this->SameClass(source);
-        if (!from) return false;
-        this->CopyRecordBase(*from);
-        point_.CopyFrom(from->point_);
-        return true;
+    // Quality and method start at the null value: a record written before it is read or set
+    // then writes 0 in both columns.
+    explicit LatLongRecord(bool forLoading) : LatLongRecord::Record(forLoading) {
+        this->own_.quality = -1;
+        this->own_.method = -1;
     }
-
-protected:
-    void PersistMembers(VPersistStream* stream) override {
-        CRecBaseT<I>::PersistMembers(stream);
-        point_.Persist(stream);
-    }
-    void* LevelData(uint32_t classId) override {
-        return classId == Id ? &point_.data : CRecBaseT<I>::LevelData(classId);
-    }
-    void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits& units,
-                  VVQXInfo* layout) override {
-        CRecBaseT<I>::ReadLine(line, units, layout);
-        point_.ReadFields(line, units, layout);
-    }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
-                   VVQXInfo* layout) override {
-        CRecBaseT<I>::WriteLine(line, units, layout);
-        point_.WriteFields(line, units);
-    }
-
-    LatLongPointPart point_;
 };

@@ -2,30 +2,32 @@
 // station by latitude, longitude and height on the local datum with its collection height,
 // a description and its GPS quality and method (recllhstation.h gives the line).
 #include "conventional/latlongpoint.h"
+#include "server/strings.h"
 #include "recschema/recllhstation.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
 
 namespace {
 
-const PropDescriptor kLLHStationDescriptors[kRecLLHStationPropCount] = {
-    {"Point ID", 9049, vtString, pfPointIdCategory, offsetof(LatLongPointData, pointId), 0},
-    {"Latitude", 9396, vtLat, 0, offsetof(LatLongPointData, latitude), 0},
-    {"Longitude", 9397, vtLon, 0, offsetof(LatLongPointData, longitude), 0},
-    {"Height", 9398, vtElev, 0, offsetof(LatLongPointData, height), 0},
-    {"Collection Height", 9399, vtInstrHt, 0, offsetof(LatLongPointData, collectionHeight), 0},
-    {"Description", 9373, vtString, 0, offsetof(LatLongPointData, description), 0},
-    {"Quality", 9120, SchemaEnum::Quality_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, pfEnum | pfNotNull, offsetof(LatLongPointData, method), 0},
-    {"Original Point ID", 9400, vtString, 0, offsetof(LatLongPointData, originalPointId), 0},
+constexpr PropDescriptor kLLHStationDescriptors[RecLLHStationProp::Count] = {
+    {"Point ID", RS_POINTID, vtString, pfPointIdCategory, offsetof(LatLongPointData<true>, pointId), 0},
+    {"Latitude", RS_LATITUDE, vtLat, 0, offsetof(LatLongPointData<true>, latitude), 0},
+    {"Longitude", RS_LONGITUDE, vtLon, 0, offsetof(LatLongPointData<true>, longitude), 0},
+    {"Height", RS_HEIGHT, vtElev, 0, offsetof(LatLongPointData<true>, height), 0},
+    {"Collection Height", RS_COLLECTION_HEIGHT, vtInstrHt, 0,
+     offsetof(LatLongPointData<true>, collectionHeight), 0},
+    {"Description", RS_DESCRIPTION, vtString, 0, offsetof(LatLongPointData<true>, description), 0},
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, pfEnum | pfNotNull,
+     offsetof(LatLongPointData<true>, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, pfEnum | pfNotNull,
+     offsetof(LatLongPointData<true>, method), 0},
+    {"Original Point ID", RS_ORIGINAL_POINT_ID, vtString, 0,
+     offsetof(LatLongPointData<true>, originalPointId), 0},
 };
-constexpr PropertyTable<kRecLLHStationPropCount> kLLHStationTable(kLLHStationDescriptors);
+constexpr auto kLLHStationTable = LevelTable<LatLongPointData<true>, kLLHStationDescriptors>();
 
-class CRecLLHStation final : public CLatLongRecordT<CRecLLHStation, VRecLLHStation, ClassId::VRecLLHStation,
-                                                    RecordType::RecLLHStation, true> {
-public:
-    using CLatLongRecordT::CLatLongRecordT;
-};
+using CRecLLHStation =
+    LatLongRecord<VRecLLHStation, ClassId::VRecLLHStation, RecordType::RecLLHStation, true>;
 
 SchemaClassRegistration gRegistration(BindingOf<CRecLLHStation>(ClassId::VRecLLHStation, kLLHStationTable));
 

@@ -1,4 +1,4 @@
-// The measurement part shared by the observation records (OBS, OBS MC) and the reduced
+// The measurement members shared by the observation records (OBS, OBS MC) and the reduced
 // measurement (RED): a source and a target point id, each kept twice, three numbers, a
 // feature code and a record view, with one line form:
 //
@@ -9,17 +9,17 @@
 //                                                   cut to the width; blanks when null
 //   feature code       after them, 16               left-aligned, not cut
 //
-// The widths are the layout's (4 or 16 for ids, 10 or 16 for numbers), given by the record.
-// Reading takes every field at its fixed column; writing appends each field after the
-// previous one, so an id longer than its field moves the later columns. The record view is
-// not part of the line.
+// The widths are the layout's (4 or 16 for ids, 10 or 16 for numbers). Reading takes every
+// field at its fixed column; writing appends each field after the previous one, so an id
+// longer than its field moves the later columns. The record view is not part of the line.
 #pragma once
 
-#include "base/recordfields.h"
+#include "records/linefields.h"
+#include "records/members.h"
 
 // The members in property order; this is the level's data block. Stored in this order but
 // the record view, which is stored last.
-struct MeasurementData {
+struct MeasurementData : RecordClass::PlainMembers {
     VString* sourceReducedId; // working ids (category 8): renumbering sets them
     VString* targetReducedId;
     // OBS: slope distance, vertical, horizontal; RED: azimuth, horizontal distance,
@@ -31,38 +31,34 @@ struct MeasurementData {
     int32_t recordView;
     VString* sourcePointId; // as recorded; the line is written from them
     VString* targetPointId;
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(sourceReducedId);
+        visit(targetReducedId);
+        visit(first);
+        visit(second);
+        visit(third);
+        visit(featureCode);
+        visit(sourcePointId);
+        visit(targetPointId);
+        visit(recordView);
+    }
 };
 
-// How each of the three numbers is carried in the line.
-enum class MeasureUnit { Distance, Angle };
-struct MeasureUnits {
-    MeasureUnit first, second, third;
+// The units the three numbers are carried in.
+struct MeasureKinds {
+    RecordLine::NumberKind first, second, third;
 };
 
-// The column widths of the ids and the numbers.
-struct MeasurementWidths {
-    uint32_t pointId;
-    uint32_t number;
-};
-
-class MeasurementPart {
-public:
-    MeasurementPart();
-    ~MeasurementPart();
-    MeasurementPart(const MeasurementPart&) = delete;
-    MeasurementPart& operator=(const MeasurementPart&) = delete;
-
-    void Persist(VPersistStream* stream);
-    void CopyFrom(const MeasurementPart& source);
-    void ReadFields(const RecordLine::LineReader& line, const RecordLine::LineUnits& units,
-                    const MeasureUnits& kinds, MeasurementWidths widths);
-    void WriteFields(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
-                     const MeasureUnits& kinds, MeasurementWidths widths) const;
-
-    MeasurementData data;
-};
-
-// The widths of the layout: 16-column ids and numbers in the long one, 4 and 10 otherwise.
-inline MeasurementWidths LayoutWidths(const RecordLine::LineUnits& units) {
-    return {units.PointIdWidth(), units.NumberWidth()};
+// The line fields of a measurement, its numbers in the width given.
+inline void MeasurementLine(RecordLine::LineFields& fields, MeasurementData& data, const MeasureKinds& kinds,
+                            RecordLine::Width numberWidth) {
+    using namespace RecordLine;
+    fields.PointId(data.sourceReducedId, data.sourcePointId, kIdWidth);
+    fields.PointId(data.targetReducedId, data.targetPointId, kIdWidth);
+    fields.Number(data.first, {kinds.first, numberWidth, 4, Fit::Cut});
+    fields.Number(data.second, {kinds.second, numberWidth, 4, Fit::Cut});
+    fields.Number(data.third, {kinds.third, numberWidth, 4, Fit::Cut});
+    fields.LeftText(data.featureCode, Columns(16));
 }

@@ -7,8 +7,8 @@
 // record type from columns 0-1; and it cuts its three numbers with 16 columns whenever the
 // layout value is not 0, its point ids with 16 only in the long layout.
 #include "conventional/measurement.h"
-#include "base/recbase.h"
-#include "base/schemaclass.h"
+#include "server/strings.h"
+#include "records/recordlevel.h"
 #include "recschema/recobservation.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
@@ -18,102 +18,78 @@ using namespace RecordLine;
 namespace {
 
 // The slope distance in the distance unit, both angles in the angle unit.
-const MeasureUnits kObservationUnits = {MeasureUnit::Distance, MeasureUnit::Angle, MeasureUnit::Angle};
+const MeasureKinds kObservationKinds = {NumberKind::Distance, NumberKind::Angle, NumberKind::Angle};
+
+struct ObservationData : MeasurementData {
+    void Line(LineFields& fields) { MeasurementLine(fields, *this, kObservationKinds, kNumberWidth); }
+};
+
+// OBS MC reads its three numbers with 16 columns whenever the layout value is not 0 (not
+// only in the long layout), and writes them in the layout's width.
+struct ObservationMCData : MeasurementData {
+    void Line(LineFields& fields) {
+        Width numbers = fields.IsReading() && fields.Units().vqxType != 0 ? Columns(16) : kNumberWidth;
+        MeasurementLine(fields, *this, kObservationKinds, numbers);
+    }
+};
 
 // The two property tables differ in the names of the angles, the type of the horizontal
 // angle (a circle reading against an azimuth) and the record view's enumeration.
-const PropDescriptor kObservationDescriptors[kRecObservationPropCount] = {
-    {"Source Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, sourceReducedId), 0},
-    {"Target Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, targetReducedId), 0},
-    {"Slope Distance", 9055, vtSDist, 0, offsetof(MeasurementData, first), 0},
-    {"Vertical Observation", 9053, vtVAng, 0, offsetof(MeasurementData, second), 0},
-    {"Horizontal Observation", 9044, vtHAng, 0, offsetof(MeasurementData, third), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(MeasurementData, featureCode), 0},
-    {"Record View", 9219, SchemaEnum::RecViewOBS, pfEnum | pfNotNull, offsetof(MeasurementData, recordView),
-     0},
-    {"Source Point ID", 9041, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
-    {"Target Point ID", 9042, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
+constexpr PropDescriptor kObservationDescriptors[RecObservationProp::Count] = {
+    {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, sourceReducedId), 0},
+    {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, targetReducedId), 0},
+    {"Slope Distance", RS_SLP_DIST, vtSDist, 0, offsetof(MeasurementData, first), 0},
+    {"Vertical Observation", RS_VERT_OBS, vtVAng, 0, offsetof(MeasurementData, second), 0},
+    {"Horizontal Observation", RS_HOR_OBS, vtHAng, 0, offsetof(MeasurementData, third), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(MeasurementData, featureCode), 0},
+    {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewOBS, pfEnum | pfNotNull,
+     offsetof(MeasurementData, recordView), 0},
+    {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
+    {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-const PropDescriptor kObservationMCDescriptors[kRecObservationPropCount] = {
-    {"Source Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, sourceReducedId), 0},
-    {"Target Point ID", 9243, vtString, pfPointIdCategory, offsetof(MeasurementData, targetReducedId), 0},
-    {"Slope Distance", 9055, vtSDist, 0, offsetof(MeasurementData, first), 0},
-    {"Vertical Angle", 9329, vtVAng, 0, offsetof(MeasurementData, second), 0},
-    {"Horizontal Azimuth", 9330, vtAzimuth, 0, offsetof(MeasurementData, third), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(MeasurementData, featureCode), 0},
-    {"Record View", 9219, SchemaEnum::RecViewMC, pfEnum | pfNotNull, offsetof(MeasurementData, recordView),
-     0},
-    {"Source Point ID", 9041, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
-    {"Target Point ID", 9042, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
+constexpr PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = {
+    {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, sourceReducedId), 0},
+    {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory,
+     offsetof(MeasurementData, targetReducedId), 0},
+    {"Slope Distance", RS_SLP_DIST, vtSDist, 0, offsetof(MeasurementData, first), 0},
+    {"Vertical Angle", RS_VERTICAL_ANGLE, vtVAng, 0, offsetof(MeasurementData, second), 0},
+    {"Horizontal Azimuth", RS_HORIZONTAL_AZIMUTH, vtAzimuth, 0, offsetof(MeasurementData, third), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(MeasurementData, featureCode), 0},
+    {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewMC, pfEnum | pfNotNull,
+     offsetof(MeasurementData, recordView), 0},
+    {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(MeasurementData, sourcePointId), 0},
+    {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(MeasurementData, targetPointId), 0},
 };
-constexpr PropertyTable<kRecObservationPropCount> kObservationTable(kObservationDescriptors);
-constexpr PropertyTable<kRecObservationPropCount> kObservationMCTable(kObservationMCDescriptors);
+constexpr auto kObservationTable = LevelTable<MeasurementData, kObservationDescriptors>();
+constexpr auto kObservationMCTable = LevelTable<MeasurementData, kObservationMCDescriptors>();
 
-// Either observation class: its measurement, stored and copied; its line is its own.
-template <class Derived, class I, uint32_t Id, int32_t Type>
-class CObservationT : public SchemaClass<Derived, CRecBaseT<I>> {
-public:
-    explicit CObservationT(bool forLoading) {
-        if (!forLoading) this->SetRecordType(Type);
-    }
-    bool Copy(VObject* source) override {
-        Derived* from = this->SameClass(source);
-        if (!from) return false;
-        this->CopyRecordBase(*from);
-        obs_.CopyFrom(from->obs_);
-        return true;
-    }
-
-protected:
-    void PersistMembers(VPersistStream* stream) override {
-        CRecBaseT<I>::PersistMembers(stream);
-        obs_.Persist(stream);
-    }
-    void* LevelData(uint32_t classId) override {
-        return classId == Id ? &obs_.data : CRecBaseT<I>::LevelData(classId);
-    }
-
-    MeasurementPart obs_;
-};
-
-class CRecObservation final : public CObservationT<CRecObservation, VRecObservation, ClassId::VRecObservation,
-                                                   RecordType::RecObservation> {
-public:
-    using CObservationT::CObservationT;
-
-protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        CRecBaseT::ReadLine(line, units, layout);
-        obs_.ReadFields(line, units, kObservationUnits, LayoutWidths(units));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        CRecBaseT::WriteLine(line, units, layout);
-        obs_.WriteFields(line, units, kObservationUnits, LayoutWidths(units));
-    }
-};
+using CRecObservation = RecordClass::PlainRecord<
+    RecordClass::Level<RecordClass::RecBaseLevel<VRecObservation>, ObservationData, ClassId::VRecObservation>,
+    ClassId::VRecObservation, RecordType::RecObservation>;
 
 // The line code of OBS MC: its lines are observation lines told apart by the derivation code.
 const int32_t kObservationLineType = RecordType::RecObservation;
-const uint32_t kDerivationCodeColumn = 2;
-const uint32_t kDerivationCodeWidth = 2;
 
-class CRecObservationMC final
-    : public CObservationT<CRecObservationMC, VRecObservationMC, ClassId::VRecObservationMC,
-                           RecordType::RecObservationMC> {
+using ObservationMCLevels = RecordClass::Level<RecordClass::RecBaseLevel<VRecObservationMC>,
+                                               ObservationMCData, ClassId::VRecObservationMC>;
+
+class CRecObservationMC final : public RecordClass::Record<CRecObservationMC, ObservationMCLevels> {
 public:
-    using CObservationT::CObservationT;
+    static constexpr uint32_t kClassId = ClassId::VRecObservationMC;
+    static constexpr int32_t kRecordType = RecordType::RecObservationMC;
+    static constexpr bool kLive = false;
+
+    explicit CRecObservationMC(bool forLoading) : Record(forLoading) {}
 
 protected:
     // The record type keeps its value: the line's "09" is the observation code, not this one.
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo*) override {
-        StoreString(&base_.data.derivationCode, line.Field(kDerivationCodeColumn, kDerivationCodeWidth));
-        MeasurementWidths widths = {units.PointIdWidth(), units.vqxType != 0 ? 16u : 10u};
-        obs_.ReadFields(line, units, kObservationUnits, widths);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo*) override {
-        line.RecordType(kObservationLineType);
-        line.RightAligned(TextOf(base_.data.derivationCode), kDerivationCodeWidth);
-        obs_.WriteFields(line, units, kObservationUnits, LayoutWidths(units));
+    void Line(LineFields& fields) override {
+        fields.LineRecordType(kObservationLineType);
+        fields.RawText(base_.data.derivationCode, Columns(2));
+        own_.Line(fields);
     }
 };
 

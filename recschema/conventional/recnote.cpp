@@ -9,66 +9,40 @@
 //
 // The written line is padded with blanks to 64 columns. Nothing is read from or stored into
 // the line layout context.
+#include "records/recordlevel.h"
+#include "server/strings.h"
 #include "recschema/recnote.h"
 
-#include "base/recbase.h"
-#include "base/schemaclass.h"
 #include "recschema/recordtypes.h"
 
 using namespace RecordLine;
+using namespace RecordClass;
 
 namespace {
 
-const uint32_t kNoteColumn = 4;
 const uint32_t kNoteWidth = 60;
 const uint32_t kNoteLineLength = 64;
 
 // The members of the VRecNote level; its data block.
-struct RecNoteData {
+struct RecNoteData : PlainMembers {
     VString* note; // null when empty
+
+    template <class Visit>
+    void Members(Visit&& visit) {
+        visit(note);
+    }
+    void Line(LineFields& fields) {
+        fields.LeftText(note, Columns(kNoteWidth));
+        fields.PadTo(kNoteLineLength);
+    }
 };
 
-const PropDescriptor kRecNoteDescriptors[kRecNotePropCount] = {
-    {"Note", 9036, vtString, 0, offsetof(RecNoteData, note), 0},
+constexpr PropDescriptor kRecNoteDescriptors[RecNoteProp::Count] = {
+    {"Note", RS_NOTE, vtString, 0, offsetof(RecNoteData, note), 0},
 };
-constexpr PropertyTable<kRecNotePropCount> kRecNoteTable(kRecNoteDescriptors);
+constexpr auto kRecNoteTable = LevelTable<RecNoteData, kRecNoteDescriptors>();
 
-class CRecNote final : public SchemaClass<CRecNote, CRecBaseT<VRecNote>> {
-public:
-    explicit CRecNote(bool forLoading) : note_{} {
-        if (!forLoading) SetRecordType(RecordType::RecNote);
-    }
-    ~CRecNote() { ReleaseString(&note_.note); }
-
-    bool Copy(VObject* source) override {
-        CRecNote* from = SameClass(source);
-        if (!from) return false;
-        CopyRecordBase(*from);
-        ShareString(&note_.note, from->note_.note);
-        return true;
-    }
-
-protected:
-    void PersistMembers(VPersistStream* stream) override {
-        BaseLevel::PersistMembers(stream);
-        PersistString(stream, &note_.note);
-    }
-    void* LevelData(uint32_t classId) override {
-        return classId == ClassId::VRecNote ? &note_ : BaseLevel::LevelData(classId);
-    }
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        StoreText(&note_.note, line.Field(kNoteColumn, kNoteWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.LeftAligned(TextOf(note_.note), kNoteWidth);
-        line.PadTo(kNoteLineLength);
-    }
-
-private:
-    RecNoteData note_;
-};
+using CRecNote = OneLevelRecord<VRecNote, RecNoteData, ClassId::VRecNote, RecordType::RecNote>;
 
 SchemaClassRegistration gRegistration(BindingOf<CRecNote>(ClassId::VRecNote, kRecNoteTable));
 

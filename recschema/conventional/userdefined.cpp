@@ -1,14 +1,14 @@
 // CRecUserDefined: the user-defined record (class 0x4346, record type 254), a record kind
 // without data of its own. It is stored like any record (the record base values) and has no
 // line: reading one changes nothing, writing one leaves the caller's buffer as it was.
-#include "base/recbase.h"
-#include "base/schemaclass.h"
+#include "records/recordlevel.h"
 #include "recschema/recordtypes.h"
 #include "recschema/recuserdefined.h"
 
 namespace {
 
-class CRecUserDefined final : public SchemaClass<CRecUserDefined, CRecBaseT<VRecUserDefined>> {
+class CRecUserDefined final
+    : public SchemaClass<CRecUserDefined, RecordClass::RecBaseLevel<VRecUserDefined>> {
 public:
     explicit CRecUserDefined(bool forLoading) {
         if (!forLoading) SetRecordType(RecordType::RecUserDefined);

@@ -35,8 +35,8 @@ bool ParseRecordNumber(const void* value, uint32_t* number) {
 class CFBList final : public ListClass<CFBList, VFBList> {
 public:
     explicit CFBList(bool) {
-        AddKey(SchemaText(SchemaString::RecNumKey).c_str(), 2, ClassId::VFieldBook, fbRecordNumber, vtUInt32,
-               4);
+        AddKey(SchemaText(SchemaString::RecNumKey).c_str(), 2, ClassId::VFieldBook,
+               FieldBookProp::RecordNumber, vtUInt32, 4);
     }
 
     // The first member, in the order of the active index, whose record number the text gives;
@@ -47,7 +47,7 @@ public:
         if (!database || !ParseRecordNumber(value, &wanted)) return 0;
         for (int32_t id = FirstId(); id != kNullObjectId; id = NextId()) {
             uint32_t number = 0;
-            if (ReadMemberValue(database, id, ClassId::VFieldBook, fbRecordNumber, &number) &&
+            if (ReadMemberValue(database, id, ClassId::VFieldBook, FieldBookProp::RecordNumber, &number) &&
                 number == wanted)
                 return id;
         }

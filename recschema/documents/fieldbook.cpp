@@ -11,6 +11,7 @@
 // name of its transformation file (two strings, both empty without a sequence); then the
 // Helmert transformation's own stored form.
 #include "recschema/fieldbook.h"
+#include "server/strings.h"
 
 #include "base/recordfields.h"
 #include "base/schemaclass.h"
@@ -80,43 +81,37 @@ struct FieldBookData {
 
 #define FB_PROP(Name, Label, Type, Flags, Member)                                                            \
     { Name, Label, Type, Flags, offsetof(FieldBookData, Member), 0 }
-const PropDescriptor kFieldBookDescriptors[kFieldBookPropCount] = {
-    FB_PROP("Record Number", 9088, vtUInt32, 0, recordNumber),
-    FB_PROP("Name", 9006, vtString, 0, name),
+const PropDescriptor kFieldBookDescriptors[FieldBookProp::Count] = {
+    FB_PROP("Record Number", RS_RECNUM, vtUInt32, 0, recordNumber),
+    FB_PROP("Name", RS_NAME, vtString, 0, name),
     FB_PROP("Horizontal Angle", 9210, vtEnum, 0, horizontalAngle),
-    FB_PROP("Apply Prism Constant", 9217, vtBool, 0, applyPrismConstant),
-    FB_PROP("Prism Constant", 9034, vtPrismConst, 0, prismConstant),
-    FB_PROP("Apply PPM Correction", 9218, vtBool, 0, applyPPMCorrection),
+    FB_PROP("Apply Prism Constant", RS_APPLY_PRISMCONST, vtBool, 0, applyPrismConstant),
+    FB_PROP("Prism Constant", RS_PRISM_CONST, vtPrismConst, 0, prismConstant),
+    FB_PROP("Apply PPM Correction", RS_APPLY_PPMCORR, vtBool, 0, applyPPMCorrection),
     FB_PROP("PPM Correction", 9215, vtSInt16, 0, ppmCorrection),
     FB_PROP("Apply Transfromation", 9211, vtBool, 0, applyTransform),
     FB_PROP("Renumber FieldBook", 9212, vtEnum, 0, renumber),
     FB_PROP("Start Renumber From", 9213, vtString, 0, startRenumberFrom),
     FB_PROP("Add To Existing", 9214, vtString, 0, addToExisting),
-    FB_PROP("Atmosphere Correction", 9020, vtBool, 0, atmosphereCorr),
-    FB_PROP("Sea Level Correction", 9023, vtBool, 0, seaLevelCorr),
-    FB_PROP("CR Correction", 9021, vtBool, 0, curvRefractionCorr),
-    FB_PROP("Refraction Constant", 9022, vtEnum, 0, refractionConstant),
-    FB_PROP("Apply Scale Factor", 9216, vtBool, 0, applyScaleFactor),
-    FB_PROP("Scale Factor", 9067, vtScaleF, 0, scaleFactor),
-    FB_PROP("Include Elevation", 9019, vtBool, 0, includeElevation),
-    FB_PROP("Calibrated", 9225, vtBool, 0, calibrated),
-    FB_PROP("Selected", 9226, vtBool, 0, selected),
-    FB_PROP("VQX Type", 9229, vtEnum, 0, vqxType),
-    FB_PROP("HelmXForm", 9235, GeoClassId::XFormHelm, pfObject | pfReadOnly, helmXForm),
-    FB_PROP("Plane Curvature Correction", 9318, vtBool, 0, planeCurvatureCorr),
+    FB_PROP("Atmosphere Correction", RS_ATMOS_CORR, vtBool, 0, atmosphereCorr),
+    FB_PROP("Sea Level Correction", RS_SEA_LVL_CORR, vtBool, 0, seaLevelCorr),
+    FB_PROP("CR Correction", RS_C_AND_R_CORR, vtBool, 0, curvRefractionCorr),
+    FB_PROP("Refraction Constant", RS_REFR_CONST, vtEnum, 0, refractionConstant),
+    FB_PROP("Apply Scale Factor", RS_APPLY_SCALEF, vtBool, 0, applyScaleFactor),
+    FB_PROP("Scale Factor", RS_S_F, vtScaleF, 0, scaleFactor),
+    FB_PROP("Include Elevation", RS_INC_ELEV, vtBool, 0, includeElevation),
+    FB_PROP("Calibrated", RS_CALIBRATED, vtBool, 0, calibrated),
+    FB_PROP("Selected", RS_SELECTED, vtBool, 0, selected),
+    FB_PROP("VQX Type", RS_VQX_TYPE, vtEnum, 0, vqxType),
+    FB_PROP("HelmXForm", RS_HELMXFORM, GeoClassId::XFormHelm, pfObject | pfReadOnly, helmXForm),
+    FB_PROP("Plane Curvature Correction", RS_PLANE_CURVATURE_CORRECTION, vtBool, 0, planeCurvatureCorr),
 };
 #undef FB_PROP
-constexpr PropertyTable<kFieldBookPropCount> kFieldBookTable(kFieldBookDescriptors);
+constexpr PropertyTable<FieldBookProp::Count> kFieldBookTable(kFieldBookDescriptors);
 
 const char* const kHorizontalAngleNames[] = {"Right", "Left", nullptr};
 const char* const kRefractionNames[] = {"Constant1", "Constant2", nullptr};
 const char* const kRenumberNames[] = {"None", "StartFrom", "AddToExist", nullptr};
-
-double NullReal() {
-    double value;
-    TySetNull(vtReal, &value);
-    return value;
-}
 
 class CFieldBook final : public SchemaClass<CFieldBook, CSchemaObjectT<VFieldBook>> {
 public:
@@ -127,8 +122,8 @@ public:
     }
 
     explicit CFieldBook(const VFieldBook::Ctor* record) : data_{} {
-        data_.prismConstant = NullReal();
-        data_.scaleFactor = NullReal();
+        data_.prismConstant = objsvr::NullReal();
+        data_.scaleFactor = objsvr::NullReal();
         data_.rawDataListId = data_.pointListId = data_.mruListId1 = data_.mruListId2 = kNullObjectId;
         VObject::Ctor helmRecord = {0};
         data_.helmXForm = static_cast<VXFormHelm*>(SvrCreateObject(GeoClassId::XFormHelm, &helmRecord));

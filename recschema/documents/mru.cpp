@@ -8,6 +8,7 @@
 // Stored form: the object id, the count (u32), the maximum (u32). The count changes through
 // the object server, so the store writes the list again when it is given back.
 #include "recschema/mru.h"
+#include "server/strings.h"
 
 #include "base/recordfields.h"
 #include "base/schemaclass.h"
@@ -29,11 +30,11 @@ struct MruData {
     int32_t maximum;
 };
 
-const PropDescriptor kMruDescriptors[kMruPropCount] = {
-    {"MRU Count", 9083, vtInt, 0, offsetof(MruData, count), 0},
-    {"MRU Max", 9084, vtInt, 0, offsetof(MruData, maximum), 0},
+constexpr PropDescriptor kMruDescriptors[MruProp::Count] = {
+    {"MRU Count", RS_MRU_COUNT, vtInt, 0, offsetof(MruData, count), 0},
+    {"MRU Max", RS_MRU_MAX, vtInt, 0, offsetof(MruData, maximum), 0},
 };
-constexpr PropertyTable<kMruPropCount> kMruTable(kMruDescriptors);
+constexpr auto kMruTable = LevelTable<MruData, kMruDescriptors>();
 
 class CMru final : public SchemaClass<CMru, CSchemaContainerT<VMru>> {
 public:
@@ -44,7 +45,7 @@ public:
 
     explicit CMru(const VMru::Ctor* record) : data_{0, kDefaultMaximum} {
         if (XebReadable(record, sizeof *record)) data_.maximum = static_cast<int32_t>(record->maximum);
-        AppendKey(part_.keys, kMruOrderKey, 2, ClassId::VMruString, mruOrder, vtUInt32, 4);
+        AppendKey(part_.keys, kMruOrderKey, 2, ClassId::VMruString, MruStringProp::Order, vtUInt32, 4);
     }
 
     bool Copy(VObject* source) override {
@@ -90,7 +91,8 @@ public:
             id = NextId();
         VObject* member = id != kNullObjectId ? database->GetObject(id, 0) : nullptr;
         if (!member) return false;
-        bool read = SvrGetPropValue(static_cast<VRtti*>(member), ClassId::VMruString, mruString, out);
+        bool read =
+            SvrGetPropValue(static_cast<VRtti*>(member), ClassId::VMruString, MruStringProp::String, out);
         database->ReleaseObject(member);
         return read;
     }
@@ -106,7 +108,8 @@ private:
             return true;
         }
         uint32_t last = 0;
-        if (!ReadMemberValue(database, newest, ClassId::VMruString, mruOrder, &last)) return false;
+        if (!ReadMemberValue(database, newest, ClassId::VMruString, MruStringProp::Order, &last))
+            return false;
         *order = last + 1;
         return true;
     }
@@ -117,8 +120,8 @@ private:
         VRtti* entry = static_cast<VRtti*>(database->CreateObject(ClassId::VMruString, nullptr));
         if (!entry) return false;
         VString* value = SvrCreateStringW(XebReadable(text, 1) ? text : "", 0, -1);
-        bool filled = value && SvrSetPropValue(entry, ClassId::VMruString, mruString, &value) &&
-                      SvrSetPropValue(entry, ClassId::VMruString, mruOrder, &order);
+        bool filled = value && SvrSetPropValue(entry, ClassId::VMruString, MruStringProp::String, &value) &&
+                      SvrSetPropValue(entry, ClassId::VMruString, MruStringProp::Order, &order);
         if (value) value->Release();
         int32_t id = ObjectIdOf(entry);
         bool put = filled && Put(id, nullptr);
@@ -128,7 +131,7 @@ private:
     }
 
     // Through the object server, so the store marks the list changed.
-    void SetCount(int32_t count) { SvrSetPropValue(this, ClassId::VMru, mruCount, &count); }
+    void SetCount(int32_t count) { SvrSetPropValue(this, ClassId::VMru, MruProp::TextCount, &count); }
 
     MruData data_;
 };

@@ -17,11 +17,11 @@ struct MruStringData {
     uint32_t order;
 };
 
-const PropDescriptor kMruStringDescriptors[kMruStringPropCount] = {
+constexpr PropDescriptor kMruStringDescriptors[MruStringProp::Count] = {
     {"MRU String", 0, vtString, 0, offsetof(MruStringData, text), 0},
     {"MRU Order", 0, vtUInt32, 0, offsetof(MruStringData, order), 0},
 };
-constexpr PropertyTable<kMruStringPropCount> kMruStringTable(kMruStringDescriptors);
+constexpr auto kMruStringTable = LevelTable<MruStringData, kMruStringDescriptors>();
 
 class CMruString final : public SchemaClass<CMruString, CSchemaObjectT<VMruString>> {
 public:

@@ -13,9 +13,9 @@ const uint16_t kTextKeySize = 16;
 class CPointList final : public ListClass<CPointList, VPointList> {
 public:
     explicit CPointList(bool) {
-        AddKey(kPointIdKey, 2, ClassId::VRedCoord, rdPointId, vtString, kTextKeySize);
-        AddKey(kFBNameKey, 3, ClassId::VRedCoord, rdName, vtString, kTextKeySize);
-        AddKey(kRecNumKey, 4, ClassId::VRecBase, rbRecordNumber, vtUInt32, 4);
+        AddKey(kPointIdKey, 2, ClassId::VRedCoord, RedCoordProp::PointId, vtString, kTextKeySize);
+        AddKey(kFBNameKey, 3, ClassId::VRedCoord, RedCoordProp::Name, vtString, kTextKeySize);
+        AddKey(kRecNumKey, 4, ClassId::VRecBase, RecBaseProp::RecordNumber, vtUInt32, 4);
     }
 };
 

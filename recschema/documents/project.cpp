@@ -9,6 +9,7 @@
 // settings' own stored form (VFmtParseAll PersistAll). "FPAll Changed", "Locked", the profile
 // file name and the reduced point list are not stored.
 #include "recschema/project.h"
+#include "server/strings.h"
 
 #include "base/recordfields.h"
 #include "base/schemaclass.h"
@@ -62,37 +63,38 @@ struct ProjectData {
 
 #define PRJ_PROP(Name, Label, Type, Flags, Member)                                                           \
     { Name, Label, Type, Flags, offsetof(ProjectData, Member), 0 }
-const PropDescriptor kProjectDescriptors[kProjectPropCount] = {
-    PRJ_PROP("Name", 9006, vtString, 0, name),
-    PRJ_PROP("FPAll", 9233, ClassId::VFmtParseAll, pfObject | pfReadOnly, unitSettings),
-    PRJ_PROP("FB Reduction", 9230, vtEnum, 0, fbReduction),
-    PRJ_PROP("Calculate Station", 9231, vtBool, 0, calculateStation),
-    PRJ_PROP("Warn Duplicates", 9232, vtBool, 0, warnDuplicates),
-    PRJ_PROP("FPAll Changed", 9234, vtBool, 0, fpAllChanged),
-    PRJ_PROP("FieldBook Usage", 9364, vtEnum, 0, fieldBookUsage),
-    PRJ_PROP("Output FC Only", 9381, vtBool, 0, outputFCOnly),
-    PRJ_PROP("Output Layers", 9382, vtEnum, 0, outputLayers),
-    PRJ_PROP("Processing", 9383, vtEnum, 0, processing),
-    PRJ_PROP("Review Notes", 9384, vtBool, 0, reviewNotes),
-    PRJ_PROP("Continuation Char", 9385, vtString, 0, continuationChar),
-    PRJ_PROP("Empty Code", 9386, vtEnum, 0, emptyCode),
-    PRJ_PROP("Empty Code String", 9387, vtString, 0, emptyCodeString),
-    PRJ_PROP("Add To Report", 9388, vtBool, 0, addToReport),
-    PRJ_PROP("Unrecognized Code", 9389, vtEnum, 0, unrecognizedCode),
-    PRJ_PROP("Unrecognized Code String", 9390, vtString, 0, unrecognizedCodeString),
-    PRJ_PROP("Use Existing Codes", 9391, vtBool, 0, useExistingCodes),
-    PRJ_PROP("Existing Code", 9392, vtEnum, 0, existingCode),
-    PRJ_PROP("XFM", 9412, vtBool, 0, xfm),
-    PRJ_PROP("Locked", 9416, vtBool, 0, locked),
-    PRJ_PROP("Is Grid", 9413, vtBool, 0, isGrid),
-    PRJ_PROP("Has Data", 9415, vtBool, 0, hasData),
-    PRJ_PROP("XFM FileName", 9404, vtString, 0, xfmFileName),
-    PRJ_PROP("XFM Description", 9405, vtString, 0, xfmDescription),
-    PRJ_PROP("XFM DatumZone", 9406, vtString, 0, xfmDatumZone),
-    PRJ_PROP("Init Coord Setup", 9407, SchemaEnum::InitCoordSetup_Type, pfEnum | pfNotNull, initCoordSetup),
+const PropDescriptor kProjectDescriptors[ProjectProp::Count] = {
+    PRJ_PROP("Name", RS_NAME, vtString, 0, name),
+    PRJ_PROP("FPAll", RS_FPALL, ClassId::VFmtParseAll, pfObject | pfReadOnly, unitSettings),
+    PRJ_PROP("FB Reduction", RS_FB_REDUCTION, vtEnum, 0, fbReduction),
+    PRJ_PROP("Calculate Station", RS_CALCULATE_STATION, vtBool, 0, calculateStation),
+    PRJ_PROP("Warn Duplicates", RS_WARN_DUPLICATES, vtBool, 0, warnDuplicates),
+    PRJ_PROP("FPAll Changed", RS_FPALL_CHANGED, vtBool, 0, fpAllChanged),
+    PRJ_PROP("FieldBook Usage", RS_FIELDBOOK_USAGE, vtEnum, 0, fieldBookUsage),
+    PRJ_PROP("Output FC Only", RS_OUTPUT_FC_ONLY, vtBool, 0, outputFCOnly),
+    PRJ_PROP("Output Layers", RS_OUTPUT_LAYERS, vtEnum, 0, outputLayers),
+    PRJ_PROP("Processing", RS_PROCESSING, vtEnum, 0, processing),
+    PRJ_PROP("Review Notes", RS_REVIEW_NOTES, vtBool, 0, reviewNotes),
+    PRJ_PROP("Continuation Char", RS_CONTINUATION_CHAR, vtString, 0, continuationChar),
+    PRJ_PROP("Empty Code", RS_EMPTY_CODE, vtEnum, 0, emptyCode),
+    PRJ_PROP("Empty Code String", RS_EMPTY_CODE_STRING, vtString, 0, emptyCodeString),
+    PRJ_PROP("Add To Report", RS_ADD_TO_REPORT, vtBool, 0, addToReport),
+    PRJ_PROP("Unrecognized Code", RS_UNRECOGNIZED_CODE, vtEnum, 0, unrecognizedCode),
+    PRJ_PROP("Unrecognized Code String", RS_UNRECOGNIZED_CODE_STRING, vtString, 0, unrecognizedCodeString),
+    PRJ_PROP("Use Existing Codes", RS_USE_EXISTING_CODES, vtBool, 0, useExistingCodes),
+    PRJ_PROP("Existing Code", RS_EXISTING_CODE, vtEnum, 0, existingCode),
+    PRJ_PROP("XFM", RS_XFM, vtBool, 0, xfm),
+    PRJ_PROP("Locked", RS_LOCKED, vtBool, 0, locked),
+    PRJ_PROP("Is Grid", RS_IS_GRID, vtBool, 0, isGrid),
+    PRJ_PROP("Has Data", RS_HAS_DATA, vtBool, 0, hasData),
+    PRJ_PROP("XFM FileName", RS_XFM_FILE_NAME, vtString, 0, xfmFileName),
+    PRJ_PROP("XFM Description", RS_XFM_DESCRIPTION, vtString, 0, xfmDescription),
+    PRJ_PROP("XFM DatumZone", RS_XFM_DATUM_ZONE, vtString, 0, xfmDatumZone),
+    PRJ_PROP("Init Coord Setup", RS_INIT_COORD_SETUP, SchemaEnum::InitCoordSetup_Type, pfEnum | pfNotNull,
+             initCoordSetup),
 };
 #undef PRJ_PROP
-constexpr PropertyTable<kProjectPropCount> kProjectTable(kProjectDescriptors);
+constexpr PropertyTable<ProjectProp::Count> kProjectTable(kProjectDescriptors);
 
 // The choices of the section "Preferences", in the order of their values.
 const char* const kReductionNames[] = {"Manual", "Automatic", nullptr};

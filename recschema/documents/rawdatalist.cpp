@@ -14,8 +14,8 @@ namespace {
 class CRawDataList final : public ListClass<CRawDataList, VRawDataList> {
 public:
     explicit CRawDataList(bool) {
-        AddKey(SchemaText(SchemaString::RecNumKey).c_str(), 2, ClassId::VRecBase, rbRecordNumber, vtUInt32,
-               4);
+        AddKey(SchemaText(SchemaString::RecNumKey).c_str(), 2, ClassId::VRecBase, RecBaseProp::RecordNumber,
+               vtUInt32, 4);
     }
 
     bool Reserved26(uint32_t newRecord, uint32_t reference) override {
@@ -50,7 +50,7 @@ private:
     };
 
     static bool ReadNumber(VDB* database, int32_t id, uint32_t* number) {
-        return ReadMemberValue(database, id, ClassId::VRecBase, rbRecordNumber, number);
+        return ReadMemberValue(database, id, ClassId::VRecBase, RecBaseProp::RecordNumber, number);
     }
 
     // The members numbered target or above, highest first, leaving out the new record itself
@@ -70,7 +70,8 @@ private:
 
     // The record's key column follows its new number.
     bool Renumber(VDB* database, int32_t id, uint32_t number) {
-        return WriteMemberValue(database, id, ClassId::VRecBase, rbRecordNumber, number) && Put(id, nullptr);
+        return WriteMemberValue(database, id, ClassId::VRecBase, RecBaseProp::RecordNumber, number) &&
+               Put(id, nullptr);
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "server/registration.h"
 
+#include "baselib/modulestring.h"
+
 namespace {
 
 // The object server loads the schema's labels with a buffer of the same size.
@@ -12,8 +14,8 @@ const int kTextBuffer = 1024;
 
 std::string SchemaText(uint16_t id) {
     char text[kTextBuffer];
-    int length = LoadStringA(SchemaModule(), id, text, sizeof text);
-    return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+    int length = baselib::LoadModuleString(SchemaModule(), id, text, kTextBuffer);
+    return std::string(text, static_cast<size_t>(length));
 }
 
 VString* NewSchemaString(uint16_t id) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objserver/objserver.h"
+#include "server/strings.h"
 
 #include <string>
 
@@ -14,8 +15,8 @@ VString* NewSchemaString(uint16_t id);
 // String ids the documents use.
 namespace SchemaString {
 enum : uint16_t {
-    RecNumKey = 9088,        // "RecNum": the record-number key of the field-book and raw-data lists
-    ContinuationChar = 9393, // "-": the default feature-code continuation character
-    DefaultPointCode = 9394, // "point": the default code for empty and unrecognised codes
+    RecNumKey = RS_RECNUM, // "RecNum": the record-number key of the field-book and raw-data lists
+    ContinuationChar = RS_DEFAULT_CONTINUATION_CHAR, // "-": the default feature-code continuation character
+    DefaultPointCode = RS_DEFAULT_POINT_CODE, // "point": the default code for empty and unrecognised codes
 };
 } // namespace SchemaString

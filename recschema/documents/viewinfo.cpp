@@ -4,6 +4,7 @@
 // Stored form: the object id, "View Type" (u32), "Visible" (u32), "Size and Position"
 // (string), "View State" (u32).
 #include "recschema/viewlist.h"
+#include "server/strings.h"
 
 #include "base/recordfields.h"
 #include "base/schemaclass.h"
@@ -20,13 +21,13 @@ struct ViewInfoData {
     uint32_t viewState;
 };
 
-const PropDescriptor kViewInfoDescriptors[kViewInfoPropCount] = {
-    {"View Type", 9369, vtEnum, 0, offsetof(ViewInfoData, viewType), 0},
-    {"Visible", 9370, vtBool, 0, offsetof(ViewInfoData, visible), 0},
-    {"Size and Position", 9372, vtString, 0, offsetof(ViewInfoData, sizeAndPosition), 0},
-    {"View State", 9371, vtEnum, 0, offsetof(ViewInfoData, viewState), 0},
+constexpr PropDescriptor kViewInfoDescriptors[ViewInfoProp::Count] = {
+    {"View Type", RS_VIEW_TYPE, vtEnum, 0, offsetof(ViewInfoData, viewType), 0},
+    {"Visible", RS_VISIBLE, vtBool, 0, offsetof(ViewInfoData, visible), 0},
+    {"Size and Position", RS_SIZE_AND_POSITION, vtString, 0, offsetof(ViewInfoData, sizeAndPosition), 0},
+    {"View State", RS_VIEW_STATE, vtEnum, 0, offsetof(ViewInfoData, viewState), 0},
 };
-constexpr PropertyTable<kViewInfoPropCount> kViewInfoTable(kViewInfoDescriptors);
+constexpr auto kViewInfoTable = LevelTable<ViewInfoData, kViewInfoDescriptors>();
 
 class CViewInfo final : public SchemaClass<CViewInfo, CSchemaObjectT<VViewInfo>> {
 public:
@@ -35,8 +36,8 @@ public:
     explicit CViewInfo(bool) : data_{} {
         int32_t hidden = 0;
         uint32_t normal = 0;
-        SvrSetPropValue(this, ClassId::VViewInfo, viVisible, &hidden);
-        SvrSetPropValue(this, ClassId::VViewInfo, viViewState, &normal);
+        SvrSetPropValue(this, ClassId::VViewInfo, ViewInfoProp::Visible, &hidden);
+        SvrSetPropValue(this, ClassId::VViewInfo, ViewInfoProp::ViewState, &normal);
     }
     ~CViewInfo() { ReleaseString(&data_.sizeAndPosition); }
 

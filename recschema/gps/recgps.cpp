@@ -10,6 +10,7 @@
 // layout and 8 in the short one, fewer as its integer digits need room (1234.5678 m keeps 11
 // and 5), so a value is always written as finely as its field allows.
 #include "recschema/recgpspoints.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
@@ -36,13 +37,13 @@ struct GPSData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSPropCount] = {
-    {"Point ID", 9243, vtString, pfPointIdCategory, offsetof(GPSData, reducedPointId), 0},
-    {"LLH", 9050, vtLLH, 0, offsetof(GPSData, llh), 0},
-    {"FeatureCode", 9051, vtString, 0, offsetof(GPSData, featureCode), 0},
-    {"Point ID", 9049, vtString, 0, offsetof(GPSData, pointId), 0},
+constexpr PropDescriptor kProperties[RecGPSProp::Count] = {
+    {"Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(GPSData, reducedPointId), 0},
+    {"LLH", RS_LLH, vtLLH, 0, offsetof(GPSData, llh), 0},
+    {"FeatureCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSData, featureCode), 0},
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(GPSData, pointId), 0},
 };
-constexpr PropertyTable<kRecGPSPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSData, kProperties>();
 
 const uint32_t kGeodeticWidth = 16; // latitude and longitude in both layouts
 const int kGeodeticDecimals = 12;
@@ -60,29 +61,15 @@ public:
     explicit CRecGPS(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = 4;
-        StorePointIdTwice(&own_.reducedPointId, &own_.pointId, line.Field(column, units.PointIdWidth()));
-        column += units.PointIdWidth();
-        own_.llh.lat = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.llh.lon = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.llh.height = ReadDistance(line.Field(column, units.NumberWidth()), units);
-        column += units.NumberWidth();
-        StoreText(&own_.featureCode, line.Field(column, kFeatureCodeWidth));
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.pointId), units.PointIdWidth());
-        RecordLine::WriteAngle(line, own_.llh.lat, kGeodeticWidth, kGeodeticDecimals, Fit::Room, units);
-        RecordLine::WriteAngle(line, own_.llh.lon, kGeodeticWidth, kGeodeticDecimals, Fit::Room, units);
-        int heightDecimals = units.IsLong() ? kGeodeticDecimals : kShortHeightDecimals;
-        RecordLine::WriteDistance(line, own_.llh.height, units.NumberWidth(), heightDecimals, Fit::Room,
-                                  units);
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        const NumberForm geodetic{NumberKind::Angle, Columns(kGeodeticWidth), kGeodeticDecimals, Fit::Room};
+        int heightDecimals = fields.Units().IsLong() ? kGeodeticDecimals : kShortHeightDecimals;
+        fields.PointId(own_.reducedPointId, own_.pointId, kIdWidth);
+        fields.Number(own_.llh.lat, geodetic);
+        fields.Number(own_.llh.lon, geodetic);
+        fields.Number(own_.llh.height, {NumberKind::Distance, kNumberWidth, heightDecimals, Fit::Room});
+        fields.LeftText(own_.featureCode, Columns(kFeatureCodeWidth));
     }
 };
 

@@ -4,6 +4,7 @@
 // Stored form after the record base: the two heights (8 bytes each). Line: the height from
 // column 4 in w columns (16 long, 10 short), distance unit, 3 decimals, written whole.
 #include "recschema/recgpssetup.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
@@ -25,11 +26,11 @@ struct GPSAntennaData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSAntennaPropCount] = {
-    {"Antenna Height", 9118, vtTargHt, 0, offsetof(GPSAntennaData, antennaHeight), 0},
-    {"Antenna Height", 9118, vtTargHt, 0, offsetof(GPSAntennaData, secondAntennaHeight), 0},
+constexpr PropDescriptor kProperties[RecGPSAntennaProp::Count] = {
+    {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, antennaHeight), 0},
+    {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSAntennaData, secondAntennaHeight), 0},
 };
-constexpr PropertyTable<kRecGPSAntennaPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSAntennaData, kProperties>();
 
 using GPSAntennaLevels = Level<RecBaseLevel<VRecGPSAntenna>, GPSAntennaData, ClassId::VRecGPSAntenna>;
 
@@ -42,16 +43,11 @@ public:
     explicit CRecGPSAntenna(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        own_.antennaHeight = ReadDistance(line.Field(4, units.NumberWidth()), units);
-        own_.secondAntennaHeight = own_.antennaHeight;
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteDecimals(line, ToLine(LineQuantity::Distance, own_.antennaHeight, units), units.NumberWidth(),
-                      3);
+    // The line holds one height: read into both, written from the first.
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.antennaHeight, {NumberKind::Distance, kNumberWidth, 3, Fit::Whole});
+        if (fields.IsReading()) own_.secondAntennaHeight = own_.antennaHeight;
     }
 };
 

@@ -4,6 +4,7 @@
 // Stored form after the record base: origin north and east, translation north and east,
 // rotation, scale factor (8 bytes each). The line is laid out in recschema/recgpsadjust.h.
 #include "recschema/recgpsadjust.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -35,15 +36,15 @@ struct GPSHorizAdjData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSHorizAdjPropCount] = {
-    {"Origin North", 9127, vtNorth, 0, offsetof(GPSHorizAdjData, originNorth), 0},
-    {"Origin East", 9128, vtEast, 0, offsetof(GPSHorizAdjData, originEast), 0},
-    {"Translation North", 9129, vtNorth, 0, offsetof(GPSHorizAdjData, translationNorth), 0},
-    {"Translation East", 9130, vtEast, 0, offsetof(GPSHorizAdjData, translationEast), 0},
-    {"Rotation", 9131, vtAngle, 0, offsetof(GPSHorizAdjData, rotation), 0},
-    {"Scale Factor", 9067, vtScaleF, 0, offsetof(GPSHorizAdjData, scaleFactor), 0},
+constexpr PropDescriptor kProperties[RecGPSHorizAdjProp::Count] = {
+    {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSHorizAdjData, originNorth), 0},
+    {"Origin East", RS_ORIGIN_EAST, vtEast, 0, offsetof(GPSHorizAdjData, originEast), 0},
+    {"Translation North", RS_TRANS_NORTH, vtNorth, 0, offsetof(GPSHorizAdjData, translationNorth), 0},
+    {"Translation East", RS_TRANS_EAST, vtEast, 0, offsetof(GPSHorizAdjData, translationEast), 0},
+    {"Rotation", RS_ROTATION, vtAngle, 0, offsetof(GPSHorizAdjData, rotation), 0},
+    {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(GPSHorizAdjData, scaleFactor), 0},
 };
-constexpr PropertyTable<kRecGPSHorizAdjPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSHorizAdjData, kProperties>();
 
 // The rotation and the scale factor take 16 columns in both layouts; the short layout gives
 // them more decimals.
@@ -63,27 +64,14 @@ public:
     explicit CRecGPSHorizAdj(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        GpsFields::ReadNorthEast(line, 4, width, units, &own_.originNorth, &own_.originEast);
-        GpsFields::ReadNorthEast(line, 4 + 2 * width, width, units, &own_.translationNorth,
-                                 &own_.translationEast);
-        uint32_t column = 4 + 4 * width;
-        own_.rotation = ReadAngle(line.Field(column, kWideWidth), units);
-        own_.scaleFactor = ReadNumber(line.Field(column + kWideWidth, kWideWidth));
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
-        GpsFields::WriteNorthEast(line, own_.translationNorth, own_.translationEast, width, units);
-        bool isLong = units.IsLong();
-        RecordLine::WriteAngle(line, own_.rotation, kWideWidth,
-                               isLong ? kLongRotationDecimals : kShortDecimals, Fit::Cut, units);
-        WriteNumber(line, own_.scaleFactor, kWideWidth, isLong ? kLongScaleDecimals : kShortDecimals,
-                    Fit::Cut);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        int rotationDecimals = fields.Units().IsLong() ? kLongRotationDecimals : kShortDecimals;
+        int scaleDecimals = fields.Units().IsLong() ? kLongScaleDecimals : kShortDecimals;
+        fields.NorthEast(own_.originNorth, own_.originEast, kDistance);
+        fields.NorthEast(own_.translationNorth, own_.translationEast, kDistance);
+        fields.Number(own_.rotation, {NumberKind::Angle, Columns(kWideWidth), rotationDecimals, Fit::Cut});
+        fields.Number(own_.scaleFactor, {NumberKind::Plain, Columns(kWideWidth), scaleDecimals, Fit::Cut});
     }
 };
 

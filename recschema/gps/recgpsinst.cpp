@@ -5,6 +5,7 @@
 // measurement method, vertical offset, radius and store OBS (4 bytes each). The line, the same
 // in both layouts, is laid out in recschema/recgpssetup.h.
 #include "recschema/recgpssetup.h"
+#include "server/strings.h"
 
 #include "conventional/fieldforms.h"
 #include "gps/gpsfields.h"
@@ -49,60 +50,38 @@ struct GPSInstData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSInstPropCount] = {
-    {"Model", 9146, SchemaEnum::GPSModel_Type, kEnumProperty, offsetof(GPSInstData, model), 0},
-    {"Inst Description", 9147, vtString, 0, offsetof(GPSInstData, description), 0},
-    {"Serial Number", 9008, vtInt, 0, offsetof(GPSInstData, serialNumber), 0},
-    {"Receiver Mode", 9148, SchemaEnum::GPSRcvrMode_Type, kEnumProperty, offsetof(GPSInstData, receiverMode),
+constexpr PropDescriptor kProperties[RecGPSInstProp::Count] = {
+    {"Model", RS_MODEL, SchemaEnum::GPSModel_Type, kEnumProperty, offsetof(GPSInstData, model), 0},
+    {"Inst Description", RS_INST_DESCRIPTION, vtString, 0, offsetof(GPSInstData, description), 0},
+    {"Serial Number", RS_SERIAL_NUMBER, vtInt, 0, offsetof(GPSInstData, serialNumber), 0},
+    {"Receiver Mode", RS_RECEIVER_MODE, SchemaEnum::GPSRcvrMode_Type, kEnumProperty,
+     offsetof(GPSInstData, receiverMode), 0},
+    {"BPS Period", RS_BPS_PERIOD, SchemaEnum::GPSBpsPer_Type, kEnumProperty, offsetof(GPSInstData, bpsPeriod),
      0},
-    {"BPS Period", 9149, SchemaEnum::GPSBpsPer_Type, kEnumProperty, offsetof(GPSInstData, bpsPeriod), 0},
-    {"DBEN Period", 9150, vtInt, 0, offsetof(GPSInstData, dbenPeriod), 0},
-    {"Reference Elev Mask", 9151, vtInt, 0, offsetof(GPSInstData, elevationMask), 0},
-    {"Antenna Type", 9152, SchemaEnum::GPSAntenna_Type, kEnumProperty, offsetof(GPSInstData, antennaType), 0},
-    {"Antenna Meas Method", 9153, SchemaEnum::GPSAntMeas_Type, kEnumProperty,
+    {"DBEN Period", RS_DBEN_PERIOD, vtInt, 0, offsetof(GPSInstData, dbenPeriod), 0},
+    {"Reference Elev Mask", RS_REFERENCE_ELEV_MASK, vtInt, 0, offsetof(GPSInstData, elevationMask), 0},
+    {"Antenna Type", RS_ANTENNA_TYPE, SchemaEnum::GPSAntenna_Type, kEnumProperty,
+     offsetof(GPSInstData, antennaType), 0},
+    {"Antenna Meas Method", RS_ANTENNA_MEAS_METHOD, SchemaEnum::GPSAntMeas_Type, kEnumProperty,
      offsetof(GPSInstData, antennaMeasMethod), 0},
-    {"Vertical Offset", 9154, vtInt, 0, offsetof(GPSInstData, verticalOffset), 0},
-    {"Radius", 9155, vtInt, 0, offsetof(GPSInstData, radius), 0},
-    {"Store OBS", 9156, SchemaEnum::Use_Type, kEnumProperty, offsetof(GPSInstData, storeObs), 0},
+    {"Vertical Offset", RS_VERTICAL_OFFSET, vtInt, 0, offsetof(GPSInstData, verticalOffset), 0},
+    {"Radius", RS_RADIUS, vtInt, 0, offsetof(GPSInstData, radius), 0},
+    {"Store OBS", RS_STORE_OBS, SchemaEnum::Use_Type, kEnumProperty, offsetof(GPSInstData, storeObs), 0},
 };
-constexpr PropertyTable<kRecGPSInstPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSInstData, kProperties>();
 
-// Columns of the line, the same in both layouts.
-const uint32_t kModelColumn = 4;
-const uint32_t kDescriptionColumn = 5;
+// Widths of the line's fields, the same in both layouts.
 const uint32_t kDescriptionWidth = 16;
-const uint32_t kSerialColumn = 21;
-const uint32_t kSerialWidth = 6;
-const uint32_t kReceiverModeColumn = 27;
-const uint32_t kBPSPeriodColumn = 28;
-const uint32_t kDBENColumn = 29;
-const uint32_t kDBENWidth = 3;
-const uint32_t kElevationMaskColumn = 32;
-const uint32_t kElevationMaskWidth = 2;
-const uint32_t kAntennaTypeColumn = 34;
-const uint32_t kAntennaMeasColumn = 35;
-const uint32_t kVerticalOffsetColumn = 36;
-const uint32_t kRadiusColumn = 39;
-const uint32_t kOffsetWidth = 3;
-const uint32_t kStoreOBSColumn = 42;
+const int kSerialWidth = 6;
+const int kDBENWidth = 3;
+const int kElevationMaskWidth = 2;
+const int kOffsetWidth = 3;
 
 // Models 0 to 14 are the letters "A" to "O"; 15 and 16 the digits "1" and "2". A model
 // outside the table (the null model among them) is written as a blank, which reads back as no
 // change, so the later fields keep their columns.
 const char kModelCharacters[] = "ABCDEFGHIJKLMNO12";
 const int32_t kModelCount = sizeof kModelCharacters - 1;
-
-// The antenna type: its index plus 1 as one hexadecimal digit, read in either case; a blank
-// or any other character is the null index.
-uint32_t ReadAntennaType(LineField field) {
-    if (field.length == 0) return kNullEnumValue;
-    char c = field.text[0];
-    int32_t digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    return static_cast<uint32_t>(digit < 0 ? -1 : digit - 1);
-}
 
 using GPSInstLevels = Level<RecBaseLevel<VRecGPSInst>, GPSInstData, ClassId::VRecGPSInst>;
 
@@ -125,38 +104,24 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        own_.model = static_cast<uint32_t>(ReadCodeCharacter(line.Field(kModelColumn, 1), kModelCharacters,
-                                                             kModelCount, static_cast<int32_t>(own_.model)));
-        StoreText(&own_.description, line.Field(kDescriptionColumn, kDescriptionWidth));
-        own_.serialNumber = ReadInteger(line.Field(kSerialColumn, kSerialWidth));
-        own_.receiverMode = GpsFields::ReadEnumIndex(line.Field(kReceiverModeColumn, 1));
-        own_.bpsPeriod = GpsFields::ReadEnumIndex(line.Field(kBPSPeriodColumn, 1));
-        own_.dbenPeriod = ReadInteger(line.Field(kDBENColumn, kDBENWidth));
-        own_.elevationMask = ReadInteger(line.Field(kElevationMaskColumn, kElevationMaskWidth));
-        own_.antennaType = ReadAntennaType(line.Field(kAntennaTypeColumn, 1));
-        own_.antennaMeasMethod = GpsFields::ReadEnumIndex(line.Field(kAntennaMeasColumn, 1));
-        own_.verticalOffset = ReadInteger(line.Field(kVerticalOffsetColumn, kOffsetWidth));
-        own_.radius = ReadInteger(line.Field(kRadiusColumn, kOffsetWidth));
-        own_.storeObs = GpsFields::ReadEnumIndex(line.Field(kStoreOBSColumn, 1));
-        if (layout) StoreSettings(layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteCodeCharacter(line, static_cast<int32_t>(own_.model), kModelCharacters, kModelCount);
-        line.LeftAligned(TextOf(own_.description), kDescriptionWidth);
-        line.Printf("%06d", static_cast<int>(own_.serialNumber));
-        line.EnumDigit(own_.receiverMode);
-        line.EnumDigit(own_.bpsPeriod);
-        line.Printf("%03d", static_cast<int>(own_.dbenPeriod));
-        line.Printf("%02d", static_cast<int>(own_.elevationMask));
-        line.Printf("%X", static_cast<unsigned>(own_.antennaType + 1));
-        line.EnumDigit(own_.antennaMeasMethod);
-        line.Printf("%03d", static_cast<int>(own_.verticalOffset));
-        line.Printf("%03d", static_cast<int>(own_.radius));
-        line.EnumDigit(own_.storeObs);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        int32_t model = static_cast<int32_t>(own_.model);
+        fields.CodeCharacter(model, kModelCharacters, kModelCount, model);
+        own_.model = static_cast<uint32_t>(model);
+        fields.LeftText(own_.description, Columns(kDescriptionWidth));
+        fields.ZeroPadded(own_.serialNumber, kSerialWidth);
+        fields.EnumDigit(own_.receiverMode);
+        fields.EnumDigit(own_.bpsPeriod);
+        fields.ZeroPadded(own_.dbenPeriod, kDBENWidth);
+        fields.ZeroPadded(own_.elevationMask, kElevationMaskWidth);
+        // The antenna type: its index plus 1 as one hexadecimal digit.
+        fields.HexDigit(own_.antennaType);
+        fields.EnumDigit(own_.antennaMeasMethod);
+        fields.ZeroPadded(own_.verticalOffset, kOffsetWidth);
+        fields.ZeroPadded(own_.radius, kOffsetWidth);
+        fields.EnumDigit(own_.storeObs);
+        if (VVQXInfo* context = fields.ContextRead()) StoreSettings(context);
     }
 
 private:

@@ -4,6 +4,7 @@
 // horizontal observation, antenna height, feature code, the two recorded ids, then quality,
 // method and record view (4 bytes each). The line is laid out in recschema/recgpsobs.h.
 #include "recschema/recgpsobs.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -48,24 +49,25 @@ struct GPSObsData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSObsPropCount] = {
-    {"Source Point ID", 9243, vtString, pfPointIdCategory, offsetof(GPSObsData, reducedSourceId), 0},
-    {"Target Point ID", 9243, vtString, pfPointIdCategory, offsetof(GPSObsData, reducedTargetId), 0},
-    {"Slope Distance", 9055, vtSDist, 0, offsetof(GPSObsData, slopeDistance), 0},
-    {"Vertical GPSObs", 9053, vtVAng, 0, offsetof(GPSObsData, verticalObs), 0},
-    {"Horizontal GPSObs", 9044, vtHAng, 0, offsetof(GPSObsData, horizontalObs), 0},
-    {"Antenna Height", 9118, vtTargHt, 0, offsetof(GPSObsData, antennaHeight), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(GPSObsData, featureCode), 0},
-    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSObsData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSObsData, method), 0},
-    {"Record View", 9219, SchemaEnum::RecViewGPS, kEnumProperty, offsetof(GPSObsData, recordView), 0},
-    {"Source Point ID", 9041, vtString, 0, offsetof(GPSObsData, sourceId), 0},
-    {"Target Point ID", 9042, vtString, 0, offsetof(GPSObsData, targetId), 0},
+constexpr PropDescriptor kProperties[RecGPSObsProp::Count] = {
+    {"Source Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(GPSObsData, reducedSourceId),
+     0},
+    {"Target Point ID", RS_REDUCED_POINT, vtString, pfPointIdCategory, offsetof(GPSObsData, reducedTargetId),
+     0},
+    {"Slope Distance", RS_SLP_DIST, vtSDist, 0, offsetof(GPSObsData, slopeDistance), 0},
+    {"Vertical GPSObs", RS_VERT_OBS, vtVAng, 0, offsetof(GPSObsData, verticalObs), 0},
+    {"Horizontal GPSObs", RS_HOR_OBS, vtHAng, 0, offsetof(GPSObsData, horizontalObs), 0},
+    {"Antenna Height", RS_ANTENNA_HEIGHT, vtTargHt, 0, offsetof(GPSObsData, antennaHeight), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSObsData, featureCode), 0},
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSObsData, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSObsData, method), 0},
+    {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewGPS, kEnumProperty, offsetof(GPSObsData, recordView),
+     0},
+    {"Source Point ID", RS_SRC_PT_ID, vtString, 0, offsetof(GPSObsData, sourceId), 0},
+    {"Target Point ID", RS_TRGT_PT_ID, vtString, 0, offsetof(GPSObsData, targetId), 0},
 };
-constexpr PropertyTable<kRecGPSObsPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSObsData, kProperties>();
 
-const LineQuantity kDistance = LineQuantity::Distance;
-const LineQuantity kAngle = LineQuantity::Angle;
 const int kHeightDecimals = 3;
 
 using GPSObsLevels = Level<RecBaseLevel<VRecGPSObs>, GPSObsData, ClassId::VRecGPSObs>;
@@ -86,30 +88,15 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t idWidth = units.PointIdWidth();
-        StorePointIdTwice(&own_.reducedSourceId, &own_.sourceId, line.Field(4, idWidth));
-        StorePointIdTwice(&own_.reducedTargetId, &own_.targetId, line.Field(4 + idWidth, idWidth));
-        uint32_t column = ReadNumbers(line, 4 + 2 * idWidth, units.NumberWidth(), units,
-                                      {{&own_.slopeDistance, kDistance},
-                                       {&own_.verticalObs, kAngle},
-                                       {&own_.horizontalObs, kAngle},
-                                       {&own_.antennaHeight, kDistance}});
-        GpsFields::ReadCodeQualityAndMethod(line, column, &own_.featureCode, &own_.quality, &own_.method,
-                                            layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.sourceId), units.PointIdWidth());
-        line.RightAligned(TextOf(own_.targetId), units.PointIdWidth());
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.slopeDistance, kDistance},
-                      {own_.verticalObs, kAngle},
-                      {own_.horizontalObs, kAngle},
-                      {own_.antennaHeight, kDistance, kHeightDecimals}});
-        GpsFields::WriteCodeQualityAndMethod(line, own_.featureCode, own_.quality, own_.method);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.PointId(own_.reducedSourceId, own_.sourceId, kIdWidth);
+        fields.PointId(own_.reducedTargetId, own_.targetId, kIdWidth);
+        fields.Number(own_.slopeDistance, kDistance);
+        fields.Number(own_.verticalObs, kAngle);
+        fields.Number(own_.horizontalObs, kAngle);
+        fields.Number(own_.antennaHeight, {NumberKind::Distance, kNumberWidth, kHeightDecimals, Fit::Cut});
+        GpsFields::CodeQualityAndMethod(fields, own_.featureCode, own_.quality, own_.method);
     }
 };
 

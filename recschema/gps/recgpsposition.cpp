@@ -4,9 +4,12 @@
 // method digits appended (recschema/recgpspoints.h). Stored forms: the base's, then quality,
 // method and view (4 bytes each).
 #include "recschema/recgpspoints.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/recordlevel.h"
+#include "conventional/position.h"
+#include "conventional/reducedmeas.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
 
@@ -28,19 +31,20 @@ struct GPSQualityData : PlainMembers {
     }
 };
 
-const PropDescriptor kGPSPositionProperties[kRecGPSPositionPropCount] = {
-    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
-    {"View", 9219, SchemaEnum::RecViewGPOS, kEnumProperty, offsetof(GPSQualityData, view), 0},
+constexpr PropDescriptor kGPSPositionProperties[RecGPSPositionProp::Count] = {
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
+    {"View", RS_RECORD_VIEW, SchemaEnum::RecViewGPOS, kEnumProperty, offsetof(GPSQualityData, view), 0},
 };
-constexpr PropertyTable<kRecGPSPositionPropCount> kGPSPositionTable(kGPSPositionProperties);
+constexpr auto kGPSPositionTable = LevelTable<GPSQualityData, kGPSPositionProperties>();
 
-const PropDescriptor kGPSRedMeasProperties[kRecGPSRedMeasPropCount] = {
-    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
-    {"Record View", 9219, SchemaEnum::RecViewGRED, kEnumProperty, offsetof(GPSQualityData, view), 0},
+constexpr PropDescriptor kGPSRedMeasProperties[RecGPSRedMeasProp::Count] = {
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSQualityData, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSQualityData, method), 0},
+    {"Record View", RS_RECORD_VIEW, SchemaEnum::RecViewGRED, kEnumProperty, offsetof(GPSQualityData, view),
+     0},
 };
-constexpr PropertyTable<kRecGPSRedMeasPropCount> kGPSRedMeasTable(kGPSRedMeasProperties);
+constexpr auto kGPSRedMeasTable = LevelTable<GPSQualityData, kGPSRedMeasProperties>();
 
 // A conventional record with the quality and method digits after its line, which ends at the
 // column LineEnd gives.
@@ -63,14 +67,9 @@ public:
 protected:
     using QualityBase = typename GPSQualityRecord::Record;
 
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        QualityBase::ReadLine(line, units, layout);
-        GpsFields::ReadQualityAndMethod(line, LineEnd(units), &this->own_.quality, &this->own_.method,
-                                        layout);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        QualityBase::WriteLine(line, units, layout);
-        GpsFields::WriteQualityAndMethod(line, this->own_.quality, this->own_.method);
+    void Line(LineFields& fields) override {
+        QualityBase::Line(fields);
+        GpsFields::QualityAndMethod(fields, this->own_.quality, this->own_.method);
     }
 };
 

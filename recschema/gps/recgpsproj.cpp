@@ -7,6 +7,7 @@
 // each). The line is laid out in recschema/recgpsadjust.h; its origin latitude and longitude
 // are decimal degrees whatever the file's angle unit.
 #include "recschema/recgpsadjust.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -47,22 +48,21 @@ struct GPSProjData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSProjPropCount] = {
-    {"Proj Method", 9138, SchemaEnum::ProjMethod_Type, kEnumProperty, offsetof(GPSProjData, projMethod), 0},
-    {"Origin Latitude", 9139, vtLat, 0, offsetof(GPSProjData, originLatitude), 0},
-    {"Origin Longitude", 9140, vtLon, 0, offsetof(GPSProjData, originLongitude), 0},
-    {"Origin Height", 9141, vtVDist, 0, offsetof(GPSProjData, originHeight), 0},
-    {"Origin North", 9127, vtNorth, 0, offsetof(GPSProjData, originNorth), 0},
-    {"Origin East", 9128, vtEast, 0, offsetof(GPSProjData, originEast), 0},
-    {"Origin Elevation", 9142, vtElev, 0, offsetof(GPSProjData, originElevation), 0},
-    {"Scale Factor", 9067, vtScaleF, 0, offsetof(GPSProjData, scaleFactor), 0},
-    {"Orientation 1", 9143, vtDist, 0, offsetof(GPSProjData, orientation1), 0},
-    {"Orientation 2", 9144, vtDist, 0, offsetof(GPSProjData, orientation2), 0},
+constexpr PropDescriptor kProperties[RecGPSProjProp::Count] = {
+    {"Proj Method", RS_PROJ_METHOD, SchemaEnum::ProjMethod_Type, kEnumProperty,
+     offsetof(GPSProjData, projMethod), 0},
+    {"Origin Latitude", RS_ORIGIN_LATITUDE, vtLat, 0, offsetof(GPSProjData, originLatitude), 0},
+    {"Origin Longitude", RS_ORIGIN_LONGITUDE, vtLon, 0, offsetof(GPSProjData, originLongitude), 0},
+    {"Origin Height", RS_ORIGIN_HEIGHT, vtVDist, 0, offsetof(GPSProjData, originHeight), 0},
+    {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSProjData, originNorth), 0},
+    {"Origin East", RS_ORIGIN_EAST, vtEast, 0, offsetof(GPSProjData, originEast), 0},
+    {"Origin Elevation", RS_ORIGIN_ELEVATION, vtElev, 0, offsetof(GPSProjData, originElevation), 0},
+    {"Scale Factor", RS_S_F, vtScaleF, 0, offsetof(GPSProjData, scaleFactor), 0},
+    {"Orientation 1", RS_ORIENTATION_1, vtDist, 0, offsetof(GPSProjData, orientation1), 0},
+    {"Orientation 2", RS_ORIENTATION_2, vtDist, 0, offsetof(GPSProjData, orientation2), 0},
 };
-constexpr PropertyTable<kRecGPSProjPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSProjData, kProperties>();
 
-const uint32_t kMethodColumn = 4;
-const uint32_t kLatitudeColumn = 5;
 const uint32_t kGeodeticWidth = 16;
 const int kScaleDecimals = 8;
 
@@ -80,38 +80,20 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        own_.projMethod = GpsFields::ReadEnumIndex(line.Field(kMethodColumn, 1));
-        if (layout) layout->SetProjMethod(static_cast<int32_t>(own_.projMethod));
-        LineUnits degrees = InDegrees(units);
-        own_.originLatitude = ReadAngle(line.Field(kLatitudeColumn, kGeodeticWidth), degrees);
-        own_.originLongitude =
-            ReadAngle(line.Field(kLatitudeColumn + kGeodeticWidth, kGeodeticWidth), degrees);
-        uint32_t column = kLatitudeColumn + 2 * kGeodeticWidth;
-        own_.originHeight = ReadDistance(line.Field(column, width), units);
-        GpsFields::ReadNorthEast(line, column + width, width, units, &own_.originNorth, &own_.originEast);
-        column += 3 * width;
-        own_.originElevation = ReadDistance(line.Field(column, width), units);
-        own_.scaleFactor = ReadNumber(line.Field(column + width, width));
-        own_.orientation1 = ReadDistance(line.Field(column + 2 * width, width), units);
-        own_.orientation2 = ReadDistance(line.Field(column + 3 * width, width), units);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        line.EnumDigit(own_.projMethod);
-        LineUnits degrees = InDegrees(units);
-        RecordLine::WriteAngle(line, own_.originLatitude, kGeodeticWidth, degrees);
-        RecordLine::WriteAngle(line, own_.originLongitude, kGeodeticWidth, degrees);
-        RecordLine::WriteDistance(line, own_.originHeight, width, units);
-        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
-        RecordLine::WriteDistance(line, own_.originElevation, width, units);
-        WriteNumber(line, own_.scaleFactor, width, kScaleDecimals, Fit::Cut);
-        RecordLine::WriteDistance(line, own_.orientation1, width, units);
-        RecordLine::WriteDistance(line, own_.orientation2, width, units);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        const NumberForm geodetic{NumberKind::Degrees, Columns(kGeodeticWidth), 4, Fit::Cut};
+        fields.EnumDigit(own_.projMethod);
+        if (VVQXInfo* context = fields.ContextRead())
+            context->SetProjMethod(static_cast<int32_t>(own_.projMethod));
+        fields.Number(own_.originLatitude, geodetic);
+        fields.Number(own_.originLongitude, geodetic);
+        fields.Number(own_.originHeight, kDistance);
+        fields.NorthEast(own_.originNorth, own_.originEast, kDistance);
+        fields.Number(own_.originElevation, kDistance);
+        fields.Number(own_.scaleFactor, {NumberKind::Plain, kNumberWidth, kScaleDecimals, Fit::Cut});
+        fields.Number(own_.orientation1, kDistance);
+        fields.Number(own_.orientation2, kDistance);
     }
 };
 

@@ -5,6 +5,7 @@
 // (strings), epoch count and epoch rate (4 bytes), WGS84 latitude, longitude and height (8
 // bytes), method (4 bytes). The line is laid out in recschema/recgpsobs.h.
 #include "recschema/recgpsobs.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -45,19 +46,19 @@ struct GPSRObsData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSRObsPropCount] = {
-    {"Target Point ID", 9243, vtString, 0, offsetof(GPSRObsData, targetId), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(GPSRObsData, featureCode), 0},
-    {"Begin Time", 9321, vtString, 0, offsetof(GPSRObsData, beginTime), 0},
-    {"End Time", 9322, vtString, 0, offsetof(GPSRObsData, endTime), 0},
-    {"Epoch Count", 9323, vtSInt32, 0, offsetof(GPSRObsData, epochCount), 0},
-    {"Epoch Rate", 9324, vtInt, 0, offsetof(GPSRObsData, epochRate), 0},
-    {"WGS84 Latitude", 9325, vtLat, 0, offsetof(GPSRObsData, latitude), 0},
-    {"WGS84 Longitude", 9326, vtLon, 0, offsetof(GPSRObsData, longitude), 0},
-    {"WGS84 Height", 9327, vtVDist, 0, offsetof(GPSRObsData, height), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSRObsData, method), 0},
+constexpr PropDescriptor kProperties[RecGPSRObsProp::Count] = {
+    {"Target Point ID", RS_REDUCED_POINT, vtString, 0, offsetof(GPSRObsData, targetId), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(GPSRObsData, featureCode), 0},
+    {"Begin Time", RS_BEGIN_TIME, vtString, 0, offsetof(GPSRObsData, beginTime), 0},
+    {"End Time", RS_END_TIME, vtString, 0, offsetof(GPSRObsData, endTime), 0},
+    {"Epoch Count", RS_EPOCH_COUNT, vtSInt32, 0, offsetof(GPSRObsData, epochCount), 0},
+    {"Epoch Rate", RS_EPOCH_RATE, vtInt, 0, offsetof(GPSRObsData, epochRate), 0},
+    {"WGS84 Latitude", RS_WGS84_LATITUDE, vtLat, 0, offsetof(GPSRObsData, latitude), 0},
+    {"WGS84 Longitude", RS_WGS84_LONGITUDE, vtLon, 0, offsetof(GPSRObsData, longitude), 0},
+    {"WGS84 Height", RS_WGS84_HEIGHT, vtVDist, 0, offsetof(GPSRObsData, height), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSRObsData, method), 0},
 };
-constexpr PropertyTable<kRecGPSRObsPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSRObsData, kProperties>();
 
 const uint32_t kFeatureCodeWidth = 16;
 const uint32_t kTimeWidth = 8;
@@ -79,42 +80,19 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = 4;
-        StoreText(&own_.targetId, line.Field(column, units.PointIdWidth()));
-        column += units.PointIdWidth();
-        StoreText(&own_.featureCode, line.Field(column, kFeatureCodeWidth));
-        column += kFeatureCodeWidth;
-        StoreText(&own_.beginTime, line.Field(column, kTimeWidth));
-        column += kTimeWidth;
-        StoreText(&own_.endTime, line.Field(column, kTimeWidth));
-        column += kTimeWidth;
-        own_.epochCount = ReadInteger(line.Field(column, kEpochCountWidth));
-        column += kEpochCountWidth;
-        own_.epochRate = ReadInteger(line.Field(column, kEpochRateWidth));
-        column += kEpochRateWidth;
-        own_.latitude = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.longitude = ReadAngle(line.Field(column, kGeodeticWidth), units);
-        column += kGeodeticWidth;
-        own_.height = ReadDistance(line.Field(column, units.NumberWidth()), units);
-        column += units.NumberWidth();
-        GpsFields::ReadMethod(line, column, &own_.method, layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.targetId), units.PointIdWidth());
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
-        line.LeftAligned(TextOf(own_.beginTime), kTimeWidth);
-        line.LeftAligned(TextOf(own_.endTime), kTimeWidth);
-        line.Printf("%08ld", static_cast<long>(own_.epochCount));
-        line.Printf("%05d", static_cast<int>(own_.epochRate));
-        RecordLine::WriteAngle(line, own_.latitude, kGeodeticWidth, units);
-        RecordLine::WriteAngle(line, own_.longitude, kGeodeticWidth, units);
-        RecordLine::WriteDistance(line, own_.height, units.NumberWidth(), units);
-        line.EnumDigit(own_.method);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        const NumberForm geodetic{NumberKind::Angle, Columns(kGeodeticWidth), 4, Fit::Cut};
+        fields.RightText(own_.targetId, kIdWidth);
+        fields.LeftText(own_.featureCode, Columns(kFeatureCodeWidth));
+        fields.LeftText(own_.beginTime, Columns(kTimeWidth));
+        fields.LeftText(own_.endTime, Columns(kTimeWidth));
+        fields.ZeroPadded(own_.epochCount, kEpochCountWidth);
+        fields.ZeroPadded(own_.epochRate, kEpochRateWidth);
+        fields.Number(own_.latitude, geodetic);
+        fields.Number(own_.longitude, geodetic);
+        fields.Number(own_.height, kDistance);
+        GpsFields::Method(fields, own_.method);
     }
 };
 

@@ -5,10 +5,12 @@
 // and the antenna height (8 bytes each), the feature code (string), quality and method (4
 // bytes each). The line is laid out in recschema/recgpspoints.h.
 #include "recschema/recgpspoints.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
+#include "base/neebase.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
 
@@ -39,19 +41,17 @@ struct GPSStationData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSStationPropCount] = {
-    {"Horiz Dist Offset", 9115, vtHDist, 0, offsetof(GPSStationData, horizDistOffset), 0},
-    {"Horiz Angle Offset", 9116, vtHAng, 0, offsetof(GPSStationData, horizAngleOffset), 0},
-    {"Height Offset", 9117, vtVDist, 0, offsetof(GPSStationData, heightOffset), 0},
-    {"Antenna Height", 9118, vtInstrHt, 0, offsetof(GPSStationData, antennaHeight), 0},
-    {"Feat Code", 9051, vtString, 0, offsetof(GPSStationData, featureCode), 0},
-    {"Quality", 9120, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSStationData, quality), 0},
-    {"Method", 9121, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSStationData, method), 0},
+constexpr PropDescriptor kProperties[RecGPSStationProp::Count] = {
+    {"Horiz Dist Offset", RS_HORIZ_DIST_OFFSET, vtHDist, 0, offsetof(GPSStationData, horizDistOffset), 0},
+    {"Horiz Angle Offset", RS_HORIZ_ANGLE_OFFSET, vtHAng, 0, offsetof(GPSStationData, horizAngleOffset), 0},
+    {"Height Offset", RS_HEIGHT_OFFSET, vtVDist, 0, offsetof(GPSStationData, heightOffset), 0},
+    {"Antenna Height", RS_ANTENNA_HEIGHT, vtInstrHt, 0, offsetof(GPSStationData, antennaHeight), 0},
+    {"Feat Code", RS_FEAT_CODE, vtString, 0, offsetof(GPSStationData, featureCode), 0},
+    {"Quality", RS_QUALITY, SchemaEnum::Quality_Type, kEnumProperty, offsetof(GPSStationData, quality), 0},
+    {"Method", RS_METHOD, SchemaEnum::Method_Type, kEnumProperty, offsetof(GPSStationData, method), 0},
 };
-constexpr PropertyTable<kRecGPSStationPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSStationData, kProperties>();
 
-const LineQuantity kDistance = LineQuantity::Distance;
-const LineQuantity kAngle = LineQuantity::Angle;
 const int kHeightDecimals = 3;
 
 using GPSStationLevels = Level<NEEBaseLevel<VRecGPSStation>, GPSStationData, ClassId::VRecGPSStation>;
@@ -70,25 +70,13 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = ReadNumbers(line, NEEBaseLineEnd(units), units.NumberWidth(), units,
-                                      {{&own_.horizDistOffset, kDistance},
-                                       {&own_.horizAngleOffset, kAngle},
-                                       {&own_.heightOffset, kDistance},
-                                       {&own_.antennaHeight, kDistance}});
-        GpsFields::ReadCodeQualityAndMethod(line, column, &own_.featureCode, &own_.quality, &own_.method,
-                                            layout);
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.horizDistOffset, kDistance},
-                      {own_.horizAngleOffset, kAngle},
-                      {own_.heightOffset, kDistance},
-                      {own_.antennaHeight, kDistance, kHeightDecimals}});
-        GpsFields::WriteCodeQualityAndMethod(line, own_.featureCode, own_.quality, own_.method);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.horizDistOffset, kDistance);
+        fields.Number(own_.horizAngleOffset, kAngle);
+        fields.Number(own_.heightOffset, kDistance);
+        fields.Number(own_.antennaHeight, {NumberKind::Distance, kNumberWidth, kHeightDecimals, Fit::Cut});
+        GpsFields::CodeQualityAndMethod(fields, own_.featureCode, own_.quality, own_.method);
     }
 };
 

@@ -5,6 +5,7 @@
 // height constant, slope north and slope east (8 bytes each). The line is laid out in
 // recschema/recgpsadjust.h; the slopes are plain ratios, never converted.
 #include "recschema/recgpsadjust.h"
+#include "server/strings.h"
 
 #include "gps/gpsfields.h"
 #include "records/numberfields.h"
@@ -37,18 +38,17 @@ struct GPSVertAdjData : PlainMembers {
     }
 };
 
-const PropDescriptor kProperties[kRecGPSVertAdjPropCount] = {
-    {"Vert Adjust Type", 9133, SchemaEnum::VertAdjust_Type, kEnumProperty,
+constexpr PropDescriptor kProperties[RecGPSVertAdjProp::Count] = {
+    {"Vert Adjust Type", RS_VERT_ADJUST_TYPE, SchemaEnum::VertAdjust_Type, kEnumProperty,
      offsetof(GPSVertAdjData, adjustType), 0},
-    {"Origin North", 9127, vtNorth, 0, offsetof(GPSVertAdjData, originNorth), 0},
-    {"Origin East", 9128, vtEast, 0, offsetof(GPSVertAdjData, originEast), 0},
-    {"Height Constant", 9134, vtVDist, 0, offsetof(GPSVertAdjData, heightConstant), 0},
-    {"Slope North", 9135, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
-    {"Slope East", 9136, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
+    {"Origin North", RS_ORIGIN_NORTH, vtNorth, 0, offsetof(GPSVertAdjData, originNorth), 0},
+    {"Origin East", RS_ORIGIN_EAST, vtEast, 0, offsetof(GPSVertAdjData, originEast), 0},
+    {"Height Constant", RS_HEIGHT_CONSTANT, vtVDist, 0, offsetof(GPSVertAdjData, heightConstant), 0},
+    {"Slope North", RS_SLOPE_NORTH, vtScaleF, 0, offsetof(GPSVertAdjData, slopeNorth), 0},
+    {"Slope East", RS_SLOPE_EAST, vtScaleF, 0, offsetof(GPSVertAdjData, slopeEast), 0},
 };
-constexpr PropertyTable<kRecGPSVertAdjPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<GPSVertAdjData, kProperties>();
 
-const uint32_t kTypeColumn = 4;
 const uint32_t kSlopeWidth = 16; // both layouts
 const int kLongSlopeDecimals = 8;
 const int kShortSlopeDecimals = 12;
@@ -67,32 +67,16 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        own_.adjustType = GpsFields::ReadEnumIndex(line.Field(kTypeColumn, 1));
-        if (layout) layout->SetVertAdjustType(static_cast<int32_t>(own_.adjustType));
-        uint32_t column = kTypeColumn + 1;
-        GpsFields::ReadNorthEast(line, column, width, units, &own_.originNorth, &own_.originEast);
-        own_.heightConstant = ReadDistance(line.Field(column + 2 * width, width), units);
-        column += 3 * width;
-        double first = ReadNumber(line.Field(column, kSlopeWidth));
-        double second = ReadNumber(line.Field(column + kSlopeWidth, kSlopeWidth));
-        own_.slopeNorth = units.NorthFirst() ? first : second;
-        own_.slopeEast = units.NorthFirst() ? second : first;
-    }
-
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        line.EnumDigit(own_.adjustType);
-        GpsFields::WriteNorthEast(line, own_.originNorth, own_.originEast, width, units);
-        RecordLine::WriteDistance(line, own_.heightConstant, width, units);
-        int decimals = units.IsLong() ? kLongSlopeDecimals : kShortSlopeDecimals;
-        WriteNumber(line, units.NorthFirst() ? own_.slopeNorth : own_.slopeEast, kSlopeWidth, decimals,
-                    Fit::Cut);
-        WriteNumber(line, units.NorthFirst() ? own_.slopeEast : own_.slopeNorth, kSlopeWidth, decimals,
-                    Fit::Cut);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        int decimals = fields.Units().IsLong() ? kLongSlopeDecimals : kShortSlopeDecimals;
+        fields.EnumDigit(own_.adjustType);
+        if (VVQXInfo* context = fields.ContextRead())
+            context->SetVertAdjustType(static_cast<int32_t>(own_.adjustType));
+        fields.NorthEast(own_.originNorth, own_.originEast, kDistance);
+        fields.Number(own_.heightConstant, kDistance);
+        fields.NorthEast(own_.slopeNorth, own_.slopeEast,
+                         {NumberKind::Plain, Columns(kSlopeWidth), decimals, Fit::Cut});
     }
 };
 

@@ -1,12 +1,11 @@
 // Reading and writing coded fields of the record line.
 #include "line/codedvalue.h"
 
-#include "line/nullreal.h"
-
 namespace RecordLine {
 
 uint32_t CodeForValue(double value) {
-    if (IsNullReal(value)) return cvNoValue;
+    // The null, and any other value the line writes as blank (another NaN, an infinity).
+    if (WritesAsNull(value)) return cvNoValue;
     if (value == 0.0) return cvZero;
     if (value == 100.0) return cvPlus100;
     if (value == -100.0) return cvMinus100;
@@ -51,7 +50,7 @@ CodedValue ParseCodedValue(LineField field) {
 }
 
 void WriteCodedValue(LineWriter& writer, uint32_t width, double value, uint32_t code, bool longLayout) {
-    if (IsNullReal(value)) {
+    if (WritesAsNull(value)) {
         writer.Blanks(width);
         return;
     }

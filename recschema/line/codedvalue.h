@@ -33,14 +33,16 @@ struct CodedValue {
     uint32_t code;
 };
 
-// The code a plain value is given: 5 for null, 0, 1 and 2 for 0, +100 and -100, else 3.
+// The code a plain value is given: 5 for null and for any value that is no finite number
+// (the line writes it as blanks), 0, 1 and 2 for 0, +100 and -100, else 3.
 uint32_t CodeForValue(double value);
 
 // Reads a field as cut from the line (its trailing blanks matter: "1" and a blank is code 1,
 // a lone "1" the plain number 1). Leading blanks and a trailing line end are passed over.
 CodedValue ParseCodedValue(LineField field);
 
-// Writes exactly width characters: blanks for a null value; in the short layout the number;
+// Writes exactly width characters: blanks for a null value or one that is no finite number
+// (WritesAsNull); in the short layout the number;
 // in the long layout, for codes 0 to 4, the code digit, a blank and the number cut to
 // width - 2, and blanks for code 5 and codes outside 0 to 5.
 void WriteCodedValue(LineWriter& writer, uint32_t width, double value, uint32_t code, bool longLayout);

@@ -1,9 +1,8 @@
 // Cutting and reading the fields of a fixed-width record line.
 #include "line/linereader.h"
 
-#include "line/nullreal.h"
-
 #include <limits.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -93,7 +92,10 @@ double ReadNumber(LineField field) {
     uint32_t n = i - start < kMaxNumberText ? i - start : kMaxNumberText;
     memcpy(number, text + start, n);
     number[n] = '\0';
-    return strtod(number, nullptr);
+    // A number beyond the range of a double ("1e309") is no number a record can hold: it
+    // reads as text that is no number does, so it is never kept as an infinity.
+    double value = strtod(number, nullptr);
+    return isfinite(value) ? value : 0.0;
 }
 
 int32_t ReadEnumDigit(LineField field) {

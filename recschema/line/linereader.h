@@ -4,13 +4,19 @@
 // Columns count from 0. A field is the run of characters from its start column with at most
 // its width, clamped to the line: a field that starts at or beyond the end of the line is
 // empty, one that runs past the end is shorter. Reading never fails: short lines give empty
-// fields, blank number fields give the REAL null (a NaN), text that is no number reads as its
+// fields, blank number fields give the REAL null (0xFFF8000000000000), text that is no number reads as its
 // leading numeric part or 0.
 #pragma once
+
+#include "objserver/nullreal.h"
 
 #include <stdint.h>
 
 namespace RecordLine {
+
+// The null of a number field is the object server's REAL null.
+using objsvr::IsNullReal;
+using objsvr::NullReal;
 
 // A view of some characters of a line; not NUL-terminated.
 struct LineField {
@@ -42,7 +48,8 @@ bool IsBlankField(LineField field);
 int32_t ReadInteger(LineField field);
 // The number of a number field in the line's own unit: the REAL null for an empty or blank
 // field, otherwise the decimal number the trimmed text begins with (sign, digits, a decimal
-// point, digits, an exponent), 0 when it begins with none.
+// point, digits, an exponent), 0 when it begins with none or with one beyond the range of a
+// double.
 double ReadNumber(LineField field);
 // A one-based digit as a zero-based enumeration value: the field's integer minus 1, so a
 // blank gives -1, the enumeration null.

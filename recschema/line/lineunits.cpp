@@ -3,6 +3,8 @@
 
 #include "baselib/unitconv.h"
 
+#include <math.h>
+
 namespace RecordLine {
 
 namespace {
@@ -98,8 +100,9 @@ uint32_t UnitCodeOf(LineQuantity quantity, const LineUnits& units) {
 } // namespace
 
 double FromLine(LineQuantity quantity, double value, const LineUnits& units) {
+    if (!isfinite(value)) return value;
     ConversionOf(quantity).toInternal(&value, UnitCodeOf(quantity, units));
-    return value;
+    return isfinite(value) ? value : 0.0;
 }
 
 double ToLine(LineQuantity quantity, double value, const LineUnits& units) {

@@ -47,7 +47,10 @@ const uint32_t kDecimalDegreesCode = 1;
 // The kinds of numbers whose unit the line layout names.
 enum class LineQuantity { Distance, Angle, Pressure, Temperature };
 
-// Between the line's unit and the internal unit; the REAL null passes unchanged.
+// Between the line's unit and the internal unit; the REAL null passes unchanged. A line
+// value whose internal value is beyond the range of a double reads as 0, as a number field
+// beyond that range does. ToLine may answer an infinity (above about 5.5e307 m in feet): the
+// writers put a value that is no finite number as the field's null (line/linewriter.h).
 double FromLine(LineQuantity quantity, double value, const LineUnits& units);
 double ToLine(LineQuantity quantity, double value, const LineUnits& units);
 

@@ -1,7 +1,7 @@
 // Field writers of the fixed-width record line.
 #include "line/linewriter.h"
 
-#include "line/nullreal.h"
+#include "line/linereader.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -84,7 +84,7 @@ void LineWriter::LeftAligned(const char* text, uint32_t width) {
 }
 
 void LineWriter::Number(double value, uint32_t width) {
-    if (IsNullReal(value)) {
+    if (WritesAsNull(value)) {
         Blanks(width);
         return;
     }

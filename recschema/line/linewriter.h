@@ -13,13 +13,23 @@
 //   "%2s", "%16s", "%04s" (blanks)  RightAligned (point ids, the derivation code)
 //   "%-16s", "%-60s"                LeftAligned (feature codes, descriptions, notes)
 //   "%-16.4lf" cut by "%16.16s"     Number (null: blanks)
+// Every number field writes a value that is no finite number (the REAL null, any other NaN,
+// an infinity, a finite value that overflowed in the line's unit) as the field's null, so a
+// line never holds "inf" or "nan" (WritesAsNull).
 //   "%1d" of value + 1              EnumDigit
 //   other integer forms             Printf
 #pragma once
 
+#include <math.h>
 #include <stdint.h>
 
 namespace RecordLine {
+
+// The rule of every number field: a value in the line's unit that is not a finite number is
+// written as the field's null.
+inline bool WritesAsNull(double lineValue) {
+    return !isfinite(lineValue);
+}
 
 class LineWriter {
 public:
@@ -45,7 +55,7 @@ public:
     void RightAligned(const char* text, uint32_t width);
     // Left-aligned and blank-padded to width; a null text gives blanks.
     void LeftAligned(const char* text, uint32_t width);
-    // A number in the line's unit: blanks for the REAL null, otherwise four decimals,
+    // A number in the line's unit: blanks when WritesAsNull, otherwise four decimals,
     // left-aligned, blank-padded and cut to the width (the leftmost characters kept).
     void Number(double value, uint32_t width);
     // One-based digit of a zero-based enumeration value; the null value 0xFFFFFFFF gives "0".

@@ -1,34 +1,21 @@
-// Building blocks of the GPS and road record classes: a class level that keeps one struct of
-// members, and the glue that makes a concrete, registrable record class of a stack of levels.
+// Building blocks of the record classes: a class level that keeps one struct of members, and
+// the glue that makes a concrete, registrable record class of a stack of levels.
 //
-// A level's members live in one plain struct (its data block: each property descriptor's
-// offset is the offset of the member in that struct). The struct lists its members in stored
-// order through Members(visitor), which is all that construction, destruction, Persist and
-// Copy need:
-//
-//   struct ExampleData : PlainMembers {
-//       double station;      // metres
-//       VString* name;       // none when empty
-//       uint32_t pivot;      // enumeration index, 0xFFFFFFFF the null value
-//       template <class Visit> void Members(Visit&& visit) { visit(station); visit(name); visit(pivot); }
-//   };
-//
-// A new member holds the null of its kind (no string, the REAL null; integers and
-// enumerations 0 until the class sets its defaults). Strings are references the record owns;
-// Copy shares the source's references. A level whose values carry hidden codes (grades and
-// slopes) overrides SettleCodes and KeepCodedValues (records/codedmember.h).
+// A level's members live in one plain struct (its data block), which lists its members in
+// stored order through Members(visitor) and its line fields through Line(fields)
+// (records/members.h, records/linefields.h): that is all that construction, destruction,
+// Persist, Copy and the line reader and writer need.
 //
 // Levels stack: Level<RecBaseLevel<I>, DataA, IdA> holds the record base and DataA; a level on
 // top of that adds DataB. Record<Derived, Levels> closes a stack into a concrete class (with
-// the factory, Destroy and metaclass of base/schemaclass.h) whose Copy copies every level.
+// the factory, Destroy and metaclass of base/schemaclass.h) whose Copy copies every level. The
+// levels that other records extend name their stacks beside their data: NEEBaseLevel
+// (base/neebase.h), PositionLevel, StationLevel, ReducedMeasLevel (conventional/).
 #pragma once
 
-#include "base/neebase.h"
 #include "base/recbase.h"
 #include "base/schemaclass.h"
-#include "conventional/position.h"
-#include "conventional/reducedmeas.h"
-#include "conventional/station.h"
+#include "records/members.h"
 
 namespace RecordClass {
 
@@ -36,91 +23,11 @@ namespace RecordClass {
 // not be set to null (the type of the property is the enumeration's id).
 constexpr uint16_t kEnumProperty = pfEnum | pfNotNull;
 
-// The empty code hooks of a level without coded values.
-struct PlainMembers {
-    void SettleCodes() {}
-    void KeepCodedValues() {}
-};
-
-// Each member's state in a newly made record.
-struct ClearMember {
-    void operator()(VString*& text) const { text = nullptr; }
-    void operator()(double& value) const { value = RecordLine::NullReal(); }
-    void operator()(TyLLH& value) const {
-        value.lat = RecordLine::NullReal();
-        value.lon = RecordLine::NullReal();
-        value.height = RecordLine::NullReal();
-    }
-    void operator()(int32_t& value) const { value = 0; }
-    void operator()(uint32_t& value) const { value = 0; }
-};
-
-struct ReleaseMember {
-    void operator()(VString*& text) const { RecordLine::ReleaseString(&text); }
-    template <class T>
-    void operator()(T&) const {}
-};
-
-// After a member-wise copy of a struct: one more reference to every shared string.
-struct AddRefMember {
-    void operator()(VString*& text) const {
-        if (text) text->AddRef();
-    }
-    template <class T>
-    void operator()(T&) const {}
-};
-
-// Strings through the stream's string operations; numbers as their little-endian bytes
-// (4 for integers and enumerations, 8 for a REAL, 24 for an LLH triple).
-struct PersistMember {
-    VPersistStream* stream;
-    void operator()(VString*& text) const { RecordLine::PersistString(stream, &text); }
-    void operator()(double& value) const { RecordLine::PersistValue(stream, &value); }
-    void operator()(int32_t& value) const { RecordLine::PersistValue(stream, &value); }
-    void operator()(uint32_t& value) const { RecordLine::PersistValue(stream, &value); }
-    void operator()(TyLLH& value) const { RecordLine::PersistBytes(stream, &value, sizeof value); }
-};
-
-// Every value of from, strings shared; to's old strings released (after, so that copying a
-// record onto itself keeps its strings).
-template <class Data>
-void CopyMembers(Data& to, const Data& from) {
-    Data old = to;
-    to = from;
-    to.Members(AddRefMember{});
-    old.Members(ReleaseMember{});
-}
-
 // The record base level, closed for stacking (CopyLevels copies every level below).
 template <class I>
 class RecBaseLevel : public CRecBaseT<I> {
 protected:
     void CopyLevels(const RecBaseLevel& from) { this->CopyRecordBase(from); }
-};
-
-// The point record base level (point id, northing, easting, elevation) with the record base.
-template <class I>
-class NEEBaseLevel : public CNEEBaseT<I> {
-protected:
-    void CopyLevels(const NEEBaseLevel& from) { this->CopyNEEBase(from); }
-};
-
-// The conventional records that GPS and road records extend: the position (POS), the reduced
-// measurement (RED) and the station (STN), each with the levels below it.
-template <class I>
-class PositionLevel : public CRecPositionT<I> {
-protected:
-    void CopyLevels(const PositionLevel& from) { this->CopyPosition(from); }
-};
-template <class I>
-class ReducedMeasLevel : public CRecReducedMeasT<I> {
-protected:
-    void CopyLevels(const ReducedMeasLevel& from) { this->CopyReducedMeas(from); }
-};
-template <class I>
-class StationLevel : public CRecStationT<I> {
-protected:
-    void CopyLevels(const StationLevel& from) { this->CopyStation(from); }
 };
 
 // A level of class LevelId holding Data on top of Base.
@@ -146,6 +53,10 @@ protected:
     }
     void* LevelData(uint32_t classId) override {
         return classId == LevelId ? static_cast<void*>(&own_) : Base::LevelData(classId);
+    }
+    void Line(RecordLine::LineFields& fields) override {
+        Base::Line(fields);
+        own_.Line(fields);
     }
     void CopyLevels(const Level& from) {
         Base::CopyLevels(from);
@@ -196,5 +107,9 @@ public:
 
     explicit PlainRecord(bool forLoading) : PlainRecord::Record(forLoading) {}
 };
+
+// A record class of one level of Data on the record base, with nothing of its own beyond it.
+template <class I, class Data, uint32_t ClassIdV, int32_t RecordTypeV, bool LiveV = false>
+using OneLevelRecord = PlainRecord<Level<RecBaseLevel<I>, Data, ClassIdV>, ClassIdV, RecordTypeV, LiveV>;
 
 } // namespace RecordClass

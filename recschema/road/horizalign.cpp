@@ -5,6 +5,7 @@
 // from column 4, stored in property order after the record base. A Horizontal Curve made by
 // itself has no record type.
 #include "recschema/rechorizalign.h"
+#include "server/strings.h"
 
 #include "recschema/recordtypes.h"
 #include "road/numberrow.h"
@@ -16,51 +17,52 @@ using RoadFields::RowOffset;
 
 namespace {
 
-const LineQuantity kDistance = LineQuantity::Distance;
-const LineQuantity kAngle = LineQuantity::Angle;
+// The unit kinds of the rows' numbers.
+constexpr NumberKind kLength = NumberKind::Distance;
+constexpr NumberKind kDirection = NumberKind::Angle;
 
-const PropDescriptor kHorizAlignProperties[kRecHorizAlignPropCount] = {
-    {"Start Station", 9158, vtChainage, 0, RowOffset<4>(hlStartStation), 0},
-    {"Start Azimuth", 9159, vtAzimuth, 0, RowOffset<4>(hlStartAzimuth), 0},
-    {"Start Northing", 9160, vtNorth, 0, RowOffset<4>(hlStartNorthing), 0},
-    {"Start Easting", 9161, vtEast, 0, RowOffset<4>(hlStartEasting), 0},
+constexpr PropDescriptor kHorizAlignProperties[RecHorizAlignProp::Count] = {
+    {"Start Station", RS_START_STATION, vtChainage, 0, RowOffset<4>(RecHorizAlignProp::StartStation), 0},
+    {"Start Azimuth", RS_START_AZIMUTH, vtAzimuth, 0, RowOffset<4>(RecHorizAlignProp::StartAzimuth), 0},
+    {"Start Northing", RS_START_NORTHING, vtNorth, 0, RowOffset<4>(RecHorizAlignProp::StartNorthing), 0},
+    {"Start Easting", RS_START_EASTING, vtEast, 0, RowOffset<4>(RecHorizAlignProp::StartEasting), 0},
 };
-constexpr PropertyTable<kRecHorizAlignPropCount> kHorizAlignTable(kHorizAlignProperties);
+constexpr auto kHorizAlignTable = LevelTable<RoadFields::NumberRowData<4>, kHorizAlignProperties>();
 
-using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign, 0,
-                                                  kDistance, kAngle, kDistance, kDistance>,
+using CRecHorizAlign = PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizAlign>, ClassId::VRecHorizAlign,
+                                                  kLength, kDirection, kLength, kLength>,
                                    ClassId::VRecHorizAlign, RecordType::RecHorizAlign>;
 
 // The northing comes first whatever the layout's coordinate order.
-const PropDescriptor kHorizPointProperties[kRecHorizPointPropCount] = {
-    {"Northing", 9056, vtNorth, 0, RowOffset<2>(hpNorthing), 0},
-    {"Easting", 9057, vtEast, 0, RowOffset<2>(hpEasting), 0},
+constexpr PropDescriptor kHorizPointProperties[RecHorizPointProp::Count] = {
+    {"Northing", RS_NORTH, vtNorth, 0, RowOffset<2>(RecHorizPointProp::Northing), 0},
+    {"Easting", RS_EAST, vtEast, 0, RowOffset<2>(RecHorizPointProp::Easting), 0},
 };
-constexpr PropertyTable<kRecHorizPointPropCount> kHorizPointTable(kHorizPointProperties);
+constexpr auto kHorizPointTable = LevelTable<RoadFields::NumberRowData<2>, kHorizPointProperties>();
 
-using CRecHorizPoint = PlainRecord<
-    NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, 0, kDistance, kDistance>,
-    ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
+using CRecHorizPoint =
+    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizPoint>, ClassId::VRecHorizPoint, kLength, kLength>,
+                ClassId::VRecHorizPoint, RecordType::RecHorizPoint>;
 
-const PropDescriptor kHorizStrtProperties[kRecHorizStrtPropCount] = {
-    {"Azimuth", 9043, vtAzimuth, 0, RowOffset<2>(hsAzimuth), 0},
-    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hsDistance), 0},
+constexpr PropDescriptor kHorizStrtProperties[RecHorizStrtProp::Count] = {
+    {"Azimuth", RS_AZIMUTH, vtAzimuth, 0, RowOffset<2>(RecHorizStrtProp::Azimuth), 0},
+    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizStrtProp::Distance), 0},
 };
-constexpr PropertyTable<kRecHorizStrtPropCount> kHorizStrtTable(kHorizStrtProperties);
+constexpr auto kHorizStrtTable = LevelTable<RoadFields::NumberRowData<2>, kHorizStrtProperties>();
 
 using CRecHorizStrt =
-    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, 0, kAngle, kDistance>,
+    PlainRecord<NumberRowLevel<RecBaseLevel<VRecHorizStrt>, ClassId::VRecHorizStrt, kDirection, kLength>,
                 ClassId::VRecHorizStrt, RecordType::RecHorizStrt>;
 
-const PropDescriptor kHorizCurveProperties[kRecHorizCurvePropCount] = {
-    {"Distance", 9105, vtHDist, 0, RowOffset<2>(hcDistance), 0},
-    {"Radius", 9155, vtHDist, 0, RowOffset<2>(hcRadius), 0},
+constexpr PropDescriptor kHorizCurveProperties[RecHorizCurveProp::Count] = {
+    {"Distance", RS_DISTANCE, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Distance), 0},
+    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<2>(RecHorizCurveProp::Radius), 0},
 };
-constexpr PropertyTable<kRecHorizCurvePropCount> kHorizCurveTable(kHorizCurveProperties);
+constexpr auto kHorizCurveTable = LevelTable<RoadFields::NumberRowData<2>, kHorizCurveProperties>();
 
 // The curve's level: distance and radius, for the curve itself and for its two kinds.
 template <class I>
-using HorizCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecHorizCurve, 0, kDistance, kDistance>;
+using HorizCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecHorizCurve, kLength, kLength>;
 
 using CRecHorizCurve = PlainRecord<HorizCurveLevel<VRecHorizCurve>, ClassId::VRecHorizCurve, 0>;
 using CRecHorizArc =

@@ -19,12 +19,15 @@ struct NameRecordData : RecordClass::PlainMembers {
         visit(name);
         visit(pointIdType);
     }
+    void Line(RecordLine::LineFields& fields) {
+        fields.LeftText(name, RecordLine::Columns(16));
+        if (!fields.Units().IsLong()) return;
+        int32_t type = static_cast<int32_t>(pointIdType);
+        fields.Digit(type);
+        pointIdType = static_cast<uint32_t>(type);
+        if (VVQXInfo* context = fields.ContextRead()) context->SetPointIDType(type);
+    }
 };
-
-void ReadNameLine(const RecordLine::LineReader& line, const RecordLine::LineUnits& units,
-                  NameRecordData* fields, VVQXInfo* layout);
-void WriteNameLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
-                   const NameRecordData& fields);
 
 const uint32_t kPointIdLength14 = 1;
 
@@ -39,20 +42,6 @@ public:
 
     explicit NameRecord(bool forLoading) : NameRecord::Record(forLoading) {
         if (!forLoading) this->own_.pointIdType = kPointIdLength14;
-    }
-
-protected:
-    using NameBase = typename NameRecord::Record;
-
-    void ReadLine(const RecordLine::LineReader& line, const RecordLine::LineUnits& units,
-                  VVQXInfo* layout) override {
-        NameBase::ReadLine(line, units, layout);
-        ReadNameLine(line, units, &this->own_, layout);
-    }
-    void WriteLine(RecordLine::LineWriter& line, const RecordLine::LineUnits& units,
-                   VVQXInfo* layout) override {
-        NameBase::WriteLine(line, units, layout);
-        WriteNameLine(line, units, this->own_);
     }
 };
 

@@ -5,9 +5,12 @@
 // (recschema/recroad.h), read at fixed columns whatever the base wrote before them. Unlike a
 // plain station, a new road station is not a live record.
 #include "recschema/recroad.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
+#include "conventional/position.h"
+#include "conventional/station.h"
 #include "recschema/recordtypes.h"
 #include "road/roadfields.h"
 
@@ -17,7 +20,6 @@ using namespace RecordClass;
 namespace {
 
 const uint32_t kRoadNameWidth = 16;
-const LineQuantity kDistance = LineQuantity::Distance;
 
 struct RoadStationData : PlainMembers {
     double station; // metres
@@ -32,12 +34,12 @@ struct RoadStationData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadStationProperties[kRecRoadStationPropCount] = {
-    {"Station", 9090, vtChainage, 0, offsetof(RoadStationData, station), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(RoadStationData, offset), 0},
-    {"Road Name", 9092, vtString, 0, offsetof(RoadStationData, roadName), 0},
+constexpr PropDescriptor kRoadStationProperties[RecRoadStationProp::Count] = {
+    {"Station", RS_STATION, vtChainage, 0, offsetof(RoadStationData, station), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadStationData, offset), 0},
+    {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadStationData, roadName), 0},
 };
-constexpr PropertyTable<kRecRoadStationPropCount> kRoadStationTable(kRoadStationProperties);
+constexpr auto kRoadStationTable = LevelTable<RoadStationData, kRoadStationProperties>();
 
 class CRecRoadStation final
     : public Record<CRecRoadStation,
@@ -50,16 +52,11 @@ public:
     explicit CRecRoadStation(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column = ReadNumbers(line, StationLineEnd(units), units.NumberWidth(), units,
-                                      {{&own_.station, kDistance}, {&own_.offset, kDistance}});
-        StoreText(&own_.roadName, line.Field(column, kRoadNameWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
-        line.LeftAligned(TextOf(own_.roadName), kRoadNameWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kDistance);
+        fields.Number(own_.offset, kDistance);
+        fields.LeftText(own_.roadName, Columns(kRoadNameWidth));
     }
 };
 
@@ -77,11 +74,11 @@ struct RoadPositionData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadPositionProperties[kRecRoadPositionPropCount] = {
-    {"Station", 9090, vtChainage, 0, offsetof(RoadPositionData, station), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
+constexpr PropDescriptor kRoadPositionProperties[RecRoadPositionProp::Count] = {
+    {"Station", RS_STATION, vtChainage, 0, offsetof(RoadPositionData, station), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadPositionData, offset), 0},
 };
-constexpr PropertyTable<kRecRoadPositionPropCount> kRoadPositionTable(kRoadPositionProperties);
+constexpr auto kRoadPositionTable = LevelTable<RoadPositionData, kRoadPositionProperties>();
 
 class CRecRoadPosition final
     : public Record<CRecRoadPosition,
@@ -94,14 +91,10 @@ public:
     explicit CRecRoadPosition(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadNumbers(line, PositionLineEnd(units), units.NumberWidth(), units,
-                    {{&own_.station, kDistance}, {&own_.offset, kDistance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}, {own_.offset, kDistance}});
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kDistance);
+        fields.Number(own_.offset, kDistance);
     }
 };
 

@@ -8,6 +8,7 @@
 //          delta elevation, feature code (string)
 //   XSEC   station, left template, right template (strings)
 #include "recschema/recroad.h"
+#include "server/strings.h"
 
 #include "records/numberfields.h"
 #include "records/recordlevel.h"
@@ -20,18 +21,16 @@ using namespace RecordClass;
 
 namespace {
 
-const uint32_t kFirstColumn = 4;
 const uint32_t kTextWidth = 16;
-const LineQuantity kDistance = LineQuantity::Distance;
 
 // ROAD ----------------------------------------------------------------------------------------
 
-const PropDescriptor kRoadNameProperties[kRecRoadNamePropCount] = {
-    {"Road Name", 9092, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
-    {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
+constexpr PropDescriptor kRoadNameProperties[RecRoadNameProp::Count] = {
+    {"Road Name", RS_ROAD_NAME, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
+    {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
-constexpr PropertyTable<kRecRoadNamePropCount> kRoadNameTable(kRoadNameProperties);
+constexpr auto kRoadNameTable = LevelTable<RoadFields::NameRecordData, kRoadNameProperties>();
 
 using CRecRoadName = RoadFields::NameRecord<VRecRoadName, ClassId::VRecRoadName, RecordType::RecRoadName>;
 SchemaClassRegistration gRoadName(BindingOf<CRecRoadName>(ClassId::VRecRoadName, kRoadNameTable));
@@ -61,17 +60,17 @@ struct RoadCheckData : PlainMembers {
     }
 };
 
-const PropDescriptor kRoadCheckProperties[kRecRoadCheckPropCount] = {
-    {"Point ID", 9049, vtString, 0, offsetof(RoadCheckData, pointId), 0},
-    {"Station", 9090, vtChainage, 0, offsetof(RoadCheckData, station), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(RoadCheckData, offset), 0},
-    {"Elevation", 9058, vtElev, 0, offsetof(RoadCheckData, elevation), 0},
-    {"Delta Station", 9094, vtChainage, 0, offsetof(RoadCheckData, deltaStation), 0},
-    {"Delta Offset", 9095, vtHDist, 0, offsetof(RoadCheckData, deltaOffset), 0},
-    {"Delta Elevation", 9096, vtElev, 0, offsetof(RoadCheckData, deltaElevation), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(RoadCheckData, featureCode), 0},
+constexpr PropDescriptor kRoadCheckProperties[RecRoadCheckProp::Count] = {
+    {"Point ID", RS_POINTID, vtString, 0, offsetof(RoadCheckData, pointId), 0},
+    {"Station", RS_STATION, vtChainage, 0, offsetof(RoadCheckData, station), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(RoadCheckData, offset), 0},
+    {"Elevation", RS_ELEV, vtElev, 0, offsetof(RoadCheckData, elevation), 0},
+    {"Delta Station", RS_DELTA_STATION, vtChainage, 0, offsetof(RoadCheckData, deltaStation), 0},
+    {"Delta Offset", RS_DELTA_OFFSET, vtHDist, 0, offsetof(RoadCheckData, deltaOffset), 0},
+    {"Delta Elevation", RS_DELTA_ELEVATION, vtElev, 0, offsetof(RoadCheckData, deltaElevation), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(RoadCheckData, featureCode), 0},
 };
-constexpr PropertyTable<kRecRoadCheckPropCount> kRoadCheckTable(kRoadCheckProperties);
+constexpr auto kRoadCheckTable = LevelTable<RoadCheckData, kRoadCheckProperties>();
 
 class CRecRoadCheck final
     : public Record<CRecRoadCheck,
@@ -84,29 +83,16 @@ public:
     explicit CRecRoadCheck(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        StoreText(&own_.pointId, line.Field(kFirstColumn, units.PointIdWidth()));
-        uint32_t column = ReadNumbers(line, kFirstColumn + units.PointIdWidth(), units.NumberWidth(), units,
-                                      {{&own_.station, kDistance},
-                                       {&own_.offset, kDistance},
-                                       {&own_.elevation, kDistance},
-                                       {&own_.deltaStation, kDistance},
-                                       {&own_.deltaOffset, kDistance},
-                                       {&own_.deltaElevation, kDistance}});
-        StoreText(&own_.featureCode, line.Field(column, kTextWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        line.RightAligned(TextOf(own_.pointId), units.PointIdWidth());
-        WriteNumbers(line, units.NumberWidth(), units,
-                     {{own_.station, kDistance},
-                      {own_.offset, kDistance},
-                      {own_.elevation, kDistance},
-                      {own_.deltaStation, kDistance},
-                      {own_.deltaOffset, kDistance},
-                      {own_.deltaElevation, kDistance}});
-        line.LeftAligned(TextOf(own_.featureCode), kTextWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.RightText(own_.pointId, kIdWidth);
+        fields.Number(own_.station, kDistance);
+        fields.Number(own_.offset, kDistance);
+        fields.Number(own_.elevation, kDistance);
+        fields.Number(own_.deltaStation, kDistance);
+        fields.Number(own_.deltaOffset, kDistance);
+        fields.Number(own_.deltaElevation, kDistance);
+        fields.LeftText(own_.featureCode, Columns(kTextWidth));
     }
 };
 
@@ -127,12 +113,12 @@ struct CrossSectData : PlainMembers {
     }
 };
 
-const PropDescriptor kCrossSectProperties[kRecCrossSectPropCount] = {
-    {"Station", 9090, vtChainage, 0, offsetof(CrossSectData, station), 0},
-    {"LeftTemplate", 9174, vtString, 0, offsetof(CrossSectData, leftTemplate), 0},
-    {"RightTemplate", 9175, vtString, 0, offsetof(CrossSectData, rightTemplate), 0},
+constexpr PropDescriptor kCrossSectProperties[RecCrossSectProp::Count] = {
+    {"Station", RS_STATION, vtChainage, 0, offsetof(CrossSectData, station), 0},
+    {"LeftTemplate", RS_LEFT_TEMPLATE, vtString, 0, offsetof(CrossSectData, leftTemplate), 0},
+    {"RightTemplate", RS_RIGHT_TEMPLATE, vtString, 0, offsetof(CrossSectData, rightTemplate), 0},
 };
-constexpr PropertyTable<kRecCrossSectPropCount> kCrossSectTable(kCrossSectProperties);
+constexpr auto kCrossSectTable = LevelTable<CrossSectData, kCrossSectProperties>();
 
 class CRecCrossSect final
     : public Record<CRecCrossSect,
@@ -145,18 +131,11 @@ public:
     explicit CRecCrossSect(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t column =
-            ReadNumbers(line, kFirstColumn, units.NumberWidth(), units, {{&own_.station, kDistance}});
-        StoreText(&own_.leftTemplate, line.Field(column, kTextWidth));
-        StoreText(&own_.rightTemplate, line.Field(column + kTextWidth, kTextWidth));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteNumbers(line, units.NumberWidth(), units, {{own_.station, kDistance}});
-        line.LeftAligned(TextOf(own_.leftTemplate), kTextWidth);
-        line.LeftAligned(TextOf(own_.rightTemplate), kTextWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kDistance);
+        fields.LeftText(own_.leftTemplate, Columns(kTextWidth));
+        fields.LeftText(own_.rightTemplate, Columns(kTextWidth));
     }
 };
 

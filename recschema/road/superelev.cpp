@@ -5,6 +5,7 @@
 // APPLY SUPER station, left super-elevation and its code, right super-elevation and its code,
 // left and right widening, pivot (8 bytes a real, 4 bytes a code or the pivot).
 #include "recschema/recsuperelev.h"
+#include "server/strings.h"
 
 #include "records/codedmember.h"
 #include "records/numberfields.h"
@@ -15,12 +16,9 @@
 
 using namespace RecordLine;
 using namespace RecordClass;
-using RoadFields::kWholeNumberWidth;
-using RoadFields::WriteWholeDistance;
+using RoadFields::kWholeDistance;
 
 namespace {
-
-const uint32_t kFirstColumn = 4;
 
 struct DefSuperElevData : PlainMembers {
     double startStation; // metres
@@ -33,11 +31,11 @@ struct DefSuperElevData : PlainMembers {
     }
 };
 
-const PropDescriptor kDefSuperElevProperties[kRecDefSuperElevPropCount] = {
-    {"Start Station", 9187, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
-    {"End Station", 9188, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
+constexpr PropDescriptor kDefSuperElevProperties[RecDefSuperElevProp::Count] = {
+    {"Start Station", RS_SUPER_START_STATION, vtChainage, 0, offsetof(DefSuperElevData, startStation), 0},
+    {"End Station", RS_END_STATION, vtChainage, 0, offsetof(DefSuperElevData, endStation), 0},
 };
-constexpr PropertyTable<kRecDefSuperElevPropCount> kDefSuperElevTable(kDefSuperElevProperties);
+constexpr auto kDefSuperElevTable = LevelTable<DefSuperElevData, kDefSuperElevProperties>();
 
 class CRecDefSuperElev final
     : public Record<CRecDefSuperElev,
@@ -50,16 +48,10 @@ public:
     explicit CRecDefSuperElev(bool forLoading) : Record(forLoading) {}
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadNumbers(
-            line, kFirstColumn, kWholeNumberWidth, units,
-            {{&own_.startStation, LineQuantity::Distance}, {&own_.endStation, LineQuantity::Distance}});
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteWholeDistance(line, own_.startStation, units);
-        WriteWholeDistance(line, own_.endStation, units);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.startStation, kWholeDistance);
+        fields.Number(own_.endStation, kWholeDistance);
     }
 };
 
@@ -67,7 +59,7 @@ SchemaClassRegistration gDefSuperElev(BindingOf<CRecDefSuperElev>(CRecDefSuperEl
                                                                   kDefSuperElevTable));
 
 // Members in stored order; each super-elevation with its code.
-struct AppSuperElevData {
+struct AppSuperElevData : PlainMembers {
     double station;    // metres
     double leftSuper;  // as the line gives it
     uint32_t leftCode; // 0 to 5 (records/codedmember.h)
@@ -100,21 +92,18 @@ struct AppSuperElevData {
     }
 };
 
-const PropDescriptor kAppSuperElevProperties[kRecAppSuperElevPropCount] = {
-    {"Station", 9190, vtChainage, 0, offsetof(AppSuperElevData, station), 0},
-    {"Left Super", 9191, vtGrade, 0, offsetof(AppSuperElevData, leftSuper), 0},
-    {"Right Super", 9192, vtGrade, 0, offsetof(AppSuperElevData, rightSuper), 0},
-    {"Left Widen", 9193, vtHDist, 0, offsetof(AppSuperElevData, leftWiden), 0},
-    {"Right Widen", 9194, vtHDist, 0, offsetof(AppSuperElevData, rightWiden), 0},
-    {"Pivot Position", 9195, SchemaEnum::Pivot_Type, kEnumProperty, offsetof(AppSuperElevData, pivot), 0},
+constexpr PropDescriptor kAppSuperElevProperties[RecAppSuperElevProp::Count] = {
+    {"Station", RS_SUPER_STATION, vtChainage, 0, offsetof(AppSuperElevData, station), 0},
+    {"Left Super", RS_LEFT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, leftSuper), 0},
+    {"Right Super", RS_RIGHT_SUPER, vtGrade, 0, offsetof(AppSuperElevData, rightSuper), 0},
+    {"Left Widen", RS_LEFT_WIDEN, vtHDist, 0, offsetof(AppSuperElevData, leftWiden), 0},
+    {"Right Widen", RS_RIGHT_WIDEN, vtHDist, 0, offsetof(AppSuperElevData, rightWiden), 0},
+    {"Pivot Position", RS_PIVOT_POSITION, SchemaEnum::Pivot_Type, kEnumProperty,
+     offsetof(AppSuperElevData, pivot), 0},
 };
-constexpr PropertyTable<kRecAppSuperElevPropCount> kAppSuperElevTable(kAppSuperElevProperties);
+constexpr auto kAppSuperElevTable = LevelTable<AppSuperElevData, kAppSuperElevProperties>();
 
 const uint32_t kSuperWidth = 17;
-const uint32_t kLeftSuperColumn = 20;
-const uint32_t kRightSuperColumn = 37;
-const uint32_t kWideningColumn = 54;
-const uint32_t kPivotColumn = 86;
 
 class CRecAppSuperElev final
     : public Record<CRecAppSuperElev,
@@ -134,28 +123,16 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        own_.station = ReadDistance(line.Field(kFirstColumn, kWholeNumberWidth), units);
-        ReadCoded(line.Field(kLeftSuperColumn, kSuperWidth), own_.leftSuper, own_.leftCode,
-                  own_.leftCodedFor);
-        ReadCoded(line.Field(kRightSuperColumn, kSuperWidth), own_.rightSuper, own_.rightCode,
-                  own_.rightCodedFor);
-        ReadNumbers(line, kWideningColumn, kWholeNumberWidth, units,
-                    {{&own_.leftWiden, LineQuantity::Distance}, {&own_.rightWiden, LineQuantity::Distance}});
-        own_.pivot = static_cast<uint32_t>(ReadEnumDigit(line.Field(kPivotColumn, 1)));
-        if (layout) layout->SetPivotPosition(static_cast<int32_t>(own_.pivot));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteWholeDistance(line, own_.station, units);
-        WriteCodedValue(line, kSuperWidth, own_.leftSuper,
-                        CurrentCode(own_.leftSuper, own_.leftCode, own_.leftCodedFor), units.IsLong());
-        WriteCodedValue(line, kSuperWidth, own_.rightSuper,
-                        CurrentCode(own_.rightSuper, own_.rightCode, own_.rightCodedFor), units.IsLong());
-        WriteWholeDistance(line, own_.leftWiden, units);
-        WriteWholeDistance(line, own_.rightWiden, units);
-        line.EnumDigit(own_.pivot);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Number(own_.station, kWholeDistance);
+        fields.Coded(own_.leftSuper, own_.leftCode, own_.leftCodedFor, Columns(kSuperWidth));
+        fields.Coded(own_.rightSuper, own_.rightCode, own_.rightCodedFor, Columns(kSuperWidth));
+        fields.Number(own_.leftWiden, kWholeDistance);
+        fields.Number(own_.rightWiden, kWholeDistance);
+        fields.EnumDigit(own_.pivot);
+        if (VVQXInfo* context = fields.ContextRead())
+            context->SetPivotPosition(static_cast<int32_t>(own_.pivot));
     }
 };
 

@@ -8,6 +8,7 @@
 //   TEMP-GRADE     grade, horizontal distance, the grade's code
 //   side slopes    cut value, its code, fill value, its code
 #include "recschema/rectemplate.h"
+#include "server/strings.h"
 
 #include "records/codedmember.h"
 #include "records/numberfields.h"
@@ -22,36 +23,35 @@ using namespace RecordClass;
 
 namespace {
 
-const uint32_t kFirstColumn = 4;
-
 // TEMP and TEMP-OFS ---------------------------------------------------------------------------
 
-const PropDescriptor kTemplateProperties[kRecTemplatePropCount] = {
-    {"Template Name", 9177, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
-    {"Point ID Type", 9018, SchemaEnum::PointID_Type, kEnumProperty,
+constexpr PropDescriptor kTemplateProperties[RecTemplateProp::Count] = {
+    {"Template Name", RS_TEMPLATE_NAME, vtString, 0, offsetof(RoadFields::NameRecordData, name), 0},
+    {"Point ID Type", RS_PT_TYPE, SchemaEnum::PointID_Type, kEnumProperty,
      offsetof(RoadFields::NameRecordData, pointIdType), 0},
 };
-constexpr PropertyTable<kRecTemplatePropCount> kTemplateTable(kTemplateProperties);
+constexpr auto kTemplateTable = LevelTable<RoadFields::NameRecordData, kTemplateProperties>();
 
 using CRecTemplate = RoadFields::NameRecord<VRecTemplate, ClassId::VRecTemplate, RecordType::RecTemplate>;
 SchemaClassRegistration gTemplate(BindingOf<CRecTemplate>(ClassId::VRecTemplate, kTemplateTable));
 
-const PropDescriptor kTemplOffsetProperties[kRecTemplOffsetPropCount] = {
-    {"Offset", 9091, vtHDist, 0, RoadFields::RowOffset<2>(toOffset), 0},
-    {"Height Difference", 9179, vtVDist, 0, RoadFields::RowOffset<2>(toHeightDifference), 0},
+constexpr PropDescriptor kTemplOffsetProperties[RecTemplOffsetProp::Count] = {
+    {"Offset", RS_OFFSET, vtHDist, 0, RoadFields::RowOffset<2>(RecTemplOffsetProp::Offset), 0},
+    {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0,
+     RoadFields::RowOffset<2>(RecTemplOffsetProp::HeightDifference), 0},
 };
-constexpr PropertyTable<kRecTemplOffsetPropCount> kTemplOffsetTable(kTemplOffsetProperties);
+constexpr auto kTemplOffsetTable = LevelTable<RoadFields::NumberRowData<2>, kTemplOffsetProperties>();
 
 using CRecTemplOffset =
-    PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset, 0,
-                                           LineQuantity::Distance, LineQuantity::Distance>,
+    PlainRecord<RoadFields::NumberRowLevel<RecBaseLevel<VRecTemplOffset>, ClassId::VRecTemplOffset,
+                                           NumberKind::Distance, NumberKind::Distance>,
                 ClassId::VRecTemplOffset, RecordType::RecTemplOffset>;
 SchemaClassRegistration gTemplOffset(BindingOf<CRecTemplOffset>(ClassId::VRecTemplOffset, kTemplOffsetTable));
 
 // TEMP-GRADE ----------------------------------------------------------------------------------
 
 // The grade's code is stored after the horizontal distance.
-struct TemplGradeData {
+struct TemplGradeData : PlainMembers {
     double grade;              // as the line gives it
     double horizontalDistance; // metres
     uint32_t gradeCode;
@@ -67,11 +67,12 @@ struct TemplGradeData {
     void KeepCodedValues() { KeepCodedValue(grade, gradeCodedFor); }
 };
 
-const PropDescriptor kTemplGradeProperties[kRecTemplGradePropCount] = {
-    {"Grade", 9181, vtGrade, 0, offsetof(TemplGradeData, grade), 0},
-    {"Horizontal Distance", 9182, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance), 0},
+constexpr PropDescriptor kTemplGradeProperties[RecTemplGradeProp::Count] = {
+    {"Grade", RS_GRADE, vtGrade, 0, offsetof(TemplGradeData, grade), 0},
+    {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0, offsetof(TemplGradeData, horizontalDistance),
+     0},
 };
-constexpr PropertyTable<kRecTemplGradePropCount> kTemplGradeTable(kTemplGradeProperties);
+constexpr auto kTemplGradeTable = LevelTable<TemplGradeData, kTemplGradeProperties>();
 
 class CRecTemplGrade final
     : public Record<CRecTemplGrade,
@@ -88,18 +89,10 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        ReadCoded(line.Field(kFirstColumn, width), own_.grade, own_.gradeCode, own_.gradeCodedFor);
-        own_.horizontalDistance = ReadDistance(line.Field(kFirstColumn + width, width), units);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        uint32_t width = units.NumberWidth();
-        WriteCodedValue(line, width, own_.grade, CurrentCode(own_.grade, own_.gradeCode, own_.gradeCodedFor),
-                        units.IsLong());
-        RecordLine::WriteDistance(line, own_.horizontalDistance, width, units);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Coded(own_.grade, own_.gradeCode, own_.gradeCodedFor, kNumberWidth);
+        fields.Number(own_.horizontalDistance, kDistance);
     }
 };
 
@@ -108,7 +101,7 @@ SchemaClassRegistration gTemplGrade(BindingOf<CRecTemplGrade>(CRecTemplGrade::kC
 // TEMP-SIDESLOPE(grade) and TEMP-SIDESLOPE(batter) ----------------------------------------------
 
 // A cut and a fill slope, each with its code.
-struct SideSlopeData {
+struct SideSlopeData : PlainMembers {
     double cut;
     uint32_t cutCode;
     double fill;
@@ -133,16 +126,16 @@ struct SideSlopeData {
     }
 };
 
-const PropDescriptor kTemplSlopeProperties[kRecTemplSlopePropCount] = {
-    {"Cut Grade", 9184, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
-    {"Fill Grade", 9185, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
+constexpr PropDescriptor kTemplSlopeProperties[RecTemplSlopeProp::Count] = {
+    {"Cut Grade", RS_CUT_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
+    {"Fill Grade", RS_FILL_GRADE, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
-constexpr PropertyTable<kRecTemplSlopePropCount> kTemplSlopeTable(kTemplSlopeProperties);
-const PropDescriptor kTemplSSlopeProperties[kRecTemplSSlopePropCount] = {
-    {"Cut Batter", 9201, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
-    {"Fill Batter", 9202, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
+constexpr auto kTemplSlopeTable = LevelTable<SideSlopeData, kTemplSlopeProperties>();
+constexpr PropDescriptor kTemplSSlopeProperties[RecTemplSSlopeProp::Count] = {
+    {"Cut Batter", RS_CUT_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, cut), 0},
+    {"Fill Batter", RS_FILL_BATTER, vtSideSlope, 0, offsetof(SideSlopeData, fill), 0},
 };
-constexpr PropertyTable<kRecTemplSSlopePropCount> kTemplSSlopeTable(kTemplSSlopeProperties);
+constexpr auto kTemplSSlopeTable = LevelTable<SideSlopeData, kTemplSSlopeProperties>();
 
 // The grade form takes the layout's number width; the batter form 17 columns in both layouts.
 const uint32_t kBatterWidth = 17;
@@ -165,23 +158,13 @@ public:
 protected:
     using SlopeBase = typename SideSlopeRecord::Record;
 
-    static uint32_t Width(const LineUnits& units) { return FixedWidth ? FixedWidth : units.NumberWidth(); }
+    static constexpr RecordLine::Width kSlopeWidth = FixedWidth ? Columns(FixedWidth) : kNumberWidth;
 
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        SlopeBase::ReadLine(line, units, layout);
+    void Line(LineFields& fields) override {
+        SlopeBase::Line(fields);
         SideSlopeData& own = this->own_;
-        uint32_t width = Width(units);
-        ReadCoded(line.Field(kFirstColumn, width), own.cut, own.cutCode, own.cutCodedFor);
-        ReadCoded(line.Field(kFirstColumn + width, width), own.fill, own.fillCode, own.fillCodedFor);
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        SlopeBase::WriteLine(line, units, layout);
-        const SideSlopeData& own = this->own_;
-        uint32_t width = Width(units);
-        WriteCodedValue(line, width, own.cut, CurrentCode(own.cut, own.cutCode, own.cutCodedFor),
-                        units.IsLong());
-        WriteCodedValue(line, width, own.fill, CurrentCode(own.fill, own.fillCode, own.fillCodedFor),
-                        units.IsLong());
+        fields.Coded(own.cut, own.cutCode, own.cutCodedFor, kSlopeWidth);
+        fields.Coded(own.fill, own.fillCode, own.fillCodedFor, kSlopeWidth);
     }
 };
 

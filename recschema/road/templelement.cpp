@@ -5,6 +5,7 @@
 // vertical distance, offset, height difference (8 bytes each), super elevation and widening
 // (4 bytes each), feature code (string).
 #include "recschema/rectemplate.h"
+#include "server/strings.h"
 
 #include "records/codedmember.h"
 #include "records/numberfields.h"
@@ -15,12 +16,11 @@
 
 using namespace RecordLine;
 using namespace RecordClass;
-using RoadFields::kWholeNumberWidth;
-using RoadFields::WriteWholeDistance;
+using RoadFields::kWholeDistance;
 
 namespace {
 
-struct TemplElementData {
+struct TemplElementData : PlainMembers {
     double grade; // as the line gives it
     uint32_t gradeCode;
     double horizontalDistance; // metres
@@ -48,25 +48,21 @@ struct TemplElementData {
     void KeepCodedValues() { KeepCodedValue(grade, gradeCodedFor); }
 };
 
-const PropDescriptor kProperties[kRecTemplElementPropCount] = {
-    {"Grade", 9181, vtGrade, 0, offsetof(TemplElementData, grade), 0},
-    {"Horizontal Distance", 9182, vtHDist, 0, offsetof(TemplElementData, horizontalDistance), 0},
-    {"Vertical Distance", 9197, vtVDist, 0, offsetof(TemplElementData, verticalDistance), 0},
-    {"Offset", 9091, vtHDist, 0, offsetof(TemplElementData, offset), 0},
-    {"Height Difference", 9179, vtVDist, 0, offsetof(TemplElementData, heightDifference), 0},
-    {"Super Elevation", 9198, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, superElevation),
-     0},
-    {"Widening", 9199, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, widening), 0},
-    {"FeatCode", 9051, vtString, 0, offsetof(TemplElementData, featureCode), 0},
+constexpr PropDescriptor kProperties[RecTemplElementProp::Count] = {
+    {"Grade", RS_GRADE, vtGrade, 0, offsetof(TemplElementData, grade), 0},
+    {"Horizontal Distance", RS_HORIZONTAL_DISTANCE, vtHDist, 0,
+     offsetof(TemplElementData, horizontalDistance), 0},
+    {"Vertical Distance", RS_VERTICAL_DISTANCE, vtVDist, 0, offsetof(TemplElementData, verticalDistance), 0},
+    {"Offset", RS_OFFSET, vtHDist, 0, offsetof(TemplElementData, offset), 0},
+    {"Height Difference", RS_HEIGHT_DIFFERENCE, vtVDist, 0, offsetof(TemplElementData, heightDifference), 0},
+    {"Super Elevation", RS_SUPER_ELEVATION, SchemaEnum::Use_Type, kEnumProperty,
+     offsetof(TemplElementData, superElevation), 0},
+    {"Widening", RS_WIDENING, SchemaEnum::Use_Type, kEnumProperty, offsetof(TemplElementData, widening), 0},
+    {"FeatCode", RS_FEAT_CODE, vtString, 0, offsetof(TemplElementData, featureCode), 0},
 };
-constexpr PropertyTable<kRecTemplElementPropCount> kTable(kProperties);
+constexpr auto kTable = LevelTable<TemplElementData, kProperties>();
 
-const uint32_t kGradeColumn = 4;
 const uint32_t kGradeWidth = 17;
-const uint32_t kLengthsColumn = 21;
-const uint32_t kSuperElevationColumn = 85;
-const uint32_t kWideningColumn = 86;
-const uint32_t kFeatureCodeColumn = 87;
 const uint32_t kFeatureCodeWidth = 16;
 
 class CRecTemplElement final
@@ -87,32 +83,21 @@ public:
     }
 
 protected:
-    void ReadLine(const LineReader& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::ReadLine(line, units, layout);
-        ReadCoded(line.Field(kGradeColumn, kGradeWidth), own_.grade, own_.gradeCode, own_.gradeCodedFor);
-        ReadNumbers(line, kLengthsColumn, kWholeNumberWidth, units,
-                    {{&own_.horizontalDistance, LineQuantity::Distance},
-                     {&own_.verticalDistance, LineQuantity::Distance},
-                     {&own_.offset, LineQuantity::Distance},
-                     {&own_.heightDifference, LineQuantity::Distance}});
-        own_.superElevation = RoadFields::ReadFlagDigit(line.Field(kSuperElevationColumn, 1));
-        own_.widening = RoadFields::ReadFlagDigit(line.Field(kWideningColumn, 1));
-        StoreText(&own_.featureCode, line.Field(kFeatureCodeColumn, kFeatureCodeWidth));
-        if (!layout) return;
-        layout->SetSuperElevation(static_cast<int32_t>(own_.superElevation));
-        layout->SetWidening(static_cast<int32_t>(own_.widening));
-    }
-    void WriteLine(LineWriter& line, const LineUnits& units, VVQXInfo* layout) override {
-        BaseLevel::WriteLine(line, units, layout);
-        WriteCodedValue(line, kGradeWidth, own_.grade,
-                        CurrentCode(own_.grade, own_.gradeCode, own_.gradeCodedFor), units.IsLong());
-        WriteWholeDistance(line, own_.horizontalDistance, units);
-        WriteWholeDistance(line, own_.verticalDistance, units);
-        WriteWholeDistance(line, own_.offset, units);
-        WriteWholeDistance(line, own_.heightDifference, units);
-        line.EnumDigit(own_.superElevation);
-        line.EnumDigit(own_.widening);
-        line.LeftAligned(TextOf(own_.featureCode), kFeatureCodeWidth);
+    void Line(LineFields& fields) override {
+        BaseLevel::Line(fields);
+        fields.Coded(own_.grade, own_.gradeCode, own_.gradeCodedFor, Columns(kGradeWidth));
+        fields.Number(own_.horizontalDistance, kWholeDistance);
+        fields.Number(own_.verticalDistance, kWholeDistance);
+        fields.Number(own_.offset, kWholeDistance);
+        fields.Number(own_.heightDifference, kWholeDistance);
+        // Flag digits: "1" no, "2" yes, "0" or a blank the null value.
+        fields.EnumDigit(own_.superElevation);
+        fields.EnumDigit(own_.widening);
+        fields.LeftText(own_.featureCode, Columns(kFeatureCodeWidth));
+        VVQXInfo* context = fields.ContextRead();
+        if (!context) return;
+        context->SetSuperElevation(static_cast<int32_t>(own_.superElevation));
+        context->SetWidening(static_cast<int32_t>(own_.widening));
     }
 };
 

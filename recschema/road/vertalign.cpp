@@ -5,6 +5,7 @@
 // Stored form after the record base: station, elevation, then the radius or length. A
 // Vertical Curve made by itself has no record type.
 #include "recschema/recvertalign.h"
+#include "server/strings.h"
 
 #include "recschema/recordtypes.h"
 #include "road/numberrow.h"
@@ -16,30 +17,31 @@ using RoadFields::RowOffset;
 
 namespace {
 
-const LineQuantity kDistance = LineQuantity::Distance;
+// The unit kinds of the rows' numbers.
+constexpr NumberKind kLength = NumberKind::Distance;
 
-const PropDescriptor kVertCurveProperties[kRecVertCurvePropCount] = {
-    {"Station", 9090, vtChainage, 0, RowOffset<2>(vcStation), 0},
-    {"Elevation", 9058, vtElev, 0, RowOffset<2>(vcElevation), 0},
+constexpr PropDescriptor kVertCurveProperties[RecVertCurveProp::Count] = {
+    {"Station", RS_STATION, vtChainage, 0, RowOffset<2>(RecVertCurveProp::Station), 0},
+    {"Elevation", RS_ELEV, vtElev, 0, RowOffset<2>(RecVertCurveProp::Elevation), 0},
 };
-constexpr PropertyTable<kRecVertCurvePropCount> kVertCurveTable(kVertCurveProperties);
+constexpr auto kVertCurveTable = LevelTable<RoadFields::NumberRowData<2>, kVertCurveProperties>();
 
-const PropDescriptor kCircVCProperties[kRecCircVCPropCount] = {
-    {"Radius", 9155, vtHDist, 0, RowOffset<1>(ccRadius), 0},
+constexpr PropDescriptor kCircVCProperties[RecCircVCProp::Count] = {
+    {"Radius", RS_RADIUS, vtHDist, 0, RowOffset<1>(RecCircVCProp::Radius), 0},
 };
-constexpr PropertyTable<kRecCircVCPropCount> kCircVCTable(kCircVCProperties);
+constexpr auto kCircVCTable = LevelTable<RoadFields::NumberRowData<1>, kCircVCProperties>();
 
-const PropDescriptor kParabVCProperties[kRecParabVCPropCount] = {
-    {"Length", 9171, vtHDist, 0, RowOffset<1>(pcLength), 0},
+constexpr PropDescriptor kParabVCProperties[RecParabVCProp::Count] = {
+    {"Length", RS_LENGTH, vtHDist, 0, RowOffset<1>(RecParabVCProp::Length), 0},
 };
-constexpr PropertyTable<kRecParabVCPropCount> kParabVCTable(kParabVCProperties);
+constexpr auto kParabVCTable = LevelTable<RoadFields::NumberRowData<1>, kParabVCProperties>();
 
 // The curve's level: station and elevation, for the curve itself and every record on it.
 template <class I>
-using VertCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecVertCurve, 0, kDistance, kDistance>;
+using VertCurveLevel = NumberRowLevel<RecBaseLevel<I>, ClassId::VRecVertCurve, kLength, kLength>;
 // The level of a curve's third number, after the station and the elevation.
 template <class I, uint32_t LevelId>
-using ThirdValueLevel = NumberRowLevel<VertCurveLevel<I>, LevelId, 2, kDistance>;
+using ThirdValueLevel = NumberRowLevel<VertCurveLevel<I>, LevelId, kLength>;
 
 using CRecVertCurve = PlainRecord<VertCurveLevel<VRecVertCurve>, ClassId::VRecVertCurve, 0>;
 using CRecVertAlign =

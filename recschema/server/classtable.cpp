@@ -8,91 +8,102 @@
 //
 // Factories, property tables and metaclass places come from the class files (registration.h).
 #include "server/registration.h"
+#include "server/strings.h"
 
 namespace {
 
 // The class id, base, interface name and description string id of each row; the rest is
 // bound by the class files.
 #define SCHEMA_ROW(Name, Base, Description)                                                                  \
-    { ClassId::Name, 0, ClassId::Base, 0, #Name, Description, 0, nullptr, nullptr, 0 }
+    DescribeClass(ClassId::Name, ClassId::Base, #Name, Description, nullptr)
 
 ClassDescriptor gClassDescriptors[kSchemaClassCount] = {
     SCHEMA_ROW(VFBList, VSchemaContainer, 0),
     SCHEMA_ROW(VFieldBook, VSchemaObject, 0),
     SCHEMA_ROW(VMruString, VSchemaObject, 0),
-    SCHEMA_ROW(VMru, VSchemaContainer, 9082), // "MRU"
+    SCHEMA_ROW(VMru, VSchemaContainer, RS_MRU), // "MRU"
     SCHEMA_ROW(VNEEBase, VRecBase, 0),
     SCHEMA_ROW(VProject, VSchemaContainer, 0),
     SCHEMA_ROW(VPointList, VSchemaContainer, 0),
     SCHEMA_ROW(VRawDataList, VSchemaContainer, 0),
-    SCHEMA_ROW(VRecLLHStation, VRecBase, 9395),        // "LLHStn - Local Datum Station"
-    SCHEMA_ROW(VRecAtmosphere, VRecBase, 9040),        // "ATMOS - Environment"
-    SCHEMA_ROW(VRecBase, VSchemaObject, 9005),         // "RecBase"
-    SCHEMA_ROW(VRecBackBearing, VRecBase, 9045),       // "BKB - Back bearing details"
-    SCHEMA_ROW(VRecCollimation, VRecBase, 9048),       // "COL - Collimation values"
-    SCHEMA_ROW(VRecGPSAntenna, VRecBase, 9125),        // "ANTHT - GPS Antenna Height"
-    SCHEMA_ROW(VRecGPSHorizAdj, VRecBase, 9126),       // "HORZADJ - GPS Horizontal Adjust"
-    SCHEMA_ROW(VRecGPSInst, VRecBase, 9145),           // "GPSINSTR - GPS Instrument"
-    SCHEMA_ROW(VRecGPSObs, VRecBase, 9122),            // "GOBS - GPS Observation"
-    SCHEMA_ROW(VRecGPSPosition, VRecPosition, 9124),   // "GPOS - GPS Position"
-    SCHEMA_ROW(VRecGPSProj, VRecBase, 9137),           // "PROJ - GPS Projection"
-    SCHEMA_ROW(VRecGPS, VRecBase, 9052),               // "GPS - Global Positioning System"
-    SCHEMA_ROW(VRecGPSRedMeas, VRecReducedMeas, 9123), // "GRED - GPS Reduced Measurements"
-    SCHEMA_ROW(VRecGPSRObs, VRecBase, 9320),           // "GROBS - GPS Raw Observation"
-    SCHEMA_ROW(VRecGPSStation, VNEEBase, 9114),        // "GSTN - GPS Station"
-    SCHEMA_ROW(VRecGPSVertAdj, VRecBase, 9132),        // "VERTADJ - GPS Vert. Adjustment"
-    SCHEMA_ROW(VRecHorizAlign, VRecBase, 9157),        // "HORZ ALIGN - Horizontal align"
-    SCHEMA_ROW(VRecHorizArc, VRecHorizCurve, 9165),    // "HORZ ARC - Horizontal arc"
-    SCHEMA_ROW(VRecHorizCurve, VRecBase, 9164),        // "Horizontal Curve"
-    SCHEMA_ROW(VRecHeader, VRecBase, 9016),            // "Header Record"
-    SCHEMA_ROW(VRecHorizPoint, VRecBase, 9162),        // "HORZ POINT - Horizontal point"
-    SCHEMA_ROW(VRecHorizSpiral, VRecHorizCurve, 9166), // "HORZ SPIRAL - Horizontal spiral"
-    SCHEMA_ROW(VRecHorizStrt, VRecBase, 9163),         // "HORZ STRAIGHT - Horiz. straight"
-    SCHEMA_ROW(VRecInstrument, VRecBase, 9035),        // "INSTR - Instrument details"
-    SCHEMA_ROW(VRecJob, VRecBase, 9024),               // "JOB - Job Identifier"
-    SCHEMA_ROW(VRecLevelElev, VRecBase, 9099),         // "LELEV - Level Elevation"
-    SCHEMA_ROW(VRecLevelInst, VRecBase, 9081),         // "LINSTR - Level Instrument"
-    SCHEMA_ROW(VRecLevelObs1, VRecBase, 9104),         // "LOBS1W - Level Observation 1 Wire"
-    SCHEMA_ROW(VRecLevelObs3, VRecLevelObs1, 9110),    // "LOBS3W - Level Observation 3 Wire"
-    SCHEMA_ROW(VRecLocalLLH, VRecBase, 9402),          // "LocalLLH - Local Datum LatLong"
-    SCHEMA_ROW(VRecLevelOffset, VRecBase, 9113),       // "OFFSET - Level Offset"
-    SCHEMA_ROW(VRecLevelStn, VRecBase, 9100),          // "LSTN - Level Station"
-    SCHEMA_ROW(VRecNote, VRecBase, 9037),              // "NOTE"
-    SCHEMA_ROW(VRecObservation, VRecBase, 9054),       // "OBS - Observation"
-    SCHEMA_ROW(VRecObservationMC, VRecBase, 9331),     // "OBS MC - Measured and Corrected"
-    SCHEMA_ROW(VRecPosition, VNEEBase, 9060),          // "POS - Coordinates"
-    SCHEMA_ROW(VRecRoadCheck, VRecBase, 9097),         // "RCHK - Road check"
-    SCHEMA_ROW(VRecReducedMeas, VRecBase, 9071),       // "RED - Reduced measurements"
-    SCHEMA_ROW(VRecRoadName, VRecBase, 9098),          // "ROAD - Road Name"
-    SCHEMA_ROW(VRecRoadPosition, VRecPosition, 9093),  // "RPOS - Road position"
-    SCHEMA_ROW(VRecRoadStation, VRecStation, 9089),    // "RSTN - Road station"
-    SCHEMA_ROW(VRecScale, VRecBase, 9068),             // "SCALE - Scale factor"
-    SCHEMA_ROW(VRecSetObservations, VRecBase, 9077),   // "SET - Set of Observations"
-    SCHEMA_ROW(VRecAppSuperElev, VRecBase, 9189),      // "APPLY SUPER - Apply super-elev."
-    SCHEMA_ROW(VRecDefSuperElev, VRecBase, 9186),      // "DEFINE SUPER - Define super-elev."
-    SCHEMA_ROW(VRecStation, VNEEBase, 9061),           // "STN - Station details"
-    SCHEMA_ROW(VRecTemplElement, VRecBase, 9196),      // "TEMP-ELEMENT - Template element"
-    SCHEMA_ROW(VRecTemplate, VRecBase, 9176),          // "TEMP - Template"
-    SCHEMA_ROW(VRecTemplGrade, VRecBase, 9180),        // "TEMP-GRADE - Template grade"
-    SCHEMA_ROW(VRecTarget, VRecBase, 9063),            // "TARGET - Target details"
-    SCHEMA_ROW(VRecTemplOffset, VRecBase, 9178),       // "TEMP-OFS - Template offset"
-    SCHEMA_ROW(VRecTemplSlope, VRecBase, 9183),        // "TEMP-SIDESLOPE(grade)"
-    SCHEMA_ROW(VRecTemplSSlope, VRecBase, 9200),       // "TEMP-SIDESLOPE(batter)"
-    SCHEMA_ROW(VRecUserDefined, VRecBase, 9375),       // "User Defined"
-    SCHEMA_ROW(VRecVertAlign, VRecVertCurve, 9168),    // "VERT ALIGN - Vertical align"
-    SCHEMA_ROW(VRecCircVC, VRecVertCurve, 9169),       // "CIRCULAR VC - Vert. circular"
-    SCHEMA_ROW(VRecVertCurve, VRecBase, 9167),         // "Vertical Curve"
-    SCHEMA_ROW(VRecParabVC, VRecVertCurve, 9170),      // "PARABOLIC VC - Vert. parabolic"
-    SCHEMA_ROW(VRecVertPoint, VRecVertCurve, 9172),    // "VERT POINT - Vertical point"
-    SCHEMA_ROW(VRecWGS84LLH, VRecBase, 9401),          // "WGS84LLH - WGS84 LatLong"
-    SCHEMA_ROW(VRecTransform, VRecBase, 9403),         // "XFORM - Transformation"
-    SCHEMA_ROW(VRecCrossSect, VRecBase, 9173),         // "XSEC - Cross section"
-    SCHEMA_ROW(VRedCoord, VRecBase, 9065),             // "Red"
+    SCHEMA_ROW(VRecLLHStation, VRecBase, RS_LLHSTN_LOCAL_DATUM_STATION), // "LLHStn - Local Datum Station"
+    SCHEMA_ROW(VRecAtmosphere, VRecBase, RS_ATMOS_ENVIRONMENT),          // "ATMOS - Environment"
+    SCHEMA_ROW(VRecBase, VSchemaObject, RS_RECBASE),                     // "RecBase"
+    SCHEMA_ROW(VRecBackBearing, VRecBase, RS_BKB_BACK_BEARING_DETAILS),  // "BKB - Back bearing details"
+    SCHEMA_ROW(VRecCollimation, VRecBase, RS_COL_COLLIMATION_VALUES),    // "COL - Collimation values"
+    SCHEMA_ROW(VRecGPSAntenna, VRecBase, RS_ANTHT_GPS_ANTENNA_HEIGHT),   // "ANTHT - GPS Antenna Height"
+    SCHEMA_ROW(VRecGPSHorizAdj, VRecBase,
+               RS_HORZADJ_GPS_HORIZONTAL_ADJUST),                    // "HORZADJ - GPS Horizontal Adjust"
+    SCHEMA_ROW(VRecGPSInst, VRecBase, RS_GPSINSTR_GPS_INSTRUMENT),   // "GPSINSTR - GPS Instrument"
+    SCHEMA_ROW(VRecGPSObs, VRecBase, RS_GOBS_GPS_OBSERVATION),       // "GOBS - GPS Observation"
+    SCHEMA_ROW(VRecGPSPosition, VRecPosition, RS_GPOS_GPS_POSITION), // "GPOS - GPS Position"
+    SCHEMA_ROW(VRecGPSProj, VRecBase, RS_PROJ_GPS_PROJECTION),       // "PROJ - GPS Projection"
+    SCHEMA_ROW(VRecGPS, VRecBase, RS_GPS_GLOBAL_POSITIONING_SYSTEM), // "GPS - Global Positioning System"
+    SCHEMA_ROW(VRecGPSRedMeas, VRecReducedMeas,
+               RS_GRED_GPS_REDUCED_MEASUREMENTS),                         // "GRED - GPS Reduced Measurements"
+    SCHEMA_ROW(VRecGPSRObs, VRecBase, RS_GROBS_GPS_RAW_OBSERVATION),      // "GROBS - GPS Raw Observation"
+    SCHEMA_ROW(VRecGPSStation, VNEEBase, RS_GSTN_GPS_STATION),            // "GSTN - GPS Station"
+    SCHEMA_ROW(VRecGPSVertAdj, VRecBase, RS_VERTADJ_GPS_VERT_ADJUSTMENT), // "VERTADJ - GPS Vert. Adjustment"
+    SCHEMA_ROW(VRecHorizAlign, VRecBase, RS_HORZ_ALIGN_HORIZONTAL_ALIGN), // "HORZ ALIGN - Horizontal align"
+    SCHEMA_ROW(VRecHorizArc, VRecHorizCurve, RS_HORZ_ARC_HORIZONTAL_ARC), // "HORZ ARC - Horizontal arc"
+    SCHEMA_ROW(VRecHorizCurve, VRecBase, RS_HORIZONTAL_CURVE),            // "Horizontal Curve"
+    SCHEMA_ROW(VRecHeader, VRecBase, RS_HEADER_RECORD),                   // "Header Record"
+    SCHEMA_ROW(VRecHorizPoint, VRecBase, RS_HORZ_POINT_HORIZONTAL_POINT), // "HORZ POINT - Horizontal point"
+    SCHEMA_ROW(VRecHorizSpiral, VRecHorizCurve,
+               RS_HORZ_SPIRAL_HORIZONTAL_SPIRAL),                         // "HORZ SPIRAL - Horizontal spiral"
+    SCHEMA_ROW(VRecHorizStrt, VRecBase, RS_HORZ_STRAIGHT_HORIZ_STRAIGHT), // "HORZ STRAIGHT - Horiz. straight"
+    SCHEMA_ROW(VRecInstrument, VRecBase, RS_INSTR_INSTRUMENT_DETAILS),    // "INSTR - Instrument details"
+    SCHEMA_ROW(VRecJob, VRecBase, RS_JOB_JOB_IDENTIFIER),                 // "JOB - Job Identifier"
+    SCHEMA_ROW(VRecLevelElev, VRecBase, RS_LELEV_LEVEL_ELEVATION),        // "LELEV - Level Elevation"
+    SCHEMA_ROW(VRecLevelInst, VRecBase, RS_LINSTR_LEVEL_INSTRUMENT),      // "LINSTR - Level Instrument"
+    SCHEMA_ROW(VRecLevelObs1, VRecBase,
+               RS_LOBS1W_LEVEL_OBSERVATION_1_WIRE), // "LOBS1W - Level Observation 1 Wire"
+    SCHEMA_ROW(VRecLevelObs3, VRecLevelObs1,
+               RS_LOBS3W_LEVEL_OBSERVATION_3_WIRE), // "LOBS3W - Level Observation 3 Wire"
+    SCHEMA_ROW(VRecLocalLLH, VRecBase, RS_LOCALLLH_LOCAL_DATUM_LATLONG), // "LocalLLH - Local Datum LatLong"
+    SCHEMA_ROW(VRecLevelOffset, VRecBase, RS_OFFSET_LEVEL_OFFSET),       // "OFFSET - Level Offset"
+    SCHEMA_ROW(VRecLevelStn, VRecBase, RS_LSTN_LEVEL_STATION),           // "LSTN - Level Station"
+    SCHEMA_ROW(VRecNote, VRecBase, RS_NOTE_RECORD),                      // "NOTE"
+    SCHEMA_ROW(VRecObservation, VRecBase, RS_OBS_OBSERVATION),           // "OBS - Observation"
+    SCHEMA_ROW(VRecObservationMC, VRecBase,
+               RS_OBS_MC_MEASURED_AND_CORRECTED),                       // "OBS MC - Measured and Corrected"
+    SCHEMA_ROW(VRecPosition, VNEEBase, RS_POS_COORDINATES),             // "POS - Coordinates"
+    SCHEMA_ROW(VRecRoadCheck, VRecBase, RS_RCHK_ROAD_CHECK),            // "RCHK - Road check"
+    SCHEMA_ROW(VRecReducedMeas, VRecBase, RS_RED_REDUCED_MEASUREMENTS), // "RED - Reduced measurements"
+    SCHEMA_ROW(VRecRoadName, VRecBase, RS_ROAD_ROAD_NAME),              // "ROAD - Road Name"
+    SCHEMA_ROW(VRecRoadPosition, VRecPosition, RS_RPOS_ROAD_POSITION),  // "RPOS - Road position"
+    SCHEMA_ROW(VRecRoadStation, VRecStation, RS_RSTN_ROAD_STATION),     // "RSTN - Road station"
+    SCHEMA_ROW(VRecScale, VRecBase, RS_SCALE_SCALE_FACTOR),             // "SCALE - Scale factor"
+    SCHEMA_ROW(VRecSetObservations, VRecBase, RS_SET_SET_OF_OBSERVATIONS), // "SET - Set of Observations"
+    SCHEMA_ROW(VRecAppSuperElev, VRecBase,
+               RS_APPLY_SUPER_APPLY_SUPER_ELEV), // "APPLY SUPER - Apply super-elev."
+    SCHEMA_ROW(VRecDefSuperElev, VRecBase,
+               RS_DEFINE_SUPER_DEFINE_SUPER_ELEV),             // "DEFINE SUPER - Define super-elev."
+    SCHEMA_ROW(VRecStation, VNEEBase, RS_STN_STATION_DETAILS), // "STN - Station details"
+    SCHEMA_ROW(VRecTemplElement, VRecBase,
+               RS_TEMP_ELEMENT_TEMPLATE_ELEMENT),                       // "TEMP-ELEMENT - Template element"
+    SCHEMA_ROW(VRecTemplate, VRecBase, RS_TEMP_TEMPLATE),               // "TEMP - Template"
+    SCHEMA_ROW(VRecTemplGrade, VRecBase, RS_TEMP_GRADE_TEMPLATE_GRADE), // "TEMP-GRADE - Template grade"
+    SCHEMA_ROW(VRecTarget, VRecBase, RS_TARGET_TARGET_DETAILS),         // "TARGET - Target details"
+    SCHEMA_ROW(VRecTemplOffset, VRecBase, RS_TEMP_OFS_TEMPLATE_OFFSET), // "TEMP-OFS - Template offset"
+    SCHEMA_ROW(VRecTemplSlope, VRecBase, RS_TEMP_SIDESLOPE_GRADE),      // "TEMP-SIDESLOPE(grade)"
+    SCHEMA_ROW(VRecTemplSSlope, VRecBase, RS_TEMP_SIDESLOPE_BATTER),    // "TEMP-SIDESLOPE(batter)"
+    SCHEMA_ROW(VRecUserDefined, VRecBase, RS_USER_DEFINED),             // "User Defined"
+    SCHEMA_ROW(VRecVertAlign, VRecVertCurve, RS_VERT_ALIGN_VERTICAL_ALIGN), // "VERT ALIGN - Vertical align"
+    SCHEMA_ROW(VRecCircVC, VRecVertCurve, RS_CIRCULAR_VC_VERT_CIRCULAR),    // "CIRCULAR VC - Vert. circular"
+    SCHEMA_ROW(VRecVertCurve, VRecBase, RS_VERTICAL_CURVE),                 // "Vertical Curve"
+    SCHEMA_ROW(VRecParabVC, VRecVertCurve,
+               RS_PARABOLIC_VC_VERT_PARABOLIC), // "PARABOLIC VC - Vert. parabolic"
+    SCHEMA_ROW(VRecVertPoint, VRecVertCurve, RS_VERT_POINT_VERTICAL_POINT), // "VERT POINT - Vertical point"
+    SCHEMA_ROW(VRecWGS84LLH, VRecBase, RS_WGS84LLH_WGS84_LATLONG),          // "WGS84LLH - WGS84 LatLong"
+    SCHEMA_ROW(VRecTransform, VRecBase, RS_XFORM_TRANSFORMATION),           // "XFORM - Transformation"
+    SCHEMA_ROW(VRecCrossSect, VRecBase, RS_XSEC_CROSS_SECTION),             // "XSEC - Cross section"
+    SCHEMA_ROW(VRedCoord, VRecBase, RS_RED),                                // "Red"
     SCHEMA_ROW(VVantorSchema, VObject, 0),
     SCHEMA_ROW(VSchemaContainer, VDBContainer, 0),
     SCHEMA_ROW(VSchemaObject, VDBObject, 0),
-    SCHEMA_ROW(VVQXInfo, VObject, 9066),        // "VQXInfo"
-    SCHEMA_ROW(VViewInfo, VSchemaObject, 9368), // "ViewInfo"
+    SCHEMA_ROW(VVQXInfo, VObject, RS_VQXINFO),         // "VQXInfo"
+    SCHEMA_ROW(VViewInfo, VSchemaObject, RS_VIEWINFO), // "ViewInfo"
     SCHEMA_ROW(VViewList, VSchemaContainer, 0),
 };
 

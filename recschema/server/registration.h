@@ -11,6 +11,7 @@
 // Writing a record class: see base/recbase.h.
 #pragma once
 
+#include "objserver/classdescription.h"
 #include "objserver/objserver.h"
 
 #include <stddef.h>
@@ -28,16 +29,15 @@ ClassServerInfo* FillSchemaClassServerInfo(ClassServerInfo* info);
 // The module whose string table holds the schema's labels.
 HINSTANCE SchemaModule();
 
-// A class's property descriptors as the list of pointers the class descriptor refers to.
-template <size_t N>
-struct PropertyTable {
-    const PropDescriptor* list[N];
-    constexpr explicit PropertyTable(const PropDescriptor (&properties)[N]) : list() {
-        for (size_t i = 0; i < N; ++i)
-            list[i] = &properties[i];
-    }
-    static constexpr uint16_t Count() { return static_cast<uint16_t>(N); }
-};
+// A level's property table, its rows checked against the level's data block at compile time
+// (every row named, every offset inside the block):
+//   constexpr auto kTargetTable = LevelTable<TargetData, kTargetDescriptors>();
+template <class Data, const auto& Rows>
+constexpr auto LevelTable() {
+    constexpr size_t kRows = sizeof(Rows) / sizeof(Rows[0]);
+    static_assert(RowsFitBlock(Rows, sizeof(Data)), "a row without a name or outside its data block");
+    return PropertyTable<kRows>(Rows);
+}
 
 struct SchemaClassBinding {
     uint32_t classId;

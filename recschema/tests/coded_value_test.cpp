@@ -1,6 +1,5 @@
 // Coded grade, slope and super-elevation fields: reading, writing and the round trip.
 #include "line/codedvalue.h"
-#include "line/nullreal.h"
 
 #include <gtest/gtest.h>
 

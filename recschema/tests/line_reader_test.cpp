@@ -1,6 +1,5 @@
 // Cutting fields from a record line and reading them by kind.
 #include "line/linereader.h"
-#include "line/nullreal.h"
 
 #include <gtest/gtest.h>
 
@@ -105,13 +104,27 @@ struct NumberCase {
 const double kNull = NullReal();
 
 const NumberCase kNumbers[] = {
-    {"  12.5    ", 12.5}, {"100.5     ", 100.5}, {"1234.5679 ", 1234.5679}, {"-0.0010", -0.001},
-    {"+.5", 0.5},         {"7.", 7.0},           {"1e3", 1000.0},           {"2.5E-2", 0.025},
-    {"12e", 12.0},                          // no exponent digits: the number ends before the "e"
-    {"12.5abc", 12.5},    {"  abc  ", 0.0}, // text that is no number is 0, not null
-    {"-", 0.0},           {"inf", 0.0},     // only plain decimal text is a number
-    {"nan", 0.0},         {"0x10", 0.0},         {"          ", kNull},     {"", kNull},
+    {"  12.5    ", 12.5},
+    {"100.5     ", 100.5},
+    {"1234.5679 ", 1234.5679},
+    {"-0.0010", -0.001},
+    {"+.5", 0.5},
+    {"7.", 7.0},
+    {"1e3", 1000.0},
+    {"2.5E-2", 0.025},
+    {"12e", 12.0}, // no exponent digits: the number ends before the "e"
+    {"12.5abc", 12.5},
+    {"  abc  ", 0.0}, // text that is no number is 0, not null
+    {"-", 0.0},
+    {"inf", 0.0}, // only plain decimal text is a number
+    {"nan", 0.0},
+    {"0x10", 0.0},
+    {"          ", kNull},
+    {"", kNull},
     {" \r\n", kNull},
+    {"1e309", 0.0},
+    {"-1e309", 0.0},
+    {"2e308", 0.0}, // beyond a double: no number
 };
 
 TEST(LineReader, NumbersAndTheirNull) {

@@ -1,11 +1,12 @@
 // Writing record line fields, the line's units, and the bound on the caller's buffer.
 #include "line/lineunits.h"
 #include "line/linewriter.h"
-#include "line/nullreal.h"
+#include "line/linereader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <math.h>
 #include <string>
 #include <string.h>
 
@@ -48,6 +49,8 @@ const FieldCase kFields[] = {
     {"number wider than its field", [](LineWriter& w) { w.Number(-12345678.1234, 10); }, "-12345678.",
      "-12345678."},
     {"null number", [](LineWriter& w) { w.Number(NullReal(), 10); }, "          ", "          "},
+    {"infinite number", [](LineWriter& w) { w.Number(HUGE_VAL, 10); }, "          ", "          "},
+    {"not a number", [](LineWriter& w) { w.Number(-NAN, 10); }, "          ", "          "},
     {"enumeration digit", [](LineWriter& w) { w.EnumDigit(2); }, "3", "3"},
     {"null enumeration digit", [](LineWriter& w) { w.EnumDigit(0xFFFFFFFF); }, "0", "0"},
     {"zero-padded integer", [](LineWriter& w) { w.Printf("%05d", -1); }, "-0001", "-0001"},
@@ -159,6 +162,18 @@ TEST(LineUnits, ConversionsBetweenLineAndInternalUnits) {
 
     EXPECT_TRUE(IsNullReal(FromLine(LineQuantity::Distance, NullReal(), usFeet)));
     EXPECT_TRUE(IsNullReal(ToLine(LineQuantity::Angle, NullReal(), angles)));
+}
+
+// A line value whose internal value a double cannot hold reads as 0 (1e308 inches of mercury
+// are 2.54e309 mmHg); the other way an overflow stays infinite, for the writer to blank.
+TEST(LineUnits, OverflowInTheInternalUnit) {
+    LineUnits units;
+    units.pressureUnit = 1;
+    units.distanceUnit = 1;
+    EXPECT_EQ(FromLine(LineQuantity::Pressure, 1e308, units), 0.0);
+    EXPECT_NEAR(FromLine(LineQuantity::Pressure, 1e300, units), 2.54e301, 1e286);
+    EXPECT_TRUE(isinf(ToLine(LineQuantity::Distance, 1e308, units)));
+    EXPECT_TRUE(WritesAsNull(ToLine(LineQuantity::Distance, 1e308, units)));
 }
 
 TEST(LineUnits, LayoutWidths) {

@@ -74,11 +74,14 @@ TEST(NEEBase, LinesInBothLayoutsAndOrders) {
         ASSERT_NE(record, nullptr);
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, c.coordOrder, c.distanceUnit);
         record->ParseLine(c.line.c_str(), layout.get());
-        EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, neReducedPointId), c.pointId) << c.what;
-        EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, nePointId), c.pointId) << c.what;
-        ExpectMetres(GetReal(record.get(), ClassId::VNEEBase, neNorthing), c.northing, c.what, "northing");
-        ExpectMetres(GetReal(record.get(), ClassId::VNEEBase, neEasting), c.easting, c.what, "easting");
-        ExpectMetres(GetReal(record.get(), ClassId::VNEEBase, neElevation), c.elevation, c.what, "elevation");
+        EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, NEEBaseProp::ReducedPointId), c.pointId) << c.what;
+        EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, NEEBaseProp::PointId), c.pointId) << c.what;
+        ExpectMetres(GetReal(record.get(), ClassId::VNEEBase, NEEBaseProp::Northing), c.northing, c.what,
+                     "northing");
+        ExpectMetres(GetReal(record.get(), ClassId::VNEEBase, NEEBaseProp::Easting), c.easting, c.what,
+                     "easting");
+        ExpectMetres(GetReal(record.get(), ClassId::VNEEBase, NEEBaseProp::Elevation), c.elevation, c.what,
+                     "elevation");
         EXPECT_EQ(rstest::Format(record.get(), layout.get()), c.line) << c.what;
     }
 }
@@ -89,7 +92,7 @@ TEST(NEEBase, FeetWrittenBackInTheFieldWidth) {
         rstest::Owned<VRecBase> record = rstest::Create<VRecBase>(ClassId::VNEEBase);
         rstest::Owned<VVQXInfo> layout = rstest::Layout(vqxType, 0, 1);
         double metres = 3.81;
-        SvrSetPropValue(record.get(), ClassId::VNEEBase, neNorthing, &metres);
+        SvrSetPropValue(record.get(), ClassId::VNEEBase, NEEBaseProp::Northing, &metres);
         std::string line = rstest::Format(record.get(), layout.get());
         size_t column = vqxType == 1 ? 20 : 8;
         EXPECT_EQ(line.substr(column, vqxType == 1 ? 16 : 10),
@@ -103,11 +106,11 @@ TEST(NEEBase, FormatWritesTheRecordedId) {
     rstest::Owned<VRecBase> record = rstest::Create<VRecBase>(ClassId::VNEEBase);
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     record->ParseLine(("05  " + Right("12", 4) + Left("100.5000", 10)).c_str(), layout.get());
-    rstest::SetText(record.get(), ClassId::VNEEBase, neReducedPointId, "1012");
-    EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, nePointId), "12");
+    rstest::SetText(record.get(), ClassId::VNEEBase, NEEBaseProp::ReducedPointId, "1012");
+    EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, NEEBaseProp::PointId), "12");
     EXPECT_EQ(rstest::Format(record.get(), layout.get()), "05    12" + Left("100.5000", 10) + Left("", 20));
 
-    rstest::SetText(record.get(), ClassId::VNEEBase, nePointId, "12345");
+    rstest::SetText(record.get(), ClassId::VNEEBase, NEEBaseProp::PointId, "12345");
     EXPECT_EQ(rstest::Format(record.get(), layout.get()), "05  12345" + Left("100.5000", 10) + Left("", 20));
     rstest::Owned<VVQXInfo> longLayout = rstest::Layout(1);
     EXPECT_EQ(rstest::Format(record.get(), longLayout.get()),
@@ -118,29 +121,29 @@ TEST(NEEBase, FormatWritesTheRecordedId) {
 TEST(NEEBase, ShortLineGivesNullsAndEmptyIds) {
     rstest::Owned<VRecBase> record = rstest::Create<VRecBase>(ClassId::VNEEBase);
     record->ParseLine("05  ", nullptr);
-    EXPECT_EQ(rstest::GetInt(record.get(), ClassId::VRecBase, rbRecordType), 5);
-    EXPECT_EQ(GetText(record.get(), ClassId::VRecBase, rbDerivationCode), "  ");
-    EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, nePointId), "");
-    EXPECT_TRUE(isnan(GetReal(record.get(), ClassId::VNEEBase, neNorthing)));
-    EXPECT_TRUE(isnan(GetReal(record.get(), ClassId::VNEEBase, neElevation)));
+    EXPECT_EQ(rstest::GetInt(record.get(), ClassId::VRecBase, RecBaseProp::RecordType), 5);
+    EXPECT_EQ(GetText(record.get(), ClassId::VRecBase, RecBaseProp::DerivationCode), "  ");
+    EXPECT_EQ(GetText(record.get(), ClassId::VNEEBase, NEEBaseProp::PointId), "");
+    EXPECT_TRUE(isnan(GetReal(record.get(), ClassId::VNEEBase, NEEBaseProp::Northing)));
+    EXPECT_TRUE(isnan(GetReal(record.get(), ClassId::VNEEBase, NEEBaseProp::Elevation)));
     // Text that is no number reads as 0, not as null.
     record->ParseLine(("05  " + Left("", 4) + "   abc    ").c_str(), nullptr);
-    EXPECT_EQ(GetReal(record.get(), ClassId::VNEEBase, neNorthing), 0.0);
+    EXPECT_EQ(GetReal(record.get(), ClassId::VNEEBase, NEEBaseProp::Northing), 0.0);
 }
 
 TEST(NEEBase, NewRecordAndCopy) {
     rstest::Owned<VRecBase> source = rstest::Create<VRecBase>(ClassId::VNEEBase);
     rstest::Owned<VRecBase> target = rstest::Create<VRecBase>(ClassId::VNEEBase);
     ASSERT_TRUE(source && target);
-    EXPECT_EQ(GetText(target.get(), ClassId::VNEEBase, nePointId), "<null>");
-    EXPECT_TRUE(isnan(GetReal(target.get(), ClassId::VNEEBase, neEasting)));
+    EXPECT_EQ(GetText(target.get(), ClassId::VNEEBase, NEEBaseProp::PointId), "<null>");
+    EXPECT_TRUE(isnan(GetReal(target.get(), ClassId::VNEEBase, NEEBaseProp::Easting)));
     EXPECT_EQ(rstest::Format(target.get(), nullptr), "00  " + Left("", 34));
 
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1, 0, 0);
     source->ParseLine(kLines[2].line.c_str(), layout.get());
     EXPECT_TRUE(target->Copy(source.get()));
     EXPECT_EQ(rstest::Format(target.get(), layout.get()), kLines[2].line);
-    EXPECT_EQ(GetText(target.get(), ClassId::VNEEBase, neReducedPointId), "STN-0012");
+    EXPECT_EQ(GetText(target.get(), ClassId::VNEEBase, NEEBaseProp::ReducedPointId), "STN-0012");
 }
 
 } // namespace

@@ -47,9 +47,11 @@ TEST(RecNote, ParseLine) {
         ASSERT_NE(note, nullptr);
         rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
         note->ParseLine(c.line.c_str(), layout.get());
-        EXPECT_EQ(GetInt(note.get(), ClassId::VRecBase, rbRecordType), c.recordType) << c.what;
-        EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, rbDerivationCode), c.derivationCode) << c.what;
-        EXPECT_EQ(GetText(note.get(), ClassId::VRecNote, rnNote), c.note ? c.note : std::string(60, 'x'))
+        EXPECT_EQ(GetInt(note.get(), ClassId::VRecBase, RecBaseProp::RecordType), c.recordType) << c.what;
+        EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, RecBaseProp::DerivationCode), c.derivationCode)
+            << c.what;
+        EXPECT_EQ(GetText(note.get(), ClassId::VRecNote, RecNoteProp::Note),
+                  c.note ? c.note : std::string(60, 'x'))
             << c.what;
     }
 }
@@ -75,11 +77,12 @@ TEST(RecNote, FormatLineInBothLayouts) {
         for (int32_t vqxType : {0, 1}) {
             rstest::Owned<VRecBase> note = NewNote();
             ASSERT_NE(note, nullptr);
-            if (c.note != "<null>") rstest::SetText(note.get(), ClassId::VRecNote, rnNote, c.note.c_str());
+            if (c.note != "<null>")
+                rstest::SetText(note.get(), ClassId::VRecNote, RecNoteProp::Note, c.note.c_str());
             if (c.derivationCode)
-                rstest::SetText(note.get(), ClassId::VRecBase, rbDerivationCode, c.derivationCode);
+                rstest::SetText(note.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, c.derivationCode);
             if (c.recordType >= 0)
-                SvrSetPropValue(note.get(), ClassId::VRecBase, rbRecordType, &c.recordType);
+                SvrSetPropValue(note.get(), ClassId::VRecBase, RecBaseProp::RecordType, &c.recordType);
             rstest::Owned<VVQXInfo> layout = rstest::Layout(vqxType);
             EXPECT_EQ(rstest::Format(note.get(), layout.get()), c.line) << c.what << ", layout " << vqxType;
         }
@@ -90,7 +93,7 @@ TEST(RecNote, FormatLineInBothLayouts) {
 TEST(RecNote, LongNoteReadsBackCut) {
     rstest::Owned<VRecBase> note = NewNote();
     note->ParseLine(("13  " + std::string(70, 'n')).c_str(), nullptr);
-    EXPECT_EQ(GetText(note.get(), ClassId::VRecNote, rnNote), std::string(60, 'n'));
+    EXPECT_EQ(GetText(note.get(), ClassId::VRecNote, RecNoteProp::Note), std::string(60, 'n'));
 }
 
 TEST(RecNote, ParseThenFormatGivesTheSameLine) {
@@ -110,19 +113,19 @@ TEST(RecNote, ParseThenFormatGivesTheSameLine) {
 TEST(RecNote, DerivationCodeSetAsPropertyIsUpperCased) {
     rstest::Owned<VRecBase> note = NewNote();
     ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(rstest::SetText(note.get(), ClassId::VRecBase, rbDerivationCode, "ms"));
-    EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, rbDerivationCode), "MS");
-    EXPECT_TRUE(rstest::SetText(note.get(), ClassId::VRecBase, rbDerivationCode, nullptr));
-    EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, rbDerivationCode), "<null>");
+    EXPECT_TRUE(rstest::SetText(note.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, "ms"));
+    EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, RecBaseProp::DerivationCode), "MS");
+    EXPECT_TRUE(rstest::SetText(note.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, nullptr));
+    EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, RecBaseProp::DerivationCode), "<null>");
     note->ParseLine("13ms", nullptr);
-    EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, rbDerivationCode), "ms");
+    EXPECT_EQ(GetText(note.get(), ClassId::VRecBase, RecBaseProp::DerivationCode), "ms");
 }
 
 // A formatted line never passes the end of the caller's buffer; an over-long note is cut to
 // its 60 columns when the whole one would not fit.
 TEST(RecNote, FormatLineKeepsToTheBuffer) {
     rstest::Owned<VRecBase> note = NewNote();
-    rstest::SetText(note.get(), ClassId::VRecNote, rnNote, std::string(100, 'z').c_str());
+    rstest::SetText(note.get(), ClassId::VRecNote, RecNoteProp::Note, std::string(100, 'z').c_str());
     const std::string cut = "13  " + std::string(60, 'z');
     const struct {
         uint32_t size;
@@ -145,18 +148,18 @@ TEST(RecNote, CopyOnlyFromAnotherNote) {
     ASSERT_TRUE(source && target && point);
     source->ParseLine("13MSsource text", nullptr);
     uint32_t number = 42;
-    SvrSetPropValue(source.get(), ClassId::VRecBase, rbRecordNumber, &number);
+    SvrSetPropValue(source.get(), ClassId::VRecBase, RecBaseProp::RecordNumber, &number);
 
     EXPECT_FALSE(point->Copy(source.get()));
-    EXPECT_EQ(GetInt(point.get(), ClassId::VRecBase, rbRecordNumber), 0);
+    EXPECT_EQ(GetInt(point.get(), ClassId::VRecBase, RecBaseProp::RecordNumber), 0);
     EXPECT_FALSE(target->Copy(point.get()));
-    EXPECT_EQ(GetText(target.get(), ClassId::VRecNote, rnNote), "<null>");
+    EXPECT_EQ(GetText(target.get(), ClassId::VRecNote, RecNoteProp::Note), "<null>");
 
     EXPECT_TRUE(target->Copy(source.get()));
-    EXPECT_EQ(GetText(target.get(), ClassId::VRecNote, rnNote), "source text");
-    EXPECT_EQ(GetText(target.get(), ClassId::VRecBase, rbDerivationCode), "MS");
-    EXPECT_EQ(GetInt(target.get(), ClassId::VRecBase, rbRecordNumber), 42);
-    EXPECT_EQ(GetInt(target.get(), ClassId::VRecBase, rbRecordType), 13);
+    EXPECT_EQ(GetText(target.get(), ClassId::VRecNote, RecNoteProp::Note), "source text");
+    EXPECT_EQ(GetText(target.get(), ClassId::VRecBase, RecBaseProp::DerivationCode), "MS");
+    EXPECT_EQ(GetInt(target.get(), ClassId::VRecBase, RecBaseProp::RecordNumber), 42);
+    EXPECT_EQ(GetInt(target.get(), ClassId::VRecBase, RecBaseProp::RecordType), 13);
     // Each record keeps its own database object.
     EXPECT_NE(target->GetDataBlock(ClassId::VDBObject), source->GetDataBlock(ClassId::VDBObject));
 }
@@ -169,7 +172,7 @@ TEST(RecBase, PlainRecordHasNoLine) {
     record->FormatLine(buffer, sizeof buffer, nullptr);
     EXPECT_STREQ(buffer, "untouched");
     record->ParseLine("13MSnote", nullptr);
-    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, rbRecordType), 0);
+    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, RecBaseProp::RecordType), 0);
 }
 
 } // namespace

@@ -216,8 +216,9 @@ TEST(ClassServer, ImplementedClassesCreateObjects) {
         ASSERT_NE(object->GetMetaClass(), nullptr) << std::hex << c.id;
         EXPECT_EQ(object->GetMetaClass()->GetId(), c.id);
         if (c.recordType >= 0) {
-            EXPECT_EQ(rstest::GetInt(static_cast<VRtti*>(object.get()), ClassId::VRecBase, rbRecordType),
-                      c.recordType);
+            EXPECT_EQ(
+                rstest::GetInt(static_cast<VRtti*>(object.get()), ClassId::VRecBase, RecBaseProp::RecordType),
+                c.recordType);
         }
     }
 }
@@ -228,13 +229,13 @@ TEST(ClassServer, PropertyLabelsComeFromTheStringTable) {
     const char* kLabels[] = {"RecNum", "RecType", "DerCode", "Edit Enable", "Use for Red", "Live Record"};
     for (uint16_t i = 0; i < 6; ++i)
         EXPECT_STREQ(recBase->GetPropLabel(i), kLabels[i]);
-    EXPECT_EQ(recBase->GetPropFlags(rbDerivationCode), pfCustomValidate);
+    EXPECT_EQ(recBase->GetPropFlags(RecBaseProp::DerivationCode), pfCustomValidate);
     VMetaClass* nee = SvrGetMetaClass(ClassId::VNEEBase);
     ASSERT_NE(nee, nullptr);
-    EXPECT_STREQ(nee->GetPropLabel(neReducedPointId), "Reduced Point");
-    EXPECT_EQ(nee->GetPropCategory(neReducedPointId), 8);
-    EXPECT_STREQ(nee->GetPropLabel(nePointId), "PointID");
-    EXPECT_EQ(nee->GetPropType(neNorthing), vtNorth);
+    EXPECT_STREQ(nee->GetPropLabel(NEEBaseProp::ReducedPointId), "Reduced Point");
+    EXPECT_EQ(nee->GetPropCategory(NEEBaseProp::ReducedPointId), 8);
+    EXPECT_STREQ(nee->GetPropLabel(NEEBaseProp::PointId), "PointID");
+    EXPECT_EQ(nee->GetPropType(NEEBaseProp::Northing), vtNorth);
 }
 
 struct EnumRow {

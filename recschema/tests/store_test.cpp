@@ -49,19 +49,19 @@ struct RecBaseValues {
 };
 
 RecBaseValues BaseValues(VRecBase* record) {
-    return {GetInt(record, ClassId::VRecBase, rbRecordNumber),
-            GetInt(record, ClassId::VRecBase, rbRecordType),
-            GetInt(record, ClassId::VRecBase, rbEditEnable),
-            GetInt(record, ClassId::VRecBase, rbUseForReduction),
-            GetInt(record, ClassId::VRecBase, rbLiveRecord),
-            GetText(record, ClassId::VRecBase, rbDerivationCode)};
+    return {GetInt(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
+            GetInt(record, ClassId::VRecBase, RecBaseProp::RecordType),
+            GetInt(record, ClassId::VRecBase, RecBaseProp::EditEnable),
+            GetInt(record, ClassId::VRecBase, RecBaseProp::UseForReduction),
+            GetInt(record, ClassId::VRecBase, RecBaseProp::LiveRecord),
+            GetText(record, ClassId::VRecBase, RecBaseProp::DerivationCode)};
 }
 
 void SetBaseValues(VRecBase* record, uint32_t number) {
     int32_t yes = 1;
-    SvrSetPropValue(record, ClassId::VRecBase, rbRecordNumber, &number);
-    SvrSetPropValue(record, ClassId::VRecBase, rbEditEnable, &yes);
-    SvrSetPropValue(record, ClassId::VRecBase, rbLiveRecord, &yes);
+    SvrSetPropValue(record, ClassId::VRecBase, RecBaseProp::RecordNumber, &number);
+    SvrSetPropValue(record, ClassId::VRecBase, RecBaseProp::EditEnable, &yes);
+    SvrSetPropValue(record, ClassId::VRecBase, RecBaseProp::LiveRecord, &yes);
 }
 
 void ExpectSameBase(const RecBaseValues& a, const RecBaseValues& b) {
@@ -92,7 +92,8 @@ TEST_F(StoreTest, NoteReadBackEqualsTheOriginal) {
     EXPECT_EQ(GetInt(back, ClassId::VDBObject, dpObjectId), id);
     ExpectSameBase(BaseValues(back), base);
     EXPECT_EQ(base.code, "ms");
-    EXPECT_EQ(GetText(back, ClassId::VRecNote, rnNote), "Pin found 0.12 m east of the fence corner");
+    EXPECT_EQ(GetText(back, ClassId::VRecNote, RecNoteProp::Note),
+              "Pin found 0.12 m east of the fence corner");
     EXPECT_EQ(rstest::Format(back, nullptr), line);
     EXPECT_TRUE(db->ReleaseObject(back));
 }
@@ -106,9 +107,9 @@ TEST_F(StoreTest, PointRecordReadBackKeepsIdsAndNulls) {
         "05MS" + std::string(14, ' ') + "P1" + "123456.7890     " + "-0.0005         ";
     point->ParseLine(recorded.c_str(), layout.get());
     SetBaseValues(point, 3);
-    rstest::SetText(point, ClassId::VNEEBase, neReducedPointId, "1100");
-    double northing = GetReal(point, ClassId::VNEEBase, neNorthing);
-    double easting = GetReal(point, ClassId::VNEEBase, neEasting);
+    rstest::SetText(point, ClassId::VNEEBase, NEEBaseProp::ReducedPointId, "1100");
+    double northing = GetReal(point, ClassId::VNEEBase, NEEBaseProp::Northing);
+    double easting = GetReal(point, ClassId::VNEEBase, NEEBaseProp::Easting);
     std::string line = rstest::Format(point, layout.get());
     EXPECT_EQ(line, recorded + std::string(16, ' '));
     EXPECT_TRUE(db->ReleaseObject(point));
@@ -116,12 +117,12 @@ TEST_F(StoreTest, PointRecordReadBackKeepsIdsAndNulls) {
     Reopen();
     VRecBase* back = Record(id);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(GetText(back, ClassId::VNEEBase, neReducedPointId), "1100");
-    EXPECT_EQ(GetText(back, ClassId::VNEEBase, nePointId), "P1");
-    EXPECT_EQ(GetReal(back, ClassId::VNEEBase, neNorthing), northing);
-    EXPECT_EQ(GetReal(back, ClassId::VNEEBase, neEasting), easting);
-    EXPECT_TRUE(isnan(GetReal(back, ClassId::VNEEBase, neElevation)));
-    EXPECT_EQ(GetInt(back, ClassId::VRecBase, rbRecordNumber), 3);
+    EXPECT_EQ(GetText(back, ClassId::VNEEBase, NEEBaseProp::ReducedPointId), "1100");
+    EXPECT_EQ(GetText(back, ClassId::VNEEBase, NEEBaseProp::PointId), "P1");
+    EXPECT_EQ(GetReal(back, ClassId::VNEEBase, NEEBaseProp::Northing), northing);
+    EXPECT_EQ(GetReal(back, ClassId::VNEEBase, NEEBaseProp::Easting), easting);
+    EXPECT_TRUE(isnan(GetReal(back, ClassId::VNEEBase, NEEBaseProp::Elevation)));
+    EXPECT_EQ(GetInt(back, ClassId::VRecBase, RecBaseProp::RecordNumber), 3);
     EXPECT_EQ(rstest::Format(back, layout.get()), line);
     EXPECT_TRUE(db->ReleaseObject(back));
 }
@@ -134,11 +135,11 @@ TEST_F(StoreTest, CopyTakesTheObjectId) {
     ASSERT_TRUE(source && target);
     int32_t sourceId = GetInt(source, ClassId::VDBObject, dpObjectId);
     EXPECT_EQ(GetInt(target.get(), ClassId::VDBObject, dpObjectId), kNullObjectId);
-    rstest::SetText(source, ClassId::VRecNote, rnNote, "copied");
+    rstest::SetText(source, ClassId::VRecNote, RecNoteProp::Note, "copied");
     EXPECT_TRUE(target->Copy(source));
     EXPECT_EQ(GetInt(target.get(), ClassId::VDBObject, dpObjectId), sourceId);
     EXPECT_NE(target->GetDataBlock(ClassId::VDBObject), source->GetDataBlock(ClassId::VDBObject));
-    EXPECT_EQ(GetText(target.get(), ClassId::VRecNote, rnNote), "copied");
+    EXPECT_EQ(GetText(target.get(), ClassId::VRecNote, RecNoteProp::Note), "copied");
     EXPECT_TRUE(db->ReleaseObject(source));
 }
 

@@ -75,8 +75,8 @@ uint32_t CReducer::AddPoints() {
     if (!pointTable_.HasArray() && !llhTable_.HasArray()) return kReduceDone;
     bool geodetic = GeodeticMode();
     const PointTable& source = geodetic ? llhTable_ : pointTable_;
-    VString* fieldBookName =
-        ReadString(static_cast<VRtti*>(static_cast<VObject*>(fieldBook_)), ClassId::VFieldBook, fbName);
+    VString* fieldBookName = ReadString(static_cast<VRtti*>(static_cast<VObject*>(fieldBook_)),
+                                        ClassId::VFieldBook, FieldBookProp::Name);
     uint32_t result = kReduceDone;
     const size_t n = source.Count();
     for (size_t i = 0; i < n; ++i) {

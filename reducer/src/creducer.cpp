@@ -176,8 +176,8 @@ void CReducer::TakeOutAppendedPoints(XebListNode* lastBefore) {
 
 bool CReducer::GeodeticMode() {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
-    return ReadU32(project, ClassId::VProject, ppXFM) != 0 &&
-           ReadU32(project, ClassId::VProject, ppIsGrid) == 0;
+    return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
+           ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) == 0;
 }
 
 // ---- progress and messages ---------------------------------------------------------------

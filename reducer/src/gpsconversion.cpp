@@ -22,7 +22,7 @@ void CReducer::ApplyGpsAdjustments() {
     // coordinates.
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
     if (values_.planeCurvatureCorrection && values_.adjustmentOriginGiven &&
-        ReadU32(project, ClassId::VProject, ppXFM) == 0) {
+        ReadU32(project, ClassId::VProject, ProjectProp::XFM) == 0) {
         double d = math_.SpatialDistance(origin, target);
         if (!IsNull(target.north) && !IsNull(target.east) && !IsNull(target.elevation)) {
             values_.slopeDistance = d;

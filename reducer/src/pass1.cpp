@@ -45,7 +45,7 @@ double OrZero(double value) {
 }
 
 bool IsKeyedIn(VRtti* record) {
-    VString* code = ReadString(record, ClassId::VRecBase, rbDerivationCode);
+    VString* code = ReadString(record, ClassId::VRecBase, RecBaseProp::DerivationCode);
     bool keyed = code && strcmp(code->GetText(), "KI") == 0;
     if (code) code->Release();
     return keyed;
@@ -56,22 +56,24 @@ bool IsKeyedIn(VRtti* record) {
 void CReducer::ReadFieldBookSettings() {
     VRtti* book = static_cast<VRtti*>(static_cast<VObject*>(fieldBook_));
     const uint32_t fb = ClassId::VFieldBook;
-    values_.calibrated = ReadU32(book, fb, fbCalibrated) != 0;
+    values_.calibrated = ReadU32(book, fb, FieldBookProp::Calibrated) != 0;
     // A null prism constant or scale factor is none; a setting whose box is cleared keeps its
     // old value in the book, so each value counts only while its box is on.
-    if (ReadU32(book, fb, fbApplyPrismConstant))
-        values_.prismConstant = OrZero(ReadReal(book, fb, fbPrismConstant));
-    if (ReadU32(book, fb, fbApplyPPMCorrection)) values_.ppm = ReadS16(book, fb, fbPPMCorrection);
-    values_.atmosphereCorrection = ReadU32(book, fb, fbAtmosphereCorr);
-    values_.curvatureRefractionCorrection = ReadU32(book, fb, fbCurvRefractionCorr);
-    values_.seaLevelCorrection = ReadU32(book, fb, fbSeaLevelCorr);
-    if (ReadU32(book, fb, fbApplyScaleFactor)) {
-        double scale = ReadReal(book, fb, fbScaleFactor);
+    if (ReadU32(book, fb, FieldBookProp::ApplyPrismConstant))
+        values_.prismConstant = OrZero(ReadReal(book, fb, FieldBookProp::PrismConstant));
+    if (ReadU32(book, fb, FieldBookProp::ApplyPPMCorrection))
+        values_.ppm = ReadS16(book, fb, FieldBookProp::PPMCorrection);
+    values_.atmosphereCorrection = ReadU32(book, fb, FieldBookProp::AtmosphereCorr);
+    values_.curvatureRefractionCorrection = ReadU32(book, fb, FieldBookProp::CurvRefractionCorr);
+    values_.seaLevelCorrection = ReadU32(book, fb, FieldBookProp::SeaLevelCorr);
+    if (ReadU32(book, fb, FieldBookProp::ApplyScaleFactor)) {
+        double scale = ReadReal(book, fb, FieldBookProp::ScaleFactor);
         values_.scaleFactor = IsNull(scale) ? 1.0 : scale;
     }
-    values_.planeCurvatureCorrection = ReadU32(book, fb, fbPlaneCurvatureCorr);
-    values_.horizontalAngleDirection = static_cast<int32_t>(ReadU32(book, fb, fbHorizontalAngle));
-    values_.refractionConstant = ReadU32(book, fb, fbRefractionConstant) == 0 ? 0.14 : 0.2;
+    values_.planeCurvatureCorrection = ReadU32(book, fb, FieldBookProp::PlaneCurvatureCorr);
+    values_.horizontalAngleDirection =
+        static_cast<int32_t>(ReadU32(book, fb, FieldBookProp::HorizontalAngle));
+    values_.refractionConstant = ReadU32(book, fb, FieldBookProp::RefractionConstant) == 0 ? 0.14 : 0.2;
 }
 
 uint32_t CReducer::ReadRawDataPass1() {
@@ -86,8 +88,8 @@ uint32_t CReducer::ReadRawDataPass1() {
     int32_t done = 0;
     for (VObject* object = rawList_->Current(); object; object = rawList_->Current()) {
         VRtti* record = static_cast<VRtti*>(object);
-        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, rbRecordNumber);
-        uint32_t type = ReadU32(record, ClassId::VRecBase, rbRecordType);
+        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
+        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
         bool ok = true;
         switch (type) {
         case RecordType::RecGPSProj:
@@ -117,14 +119,14 @@ bool CReducer::ReadPass1Record(VRtti* record, uint32_t type) {
         return true;
     case RecordType::RecStation:
     case RecordType::RecRoadStation:
-        return ReadU32(record, ClassId::VRecStation, rsCalc) ? true : StationPoint(record);
+        return ReadU32(record, ClassId::VRecStation, RecStationProp::Calc) ? true : StationPoint(record);
     case RecordType::RecTarget:
         return Target(record);
     case RecordType::RecCollimation:
         Collimation(record);
         return true;
     case RecordType::RecBackBearing:
-        return ReadU32(record, ClassId::VRecBackBearing, rbbCalc) ? true : Backsight(record);
+        return ReadU32(record, ClassId::VRecBackBearing, RecBackBearingProp::Calc) ? true : Backsight(record);
     case RecordType::RecPosition:
     case RecordType::RecRoadPosition:
         return PositionPoint(record, false);
@@ -139,9 +141,10 @@ bool CReducer::ReadPass1Record(VRtti* record, uint32_t type) {
     case RecordType::RecLevelElev:
         return LevelElevation(record);
     case RecordType::RecLLHStation:
-        return GeodeticPoint(record, llsOriginalPointId, llsDescription, true);
+        return GeodeticPoint(record, RecLLHStationProp::OriginalPointId, RecLLHStationProp::Description,
+                             true);
     case RecordType::RecLocalLLH:
-        return GeodeticPoint(record, rgOriginalPointId, rgDescription, false);
+        return GeodeticPoint(record, RecGeodeticProp::OriginalPointId, RecGeodeticProp::Description, false);
     default:
         return true; // not a record of this pass
     }
@@ -149,31 +152,34 @@ bool CReducer::ReadPass1Record(VRtti* record, uint32_t type) {
 
 void CReducer::Instrument(VRtti* record) {
     const uint32_t in = ClassId::VRecInstrument;
-    values_.edmOffset = OrZero(ReadReal(record, in, riEdmOffset));
-    values_.reflectorOffset = OrZero(ReadReal(record, in, riReflectorOffset));
-    values_.mountingType = static_cast<int32_t>(ReadU32(record, in, riMountingType));
-    values_.verticalAngleReference = static_cast<int32_t>(ReadU32(record, in, riVertAngleReference));
+    values_.edmOffset = OrZero(ReadReal(record, in, RecInstrumentProp::EdmOffset));
+    values_.reflectorOffset = OrZero(ReadReal(record, in, RecInstrumentProp::ReflectorOffset));
+    values_.mountingType = static_cast<int32_t>(ReadU32(record, in, RecInstrumentProp::MountingType));
+    values_.verticalAngleReference =
+        static_cast<int32_t>(ReadU32(record, in, RecInstrumentProp::VertAngleReference));
 }
 
 // Every collimation record met sets the values, so the one nearest the start of the book
 // wins, as the instrument record's do.
 void CReducer::Collimation(VRtti* record) {
     values_.collimationSeen = 1;
-    values_.verticalCollimation = OrZero(ReadReal(record, ClassId::VRecCollimation, rcoVertical));
-    values_.horizontalCollimation = OrZero(ReadReal(record, ClassId::VRecCollimation, rcoHorizontal));
+    values_.verticalCollimation =
+        OrZero(ReadReal(record, ClassId::VRecCollimation, RecCollimationProp::Vertical));
+    values_.horizontalCollimation =
+        OrZero(ReadReal(record, ClassId::VRecCollimation, RecCollimationProp::Horizontal));
 }
 
 bool CReducer::Target(VRtti* record) {
-    values_.targetHeight = OrZero(ReadReal(record, ClassId::VRecTarget, rtTargetHeight));
+    values_.targetHeight = OrZero(ReadReal(record, ClassId::VRecTarget, RecTargetProp::TargetHeight));
     return AddTarget(values_.currentRecordNumber, values_.targetHeight);
 }
 
 void CReducer::ReadCoordinates(VRtti* record) {
-    Assign(recordedTargetId_, ReadString(record, ClassId::VNEEBase, nePointId));
-    Assign(targetPointId_, ReadString(record, ClassId::VNEEBase, neReducedPointId));
-    values_.target = {ReadReal(record, ClassId::VNEEBase, neNorthing),
-                      ReadReal(record, ClassId::VNEEBase, neEasting),
-                      ReadReal(record, ClassId::VNEEBase, neElevation)};
+    Assign(recordedTargetId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId));
+    Assign(targetPointId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId));
+    values_.target = {ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Northing),
+                      ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Easting),
+                      ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Elevation)};
 }
 
 bool CReducer::EnterPoint(double height, int32_t gpsFlag) {
@@ -194,8 +200,9 @@ bool CReducer::EnterPoint(double height, int32_t gpsFlag) {
 
 bool CReducer::StationPoint(VRtti* record) {
     ReadCoordinates(record);
-    Assign(featureCode_, ReadString(record, ClassId::VRecStation, rsStationDescription));
-    values_.instrumentHeight = OrZero(ReadReal(record, ClassId::VRecStation, rsTheodoliteHeight));
+    Assign(featureCode_, ReadString(record, ClassId::VRecStation, RecStationProp::StationDescription));
+    values_.instrumentHeight =
+        OrZero(ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight));
     values_.currentPointClass = 7;
     if (!conventionalStations_.Add(targetPointId_)) {
         ShowError(ReducerString::kNoMemoryPoint);
@@ -206,7 +213,7 @@ bool CReducer::StationPoint(VRtti* record) {
 
 bool CReducer::PositionPoint(VRtti* record, bool gps) {
     ReadCoordinates(record);
-    Assign(featureCode_, ReadString(record, ClassId::VRecPosition, rpFeatureCode));
+    Assign(featureCode_, ReadString(record, ClassId::VRecPosition, RecPositionProp::FeatureCode));
     if (!gps) {
         values_.currentPointClass = 7;
         return EnterPoint(values_.instrumentHeight, 0);
@@ -220,18 +227,20 @@ bool CReducer::PositionPoint(VRtti* record, bool gps) {
 // Only a base receiver's record counts; a rover's is passed over.
 void CReducer::GpsInstrument(VRtti* record) {
     const uint32_t gi = ClassId::VRecGPSInst;
-    if (ReadU32(record, gi, giReceiverMode) != 0) return;
-    values_.antennaMeasurementMethod = static_cast<int32_t>(ReadU32(record, gi, giAntennaMeasMethod));
-    values_.antennaRadius = static_cast<int32_t>(ReadU32(record, gi, giRadius));
-    values_.antennaVerticalOffset = static_cast<int32_t>(ReadU32(record, gi, giVerticalOffset));
+    if (ReadU32(record, gi, RecGPSInstProp::ReceiverMode) != 0) return;
+    values_.antennaMeasurementMethod =
+        static_cast<int32_t>(ReadU32(record, gi, RecGPSInstProp::AntennaMeasMethod));
+    values_.antennaRadius = static_cast<int32_t>(ReadU32(record, gi, RecGPSInstProp::Radius));
+    values_.antennaVerticalOffset = static_cast<int32_t>(ReadU32(record, gi, RecGPSInstProp::VerticalOffset));
     values_.gpsInstrumentPending = 1;
     PairGpsStation();
 }
 
 void CReducer::GpsStation(VRtti* record) {
     ReadCoordinates(record);
-    Assign(featureCode_, ReadString(record, ClassId::VRecGPSStation, gsFeatureCode));
-    values_.recordedStationAntennaHeight = OrZero(ReadReal(record, ClassId::VRecGPSStation, gsAntennaHeight));
+    Assign(featureCode_, ReadString(record, ClassId::VRecGPSStation, RecGPSStationProp::FeatureCode));
+    values_.recordedStationAntennaHeight =
+        OrZero(ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight));
     values_.currentPointClass = values_.calibrated ? 6 : 2;
     values_.gpsStationPending = 1;
     PairGpsStation();
@@ -281,14 +290,14 @@ void CReducer::ShowNullBacksightValue(unsigned whatId) {
 
 bool CReducer::Backsight(VRtti* record) {
     const uint32_t bk = ClassId::VRecBackBearing;
-    Assign(soughtPointId_, ReadString(record, bk, rbbSourceReducedId));
-    Assign(targetPointId_, ReadString(record, bk, rbbTargetReducedId));
-    values_.backsightAzimuth = ReadReal(record, bk, rbbAzimuth);
+    Assign(soughtPointId_, ReadString(record, bk, RecBackBearingProp::SourceReducedId));
+    Assign(targetPointId_, ReadString(record, bk, RecBackBearingProp::TargetReducedId));
+    values_.backsightAzimuth = ReadReal(record, bk, RecBackBearingProp::Azimuth);
     if (IsNull(values_.backsightAzimuth)) {
         ShowNullBacksightValue(ReducerString::kBKBAzimuth);
         values_.backsightAzimuth = 0;
     }
-    values_.backsightReading = ReadReal(record, bk, rbbHorizontal);
+    values_.backsightReading = ReadReal(record, bk, RecBackBearingProp::Horizontal);
     if (IsNull(values_.backsightReading)) {
         ShowNullBacksightValue(ReducerString::kBKBHObs);
         values_.backsightReading = 0;
@@ -300,13 +309,13 @@ void CReducer::Projection(VRtti* record, bool& originTaken) {
     const uint32_t pj = ClassId::VRecGPSProj;
     values_.projectionSeen = 1;
     if (!originTaken) {
-        values_.adjustmentOrigin[0] = OrZero(ReadReal(record, pj, pjOriginNorth));
-        values_.adjustmentOrigin[1] = OrZero(ReadReal(record, pj, pjOriginEast));
+        values_.adjustmentOrigin[0] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginNorth));
+        values_.adjustmentOrigin[1] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginEast));
     }
-    values_.adjustmentOrigin[2] = OrZero(ReadReal(record, pj, pjOriginElevation));
-    values_.projectionOrigin[0] = OrZero(ReadReal(record, pj, pjOriginLatitude));
-    values_.projectionOrigin[1] = OrZero(ReadReal(record, pj, pjOriginLongitude));
-    values_.projectionOrigin[2] = OrZero(ReadReal(record, pj, pjOriginHeight));
+    values_.adjustmentOrigin[2] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginElevation));
+    values_.projectionOrigin[0] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginLatitude));
+    values_.projectionOrigin[1] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginLongitude));
+    values_.projectionOrigin[2] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginHeight));
     values_.adjustmentOriginGiven = 1;
 }
 
@@ -314,10 +323,11 @@ void CReducer::VerticalAdjustment(VRtti* record, bool& originTaken) {
     const uint32_t va = ClassId::VRecGPSVertAdj;
     values_.verticalAdjustmentSeen = 1;
     values_.verticalAdjustmentKeyedIn = IsKeyedIn(record);
-    values_.heightConstant = OrZero(ReadReal(record, va, vaHeightConstant));
-    values_.slopeNorth = OrZero(ReadReal(record, va, vaSlopeNorth));
-    values_.slopeEast = OrZero(ReadReal(record, va, vaSlopeEast));
-    double north = ReadReal(record, va, vaOriginNorth), east = ReadReal(record, va, vaOriginEast);
+    values_.heightConstant = OrZero(ReadReal(record, va, RecGPSVertAdjProp::HeightConstant));
+    values_.slopeNorth = OrZero(ReadReal(record, va, RecGPSVertAdjProp::SlopeNorth));
+    values_.slopeEast = OrZero(ReadReal(record, va, RecGPSVertAdjProp::SlopeEast));
+    double north = ReadReal(record, va, RecGPSVertAdjProp::OriginNorth),
+           east = ReadReal(record, va, RecGPSVertAdjProp::OriginEast);
     if (!originTaken && !IsNull(north) && !IsNull(east)) {
         values_.adjustmentOrigin[0] = north;
         values_.adjustmentOrigin[1] = east;
@@ -330,13 +340,14 @@ void CReducer::HorizontalAdjustment(VRtti* record, bool& originTaken) {
     const uint32_t ha = ClassId::VRecGPSHorizAdj;
     values_.horizontalAdjustmentSeen = 1;
     values_.horizontalAdjustmentKeyedIn = IsKeyedIn(record);
-    values_.adjustmentRotation = OrZero(ReadReal(record, ha, haRotation));
-    double scale = ReadReal(record, ha, haScaleFactor);
+    values_.adjustmentRotation = OrZero(ReadReal(record, ha, RecGPSHorizAdjProp::Rotation));
+    double scale = ReadReal(record, ha, RecGPSHorizAdjProp::ScaleFactor);
     values_.adjustmentScale = IsNull(scale) ? 1.0 : scale;
-    values_.adjustmentTranslation[0] = OrZero(ReadReal(record, ha, haTranslationNorth));
-    values_.adjustmentTranslation[1] = OrZero(ReadReal(record, ha, haTranslationEast));
+    values_.adjustmentTranslation[0] = OrZero(ReadReal(record, ha, RecGPSHorizAdjProp::TranslationNorth));
+    values_.adjustmentTranslation[1] = OrZero(ReadReal(record, ha, RecGPSHorizAdjProp::TranslationEast));
     values_.adjustmentTranslation[2] = 0;
-    double north = ReadReal(record, ha, haOriginNorth), east = ReadReal(record, ha, haOriginEast);
+    double north = ReadReal(record, ha, RecGPSHorizAdjProp::OriginNorth),
+           east = ReadReal(record, ha, RecGPSHorizAdjProp::OriginEast);
     if (!originTaken && !IsNull(north) && !IsNull(east)) {
         values_.adjustmentOrigin[0] = north;
         values_.adjustmentOrigin[1] = east;
@@ -346,8 +357,8 @@ void CReducer::HorizontalAdjustment(VRtti* record, bool& originTaken) {
 }
 
 bool CReducer::LevelElevation(VRtti* record) {
-    VString* pointId = ReadString(record, ClassId::VRecLevelElev, rleReducedPointId);
-    values_.levelElevation = ReadReal(record, ClassId::VRecLevelElev, rleElevation);
+    VString* pointId = ReadString(record, ClassId::VRecLevelElev, RecLevelElevProp::ReducedPointId);
+    values_.levelElevation = ReadReal(record, ClassId::VRecLevelElev, RecLevelElevProp::Elevation);
     bool added = AddLevel(pointId, values_.levelElevation);
     if (pointId) pointId->Release();
     return added;
@@ -358,12 +369,13 @@ bool CReducer::GeodeticPoint(VRtti* record, uint16_t originalIdIndex, uint16_t d
     const uint32_t level = collectionHeight ? ClassId::VRecLLHStation : ClassId::VRecLocalLLH;
     // Both geodetic classes keep the id, latitude, longitude and height at indexes 0 to 3.
     Assign(recordedTargetId_, ReadString(record, level, originalIdIndex));
-    Assign(targetPointId_, ReadString(record, level, llsPointId));
-    values_.targetLLH[0] = ReadReal(record, level, llsLatitude);
-    values_.targetLLH[1] = ReadReal(record, level, llsLongitude);
-    values_.targetLLH[2] = ReadReal(record, level, llsHeight);
+    Assign(targetPointId_, ReadString(record, level, RecLLHStationProp::PointId));
+    values_.targetLLH[0] = ReadReal(record, level, RecLLHStationProp::Latitude);
+    values_.targetLLH[1] = ReadReal(record, level, RecLLHStationProp::Longitude);
+    values_.targetLLH[2] = ReadReal(record, level, RecLLHStationProp::Height);
     Assign(featureCode_, ReadString(record, level, descriptionIndex));
-    if (collectionHeight) values_.instrumentHeight = OrZero(ReadReal(record, level, llsCollectionHeight));
+    if (collectionHeight)
+        values_.instrumentHeight = OrZero(ReadReal(record, level, RecLLHStationProp::CollectionHeight));
     values_.currentLLHClass = 2;
     PointValues values = {recordedTargetId_,
                           values_.currentRecordNumber,

@@ -92,13 +92,15 @@ uint32_t Mapped(const uint32_t (&views)[N], uint32_t value) {
 uint32_t CommonRecordView(VRtti* record) {
     switch (ClassOf(record)) {
     case ClassId::VRecObservation:
-        return ReadU32(record, ClassId::VRecObservation, roRecordView);
+        return ReadU32(record, ClassId::VRecObservation, RecObservationProp::RecordView);
     case ClassId::VRecReducedMeas:
-        return Mapped(kReducedViews, ReadU32(record, ClassId::VRecReducedMeas, rmRecordView));
+        return Mapped(kReducedViews,
+                      ReadU32(record, ClassId::VRecReducedMeas, RecReducedMeasProp::RecordView));
     case ClassId::VRecGPSObs:
-        return Mapped(kGpsObsViews, ReadU32(record, ClassId::VRecGPSObs, goRecordView));
+        return Mapped(kGpsObsViews, ReadU32(record, ClassId::VRecGPSObs, RecGPSObsProp::RecordView));
     case ClassId::VRecGPSRedMeas:
-        return Mapped(kGpsReducedViews, ReadU32(record, ClassId::VRecGPSRedMeas, gdRecordView));
+        return Mapped(kGpsReducedViews,
+                      ReadU32(record, ClassId::VRecGPSRedMeas, RecGPSRedMeasProp::RecordView));
     case ClassId::VRecObservationMC:
         return kMeasuredAndCorrectedView;
     default:

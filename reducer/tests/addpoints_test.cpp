@@ -53,7 +53,8 @@ protected:
     VObject* PointNamed(const char* pointId) {
         for (int32_t id : PointListIds()) {
             VObject* point = db->GetObject(id, 0);
-            if (point && rdtest::TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord, rdPointId) == pointId)
+            if (point && rdtest::TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord,
+                                        RedCoordProp::PointId) == pointId)
                 return point;
             if (point) db->ReleaseObject(point);
         }
@@ -97,19 +98,19 @@ TEST_F(AddPointsTest, PlaneModeWritesTrimmedIdsAndCoordinatesWithoutLatitudes) {
     VObject* first = PointNamed("P1");
     ASSERT_TRUE(first);
     VRtti* p = static_cast<VRtti*>(first);
-    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, rdPointId), "P1");
-    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, rdRecordedId), "P1-as-recorded");
-    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, rdFeatureCode), "FENCE");
-    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, rdName), "Harbour");
+    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, RedCoordProp::PointId), "P1");
+    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, RedCoordProp::RecordedId), "P1-as-recorded");
+    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, RedCoordProp::FeatureCode), "FENCE");
+    EXPECT_EQ(rdtest::TextOf(p, ClassId::VRedCoord, RedCoordProp::Name), "Harbour");
     int32_t book = 0;
-    ASSERT_TRUE(SvrGetPropValue(p, ClassId::VRedCoord, rdFieldBookOid, &book));
+    ASSERT_TRUE(SvrGetPropValue(p, ClassId::VRedCoord, RedCoordProp::FieldBookOid, &book));
     EXPECT_EQ(book, fieldBookId);
     uint32_t number = 0;
-    ASSERT_TRUE(SvrGetPropValue(p, ClassId::VRecBase, rbRecordNumber, &number));
+    ASSERT_TRUE(SvrGetPropValue(p, ClassId::VRecBase, RecBaseProp::RecordNumber, &number));
     EXPECT_EQ(number, 7u);
     double xyz[3], llh[3];
-    rdtest::TripleOf(p, ClassId::VRedCoord, rdXYZ, xyz);
-    rdtest::TripleOf(p, ClassId::VRedCoord, rdLLH, llh);
+    rdtest::TripleOf(p, ClassId::VRedCoord, RedCoordProp::XYZ, xyz);
+    rdtest::TripleOf(p, ClassId::VRedCoord, RedCoordProp::LLH, llh);
     EXPECT_EQ(xyz[0], 1000.25);
     EXPECT_EQ(xyz[1], 2000.5);
     EXPECT_EQ(xyz[2], 30.125);
@@ -133,8 +134,8 @@ TEST_F(AddPointsTest, GeodeticModeWritesTheLatitudeTableOnly) {
     VObject* point = Stored(PointListIds().at(0));
     ASSERT_TRUE(point);
     double xyz[3], llh[3];
-    rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, rdXYZ, xyz);
-    rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, rdLLH, llh);
+    rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::XYZ, xyz);
+    rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::LLH, llh);
     db->ReleaseObject(point);
     for (double v : xyz)
         EXPECT_TRUE(rdtest::IsNullReal(v));

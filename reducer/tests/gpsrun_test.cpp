@@ -35,28 +35,28 @@ protected:
     }
     void Point(uint32_t number, uint32_t classId, const char* id, double n, double e, double h) {
         AddRawRecord(number, classId, [&](VRtti* r) {
-            SetText(r, ClassId::VNEEBase, neReducedPointId, id);
-            SetReal(r, ClassId::VNEEBase, neNorthing, n);
-            SetReal(r, ClassId::VNEEBase, neEasting, e);
-            SetReal(r, ClassId::VNEEBase, neElevation, h);
+            SetText(r, ClassId::VNEEBase, NEEBaseProp::ReducedPointId, id);
+            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Northing, n);
+            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Easting, e);
+            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Elevation, h);
         });
     }
     void Calibration() {
         AddRawRecord(1, ClassId::VRecGPSProj, [](VRtti* r) {
-            SetReal(r, ClassId::VRecGPSProj, pjOriginNorth, 5000);
-            SetReal(r, ClassId::VRecGPSProj, pjOriginEast, 5000);
-            SetReal(r, ClassId::VRecGPSProj, pjOriginElevation, 0);
+            SetReal(r, ClassId::VRecGPSProj, RecGPSProjProp::OriginNorth, 5000);
+            SetReal(r, ClassId::VRecGPSProj, RecGPSProjProp::OriginEast, 5000);
+            SetReal(r, ClassId::VRecGPSProj, RecGPSProjProp::OriginElevation, 0);
         });
         AddRawRecord(2, ClassId::VRecGPSVertAdj, [](VRtti* r) {
-            SetReal(r, ClassId::VRecGPSVertAdj, vaHeightConstant, 0.25);
-            SetReal(r, ClassId::VRecGPSVertAdj, vaSlopeNorth, 1e-5);
-            SetReal(r, ClassId::VRecGPSVertAdj, vaSlopeEast, -2e-5);
+            SetReal(r, ClassId::VRecGPSVertAdj, RecGPSVertAdjProp::HeightConstant, 0.25);
+            SetReal(r, ClassId::VRecGPSVertAdj, RecGPSVertAdjProp::SlopeNorth, 1e-5);
+            SetReal(r, ClassId::VRecGPSVertAdj, RecGPSVertAdjProp::SlopeEast, -2e-5);
         });
         AddRawRecord(3, ClassId::VRecGPSHorizAdj, [](VRtti* r) {
-            SetReal(r, ClassId::VRecGPSHorizAdj, haTranslationNorth, 10);
-            SetReal(r, ClassId::VRecGPSHorizAdj, haTranslationEast, -5);
-            SetReal(r, ClassId::VRecGPSHorizAdj, haRotation, 0.001);
-            SetReal(r, ClassId::VRecGPSHorizAdj, haScaleFactor, 1.0001);
+            SetReal(r, ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::TranslationNorth, 10);
+            SetReal(r, ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::TranslationEast, -5);
+            SetReal(r, ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::Rotation, 0.001);
+            SetReal(r, ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::ScaleFactor, 1.0001);
         });
     }
     // The reduced point's XYZ (northing, easting, elevation) and LLH.
@@ -65,10 +65,10 @@ protected:
             VObject* point = db->GetObject(objectId, 0);
             if (!point) continue;
             VRtti* rtti = static_cast<VRtti*>(point);
-            bool match = rdtest::TextOf(rtti, ClassId::VRedCoord, rdPointId) == id;
+            bool match = rdtest::TextOf(rtti, ClassId::VRedCoord, RedCoordProp::PointId) == id;
             if (match) {
-                rdtest::TripleOf(rtti, ClassId::VRedCoord, rdXYZ, xyz);
-                rdtest::TripleOf(rtti, ClassId::VRedCoord, rdLLH, llh);
+                rdtest::TripleOf(rtti, ClassId::VRedCoord, RedCoordProp::XYZ, xyz);
+                rdtest::TripleOf(rtti, ClassId::VRedCoord, RedCoordProp::LLH, llh);
             }
             db->ReleaseObject(point);
             if (match) return true;
@@ -99,7 +99,7 @@ TEST_F(WholeRun, AGpsPositionPassesTheFieldBooksCalibration) {
         SetUp();
         if (c.calibrationRecords) Calibration();
         Point(4, ClassId::VRecGPSPosition, "P1", 5600, 5800, 50);
-        SetBook(fbCalibrated, c.calibrated);
+        SetBook(FieldBookProp::Calibrated, c.calibrated);
         rdtest::BoxWatcher boxes;
         EXPECT_EQ(Reduce(), kReduceDone);
         EXPECT_TRUE(boxes.Texts().empty());
@@ -117,10 +117,10 @@ TEST_F(WholeRun, ALevelledElevationReplacesTheElevationAfterTheGpsConversion) {
     Calibration();
     Point(4, ClassId::VRecGPSPosition, "P1", 5600, 5800, 50);
     AddRawRecord(5, ClassId::VRecLevelElev, [](VRtti* r) {
-        SetText(r, ClassId::VRecLevelElev, rleReducedPointId, "P1");
-        SetReal(r, ClassId::VRecLevelElev, rleElevation, 49.9);
+        SetText(r, ClassId::VRecLevelElev, RecLevelElevProp::ReducedPointId, "P1");
+        SetReal(r, ClassId::VRecLevelElev, RecLevelElevProp::Elevation, 49.9);
     });
-    SetBook(fbCalibrated, 1);
+    SetBook(FieldBookProp::Calibrated, 1);
     EXPECT_EQ(Reduce(), kReduceDone);
     double xyz[3], llh[3];
     ASSERT_TRUE(Reduced("P1", xyz, llh));
@@ -132,8 +132,8 @@ TEST_F(WholeRun, ALevelledElevationReplacesTheElevationAfterTheGpsConversion) {
 TEST_F(WholeRun, ALevelledPointThatNothingLocatesEndsTheRun) {
     Point(1, ClassId::VRecPosition, "P1", 10, 20, 30);
     AddRawRecord(2, ClassId::VRecLevelElev, [](VRtti* r) {
-        SetText(r, ClassId::VRecLevelElev, rleReducedPointId, " L9 ");
-        SetReal(r, ClassId::VRecLevelElev, rleElevation, 12);
+        SetText(r, ClassId::VRecLevelElev, RecLevelElevProp::ReducedPointId, " L9 ");
+        SetReal(r, ClassId::VRecLevelElev, RecLevelElevProp::Elevation, 12);
     });
     AddOldPoint("OLD");
     rdtest::BoxWatcher boxes;
@@ -145,9 +145,9 @@ TEST_F(WholeRun, ALevelledPointThatNothingLocatesEndsTheRun) {
 TEST_F(WholeRun, ABacksightWithoutAnAzimuthIsTakenAsZeroAfterAMessage) {
     Point(1, ClassId::VRecPosition, "A", 10, 20, 30);
     AddRawRecord(2, ClassId::VRecBackBearing, [](VRtti* r) {
-        SetText(r, ClassId::VRecBackBearing, rbbSourceReducedId, " A ");
-        SetText(r, ClassId::VRecBackBearing, rbbTargetReducedId, "B");
-        SetReal(r, ClassId::VRecBackBearing, rbbHorizontal, 0.5);
+        SetText(r, ClassId::VRecBackBearing, RecBackBearingProp::SourceReducedId, " A ");
+        SetText(r, ClassId::VRecBackBearing, RecBackBearingProp::TargetReducedId, "B");
+        SetReal(r, ClassId::VRecBackBearing, RecBackBearingProp::Horizontal, 0.5);
     });
     rdtest::BoxWatcher boxes;
     EXPECT_EQ(Reduce(), kReduceDone);

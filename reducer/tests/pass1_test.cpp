@@ -36,24 +36,24 @@ protected:
     void TearDown() override { rdtest::ProjectFolder::TearDown(); }
     // A coordinate record's id and position.
     static void Coordinates(VRtti* r, const char* id, double n, double e, double h) {
-        SetText(r, ClassId::VNEEBase, neReducedPointId, id);
-        SetText(r, ClassId::VNEEBase, nePointId, id);
-        SetReal(r, ClassId::VNEEBase, neNorthing, n);
-        SetReal(r, ClassId::VNEEBase, neEasting, e);
-        SetReal(r, ClassId::VNEEBase, neElevation, h);
+        SetText(r, ClassId::VNEEBase, NEEBaseProp::ReducedPointId, id);
+        SetText(r, ClassId::VNEEBase, NEEBaseProp::PointId, id);
+        SetReal(r, ClassId::VNEEBase, NEEBaseProp::Northing, n);
+        SetReal(r, ClassId::VNEEBase, NEEBaseProp::Easting, e);
+        SetReal(r, ClassId::VNEEBase, NEEBaseProp::Elevation, h);
     }
     void GpsInstrument(uint32_t number, uint32_t mode, uint32_t method, uint32_t radius, uint32_t offset) {
         AddRawRecord(number, ClassId::VRecGPSInst, [&](VRtti* r) {
-            SetU32(r, ClassId::VRecGPSInst, giReceiverMode, mode);
-            SetU32(r, ClassId::VRecGPSInst, giAntennaMeasMethod, method);
-            SetU32(r, ClassId::VRecGPSInst, giRadius, radius);
-            SetU32(r, ClassId::VRecGPSInst, giVerticalOffset, offset);
+            SetU32(r, ClassId::VRecGPSInst, RecGPSInstProp::ReceiverMode, mode);
+            SetU32(r, ClassId::VRecGPSInst, RecGPSInstProp::AntennaMeasMethod, method);
+            SetU32(r, ClassId::VRecGPSInst, RecGPSInstProp::Radius, radius);
+            SetU32(r, ClassId::VRecGPSInst, RecGPSInstProp::VerticalOffset, offset);
         });
     }
     void GpsStation(uint32_t number, const char* id, double antennaHeight) {
         AddRawRecord(number, ClassId::VRecGPSStation, [&](VRtti* r) {
             Coordinates(r, id, 100, 200, 10);
-            SetReal(r, ClassId::VRecGPSStation, gsAntennaHeight, antennaHeight);
+            SetReal(r, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight, antennaHeight);
         });
     }
 
@@ -62,12 +62,12 @@ protected:
 
 TEST_F(Pass1, TheCollimationNearestTheStartOfTheBookWins) {
     AddRawRecord(1, ClassId::VRecCollimation, [](VRtti* r) {
-        SetReal(r, ClassId::VRecCollimation, rcoVertical, 0.001);
-        SetReal(r, ClassId::VRecCollimation, rcoHorizontal, 0.002);
+        SetReal(r, ClassId::VRecCollimation, RecCollimationProp::Vertical, 0.001);
+        SetReal(r, ClassId::VRecCollimation, RecCollimationProp::Horizontal, 0.002);
     });
     AddRawRecord(2, ClassId::VRecCollimation, [](VRtti* r) {
-        SetReal(r, ClassId::VRecCollimation, rcoVertical, 0.005);
-        SetReal(r, ClassId::VRecCollimation, rcoHorizontal, 0.006);
+        SetReal(r, ClassId::VRecCollimation, RecCollimationProp::Vertical, 0.005);
+        SetReal(r, ClassId::VRecCollimation, RecCollimationProp::Horizontal, 0.006);
     });
     CReducer reducer;
     EXPECT_EQ(RunPass(reducer), kReduceDone);
@@ -79,12 +79,13 @@ TEST_F(Pass1, TheCollimationNearestTheStartOfTheBookWins) {
 
 TEST_F(Pass1, AnAdjustmentWithoutAnOriginLeavesItToTheNextOneThatHasIt) {
     AddRawRecord(1, ClassId::VRecGPSVertAdj, [](VRtti* r) {
-        SetReal(r, ClassId::VRecGPSVertAdj, vaOriginNorth, 100);
-        SetReal(r, ClassId::VRecGPSVertAdj, vaOriginEast, 200);
-        SetReal(r, ClassId::VRecGPSVertAdj, vaHeightConstant, 0.25);
+        SetReal(r, ClassId::VRecGPSVertAdj, RecGPSVertAdjProp::OriginNorth, 100);
+        SetReal(r, ClassId::VRecGPSVertAdj, RecGPSVertAdjProp::OriginEast, 200);
+        SetReal(r, ClassId::VRecGPSVertAdj, RecGPSVertAdjProp::HeightConstant, 0.25);
     });
-    AddRawRecord(2, ClassId::VRecGPSHorizAdj,
-                 [](VRtti* r) { SetReal(r, ClassId::VRecGPSHorizAdj, haTranslationNorth, 10); });
+    AddRawRecord(2, ClassId::VRecGPSHorizAdj, [](VRtti* r) {
+        SetReal(r, ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::TranslationNorth, 10);
+    });
     CReducer reducer;
     EXPECT_EQ(RunPass(reducer), kReduceDone);
     EXPECT_EQ(reducer.Values().adjustmentOrigin[0], 100);
@@ -151,7 +152,7 @@ TEST_F(Pass1, APositionDoesNotReplaceALaterStationOfTheSameClass) {
     AddRawRecord(1, ClassId::VRecPosition, [](VRtti* r) { Coordinates(r, "P", 1, 1, 1); });
     AddRawRecord(2, ClassId::VRecStation, [](VRtti* r) {
         Coordinates(r, "P", 2, 2, 2);
-        SetReal(r, ClassId::VRecStation, rsTheodoliteHeight, 1.55);
+        SetReal(r, ClassId::VRecStation, RecStationProp::TheodoliteHeight, 1.55);
     });
     AddRawRecord(3, ClassId::VRecGPSPosition, [](VRtti* r) { Coordinates(r, "G", 3, 3, 3); });
     CReducer reducer;
@@ -171,13 +172,13 @@ TEST_F(Pass1, APositionDoesNotReplaceALaterStationOfTheSameClass) {
 
 TEST_F(Pass1, FieldBookSettingsCountOnlyWhileTheirBoxesAreOn) {
     AddRawRecord(1);
-    SetBook(fbRefractionConstant, 1);
-    SetBook(fbApplyPPMCorrection, 0);
+    SetBook(FieldBookProp::RefractionConstant, 1);
+    SetBook(FieldBookProp::ApplyPPMCorrection, 0);
     int16_t ppm = 25;
     VRtti* book = static_cast<VRtti*>(static_cast<VObject*>(fieldBook));
-    ASSERT_TRUE(SvrSetPropValue(book, ClassId::VFieldBook, fbPPMCorrection, &ppm));
-    SetReal(book, ClassId::VFieldBook, fbScaleFactor, 0.9996);
-    SetBook(fbApplyScaleFactor, 0);
+    ASSERT_TRUE(SvrSetPropValue(book, ClassId::VFieldBook, FieldBookProp::PPMCorrection, &ppm));
+    SetReal(book, ClassId::VFieldBook, FieldBookProp::ScaleFactor, 0.9996);
+    SetBook(FieldBookProp::ApplyScaleFactor, 0);
     {
         CReducer reducer;
         EXPECT_EQ(RunPass(reducer), kReduceDone);
@@ -186,9 +187,9 @@ TEST_F(Pass1, FieldBookSettingsCountOnlyWhileTheirBoxesAreOn) {
         EXPECT_EQ(reducer.Values().scaleFactor, 1.0);
         reducer.Finish(kReduceCancelled);
     }
-    SetBook(fbApplyPPMCorrection, 1);
-    SetBook(fbApplyScaleFactor, 1);
-    SetBook(fbRefractionConstant, 0);
+    SetBook(FieldBookProp::ApplyPPMCorrection, 1);
+    SetBook(FieldBookProp::ApplyScaleFactor, 1);
+    SetBook(FieldBookProp::RefractionConstant, 0);
     CReducer reducer;
     EXPECT_EQ(RunPass(reducer), kReduceDone);
     EXPECT_EQ(reducer.Values().refractionConstant, 0.14);

@@ -27,15 +27,15 @@ struct ViewCase {
 };
 
 const ViewCase kViews[] = {
-    {"OBS", ClassId::VRecObservation, ClassId::VRecObservation, roRecordView, 2, 2},
-    {"RED as RED", ClassId::VRecReducedMeas, ClassId::VRecReducedMeas, rmRecordView, 0, 2},
-    {"RED as POS", ClassId::VRecReducedMeas, ClassId::VRecReducedMeas, rmRecordView, 1, 3},
-    {"GRED as GPOS", ClassId::VRecGPSRedMeas, ClassId::VRecGPSRedMeas, gdRecordView, 1, 6},
-    {"GRED as POS", ClassId::VRecGPSRedMeas, ClassId::VRecGPSRedMeas, gdRecordView, 2, 3},
-    {"GOBS as GOBS", ClassId::VRecGPSObs, ClassId::VRecGPSObs, goRecordView, 0, 4},
-    {"GOBS as GRED", ClassId::VRecGPSObs, ClassId::VRecGPSObs, goRecordView, 1, 5},
-    {"GOBS as GPOS", ClassId::VRecGPSObs, ClassId::VRecGPSObs, goRecordView, 2, 6},
-    {"GOBS as POS", ClassId::VRecGPSObs, ClassId::VRecGPSObs, goRecordView, 3, 3},
+    {"OBS", ClassId::VRecObservation, ClassId::VRecObservation, RecObservationProp::RecordView, 2, 2},
+    {"RED as RED", ClassId::VRecReducedMeas, ClassId::VRecReducedMeas, RecReducedMeasProp::RecordView, 0, 2},
+    {"RED as POS", ClassId::VRecReducedMeas, ClassId::VRecReducedMeas, RecReducedMeasProp::RecordView, 1, 3},
+    {"GRED as GPOS", ClassId::VRecGPSRedMeas, ClassId::VRecGPSRedMeas, RecGPSRedMeasProp::RecordView, 1, 6},
+    {"GRED as POS", ClassId::VRecGPSRedMeas, ClassId::VRecGPSRedMeas, RecGPSRedMeasProp::RecordView, 2, 3},
+    {"GOBS as GOBS", ClassId::VRecGPSObs, ClassId::VRecGPSObs, RecGPSObsProp::RecordView, 0, 4},
+    {"GOBS as GRED", ClassId::VRecGPSObs, ClassId::VRecGPSObs, RecGPSObsProp::RecordView, 1, 5},
+    {"GOBS as GPOS", ClassId::VRecGPSObs, ClassId::VRecGPSObs, RecGPSObsProp::RecordView, 2, 6},
+    {"GOBS as POS", ClassId::VRecGPSObs, ClassId::VRecGPSObs, RecGPSObsProp::RecordView, 3, 3},
 };
 
 TEST(RecordAccess, EachObservationClassViewReadsAsTheCommonView) {
@@ -55,8 +55,9 @@ TEST(RecordAccess, EmptyValuesReadAsNullsAndTrimmedIds) {
     Owned<VObject> reduced(SvrCreateObject(ClassId::VRecReducedMeas, nullptr));
     ASSERT_TRUE(reduced);
     VRtti* rtti = static_cast<VRtti*>(reduced.get());
-    EXPECT_TRUE(reducer::IsNull(reducer::ReadReal(rtti, ClassId::VRecReducedMeas, rmAzimuth)));
-    EXPECT_EQ(reducer::ReadString(rtti, ClassId::VRecReducedMeas, rmFeatureCode), nullptr);
+    EXPECT_TRUE(
+        reducer::IsNull(reducer::ReadReal(rtti, ClassId::VRecReducedMeas, RecReducedMeasProp::Azimuth)));
+    EXPECT_EQ(reducer::ReadString(rtti, ClassId::VRecReducedMeas, RecReducedMeasProp::FeatureCode), nullptr);
     // A property the level does not have: a null, and 0 for 32-bit values.
     EXPECT_TRUE(reducer::IsNull(reducer::ReadReal(rtti, ClassId::VRecReducedMeas, 99)));
     EXPECT_EQ(reducer::ReadU32(rtti, ClassId::VRecReducedMeas, 99), 0u);
@@ -86,12 +87,12 @@ TEST(RecordAccess, WritingACalculatedStationSendsThePropertySetHook) {
     ASSERT_TRUE(station);
     VRtti* rtti = static_cast<VRtti*>(station.get());
     HookRecorder hook;
-    ASSERT_TRUE(reducer::WriteReal(rtti, ClassId::VRecStation, rsCalcNorthing, 5012.345));
+    ASSERT_TRUE(reducer::WriteReal(rtti, ClassId::VRecStation, RecStationProp::CalcNorthing, 5012.345));
     ASSERT_EQ(hook.seen.size(), 1u);
     EXPECT_EQ(hook.seen[0].message, static_cast<uint32_t>(hmPropSet));
     EXPECT_EQ(hook.seen[0].classId, 0x4306u);
     EXPECT_EQ(hook.seen[0].index, 3);
-    EXPECT_EQ(reducer::ReadReal(rtti, ClassId::VRecStation, rsCalcNorthing), 5012.345);
+    EXPECT_EQ(reducer::ReadReal(rtti, ClassId::VRecStation, RecStationProp::CalcNorthing), 5012.345);
 }
 
 } // namespace

@@ -184,8 +184,8 @@ void ProjectFolder::SetUp() {
     profile->Release();
     ASSERT_TRUE(project && fieldBook);
     VString* bookName = NewString("Harbour");
-    SvrSetPropValue(static_cast<VRtti*>(static_cast<VObject*>(fieldBook)), ClassId::VFieldBook, fbName,
-                    &bookName);
+    SvrSetPropValue(static_cast<VRtti*>(static_cast<VObject*>(fieldBook)), ClassId::VFieldBook,
+                    FieldBookProp::Name, &bookName);
     bookName->Release();
     fieldBookId = IdOf(fieldBook);
 }
@@ -205,8 +205,8 @@ int32_t ProjectFolder::AddRawRecord(uint32_t recordNumber, uint32_t classId,
     VObject* record = db->CreateObject(classId, nullptr);
     EXPECT_NE(record, nullptr);
     if (!record) return kNullObjectId;
-    EXPECT_TRUE(
-        SvrSetPropValue(static_cast<VRtti*>(record), ClassId::VRecBase, rbRecordNumber, &recordNumber));
+    EXPECT_TRUE(SvrSetPropValue(static_cast<VRtti*>(record), ClassId::VRecBase, RecBaseProp::RecordNumber,
+                                &recordNumber));
     if (fill) fill(static_cast<VRtti*>(record));
     int32_t id = IdOf(record);
     VObject* list = db->GetContainer(fieldBook->GetRawDataListId(), 0);
@@ -247,7 +247,8 @@ std::vector<std::string> ProjectFolder::PointListPointIds() {
     std::vector<std::string> texts;
     for (int32_t id : PointListIds()) {
         VObject* point = db->GetObject(id, 0);
-        texts.push_back(point ? TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord, rdPointId) : "<none>");
+        texts.push_back(point ? TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::PointId)
+                              : "<none>");
         if (point) db->ReleaseObject(point);
     }
     return texts;
@@ -270,8 +271,8 @@ bool ProjectFolder::IsStored(int32_t id) {
 void ProjectFolder::SetProjectMode(bool xfm, bool grid) {
     BOOL values[2] = {xfm, grid};
     VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
-    EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VProject, ppXFM, &values[0]));
-    EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VProject, ppIsGrid, &values[1]));
+    EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VProject, ProjectProp::XFM, &values[0]));
+    EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VProject, ProjectProp::IsGrid, &values[1]));
 }
 
 } // namespace rdtest

@@ -136,7 +136,9 @@ TEST_F(RawList, FollowsTheRecordNumbersFromTheLastRecordBack) {
     EXPECT_EQ(list.Current(), nullptr);
     EXPECT_EQ(list.Next(), fourth); // an empty position starts at the last record again
     EXPECT_EQ(list.GoTo(1), second);
-    EXPECT_EQ(reducer::ReadU32(static_cast<VRtti*>(list.Current()), ClassId::VRecBase, rbRecordNumber), 2u);
+    EXPECT_EQ(
+        reducer::ReadU32(static_cast<VRtti*>(list.Current()), ClassId::VRecBase, RecBaseProp::RecordNumber),
+        2u);
     EXPECT_EQ(list.GoTo(4), kNullObjectId);
     EXPECT_EQ(list.GoTo(0), kNullObjectId);
 }

@@ -1,7 +1,7 @@
 // Printing a real tree control: into an enhanced metafile, whose records give back each page's
 // texts, cell frames, tree lines and bitmaps, and into a memory device context for the pixels
 // and a look at a page.
-#include "metafilerecord.h"
+#include "metafilepages.h"
 #include "treehost.h"
 
 #include "fwtest.h"
@@ -40,7 +40,7 @@ public:
     bool NextPage(RECT& rect) override {
         if (pagesGiven >= pageLimit) return false;
         ++pagesGiven;
-        if (marksPages) metafile::MarkPage(dc);
+        if (marksPages) testkit::metafile::MarkPage(dc);
         rect = body;
         return true;
     }
@@ -103,10 +103,10 @@ public:
         if (dc_) DeleteEnhMetaFile(CloseEnhMetaFile(dc_));
     }
     HDC dc() const { return dc_; }
-    std::vector<metafile::Page> Pages() {
+    std::vector<testkit::metafile::Page> Pages() {
         HENHMETAFILE done = CloseEnhMetaFile(dc_);
         dc_ = nullptr;
-        std::vector<metafile::Page> pages = metafile::ReadPages(done);
+        std::vector<testkit::metafile::Page> pages = testkit::metafile::ReadPages(done);
         DeleteEnhMetaFile(done);
         return pages;
     }
@@ -125,7 +125,7 @@ struct PageView {
     int rowsTop = 0;
 };
 
-PageView View(const metafile::Page& page, const RECT& body) {
+PageView View(const testkit::metafile::Page& page, const RECT& body) {
     PageView view;
     if (page.frames.empty()) return view;
     view.rowsTop = page.frames.front().top;
@@ -136,8 +136,8 @@ PageView View(const metafile::Page& page, const RECT& body) {
             view.columnLefts.push_back(frame.left);
             view.columnWidths.push_back(frame.right - frame.left);
         }
-    std::vector<const metafile::Text*> heads, names;
-    for (const metafile::Text& text : page.texts) {
+    std::vector<const testkit::metafile::Text*> heads, names;
+    for (const testkit::metafile::Text& text : page.texts) {
         if (text.y < view.rowsTop && text.y >= body.top) heads.push_back(&text);
         if (text.y >= view.rowsTop && text.text.size() == 4 && text.text[0] == 'R') names.push_back(&text);
     }
@@ -191,7 +191,7 @@ protected:
     Recording recording;
     bool printed = false;
     RECT lastRect = {};
-    std::vector<metafile::Page> pages;
+    std::vector<testkit::metafile::Page> pages;
 };
 
 TEST_F(TreePrinting, PutsEveryRowOnceOnPagesOfSubPagesWithTheirHeadings) {
@@ -242,7 +242,7 @@ TEST_F(TreePrinting, PutsEveryRowOnceOnPagesOfSubPagesWithTheirHeadings) {
             footers.push_back("Page " + std::to_string(p + 1) + char('a' + k - 1));
         int rowsHere = std::min(perPage, 120 - p * perPage);
         for (int k = 0; k < subPages; ++k) {
-            const metafile::Page& page = pages[size_t(p * subPages + k)];
+            const testkit::metafile::Page& page = pages[size_t(p * subPages + k)];
             PageView view = View(page, body);
             SCOPED_TRACE("page " + std::to_string(p + 1) + " sub-page " + std::to_string(k));
             EXPECT_EQ(view.headings, subPageHeadings[size_t(k)]);
@@ -280,9 +280,9 @@ TEST_F(TreePrinting, PutsEveryRowOnceOnPagesOfSubPagesWithTheirHeadings) {
 }
 
 // The grey vertical lines of a page, by x.
-std::map<int, std::vector<metafile::Line>> VerticalTreeLines(const metafile::Page& page) {
-    std::map<int, std::vector<metafile::Line>> lines;
-    for (const metafile::Line& line : page.lines)
+std::map<int, std::vector<testkit::metafile::Line>> VerticalTreeLines(const testkit::metafile::Page& page) {
+    std::map<int, std::vector<testkit::metafile::Line>> lines;
+    for (const testkit::metafile::Line& line : page.lines)
         if (line.x1 == line.x2 && line.colour == kLineGrey) lines[line.x1].push_back(line);
     return lines;
 }
@@ -301,7 +301,7 @@ TEST_F(TreePrinting, DrawsTreeLinesThatGoOnAcrossAPageBreak) {
 
     // Every observation is joined to its station: a horizontal grey line per child row.
     int horizontal = 0;
-    for (const metafile::Line& line : pages[0].lines)
+    for (const testkit::metafile::Line& line : pages[0].lines)
         if (line.y1 == line.y2 && line.colour == kLineGrey) ++horizontal;
     int children = 0;
     for (int row = 0; row < perPage; ++row)
@@ -320,7 +320,7 @@ TEST_F(TreePrinting, DrawsTreeLinesThatGoOnAcrossAPageBreak) {
     ASSERT_FALSE(reachingBottom.empty());
     EXPECT_EQ(reachingBottom, fromTop);
     // The lines stand inside the first column, left of the texts.
-    const metafile::Text* station = pages[0].FindText(RowName(0));
+    const testkit::metafile::Text* station = pages[0].FindText(RowName(0));
     ASSERT_NE(station, nullptr);
     for (int x : reachingBottom) {
         EXPECT_GT(x, body.left);
@@ -398,7 +398,7 @@ TEST_F(TreePrinting, OfShownRowsLeavesOutTheChildrenOfCollapsedRows) {
     tree->SendMessage(TKM_EXPAND, 12, MAKELPARAM(0, 0)); // the second station
     ASSERT_TRUE(PrintToRecording(0));
     std::vector<std::string> rows;
-    for (const metafile::Page& page : pages) {
+    for (const testkit::metafile::Page& page : pages) {
         PageView view = View(page, tree->body);
         rows.insert(rows.end(), view.firstColumnRows.begin(), view.firstColumnRows.end());
     }
@@ -422,7 +422,7 @@ TEST_F(TreePrinting, AlignsTextsAsTheColumnsSay) {
     PageView view = View(pages[0], tree->body);
     ASSERT_EQ(view.columnLefts.size(), 3u);
     auto xOf = [&](const std::string& text, int column) {
-        for (const metafile::Text& t : pages[0].texts)
+        for (const testkit::metafile::Text& t : pages[0].texts)
             if (t.text == text && t.x >= view.columnLefts[size_t(column)] &&
                 t.x < view.columnLefts[size_t(column)] + view.columnWidths[size_t(column)])
                 return t.x;
@@ -435,7 +435,7 @@ TEST_F(TreePrinting, AlignsTextsAsTheColumnsSay) {
     EXPECT_GT(rightShift, 0);
     EXPECT_NEAR(centreShift, rightShift / 2, 1);
     // Headings too: the right-aligned heading ends where the right-aligned texts end.
-    const metafile::Text* heading = pages[0].FindText("Right");
+    const testkit::metafile::Text* heading = pages[0].FindText("Right");
     ASSERT_NE(heading, nullptr);
     EXPECT_GT(heading->x, view.columnLefts[1] + view.columnWidths[1] / 2);
 }
@@ -556,7 +556,7 @@ TEST_F(TreePrinting, DrawsBitmapsWithTheirBackgroundWhiteAndGreyTreeLines) {
     EXPECT_EQ(first.right - first.left, first.bottom - first.top);
     EXPECT_GT(first.right - first.left, 4);
     // The station's text stands after its bitmap.
-    const metafile::Text* station = pages[0].FindText(RowName(0));
+    const testkit::metafile::Text* station = pages[0].FindText(RowName(0));
     ASSERT_NE(station, nullptr);
     EXPECT_GE(station->x, first.right);
 

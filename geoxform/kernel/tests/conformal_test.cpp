@@ -262,7 +262,7 @@ TEST(ConformalProjections, InversesEndOnHostileInput) {
         for (const auto& grid : hostile) {
             double llh[3] = {1.0, 1.0, 1.0};
             method->inverse(llh, grid, k.bytes, params);
-            EXPECT_TRUE(isnan(llh[0]) || fabs(llh[0]) <= XF_PI / 2 + 1e-9) << method->name;
+            EXPECT_TRUE(isnan(llh[0]) || fabs(llh[0]) <= baselib::kPi / 2 + 1e-9) << method->name;
         }
     }
 }

@@ -68,24 +68,24 @@ TEST(EllipsoidHelpers, EccentricityAcceptsFlatteningOrItsInverse) {
 TEST(AngleHelpers, NormalizeBringsAnglesIntoMinusPiToPi) {
     struct Row {
         double in, out;
-    } rows[] = {{1.5 * XF_PI, -0.5 * XF_PI},
-                {-XF_PI, -XF_PI},
-                {XF_PI, -XF_PI},
-                {-XF_TWO_PI, 0.0},
+    } rows[] = {{1.5 * baselib::kPi, -0.5 * baselib::kPi},
+                {-baselib::kPi, -baselib::kPi},
+                {baselib::kPi, -baselib::kPi},
+                {-baselib::kTwoPi, 0.0},
                 {0.25, 0.25},
-                {-3.5 * XF_PI, 0.5 * XF_PI},
-                {7.0 * XF_PI, -XF_PI},
-                {1000.0, 1000.0 - 159.0 * XF_TWO_PI}};
+                {-3.5 * baselib::kPi, 0.5 * baselib::kPi},
+                {7.0 * baselib::kPi, -baselib::kPi},
+                {1000.0, 1000.0 - 159.0 * baselib::kTwoPi}};
     for (const Row& row : rows) {
         double x = row.in;
         XfNormalizeAngle(&x);
         EXPECT_NEAR(x, row.out, 1e-12) << row.in;
-        EXPECT_GE(x, -XF_PI);
-        EXPECT_LT(x, XF_PI);
+        EXPECT_GE(x, -baselib::kPi);
+        EXPECT_LT(x, baselib::kPi);
     }
-    double mod = -XF_TWO_PI;
+    double mod = -baselib::kTwoPi;
     XfAngleMod2Pi(&mod);
-    EXPECT_EQ(mod, XF_TWO_PI); // the quotient truncates toward zero
+    EXPECT_EQ(mod, baselib::kTwoPi); // the quotient truncates toward zero
     double notANumber = NAN;
     XfNormalizeAngle(&notANumber);
     EXPECT_TRUE(isnan(notANumber));
@@ -96,7 +96,7 @@ TEST(AngleHelpers, IsometricLatitudeIsZeroAtTheEquatorAndOdd) {
     EXPECT_EQ(XfIsometricLatitudeOf(0.0, e), 0.0);
     EXPECT_NEAR(XfIsometricLatitudeOf(0.8, e), -XfIsometricLatitudeOf(-0.8, e), 1e-15);
     // On the sphere ψ is ln tan(π/4 + φ/2).
-    EXPECT_NEAR(XfIsometricLatitudeOf(0.8, 0.0), log(tan(XF_PI / 4 + 0.4)), 1e-15);
+    EXPECT_NEAR(XfIsometricLatitudeOf(0.8, 0.0), log(tan(baselib::kPi / 4 + 0.4)), 1e-15);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(Geocentric, PointsOnTheAxisAreTreatedAsPolar) {
         double llh[3];
         EXPECT_EQ(XfXYZtoLLHIterative(llh, xyz, nullptr), 0);
         EXPECT_NEAR(llh[2], row.height, 1e-6);
-        EXPECT_NEAR(fabs(llh[0]), XF_PI / 2, 1e-6);
+        EXPECT_NEAR(fabs(llh[0]), baselib::kPi / 2, 1e-6);
         if (row.x == 0 && row.y == 0) {
             EXPECT_EQ(llh[1], 0.0);
         } else {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kArcSecond = XF_PI / (180.0 * 3600.0);
+constexpr double kArcSecond = baselib::kPi / (180.0 * 3600.0);
 
 XfSevenParams Seven(double tx, double ty, double tz, double rx, double ry, double rz, double s) {
     return {tx, ty, tz, rx, ry, rz, s};
@@ -88,7 +88,7 @@ TEST(Helmert3d, ReverseUndoesForwardWithTransposeAndInverseScale) {
 }
 
 TEST(Helmert3d, ShiftRotateUsesUnitScale) {
-    const XfSixParams six = {10, 20, 30, 0, 0, XF_PI / 2};
+    const XfSixParams six = {10, 20, 30, 0, 0, baselib::kPi / 2};
     XfSevenParams seven;
     XfSixToSeven(&six, &seven);
     EXPECT_EQ(seven.scale, 1.0);

@@ -171,17 +171,17 @@ TEST(Layouts, ShortPayloadFillsTheLeadingFieldsAndKeepsTheLaterOnes) {
 }
 
 TEST(NullTriples, AnyNullComponentNullsTheWholeTriple) {
-    const double null = XfNullReal();
+    const double null = objsvr::NullReal();
     double positiveNull;
     const uint64_t bits = 0x7FF8000000000000ull;
     memcpy(&positiveNull, &bits, 8);
-    EXPECT_TRUE(XfIsNullReal(null));
-    EXPECT_TRUE(XfIsNullReal(positiveNull));
-    EXPECT_FALSE(XfIsNullReal(1.0));
+    EXPECT_TRUE(objsvr::IsNullReal(null));
+    EXPECT_TRUE(objsvr::IsNullReal(positiveNull));
+    EXPECT_FALSE(objsvr::IsNullReal(1.0));
     const uint64_t otherNan = 0x7FF8000000000001ull;
     double other;
     memcpy(&other, &otherNan, 8);
-    EXPECT_FALSE(XfIsNullReal(other));
+    EXPECT_FALSE(objsvr::IsNullReal(other));
 
     const double in[3] = {1.0, 2.0, positiveNull};
     double out[3] = {5.0, 6.0, 7.0};
@@ -197,7 +197,7 @@ TEST(NullTriples, AnyNullComponentNullsTheWholeTriple) {
     EXPECT_EQ(untouched[0], 5.0);
     double same[3] = {null, 2.0, 3.0};
     EXPECT_TRUE(XfPassNullTriple(same, same));
-    EXPECT_TRUE(XfIsNullReal(same[1]) && XfIsNullReal(same[2]));
+    EXPECT_TRUE(objsvr::IsNullReal(same[1]) && objsvr::IsNullReal(same[2]));
 }
 
 } // namespace

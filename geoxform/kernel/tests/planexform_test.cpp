@@ -65,13 +65,13 @@ TEST_P(HelmPlane, ForwardGivesTheExpectedPointAndInverseReturnsTheStart) {
 
 const HelmCase kHelmCases[] = {
     {"identity", Helm(0, 0, 0, 1, 0, 0, 0, 5000, 7000), {1234.5, 6789.25, 10.0}, {1234.5, 6789.25, 10.0}},
-    {"quarter turn", Helm(0, 0, XF_PI / 2, 1, 0, 0, 0, 0, 0), {0, 1, 5}, {1, 0, 5}},
+    {"quarter turn", Helm(0, 0, baselib::kPi / 2, 1, 0, 0, 0, 0, 0), {0, 1, 5}, {1, 0, 5}},
     {"scale about origin", Helm(0, 0, 0, 2, 0, 0, 0, 1000, 2000), {1010, 2020, 3}, {1020, 2040, 3}},
     {"origin stays", Helm(0, 0, 0.3, 2, 0, 0, 0, 1000, 2000), {1000, 2000, 3}, {1000, 2000, 3}},
     {"slope and constant", Helm(0, 0, 0, 1, 0.01, 0, 0.5, 1000, 2000), {1100, 2000, 20}, {1100, 2000, 21.5}},
     // The elevation correction acts at the position before the similarity.
     {"slope with shift, turn and scale",
-     Helm(30, -40, XF_PI / 2, 2, 0.01, 0, 0.5, 1000, 2000),
+     Helm(30, -40, baselib::kPi / 2, 2, 0.01, 0, 0.5, 1000, 2000),
      {1100, 2000, 20},
      {1030, 1760, 21.5}},
     {"everything",

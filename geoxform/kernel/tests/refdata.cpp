@@ -1,4 +1,5 @@
 #include "refdata.h"
+#include "baselib/angles.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -33,7 +34,7 @@ double Dms(double degrees, double minutes, double seconds) {
 double GroundDistance(double lat1, double lon1, double lat2, double lon2) {
     const double r = 6371000.0;
     const double dLat = lat2 - lat1;
-    const double dLon = remainder(lon2 - lon1, 6.283185307179586) * cos(0.5 * (lat1 + lat2));
+    const double dLon = remainder(lon2 - lon1, baselib::kTwoPi) * cos(0.5 * (lat1 + lat2));
     return r * sqrt(dLat * dLat + dLon * dLon);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geoxform/kernel/xftypes.h"
+#include "baselib/angles.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace reftest {
 // skipped. An unreadable file gives no rows.
 std::vector<std::vector<double>> ReadTable(const std::string& name);
 
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kDeg = baselib::kRadiansPerDegree;
 
 // Degrees, minutes and seconds to radians (the sign of degrees applies to the whole angle).
 double Dms(double degrees, double minutes, double seconds);

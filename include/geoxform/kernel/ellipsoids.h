@@ -8,6 +8,7 @@
 // Entries 2 and 22 hold the same numbers.
 #pragma once
 
+#include "baselib/angles.h"
 #include "geoxform/kernel/xftypes.h"
 
 #include <math.h>
@@ -17,11 +18,6 @@ enum : int {
     XF_ELLIPSOID_USER = 26,  // the user-defined entry
     XF_ELLIPSOID_COUNT = 27, // valid indexes are 0 to 26
 };
-
-// π and 2π as the whole library uses them.
-constexpr double XF_PI = 3.141592653589793;
-constexpr double XF_TWO_PI = 6.283185307179586;
-constexpr double XF_DEG_TO_RAD = 0.017453292519943295;
 
 // The table's 16-byte entries (semi-major axis in metres, inverse flattening).
 extern const XfEllipsoidPair g_xfEllipsoidTable[XF_ELLIPSOID_COUNT];

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "geoxform/kernel/xftypes.h"
+#include "objserver/nullreal.h"
 
 // The three packers share this table of operations; they live on the stack of one pack, size or
 // unpack call and own nothing.
@@ -103,10 +104,7 @@ void XfSerializePlaneShift(XfPacker* packer, XfSevenParams* params, uint32_t dou
 void XfSerializeHongKong(XfPacker* packer, XfHongKongCoeffs* coeffs);
 void XfSerializeHelmPlane(XfPacker* packer, XfHelmPlaneParams* params);
 
-// The REAL null of the value types: the bit pattern 0xFFF8000000000000; 0x7FF8000000000000
-// also counts as null, no other NaN does.
-bool XfIsNullReal(double value);
-double XfNullReal();
+// Null components are the REAL null of the value types (objserver/nullreal.h).
 // Sets all three components to the REAL null.
 void XfSetNullTriple(double triple[3]);
 // When any component of in is null, sets all three of out to null and answers true; otherwise

@@ -13,7 +13,15 @@ using fmttest::Dms;
 using fmttest::kPi;
 using fmttest::kRad;
 using objsvr::fmt::AngleText;
+using objsvr::fmt::AngleUnitKind;
 using objsvr::fmt::SexagesimalRecord;
+using objsvr::fmt::ukDecimalDegrees;
+using objsvr::fmt::ukDegMinSec;
+using objsvr::fmt::ukDegreesMinutes;
+using objsvr::fmt::ukGon;
+using objsvr::fmt::ukMils;
+using objsvr::fmt::ukRadians;
+using objsvr::fmt::ukSemicircles;
 
 namespace {
 
@@ -39,7 +47,7 @@ double AngleDifference(double a, double b) {
 
 struct ParseCase {
     const char* text;
-    int unitKind;
+    AngleUnitKind unitKind;
     bool ok;
     double degrees; // expected value, when ok
 };
@@ -60,123 +68,123 @@ TEST_P(ParseAngleTest, ReadsTheAngle) {
 
 const ParseCase kParseCases[] = {
     // Degrees, minutes and seconds (unit kind 2): separators, marks and the packed form.
-    {"12 30 45", 2, true, Dms(12, 30, 45)},
-    {"12:30:45", 2, true, Dms(12, 30, 45)},
+    {"12 30 45", ukDegMinSec, true, Dms(12, 30, 45)},
+    {"12:30:45", ukDegMinSec, true, Dms(12, 30, 45)},
     {"12\xB0"
      "30'45\"",
-     2, true, Dms(12, 30, 45)},
-    {"12\xB0 30' 45\"", 2, true, Dms(12, 30, 45)},
-    {"12.30.45", 2, true, Dms(12, 30, 45)},
-    {"123.453012", 2, true, Dms(123, 45, 30.12)},
-    {"12.30", 2, true, 12.5},
-    {"12.", 2, true, 12},
-    {"12.5", 2, false, 0},
-    {"12.3", 2, false, 0},
-    {"12.304", 2, false, 0},
-    {"12.3060", 2, false, 0}, // 60 seconds
-    {"12.6000", 2, false, 0}, // 60 minutes
-    {"12", 2, true, 12},
-    {"-12 30 45", 2, true, -Dms(12, 30, 45)},
-    {"+12 30 45", 2, true, Dms(12, 30, 45)},
-    {"12 30 45.25", 2, true, Dms(12, 30, 45.25)},
+     ukDegMinSec, true, Dms(12, 30, 45)},
+    {"12\xB0 30' 45\"", ukDegMinSec, true, Dms(12, 30, 45)},
+    {"12.30.45", ukDegMinSec, true, Dms(12, 30, 45)},
+    {"123.453012", ukDegMinSec, true, Dms(123, 45, 30.12)},
+    {"12.30", ukDegMinSec, true, 12.5},
+    {"12.", ukDegMinSec, true, 12},
+    {"12.5", ukDegMinSec, false, 0},
+    {"12.3", ukDegMinSec, false, 0},
+    {"12.304", ukDegMinSec, false, 0},
+    {"12.3060", ukDegMinSec, false, 0}, // 60 seconds
+    {"12.6000", ukDegMinSec, false, 0}, // 60 minutes
+    {"12", ukDegMinSec, true, 12},
+    {"-12 30 45", ukDegMinSec, true, -Dms(12, 30, 45)},
+    {"+12 30 45", ukDegMinSec, true, Dms(12, 30, 45)},
+    {"12 30 45.25", ukDegMinSec, true, Dms(12, 30, 45.25)},
     {"12\xB0"
      "30'45.25\"",
-     2, true, Dms(12, 30, 45.25)},
+     ukDegMinSec, true, Dms(12, 30, 45.25)},
     // Degrees and minutes with nothing after them read like the minute-marked form.
     {"12\xB0"
      "30",
-     2, true, 12.5},
-    {"12 30", 2, true, 12.5},
+     ukDegMinSec, true, 12.5},
+    {"12 30", ukDegMinSec, true, 12.5},
     {"12\xB0"
      "30'",
-     2, true, 12.5},
-    {"12 30.5", 2, true, Dms(12, 30.5, 0)},
+     ukDegMinSec, true, 12.5},
+    {"12 30.5", ukDegMinSec, true, Dms(12, 30.5, 0)},
     {"12\xB0"
      "30.5'",
-     2, true, Dms(12, 30.5, 0)},
-    {"12\xB0", 2, true, 12},
-    {"12.5\xB0", 2, true, 12.5},
-    {"12\xB0.5", 2, true, 12.0 + 0.5 / 60},
+     ukDegMinSec, true, Dms(12, 30.5, 0)},
+    {"12\xB0", ukDegMinSec, true, 12},
+    {"12.5\xB0", ukDegMinSec, true, 12.5},
+    {"12\xB0.5", ukDegMinSec, true, 12.0 + 0.5 / 60},
     {"12\xB0"
      "30\"",
-     2, true, Dms(12, 0, 30)}, // a number with a seconds mark is seconds
+     ukDegMinSec, true, Dms(12, 0, 30)}, // a number with a seconds mark is seconds
     {"12\xB0"
      "30'.5\"",
-     2, true, Dms(12, 30, 0.5)},
-    {"45\"", 2, true, Dms(0, 0, 45)},
-    {"30'15\"", 2, true, Dms(0, 30, 15)},
-    {"30'", 2, true, 0.5},
-    {".5", 0, true, 0.5},
-    {"12 60", 2, false, 0},
-    {"12 30 60", 2, false, 0},
-    {"12 -5", 2, false, 0},
+     ukDegMinSec, true, Dms(12, 30, 0.5)},
+    {"45\"", ukDegMinSec, true, Dms(0, 0, 45)},
+    {"30'15\"", ukDegMinSec, true, Dms(0, 30, 15)},
+    {"30'", ukDegMinSec, true, 0.5},
+    {".5", ukDecimalDegrees, true, 0.5},
+    {"12 60", ukDegMinSec, false, 0},
+    {"12 30 60", ukDegMinSec, false, 0},
+    {"12 -5", ukDegMinSec, false, 0},
     {"12\xB0"
      "30'45\" 7",
-     2, false, 0}, // digits after the last mark
-    {"12.5\xB0 3", 0, false, 0},
-    {"", 2, false, 0},
-    {"abc", 2, false, 0},
+     ukDegMinSec, false, 0}, // digits after the last mark
+    {"12.5\xB0 3", ukDecimalDegrees, false, 0},
+    {"", ukDegMinSec, false, 0},
+    {"abc", ukDegMinSec, false, 0},
     // Decimal degrees (unit kind 0).
-    {"12.5", 0, true, 12.5},
-    {"370", 0, true, 10},
-    {"-12.5", 0, true, -12.5},
-    {"360", 0, true, 0},
-    {"12 -5", 0, false, 0},
+    {"12.5", ukDecimalDegrees, true, 12.5},
+    {"370", ukDecimalDegrees, true, 10},
+    {"-12.5", ukDecimalDegrees, true, -12.5},
+    {"360", ukDecimalDegrees, true, 0},
+    {"12 -5", ukDecimalDegrees, false, 0},
     // Degrees and minutes packed as DDDMM.mmm (unit kind 1).
-    {"12330", 1, true, 123.5},
-    {"12365", 1, false, 0},
-    {"12330.5", 1, true, Dms(123, 30.5, 0)},
-    {"030", 1, true, 0.5},
+    {"12330", ukDegreesMinutes, true, 123.5},
+    {"12365", ukDegreesMinutes, false, 0},
+    {"12330.5", ukDegreesMinutes, true, Dms(123, 30.5, 0)},
+    {"030", ukDegreesMinutes, true, 0.5},
     // Radians, gon, mils and semicircles.
-    {"1.5", 3, true, 1.5 / kRad},
-    {"100", 4, true, 90},
-    {"-100", 4, true, 270},
-    {"450", 4, true, 45},
-    {"1600", 5, true, 90},
-    {"0.5", 6, true, 90},
-    {"-0.5", 6, true, -90},
+    {"1.5", ukRadians, true, 1.5 / kRad},
+    {"100", ukGon, true, 90},
+    {"-100", ukGon, true, 270},
+    {"450", ukGon, true, 45},
+    {"1600", ukMils, true, 90},
+    {"0.5", ukSemicircles, true, 90},
+    {"-0.5", ukSemicircles, true, -90},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseAngleTest, testing::ValuesIn(kParseCases));
 
 TEST(AngleCodec, KeepsExactCountsBesideTheRadians) {
     AngleText codec = Codec();
-    ASSERT_TRUE(codec.ParseAngle("12 30 45.123456789", 2, 0, 0, 0));
+    ASSERT_TRUE(codec.ParseAngle("12 30 45.123456789", ukDegMinSec, 0, 0, 0));
     EXPECT_EQ(objsvr::fmt::akDegMinSec, codec.Kind());
     EXPECT_EQ(12 * 3.6e12 + 30 * 6e10 + 45123456789.0, codec.Scaled());
-    ASSERT_TRUE(codec.ParseAngle("12.5", 0, 0, 0, 0));
+    ASSERT_TRUE(codec.ParseAngle("12.5", ukDecimalDegrees, 0, 0, 0));
     EXPECT_EQ(objsvr::fmt::akDecimalDegrees, codec.Kind());
     EXPECT_EQ(12.5e12, codec.Scaled());
-    ASSERT_TRUE(codec.ParseAngle("12330.5", 1, 0, 0, 0));
+    ASSERT_TRUE(codec.ParseAngle("12330.5", ukDegreesMinutes, 0, 0, 0));
     EXPECT_EQ(objsvr::fmt::akDegreesMinutes, codec.Kind());
     EXPECT_EQ(123 * 6e12 + 30.5e11, codec.Scaled());
     // More decimals than the resolution round half up at the last count.
-    ASSERT_TRUE(codec.ParseAngle("0 0 0.0000000015", 2, 0, 0, 0));
+    ASSERT_TRUE(codec.ParseAngle("0 0 0.0000000015", ukDegMinSec, 0, 0, 0));
     EXPECT_EQ(2, codec.Scaled());
-    ASSERT_TRUE(codec.ParseAngle("-1 0 0", 2, 0, 0, 0));
+    ASSERT_TRUE(codec.ParseAngle("-1 0 0", ukDegMinSec, 0, 0, 0));
     EXPECT_EQ(-3.6e12, codec.Scaled());
 }
 
 TEST(AngleCodec, LimitRefusesLargerAnglesInsteadOfWrapping) {
     AngleText codec = Codec();
-    EXPECT_TRUE(codec.ParseAngle("90", 0, 0, 0, 90));
-    EXPECT_FALSE(codec.ParseAngle("90.5", 0, 0, 0, 90));
-    EXPECT_FALSE(codec.ParseAngle("91", 2, 0, 0, 90));
-    EXPECT_TRUE(codec.ParseAngle("400", 2, 0, 0, 0));
+    EXPECT_TRUE(codec.ParseAngle("90", ukDecimalDegrees, 0, 0, 90));
+    EXPECT_FALSE(codec.ParseAngle("90.5", ukDecimalDegrees, 0, 0, 90));
+    EXPECT_FALSE(codec.ParseAngle("91", ukDegMinSec, 0, 0, 90));
+    EXPECT_TRUE(codec.ParseAngle("400", ukDegMinSec, 0, 0, 0));
     EXPECT_NEAR(40 * kRad, codec.Radians(), 1e-13);
 }
 
 TEST(AngleCodec, SignCharactersAreTakenAtTheStartOnly) {
     AngleText codec = Codec();
-    ASSERT_TRUE(codec.ParseAngle("N 45\xB0", 2, 'N', 'S', 0));
+    ASSERT_TRUE(codec.ParseAngle("N 45\xB0", ukDegMinSec, 'N', 'S', 0));
     EXPECT_NEAR(45 * kRad, codec.Radians(), 1e-13);
-    ASSERT_TRUE(codec.ParseAngle("s 45\xB0", 2, 'N', 'S', 0));
+    ASSERT_TRUE(codec.ParseAngle("s 45\xB0", ukDegMinSec, 'N', 'S', 0));
     EXPECT_NEAR(-45 * kRad, codec.Radians(), 1e-13);
-    EXPECT_FALSE(codec.ParseAngle("45 S", 2, 'N', 'S', 0));
+    EXPECT_FALSE(codec.ParseAngle("45 S", ukDegMinSec, 'N', 'S', 0));
     // With letters for signs, '-' between numbers is a separator.
-    ASSERT_TRUE(codec.ParseAngle("12-30-45", 2, 'N', 'S', 0));
+    ASSERT_TRUE(codec.ParseAngle("12-30-45", ukDegMinSec, 'N', 'S', 0));
     EXPECT_NEAR(Dms(12, 30, 45) * kRad, codec.Radians(), 1e-13);
-    EXPECT_FALSE(codec.ParseAngle("12-30-45", 2, '+', '-', 0));
+    EXPECT_FALSE(codec.ParseAngle("12-30-45", ukDegMinSec, '+', '-', 0));
 }
 
 struct BearingCase {
@@ -190,7 +198,7 @@ class ParseBearingTest : public testing::TestWithParam<BearingCase> {};
 TEST_P(ParseBearingTest, ReadsTheQuadrantBearing) {
     const BearingCase& c = GetParam();
     AngleText codec = Codec();
-    bool ok = codec.ParseBearing(c.text, 2);
+    bool ok = codec.ParseBearing(c.text, ukDegMinSec);
     ASSERT_EQ(c.ok, ok) << c.text;
     if (ok) {
         EXPECT_NEAR(c.degrees * kRad, codec.Radians(), 1e-13) << c.text;
@@ -220,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseBearingTest, testing::ValuesIn(kBearingCase
 
 TEST(AngleCodec, BearingLettersInGonAreNotSigns) {
     AngleText codec = Codec();
-    ASSERT_TRUE(codec.ParseBearing("S 50W", 4));
+    ASSERT_TRUE(codec.ParseBearing("S 50W", ukGon));
     EXPECT_NEAR(225 * kRad, codec.Radians(), 1e-13);
 }
 
@@ -299,7 +307,7 @@ TEST(AngleCodec, NoValueFormatsNothing) {
 
 TEST(AngleCodec, HeldCountsAreWrittenWithoutLoss) {
     AngleText codec = Codec();
-    ASSERT_TRUE(codec.ParseAngle("12 30 45.123456789", 2, 0, 0, 0));
+    ASSERT_TRUE(codec.ParseAngle("12 30 45.123456789", ukDegMinSec, 0, 0, 0));
     std::string text;
     ASSERT_TRUE(codec.FormatAngle(text, 9, '+', '-', 9));
     EXPECT_EQ("12\xB0 30' 45.123456789\"", text);
@@ -323,7 +331,8 @@ TEST_P(FormatBearingTest, WritesTheQuadrant) {
     EXPECT_EQ(c.text, text);
     // And back.
     AngleText back = Codec();
-    ASSERT_TRUE(back.ParseBearing(objsvr::fmt::TrimBlanks(text.c_str()).c_str(), c.unitCode >= 14 ? 0 : 2));
+    ASSERT_TRUE(back.ParseBearing(objsvr::fmt::TrimBlanks(text.c_str()).c_str(),
+                                  c.unitCode >= 14 ? ukDecimalDegrees : ukDegMinSec));
     EXPECT_NEAR(0, AngleDifference(c.degrees * kRad, back.Radians()), 1e-9);
 }
 
@@ -337,8 +346,9 @@ const BearingFormatCase kBearingFormatCases[] = {
 INSTANTIATE_TEST_SUITE_P(Values, FormatBearingTest, testing::ValuesIn(kBearingFormatCases));
 
 // The codec unit kind that reads the text of a unit code.
-int UnitKindOf(int code) {
-    static const int kinds[8] = {3, 4, 5, 6, 2, 2, 1, 0};
+AngleUnitKind UnitKindOf(int code) {
+    static const AngleUnitKind kinds[8] = {ukRadians,   ukGon,       ukMils,           ukSemicircles,
+                                           ukDegMinSec, ukDegMinSec, ukDegreesMinutes, ukDecimalDegrees};
     return kinds[code >> 1];
 }
 
@@ -396,7 +406,7 @@ TEST(AngleCodec, FormatThenParseGivesTheSameAngle) {
 
 TEST(AngleCodec, ConvertsBetweenKindsExactly) {
     AngleText codec = Codec();
-    ASSERT_TRUE(codec.ParseAngle("12 30", 2, 0, 0, 0));
+    ASSERT_TRUE(codec.ParseAngle("12 30", ukDegMinSec, 0, 0, 0));
     EXPECT_EQ(objsvr::fmt::akDegMinSec, codec.Kind());
     AngleText minutes = codec;
     ASSERT_TRUE(minutes.ConvertKind(objsvr::fmt::akDegreesMinutes, 6e12));
@@ -404,7 +414,7 @@ TEST(AngleCodec, ConvertsBetweenKindsExactly) {
     EXPECT_TRUE(minutes.IsConsistent());
     EXPECT_TRUE(codec.Equals(minutes));
     AngleText other = Codec();
-    ASSERT_TRUE(other.ParseAngle("12 30 00.000000001", 2, 0, 0, 0));
+    ASSERT_TRUE(other.ParseAngle("12 30 00.000000001", ukDegMinSec, 0, 0, 0));
     EXPECT_FALSE(other.Equals(minutes)); // one nanosecond is not a whole count of 10^-11 minute
     AngleText radiansOnly = Codec();
     radiansOnly.SetRadians(codec.Radians());

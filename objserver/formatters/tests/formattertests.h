@@ -1,10 +1,10 @@
-// Helpers of the formatter tests: owned formatter objects, formatting and parsing in one
-// call, property access, angles in degrees, streams (over the object server tests' memory
-// stream), a recording hook, and the regional settings that the tests
-// pin in the Wine prefix while they run.
+// Helpers of the formatter tests: formatting and parsing in one call, angles in degrees,
+// streams, and the regional settings that the tests pin in the Wine prefix while they run.
+// Owned objects, property access, the memory stream and the recording hook are objtestkit's.
 #pragma once
 
 #include "support.h"
+#include "baselib/angles.h"
 
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
@@ -19,16 +19,12 @@
 
 namespace fmttest {
 
-using ostest::BytesOf;
-using ostest::MemoryStream;
+using objtest::BytesOf;
+using objtest::MemoryStream;
 
-template <class T>
-using Owned = std::unique_ptr<T, ostest::ObjectDeleter>;
-
-template <class T>
-Owned<T> Create(uint32_t classId, void* record = nullptr) {
-    return Owned<T>(static_cast<T*>(SvrCreateObject(classId, record)));
-}
+using objtest::Create;
+using objtest::Owned;
+using objtest::RecordingHook;
 
 // The text of a value; "<failed>" when Format answers false.
 std::string FormatReal(VFmtParse* formatter, uint32_t typeId, double value, uint32_t max = 256);
@@ -40,20 +36,19 @@ std::string FormatValue(VFmtParse* formatter, uint32_t typeId, T value, uint32_t
 }
 bool ParseReal(VFmtParse* formatter, uint32_t typeId, const char* text, double* value);
 
+// Property values through objtestkit's Prop<T>; a refused write ends the test.
 template <typename T>
 void SetProperty(VRtti* object, uint32_t classId, uint16_t index, T value) {
-    ASSERT_TRUE(SvrSetPropValue(object, classId, index, &value)) << classId << " " << index;
+    ASSERT_TRUE(objtest::Prop<T>::Set(object, classId, index, value)) << classId << " " << index;
 }
 template <typename T>
 T Property(VRtti* object, uint32_t classId, uint16_t index) {
-    T value{};
-    EXPECT_TRUE(SvrGetPropValue(object, classId, index, &value));
-    return value;
+    return objtest::Prop<T>::Get(object, classId, index);
 }
 
 // Angles in degrees for the test tables.
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180;
+using baselib::kPi;
+constexpr double kRad = baselib::kRadiansPerDegree;
 inline double Dms(double d, double m, double s) {
     return d + m / 60 + s / 3600;
 }
@@ -69,26 +64,6 @@ inline double AngleDifference(double a, double b) {
 std::string Persisted(VPersistent* object);
 // Reads an object of the class from the bytes; none on a stream error.
 VPersistent* ReadBack(const std::string& bytes, uint32_t classId, uint32_t* error = nullptr);
-
-class RecordingHook final : public VServerHook {
-public:
-    explicit RecordingHook(uint32_t message) : message_(message) { SvrAddHook(this, message); }
-    ~RecordingHook() { SvrRemoveHook(this, message_); }
-    void OnMessage(uint32_t message, void* data) override {
-        calls.push_back({message, data});
-        if (message == hmPropSet) propSets.push_back(*static_cast<const PropSetMessage*>(data));
-    }
-    struct Call {
-        uint32_t message;
-        void* data;
-    };
-    std::vector<Call> calls;
-    // The property-set messages, copied while they are sent.
-    std::vector<PropSetMessage> propSets;
-
-private:
-    uint32_t message_;
-};
 
 // The regional settings every test starts from: United States English ("." decimals, ","
 // thousands in groups of 3, 2 decimals, "M/d/yy", 12-hour time with "am" and "pm").

@@ -146,9 +146,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, DistanceParseTest, testing::ValuesIn(kDistancePa
 
 TEST_F(DistanceFormatterTest, SuffixesAreAnnouncedAndSettable) {
     fmttest::RecordingHook hook(hmPropSet);
+    // The messages are copied while they are sent.
+    std::vector<PropSetMessage> propSets;
+    hook.action = [&propSets](uint32_t, void* data) {
+        propSets.push_back(*static_cast<const PropSetMessage*>(data));
+    };
     Owned<VFPDistance> fresh = Create<VFPDistance>(ClassId::VFPDistance);
     int announced = 0;
-    for (const PropSetMessage& m : hook.propSets)
+    for (const PropSetMessage& m : propSets)
         if (m.Object == fresh.get() && m.ClassId == ClassId::VFPDistance && m.Index == FmtProp::UnitSuffix &&
             m.First == 0 && m.Count == 13)
             ++announced;

@@ -4,6 +4,9 @@
 #include "testclasses.h"
 #include "props_strings.h"
 
+#include "objserver/classdescription.h"
+#include "objserver/classids.h"
+
 #include <initializer_list>
 #include <string.h>
 
@@ -128,9 +131,9 @@ public:
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
         if (classId != testids::kRecord) return false;
-        if (index == rpScale)
+        if (index == RecordProp::Scale)
             memcpy(out, &scale_, 8);
-        else if (index == rpDoubled) {
+        else if (index == RecordProp::Doubled) {
             double doubled = record_.height * 2;
             memcpy(out, &doubled, 8);
         } else
@@ -139,7 +142,7 @@ public:
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         ++log_.setCalls;
-        if (classId != testids::kRecord || index != rpScale) return false;
+        if (classId != testids::kRecord || index != RecordProp::Scale) return false;
         memcpy(&scale_, values, 8);
         return true;
     }
@@ -147,12 +150,12 @@ public:
         ++log_.validateCalls;
         int32_t value;
         memcpy(&value, values, 4);
-        return !(classId == testids::kRecord && index == rpPositive && value < 0);
+        return !(classId == testids::kRecord && index == RecordProp::Positive && value < 0);
     }
     int32_t GetPropInfo(uint32_t classId, uint16_t index, void* info) override {
         int32_t answer = 42;
         memcpy(info, &answer, 4);
-        return classId == testids::kRecord && index == rpInfo ? 7 : 0;
+        return classId == testids::kRecord && index == RecordProp::Info ? 7 : 0;
     }
     void* GetDataBlock(uint32_t classId) override {
         return classId == testids::kRecord ? &record_ : CTestShape::GetDataBlock(classId);
@@ -207,69 +210,74 @@ VObject* Make(uint32_t defaultFlag, void* creationRecord) {
 }
 
 // Properties. Offsets are those of the data block of the declaring level.
-#define OFFSET_OF(type, field) static_cast<uint16_t>(offsetof(type, field))
-const PropDescriptor kShapeName = {"Name", kLabelName, vtString, 0, OFFSET_OF(ShapeData, name), 0};
-const PropDescriptor kShapeCode = {"Code", kLabelCode, vtInt, 0, OFFSET_OF(ShapeData, code), 0};
-const PropDescriptor* const kShapeProps[] = {&kShapeName, &kShapeCode};
+constexpr PropDescriptor kShapeProperties[] = {
+    {"Name", kLabelName, vtString, 0, offsetof(ShapeData, name), 0},
+    {"Code", kLabelCode, vtInt, 0, offsetof(ShapeData, code), 0},
+};
+static_assert(RowsFitBlock(kShapeProperties, sizeof(ShapeData)), "shape properties");
+constexpr PropertyTable<ShapeProp::Count> kShapeProps(kShapeProperties);
 
-const PropDescriptor kRecordProperties[] = {
-    {"Object ID", kLabelIdentifier, vtSInt32, 0, OFFSET_OF(RecordData, objectId), 0},
-    {"Height", kLabelHeight, vtElev, pfNotNull, OFFSET_OF(RecordData, height), 0},
-    {"Note", kLabelNote, vtString, 0, OFFSET_OF(RecordData, note), 0},
-    {"Angles", kLabelAngles, vtAngle, pfArray, OFFSET_OF(RecordData, angles), 4},
-    {"Samples", kLabelSamples, vtSInt32, pfArray, OFFSET_OF(RecordData, sampleCount), 0},
-    {"Serial", kLabelSerial, vtUInt32, pfReadOnly, OFFSET_OF(RecordData, serial), 0},
-    {"Style", kLabelStyle, testids::kStyleEnum, pfEnum, OFFSET_OF(RecordData, style), 0},
-    {"Owner", kLabelOwner, testids::kShape, pfObject, OFFSET_OF(RecordData, owner), 0},
-    {"Kind", kLabelKind, testids::kShape, pfClassId, OFFSET_OF(RecordData, kind), 0},
-    {"Scale", kLabelScale, vtScaleF, pfCustomGet | pfCustomSet, 0, 0},
-    {"Doubled", kLabelDoubled, vtReal, pfCustomGet, 0, 0},
-    {"Positive", kLabelPositive, vtSInt32, pfCustomValidate, OFFSET_OF(RecordData, positive), 0},
-    {"Watched", kLabelWatched, vtInt, pfNotify, OFFSET_OF(RecordData, watched), 0},
-    {"Info", kLabelInfo, vtInt, pfHasInfo, OFFSET_OF(RecordData, info), 0},
-    {"Point", kLabelPoint, vtString, pfFlag512 | pfPointIdCategory, OFFSET_OF(RecordData, point), 0},
-    {"Axes", kLabelAxes, 0x7EFF, pfEnum, OFFSET_OF(RecordData, axes), 0},
-    {"Names", kLabelNames, vtString, pfArray, OFFSET_OF(RecordData, names), 3},
-    {"Ghost", kLabelGhost, testids::kNeverRegistered, pfObject, OFFSET_OF(RecordData, ghost), 0},
+constexpr PropDescriptor kRecordProperties[] = {
+    {"Object ID", kLabelIdentifier, vtSInt32, 0, offsetof(RecordData, objectId), 0},
+    {"Height", kLabelHeight, vtElev, pfNotNull, offsetof(RecordData, height), 0},
+    {"Note", kLabelNote, vtString, 0, offsetof(RecordData, note), 0},
+    {"Angles", kLabelAngles, vtAngle, pfArray, offsetof(RecordData, angles), 4},
+    {"Samples", kLabelSamples, vtSInt32, pfArray, offsetof(RecordData, sampleCount), 0},
+    {"Serial", kLabelSerial, vtUInt32, pfReadOnly, offsetof(RecordData, serial), 0},
+    {"Style", kLabelStyle, testids::kStyleEnum, pfEnum, offsetof(RecordData, style), 0},
+    {"Owner", kLabelOwner, testids::kShape, pfObject, offsetof(RecordData, owner), 0},
+    {"Kind", kLabelKind, testids::kShape, pfClassId, offsetof(RecordData, kind), 0},
+    {"Scale", kLabelScale, vtScaleF, pfCustomGet | pfCustomSet, kBlockStart, 0},
+    {"Doubled", kLabelDoubled, vtReal, pfCustomGet, kBlockStart, 0},
+    {"Positive", kLabelPositive, vtSInt32, pfCustomValidate, offsetof(RecordData, positive), 0},
+    {"Watched", kLabelWatched, vtInt, pfNotify, offsetof(RecordData, watched), 0},
+    {"Info", kLabelInfo, vtInt, pfHasInfo, offsetof(RecordData, info), 0},
+    {"Point", kLabelPoint, vtString, pfFlag512 | pfPointIdCategory, offsetof(RecordData, point), 0},
+    {"Axes", kLabelAxes, 0x7EFF, pfEnum, offsetof(RecordData, axes), 0},
+    {"Names", kLabelNames, vtString, pfArray, offsetof(RecordData, names), 3},
+    {"Ghost", kLabelGhost, testids::kNeverRegistered, pfObject, offsetof(RecordData, ghost), 0},
 };
-static_assert(sizeof kRecordProperties / sizeof kRecordProperties[0] == kRecordPropCount,
-              "record properties");
-const PropDescriptor* const kRecordProps[] = {
-    &kRecordProperties[0],  &kRecordProperties[1],  &kRecordProperties[2],  &kRecordProperties[3],
-    &kRecordProperties[4],  &kRecordProperties[5],  &kRecordProperties[6],  &kRecordProperties[7],
-    &kRecordProperties[8],  &kRecordProperties[9],  &kRecordProperties[10], &kRecordProperties[11],
-    &kRecordProperties[12], &kRecordProperties[13], &kRecordProperties[14], &kRecordProperties[15],
-    &kRecordProperties[16], &kRecordProperties[17],
-};
-static_assert(sizeof kRecordProps / sizeof kRecordProps[0] == kRecordPropCount, "record property table");
+static_assert(RowsFitBlock(kRecordProperties, sizeof(RecordData)), "record properties");
+constexpr PropertyTable<RecordProp::Count> kRecordProps(kRecordProperties);
 
-const PropDescriptor kTwoProperties[] = {
-    {"First", kLabelFirst, vtReal, 0, 0, 0},
-    {"Second", kLabelSecond, vtReal, 0, 8, 0},
+// Levels whose classes make no objects: their blocks exist only as layouts.
+struct TwoData {
+    double first;
+    double second;
 };
-const PropDescriptor* const kTwoProps[] = {&kTwoProperties[0], &kTwoProperties[1]};
-const PropDescriptor kThreeProperties[] = {
-    {"Third", kLabelThird, vtReal, 0, 0, 0},
-    {"Fourth", kLabelFourth, vtReal, pfArray, 8, 0},
-    {"Fifth", kLabelFifth, vtReal, pfNotNull, 16, 0},
+struct ThreeData {
+    double third;
+    double fourth;
+    double fifth;
 };
-const PropDescriptor* const kThreeProps[] = {&kThreeProperties[0], &kThreeProperties[1],
-                                             &kThreeProperties[2]};
-const PropDescriptor kPlainProperty = {"Only", kLabelOnly, vtInt, 0, 0, 0};
-const PropDescriptor* const kPlainProps[] = {&kPlainProperty};
+struct PlainData {
+    int32_t only;
+};
+constexpr PropDescriptor kTwoProperties[] = {
+    {"First", kLabelFirst, vtReal, 0, offsetof(TwoData, first), 0},
+    {"Second", kLabelSecond, vtReal, 0, offsetof(TwoData, second), 0},
+};
+constexpr PropertyTable<2> kTwoProps(kTwoProperties);
+constexpr PropDescriptor kThreeProperties[] = {
+    {"Third", kLabelThird, vtReal, 0, offsetof(ThreeData, third), 0},
+    {"Fourth", kLabelFourth, vtReal, pfArray, offsetof(ThreeData, fourth), 0},
+    {"Fifth", kLabelFifth, vtReal, pfNotNull, offsetof(ThreeData, fifth), 0},
+};
+constexpr PropertyTable<3> kThreeProps(kThreeProperties);
+constexpr PropDescriptor kPlainProperties[] = {{"Only", kLabelOnly, vtInt, 0, offsetof(PlainData, only), 0}};
+constexpr PropertyTable<1> kPlainProps(kPlainProperties);
 
-ClassDescriptor gShape = {testids::kShape, 0,        0x0102,           0,           "VTestShape",
-                          kDescShape,      cfPublic, Make<CTestShape>, kShapeProps, kShapePropCount};
-ClassDescriptor gRecord = {
-    testids::kRecord, 0, testids::kShape, 0, "VTestRecord", kDescRecord, 0, Make<CTestRecord>, kRecordProps,
-    kRecordPropCount};
-ClassDescriptor gLeaf = {testids::kLeaf, 0, testids::kRecord, 0,       "VTestLeaf",
-                         kDescLeaf,      0, Make<CTestLeaf>,  nullptr, 0};
-ClassDescriptor gTwo = {testids::kTwo, 0, 0x0102, 0, "VTestTwo", kDescTwo, 0, nullptr, kTwoProps, 2};
-ClassDescriptor gThree = {testids::kThree, 0, testids::kTwo, 0,           "VTestThree",
-                          kDescThree,      0, nullptr,       kThreeProps, 3};
-ClassDescriptor gPlain = {testids::kPlain, 0, 0x0100,    0,           "VTestPlain",
-                          kDescPlain,      0, MakePlain, kPlainProps, 1};
+ClassDescriptor gShape = DescribeClass(testids::kShape, ClassId::VRtti, "VTestShape", kDescShape,
+                                       Make<CTestShape>, kShapeProps, cfPublic);
+ClassDescriptor gRecord = DescribeClass(testids::kRecord, testids::kShape, "VTestRecord", kDescRecord,
+                                        Make<CTestRecord>, kRecordProps);
+ClassDescriptor gLeaf =
+    DescribeClass(testids::kLeaf, testids::kRecord, "VTestLeaf", kDescLeaf, Make<CTestLeaf>);
+ClassDescriptor gTwo = DescribeClass(testids::kTwo, ClassId::VRtti, "VTestTwo", kDescTwo, nullptr, kTwoProps);
+ClassDescriptor gThree =
+    DescribeClass(testids::kThree, testids::kTwo, "VTestThree", kDescThree, nullptr, kThreeProps);
+ClassDescriptor gPlain =
+    DescribeClass(testids::kPlain, ClassId::VObject, "VTestPlain", kDescPlain, MakePlain, kPlainProps);
 
 const uint16_t kStyleLabels[] = {kValuePlain, kValueBold, kValueItalic};
 const EnumDescriptor gStyle = {testids::kStyleEnum,       "TestStyle",  kDescStyle,

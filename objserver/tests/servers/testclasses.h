@@ -41,29 +41,33 @@ constexpr uint32_t kBadVersionServerClass = 0x7E30;
 } // namespace testids
 
 // Local property indexes of kShape.
-enum ShapeProp : uint16_t { spName, spCode, kShapePropCount };
+namespace ShapeProp {
+enum : uint16_t { Name, Code, Count };
+} // namespace ShapeProp
 // Local property indexes of kRecord.
-enum RecordProp : uint16_t {
-    rpObjectId, // "Object ID", label "Identifier", SINT32
-    rpHeight,   // ELEV, not null
-    rpNote,     // STRING
-    rpAngles,   // ANGLE, fixed array of 4
-    rpSamples,  // SINT32, growing array
-    rpSerial,   // UINT32, read-only
-    rpStyle,    // enumeration kStyleEnum
-    rpOwner,    // object of class kShape
-    rpKind,     // class id of a kShape kind
-    rpScale,    // SCALEF, custom get and set (kept outside the data block)
-    rpDoubled,  // REAL, custom get only: twice the height
-    rpPositive, // SINT32, custom validate: refuses negative values
-    rpWatched,  // INT, notify after set
-    rpInfo,     // INT, has information
-    rpPoint,    // STRING, marker flag 0x200 and the point-id category
-    rpAxes,     // enumeration 0x7EFF, never registered
-    rpNames,    // STRING, fixed array of 3
-    rpGhost,    // object of class kNeverRegistered
-    kRecordPropCount
+namespace RecordProp {
+enum : uint16_t {
+    ObjectId, // "Object ID", label "Identifier", SINT32
+    Height,   // ELEV, not null
+    Note,     // STRING
+    Angles,   // ANGLE, fixed array of 4
+    Samples,  // SINT32, growing array
+    Serial,   // UINT32, read-only
+    Style,    // enumeration kStyleEnum
+    Owner,    // object of class kShape
+    Kind,     // class id of a kShape kind
+    Scale,    // SCALEF, custom get and set (kept outside the data block)
+    Doubled,  // REAL, custom get only: twice the height
+    Positive, // SINT32, custom validate: refuses negative values
+    Watched,  // INT, notify after set
+    Info,     // INT, has information
+    Point,    // STRING, marker flag 0x200 and the point-id category
+    Axes,     // enumeration 0x7EFF, never registered
+    Names,    // STRING, fixed array of 3
+    Ghost,    // object of class kNeverRegistered
+    Count
 };
+} // namespace RecordProp
 
 // What an object's custom operations were asked.
 struct TestCallLog {

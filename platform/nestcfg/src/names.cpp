@@ -1,13 +1,10 @@
 // Name rules of the hierarchical INI library.
 #include "names.h"
+#include "baselib/asciicase.h"
 
 namespace nestcfg {
 
 namespace {
-
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
 
 bool HasLineBreak(const std::string& name) {
     return name.find_first_of("\r\n") != std::string::npos;
@@ -34,10 +31,7 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    return true;
+    return baselib::AsciiEqualNoCase(a, b);
 }
 
 // "::" separates path levels, so a name can neither hold it nor begin or end with a colon

@@ -1,5 +1,6 @@
 // The merge of plain entries.
 #include "plainmerge.h"
+#include "baselib/asciicase.h"
 
 #include "names.h"
 
@@ -10,10 +11,7 @@ namespace nestcfg {
 namespace {
 
 std::string Folded(const std::string& text) {
-    std::string folded = text;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return folded;
+    return baselib::AsciiLowered(text);
 }
 
 template <typename Visit>

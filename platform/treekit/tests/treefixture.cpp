@@ -8,32 +8,16 @@
 namespace {
 
 constexpr int kTreeId = 101;
-const char kHostClass[] = "TreeKitTestHost";
 std::vector<Notice> notices;
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && LOWORD(wParam) == kTreeId) {
-        HWND tree = reinterpret_cast<HWND>(lParam);
-        auto* record = reinterpret_cast<TreeKitNotifyRecord*>(SendMessageA(tree, TKM_GETNOTIFYRECORD, 0, 0));
-        int code = HIWORD(wParam);
-        if (code == TKN_DRAGOVER) record->dropAllowed = record->row >= 0 && record->row != refusedDropRow;
-        notices.push_back(Notice{code, record->row, record->copy, record->dropAllowed});
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RegisterHost() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA host = {};
-    host.lpfnWndProc = HostProc;
-    host.hInstance = GetModuleHandleA(nullptr);
-    host.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    host.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    host.lpszClassName = kHostClass;
-    RegisterClassA(&host);
-    registered = true;
+// Records a notification of the tree with the row of its notify record; a drag over a row is
+// allowed unless the test refuses that row.
+void RecordNotice(const testkit::HostWindow::Command& command) {
+    if (command.id != kTreeId) return;
+    auto* record =
+        reinterpret_cast<TreeKitNotifyRecord*>(SendMessageA(command.control, TKM_GETNOTIFYRECORD, 0, 0));
+    if (command.code == TKN_DRAGOVER) record->dropAllowed = record->row >= 0 && record->row != refusedDropRow;
+    notices.push_back(Notice{command.code, record->row, record->copy, record->dropAllowed});
 }
 
 } // namespace
@@ -50,10 +34,9 @@ Notice N(int code, int row) {
 }
 
 void TreeTest::SetUp() {
-    RegisterHost();
-    // Hidden: the messages work the same, and Wine takes seconds to take a shown window away.
-    host_ = CreateWindowExA(0, kHostClass, "Tree kit test", WS_OVERLAPPEDWINDOW, 40, 40, 640, 420, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
+    hostWindow_.reset(new testkit::HostWindow("Tree kit test", RECT{40, 40, 680, 460}));
+    hostWindow_->OnCommand(RecordNotice);
+    host_ = hostWindow_->Handle();
     ASSERT_NE(host_, nullptr);
     Recreate(0);
 }
@@ -69,8 +52,8 @@ void TreeTest::Recreate(DWORD style) {
 }
 
 void TreeTest::TearDown() {
-    if (host_) DestroyWindow(host_);
-    testkit::PumpMessages(0);
+    hostWindow_.reset();
+    host_ = nullptr;
 }
 
 LRESULT TreeTest::Send(UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -5,8 +5,11 @@
 
 #include "treekit/treekit.h"
 
+#include "hostwindow.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +48,8 @@ protected:
     // Notifications since the last call.
     std::vector<Notice> TakeNotices();
 
-    HWND host_ = nullptr;
+    std::unique_ptr<testkit::HostWindow> hostWindow_;
+    HWND host_ = nullptr; // the host window's handle
     HWND tree_ = nullptr;
     DWORD style_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "winlib/dialog.h"
 
 #include "winlib/enabler.h"
+#include "winlib/glyphbutton.h"
 
 #include <string.h>
 
@@ -68,6 +69,8 @@ bool TDialog::CreateHidden() {
     std::vector<unsigned char> bytes;
     if (!LoadTemplate(bytes)) return false;
     HWND parentHandle = Parent() ? Parent()->GetHandle() : nullptr;
+    // Templates of the module may declare glyph buttons by their class name.
+    TGlyphButton::RegisterWindowClass(GetModule()->GetInstance());
     SetCreating(this);
     HWND created = CreateDialogIndirectParamA(GetModule()->GetInstance(),
                                               reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), parentHandle,

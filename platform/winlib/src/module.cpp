@@ -1,9 +1,8 @@
 // Module objects: instance, name, file name and string resources.
 #include "winlib/module.h"
+#include "baselib/modulestring.h"
 
 #include "winlib/application.h"
-
-#include <vector>
 
 TModule::TModule(const char* name, HINSTANCE instance)
     : name_(name ? name : ""), instance_(instance ? instance : CurrentInstance()) {}
@@ -17,19 +16,11 @@ std::string TModule::GetFileName() const {
 }
 
 int TModule::LoadString(unsigned id, char* buffer, int size) const {
-    if (!buffer || size <= 0) return 0;
-    buffer[0] = '\0';
-    return ::LoadStringA(instance_, id, buffer, size);
+    return baselib::LoadModuleString(instance_, id, buffer, size);
 }
 
 std::string TModule::LoadString(unsigned id) const {
-    // A string resource holds at most 65535 characters; most are short.
-    char text[1024];
-    int length = LoadString(id, text, sizeof text);
-    if (length < int(sizeof text) - 1) return std::string(text, length);
-    std::vector<char> large(65536);
-    length = LoadString(id, large.data(), int(large.size()));
-    return std::string(large.data(), length);
+    return baselib::LoadModuleString(instance_, id);
 }
 
 HINSTANCE TModule::CurrentInstance() {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "apptools/printer.h"
-#include "metafilerecord.h"
+#include "metafilepages.h"
 
 namespace apptest {
+
+namespace metafile = testkit::metafile;
 
 class MetafileDevice : public VPrintDevice {
 public:

@@ -1,7 +1,8 @@
 // The records of instrument corrections and of a local datum station: collimation, back
 // bearing, atmosphere (pressure and temperature in the file's units) and the local datum
 // station (latitude and longitude always in decimal degrees).
-#include "recordcases.h"
+#include "../records/recordkit.h"
+#include "baselib/angles.h"
 
 #include "recschema/recatmosphere.h"
 #include "recschema/recbackbearing.h"
@@ -12,7 +13,7 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST(CollimationRecord, AnglesInTheAngleUnit) {
         double vertical, horizontal; // radians
     } kCases[] = {
         {0, 0.0025 * kDegree, -0.001 * kDegree},
-        {1, 0.0025 * 3.14159265358979323846 / 200, -0.001 * 3.14159265358979323846 / 200},
-        {2, 0.0025 * 3.14159265358979323846 / 3200, -0.001 * 3.14159265358979323846 / 3200},
+        {1, 0.0025 * baselib::kPi / 200, -0.001 * baselib::kPi / 200},
+        {2, 0.0025 * baselib::kPi / 3200, -0.001 * baselib::kPi / 3200},
         {7, 0.0025, -0.001}, // any other unit: radians
     };
     const std::string line = "04  " + Left("0.0025", 10) + Left("-0.0010", 10);
@@ -59,10 +60,10 @@ TEST(CollimationRecord, AnglesInTheAngleUnit) {
         rstest::Owned<VVQXInfo> layout = UnitLayout(0, 0, 0, c.angleUnit);
         rstest::Owned<VRecBase> collimation = Parsed(ClassId::VRecCollimation, line, layout.get());
         ExpectProps(collimation.get(),
-                    {RealProp(ClassId::VRecCollimation, rcoVertical, c.vertical),
-                     RealProp(ClassId::VRecCollimation, rcoHorizontal, c.horizontal),
-                     IntProp(ClassId::VRecBase, rbRecordType, 4),
-                     IntProp(ClassId::VRecBase, rbLiveRecord, 0)},
+                    {RealProp(ClassId::VRecCollimation, RecCollimationProp::Vertical, c.vertical),
+                     RealProp(ClassId::VRecCollimation, RecCollimationProp::Horizontal, c.horizontal),
+                     IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 4),
+                     IntProp(ClassId::VRecBase, RecBaseProp::LiveRecord, 0)},
                     "angle unit " + std::to_string(c.angleUnit));
         EXPECT_EQ(rstest::Format(collimation.get(), layout.get()), line);
     }
@@ -72,20 +73,22 @@ TEST(BackBearingRecord, RecordedIdsStayInTheLine) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     rstest::Owned<VRecBase> bearing = Parsed(ClassId::VRecBackBearing, kLongBackBearing, layout.get());
     ExpectProps(bearing.get(),
-                {TextProp(ClassId::VRecBackBearing, rbbSourceReducedId, "1001"),
-                 TextProp(ClassId::VRecBackBearing, rbbSourcePointId, "1001"),
-                 TextProp(ClassId::VRecBackBearing, rbbTargetReducedId, "BS"),
-                 TextProp(ClassId::VRecBackBearing, rbbTargetPointId, "BS"),
-                 RealProp(ClassId::VRecBackBearing, rbbAzimuth, 123.45 * kDegree),
-                 RealProp(ClassId::VRecBackBearing, rbbHorizontal, 0.0),
-                 IntProp(ClassId::VRecBackBearing, rbbCalc, 0),
-                 RealProp(ClassId::VRecBackBearing, rbbCalcAzimuth, NAN),
-                 IntProp(ClassId::VRecBase, rbRecordType, 7), IntProp(ClassId::VRecBase, rbLiveRecord, 1)},
+                {TextProp(ClassId::VRecBackBearing, RecBackBearingProp::SourceReducedId, "1001"),
+                 TextProp(ClassId::VRecBackBearing, RecBackBearingProp::SourcePointId, "1001"),
+                 TextProp(ClassId::VRecBackBearing, RecBackBearingProp::TargetReducedId, "BS"),
+                 TextProp(ClassId::VRecBackBearing, RecBackBearingProp::TargetPointId, "BS"),
+                 RealProp(ClassId::VRecBackBearing, RecBackBearingProp::Azimuth, 123.45 * kDegree),
+                 RealProp(ClassId::VRecBackBearing, RecBackBearingProp::Horizontal, 0.0),
+                 IntProp(ClassId::VRecBackBearing, RecBackBearingProp::Calc, 0),
+                 RealProp(ClassId::VRecBackBearing, RecBackBearingProp::CalcAzimuth, NAN),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 7),
+                 IntProp(ClassId::VRecBase, RecBaseProp::LiveRecord, 1)},
                 "long BKB");
-    ASSERT_TRUE(SetProps(bearing.get(), {TextProp(ClassId::VRecBackBearing, rbbSourceReducedId, "2001"),
-                                         TextProp(ClassId::VRecBackBearing, rbbTargetReducedId, "2002"),
-                                         IntProp(ClassId::VRecBackBearing, rbbCalc, 1),
-                                         RealProp(ClassId::VRecBackBearing, rbbCalcAzimuth, 1.0)}));
+    ASSERT_TRUE(SetProps(bearing.get(),
+                         {TextProp(ClassId::VRecBackBearing, RecBackBearingProp::SourceReducedId, "2001"),
+                          TextProp(ClassId::VRecBackBearing, RecBackBearingProp::TargetReducedId, "2002"),
+                          IntProp(ClassId::VRecBackBearing, RecBackBearingProp::Calc, 1),
+                          RealProp(ClassId::VRecBackBearing, RecBackBearingProp::CalcAzimuth, 1.0)}));
     EXPECT_EQ(rstest::Format(bearing.get(), layout.get()), kLongBackBearing);
 }
 
@@ -110,10 +113,12 @@ TEST(AtmosphereRecord, PressureAndTemperatureUnits) {
         std::string line = "05  " + Left(c.pressure, 10) + Left(c.temperature, 10);
         rstest::Owned<VRecBase> atmosphere = Parsed(ClassId::VRecAtmosphere, line, layout.get());
         std::string what = std::string(c.pressure) + ", " + c.temperature;
-        EXPECT_NEAR(rstest::GetReal(atmosphere.get(), ClassId::VRecAtmosphere, raPressure), c.mmHg, 0.01)
+        EXPECT_NEAR(rstest::GetReal(atmosphere.get(), ClassId::VRecAtmosphere, RecAtmosphereProp::Pressure),
+                    c.mmHg, 0.01)
             << what;
-        EXPECT_NEAR(rstest::GetReal(atmosphere.get(), ClassId::VRecAtmosphere, raTemperature), c.celsius,
-                    1e-9)
+        EXPECT_NEAR(
+            rstest::GetReal(atmosphere.get(), ClassId::VRecAtmosphere, RecAtmosphereProp::Temperature),
+            c.celsius, 1e-9)
             << what;
         EXPECT_EQ(rstest::Format(atmosphere.get(), layout.get()),
                   "05  " + Left(c.writtenPressure, 10) + Left(c.writtenTemperature, 10))
@@ -125,8 +130,9 @@ TEST(AtmosphereRecord, PressureAndTemperatureUnits) {
 TEST(AtmosphereRecord, WidePressureIsWrittenWhole) {
     rstest::Owned<VVQXInfo> layout = UnitLayout(0, 0, 0, 0, 0, 0);
     rstest::Owned<VRecBase> atmosphere = rstest::Create<VRecBase>(ClassId::VRecAtmosphere);
-    ASSERT_TRUE(SetProps(atmosphere.get(), {RealProp(ClassId::VRecAtmosphere, raPressure, 123456789.5),
-                                            RealProp(ClassId::VRecAtmosphere, raTemperature, 20.126)}));
+    ASSERT_TRUE(SetProps(atmosphere.get(),
+                         {RealProp(ClassId::VRecAtmosphere, RecAtmosphereProp::Pressure, 123456789.5),
+                          RealProp(ClassId::VRecAtmosphere, RecAtmosphereProp::Temperature, 20.126)}));
     EXPECT_EQ(rstest::Format(atmosphere.get(), layout.get()), "05  123456789.50" + Left("20.13", 10));
 }
 
@@ -136,16 +142,16 @@ TEST(LLHStationRecord, DegreesWhateverTheAngleUnit) {
         rstest::Owned<VRecBase> station = Parsed(ClassId::VRecLLHStation, kShortLLHStation, layout.get());
         std::string what = "angle unit " + std::to_string(angleUnit);
         ExpectProps(station.get(),
-                    {TextProp(ClassId::VRecLLHStation, llsPointId, "G1"),
-                     TextProp(ClassId::VRecLLHStation, llsOriginalPointId, "G1"),
-                     RealProp(ClassId::VRecLLHStation, llsLatitude, 22.3193 * kDegree),
-                     RealProp(ClassId::VRecLLHStation, llsLongitude, 114.1694 * kDegree),
-                     RealProp(ClassId::VRecLLHStation, llsHeight, 12.5 * kFoot),
-                     RealProp(ClassId::VRecLLHStation, llsCollectionHeight, 2.0 * kFoot),
-                     TextProp(ClassId::VRecLLHStation, llsDescription, "HILL"),
-                     IntProp(ClassId::VRecLLHStation, llsQuality, 4),
-                     IntProp(ClassId::VRecLLHStation, llsMethod, 7),
-                     IntProp(ClassId::VRecBase, rbRecordType, 96)},
+                    {TextProp(ClassId::VRecLLHStation, RecLLHStationProp::PointId, "G1"),
+                     TextProp(ClassId::VRecLLHStation, RecLLHStationProp::OriginalPointId, "G1"),
+                     RealProp(ClassId::VRecLLHStation, RecLLHStationProp::Latitude, 22.3193 * kDegree),
+                     RealProp(ClassId::VRecLLHStation, RecLLHStationProp::Longitude, 114.1694 * kDegree),
+                     RealProp(ClassId::VRecLLHStation, RecLLHStationProp::Height, 12.5 * kFoot),
+                     RealProp(ClassId::VRecLLHStation, RecLLHStationProp::CollectionHeight, 2.0 * kFoot),
+                     TextProp(ClassId::VRecLLHStation, RecLLHStationProp::Description, "HILL"),
+                     IntProp(ClassId::VRecLLHStation, RecLLHStationProp::Quality, 4),
+                     IntProp(ClassId::VRecLLHStation, RecLLHStationProp::Method, 7),
+                     IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 96)},
                     what);
         EXPECT_EQ(layout->GetQuality(), 4) << what;
         EXPECT_EQ(layout->GetMethod(), 7) << what;
@@ -168,8 +174,8 @@ TEST(LLHStationRecord, QualityAndMethodDigits) {
         std::string line = kLongLLHStation.substr(0, 100) + c.digits;
         rstest::Owned<VRecBase> station = Parsed(ClassId::VRecLLHStation, line, layout.get());
         ExpectProps(station.get(),
-                    {IntProp(ClassId::VRecLLHStation, llsQuality, c.quality),
-                     IntProp(ClassId::VRecLLHStation, llsMethod, c.method)},
+                    {IntProp(ClassId::VRecLLHStation, RecLLHStationProp::Quality, c.quality),
+                     IntProp(ClassId::VRecLLHStation, RecLLHStationProp::Method, c.method)},
                     "digits '" + c.digits + "'");
         EXPECT_EQ(layout->GetQuality(), c.quality) << c.digits;
         EXPECT_EQ(rstest::Format(station.get(), layout.get()).substr(100), c.written) << c.digits;

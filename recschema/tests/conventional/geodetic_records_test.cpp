@@ -1,5 +1,5 @@
 // The transformation record (XFORM) and the geodetic position records (WGS84LLH, LocalLLH).
-#include "recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/recgeodetic.h"
 #include "recschema/rectransform.h"
@@ -8,7 +8,7 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 
@@ -48,11 +48,11 @@ TEST(TransformRecord, TextsAndTheInitialSetUp) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     rstest::Owned<VRecBase> transform = Parsed(ClassId::VRecTransform, kTransform, layout.get());
     ExpectProps(transform.get(),
-                {TextProp(ClassId::VRecTransform, rxFileName, "NZGD2000.xfm"),
-                 TextProp(ClassId::VRecTransform, rxDescription, "New Zealand TM"),
-                 TextProp(ClassId::VRecTransform, rxDatumZone, "NZTM"),
-                 IntProp(ClassId::VRecTransform, rxInitCoordSetup, 1),
-                 IntProp(ClassId::VRecBase, rbRecordType, 97)},
+                {TextProp(ClassId::VRecTransform, RecTransformProp::FileName, "NZGD2000.xfm"),
+                 TextProp(ClassId::VRecTransform, RecTransformProp::Description, "New Zealand TM"),
+                 TextProp(ClassId::VRecTransform, RecTransformProp::DatumZone, "NZTM"),
+                 IntProp(ClassId::VRecTransform, RecTransformProp::InitCoordSetup, 1),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 97)},
                 "XFORM");
     EXPECT_EQ(layout->GetInitCoordSetup(), 1);
 
@@ -61,7 +61,8 @@ TEST(TransformRecord, TextsAndTheInitialSetUp) {
     EXPECT_EQ(layout->GetInitCoordSetup(), 0);
 
     // A file name of 25 characters is written whole and moves the later fields five columns.
-    rstest::SetText(transform.get(), ClassId::VRecTransform, rxFileName, "c:\\survey\\nz\\nzgd2000.xfm");
+    rstest::SetText(transform.get(), ClassId::VRecTransform, RecTransformProp::FileName,
+                    "c:\\survey\\nz\\nzgd2000.xfm");
     std::string line = rstest::Format(transform.get(), layout.get());
     EXPECT_EQ(line, "97  c:\\survey\\nz\\nzgd2000.xfm" + kTransform.substr(24));
     EXPECT_EQ(line.substr(69), "1");
@@ -76,7 +77,8 @@ TEST(GeodeticPositionRecord, DegreesInBothLayouts) {
             for (int32_t angleUnit : {0, 1, 2, 9}) {
                 rstest::Owned<VVQXInfo> layout = UnitLayout(vqxType, 0, 0, angleUnit);
                 rstest::Owned<VRecBase> position = rstest::Create<VRecBase>(classId);
-                ASSERT_TRUE(SetProps(position.get(), {RealProp(classId, rgLatitude, kLatitude)}));
+                ASSERT_TRUE(
+                    SetProps(position.get(), {RealProp(classId, RecGeodeticProp::Latitude, kLatitude)}));
                 std::string line = rstest::Format(position.get(), layout.get());
                 uint32_t latitudeColumn = vqxType == 1 ? 20 : 8;
                 EXPECT_EQ(line.substr(latitudeColumn, 16), Left("34.3775", 16))
@@ -91,20 +93,21 @@ TEST(GeodeticPositionRecord, ShortLineValuesAndContext) {
     rstest::Owned<VVQXInfo> layout = UnitLayout(0, 0, 2, 1); // US survey feet, gons
     rstest::Owned<VRecBase> position = Parsed(ClassId::VRecLocalLLH, ShortGeodetic("99"), layout.get());
     ExpectProps(position.get(),
-                {TextProp(ClassId::VRecLocalLLH, rgPointId, "W2"),
-                 TextProp(ClassId::VRecLocalLLH, rgOriginalPointId, "W2"),
-                 RealProp(ClassId::VRecLocalLLH, rgLatitude, 51.4779 * kDegree),
-                 RealProp(ClassId::VRecLocalLLH, rgLongitude, -0.0015 * kDegree),
-                 RealProp(ClassId::VRecLocalLLH, rgHeight, 45.0 * kUsFoot),
-                 TextProp(ClassId::VRecLocalLLH, rgDescription, "OBSERVATORY"),
-                 IntProp(ClassId::VRecLocalLLH, rgQuality, 4), IntProp(ClassId::VRecLocalLLH, rgMethod, 0),
-                 IntProp(ClassId::VRecBase, rbRecordType, 99)},
+                {TextProp(ClassId::VRecLocalLLH, RecGeodeticProp::PointId, "W2"),
+                 TextProp(ClassId::VRecLocalLLH, RecGeodeticProp::OriginalPointId, "W2"),
+                 RealProp(ClassId::VRecLocalLLH, RecGeodeticProp::Latitude, 51.4779 * kDegree),
+                 RealProp(ClassId::VRecLocalLLH, RecGeodeticProp::Longitude, -0.0015 * kDegree),
+                 RealProp(ClassId::VRecLocalLLH, RecGeodeticProp::Height, 45.0 * kUsFoot),
+                 TextProp(ClassId::VRecLocalLLH, RecGeodeticProp::Description, "OBSERVATORY"),
+                 IntProp(ClassId::VRecLocalLLH, RecGeodeticProp::Quality, 4),
+                 IntProp(ClassId::VRecLocalLLH, RecGeodeticProp::Method, 0),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 99)},
                 "short LocalLLH");
     EXPECT_EQ(layout->GetQuality(), 4);
     EXPECT_EQ(layout->GetMethod(), 0);
 
     // The working id may change; the line keeps the recorded one.
-    rstest::SetText(position.get(), ClassId::VRecLocalLLH, rgPointId, "9002");
+    rstest::SetText(position.get(), ClassId::VRecLocalLLH, RecGeodeticProp::PointId, "9002");
     EXPECT_EQ(rstest::Format(position.get(), layout.get()), ShortGeodetic("99"));
 }
 
@@ -123,8 +126,8 @@ TEST(GeodeticPositionRecord, QualityAndMethodDigits) {
         rstest::Owned<VRecBase> position =
             Parsed(ClassId::VRecWGS84LLH, LongGeodetic("98").substr(0, 84) + c.digits, layout.get());
         ExpectProps(position.get(),
-                    {IntProp(ClassId::VRecWGS84LLH, rgQuality, c.quality),
-                     IntProp(ClassId::VRecWGS84LLH, rgMethod, c.method)},
+                    {IntProp(ClassId::VRecWGS84LLH, RecGeodeticProp::Quality, c.quality),
+                     IntProp(ClassId::VRecWGS84LLH, RecGeodeticProp::Method, c.method)},
                     "digits '" + c.digits + "'");
         EXPECT_EQ(layout->GetQuality(), c.quality) << c.digits;
         EXPECT_EQ(layout->GetMethod(), c.method) << c.digits;
@@ -138,7 +141,7 @@ TEST(GeodeticPositionRecord, WGS84AndLocalDifferOnlyInTheirType) {
     rstest::Owned<VRecBase> wgs = Parsed(ClassId::VRecWGS84LLH, LongGeodetic("99"), layout.get());
     rstest::Owned<VRecBase> local = Parsed(ClassId::VRecLocalLLH, LongGeodetic("99"), layout.get());
     int32_t type = 98;
-    SvrSetPropValue(wgs.get(), ClassId::VRecBase, rbRecordType, &type);
+    SvrSetPropValue(wgs.get(), ClassId::VRecBase, RecBaseProp::RecordType, &type);
     EXPECT_EQ(rstest::Format(wgs.get(), layout.get()), LongGeodetic("98"));
     EXPECT_EQ(rstest::Format(local.get(), layout.get()), LongGeodetic("99"));
 }

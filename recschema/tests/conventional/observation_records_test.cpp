@@ -1,5 +1,6 @@
 // The observation records (OBS, OBS MC) and the set record (SET).
-#include "recordcases.h"
+#include "../records/recordkit.h"
+#include "baselib/angles.h"
 
 #include "recschema/recheader.h"
 #include "recschema/recobservation.h"
@@ -9,11 +10,11 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 
-const double kRightAngle = 3.14159265358979323846 / 2;
+const double kRightAngle = baselib::kPi / 2;
 
 std::string LongObservation(const std::string& code) {
     return "09" + code + Right("1001", 16) + Right("2002", 16) + Left("123.4567", 16) + Left("90.0000", 16) +
@@ -52,12 +53,17 @@ TEST(ObservationRecord, ShortLineValues) {
     for (uint32_t classId : {ClassId::VRecObservation, ClassId::VRecObservationMC}) {
         rstest::Owned<VRecBase> obs = Parsed(classId, ShortObservation("  "), layout.get());
         ExpectProps(obs.get(),
-                    {TextProp(classId, roSourceReducedId, "1"), TextProp(classId, roSourcePointId, "1"),
-                     TextProp(classId, roTargetReducedId, "2A"), TextProp(classId, roTargetPointId, "2A"),
-                     RealProp(classId, roSlopeDistance, 123.4567), RealProp(classId, roVertical, kRightAngle),
-                     RealProp(classId, roHorizontal, 45.5 * kDegree),
-                     TextProp(classId, roFeatureCode, "FENCE"), IntProp(classId, roRecordView, 0),
-                     IntProp(ClassId::VRecBase, rbRecordType, classId == ClassId::VRecObservation ? 9 : 255)},
+                    {TextProp(classId, RecObservationProp::SourceReducedId, "1"),
+                     TextProp(classId, RecObservationProp::SourcePointId, "1"),
+                     TextProp(classId, RecObservationProp::TargetReducedId, "2A"),
+                     TextProp(classId, RecObservationProp::TargetPointId, "2A"),
+                     RealProp(classId, RecObservationProp::SlopeDistance, 123.4567),
+                     RealProp(classId, RecObservationProp::Vertical, kRightAngle),
+                     RealProp(classId, RecObservationProp::Horizontal, 45.5 * kDegree),
+                     TextProp(classId, RecObservationProp::FeatureCode, "FENCE"),
+                     IntProp(classId, RecObservationProp::RecordView, 0),
+                     IntProp(ClassId::VRecBase, RecBaseProp::RecordType,
+                             classId == ClassId::VRecObservation ? 9 : 255)},
                     classId == ClassId::VRecObservation ? "OBS" : "OBS MC");
     }
 }
@@ -82,9 +88,9 @@ TEST(ObservationRecord, AngleAndDistanceUnits) {
         rstest::Owned<VRecBase> obs = Parsed(ClassId::VRecObservation, line, layout.get());
         std::string what = std::string("angle unit ") + std::to_string(c.angleUnit);
         ExpectProps(obs.get(),
-                    {RealProp(ClassId::VRecObservation, roVertical, c.radians),
-                     RealProp(ClassId::VRecObservation, roSlopeDistance, c.metres),
-                     RealProp(ClassId::VRecObservation, roHorizontal, NAN)},
+                    {RealProp(ClassId::VRecObservation, RecObservationProp::Vertical, c.radians),
+                     RealProp(ClassId::VRecObservation, RecObservationProp::SlopeDistance, c.metres),
+                     RealProp(ClassId::VRecObservation, RecObservationProp::Horizontal, NAN)},
                     what);
         EXPECT_EQ(rstest::Format(obs.get(), layout.get()), "09  " + Right("1", 16) + Right("2", 16) +
                                                                Left("100.0000", 16) + Left(c.written, 16) +
@@ -98,8 +104,9 @@ TEST(ObservationRecord, AngleAndDistanceUnits) {
 TEST(ObservationRecord, WideIdMovesTheLaterFields) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     rstest::Owned<VRecBase> obs = Parsed(ClassId::VRecObservation, LongObservation("  "), layout.get());
-    rstest::SetText(obs.get(), ClassId::VRecObservation, roSourcePointId, "BOUNDARY-MARK-000017");
-    rstest::SetText(obs.get(), ClassId::VRecObservation, roTargetReducedId, "5");
+    rstest::SetText(obs.get(), ClassId::VRecObservation, RecObservationProp::SourcePointId,
+                    "BOUNDARY-MARK-000017");
+    rstest::SetText(obs.get(), ClassId::VRecObservation, RecObservationProp::TargetReducedId, "5");
     std::string line = rstest::Format(obs.get(), layout.get());
     EXPECT_EQ(line, "09  BOUNDARY-MARK-000017" + LongObservation("  ").substr(20));
     EXPECT_EQ(line.size(), 100u + 4);
@@ -112,8 +119,8 @@ TEST(ObservationMCRecord, WritesTheObservationCode) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     rstest::Owned<VRecBase> mc =
         Parsed(ClassId::VRecObservationMC, "07MC" + ShortObservation("MC").substr(4), layout.get());
-    EXPECT_EQ(rstest::GetInt(mc.get(), ClassId::VRecBase, rbRecordType), 255);
-    EXPECT_EQ(rstest::GetText(mc.get(), ClassId::VRecBase, rbDerivationCode), "MC");
+    EXPECT_EQ(rstest::GetInt(mc.get(), ClassId::VRecBase, RecBaseProp::RecordType), 255);
+    EXPECT_EQ(rstest::GetText(mc.get(), ClassId::VRecBase, RecBaseProp::DerivationCode), "MC");
     EXPECT_EQ(rstest::Format(mc.get(), layout.get()), ShortObservation("MC"));
 
     // A layout value other than 0 and 1 reads the numbers 16 wide and the ids 4 wide.
@@ -122,12 +129,12 @@ TEST(ObservationMCRecord, WritesTheObservationCode) {
                        Left("270", 16) + Left("WALL", 16);
     mc = Parsed(ClassId::VRecObservationMC, line, other.get());
     ExpectProps(mc.get(),
-                {TextProp(ClassId::VRecObservationMC, roSourcePointId, "1"),
-                 TextProp(ClassId::VRecObservationMC, roTargetPointId, "2"),
-                 RealProp(ClassId::VRecObservationMC, roSlopeDistance, 100.25),
-                 RealProp(ClassId::VRecObservationMC, roVertical, 88.5 * kDegree),
-                 RealProp(ClassId::VRecObservationMC, roHorizontal, 270 * kDegree),
-                 TextProp(ClassId::VRecObservationMC, roFeatureCode, "WALL")},
+                {TextProp(ClassId::VRecObservationMC, RecObservationProp::SourcePointId, "1"),
+                 TextProp(ClassId::VRecObservationMC, RecObservationProp::TargetPointId, "2"),
+                 RealProp(ClassId::VRecObservationMC, RecObservationProp::SlopeDistance, 100.25),
+                 RealProp(ClassId::VRecObservationMC, RecObservationProp::Vertical, 88.5 * kDegree),
+                 RealProp(ClassId::VRecObservationMC, RecObservationProp::Horizontal, 270 * kDegree),
+                 TextProp(ClassId::VRecObservationMC, RecObservationProp::FeatureCode, "WALL")},
                 "layout 2");
 }
 
@@ -140,8 +147,8 @@ TEST(ObservationRecord, HeaderLayoutAppliesToTheLinesAfterIt) {
     ASSERT_EQ(layout->GetVQXType(), 1);
     rstest::Owned<VRecBase> obs = Parsed(ClassId::VRecObservation, LongObservation("  "), layout.get());
     ExpectProps(obs.get(),
-                {TextProp(ClassId::VRecObservation, roSourcePointId, "1001"),
-                 RealProp(ClassId::VRecObservation, roHorizontal, 45.5 * kDegree)},
+                {TextProp(ClassId::VRecObservation, RecObservationProp::SourcePointId, "1001"),
+                 RealProp(ClassId::VRecObservation, RecObservationProp::Horizontal, 45.5 * kDegree)},
                 "after the header");
 }
 
@@ -150,13 +157,13 @@ TEST(SetRecord, LongLineSetsTheOptionsAndTheLayout) {
     rstest::Owned<VRecBase> set = Parsed(ClassId::VRecSetObservations,
                                          "12  " + Right("STN1", 16) + "005" + "002" + "121", layout.get());
     ExpectProps(set.get(),
-                {TextProp(ClassId::VRecSetObservations, rsoSourcePointId, "STN1"),
-                 IntProp(ClassId::VRecSetObservations, rsoObservationsCount, 5),
-                 IntProp(ClassId::VRecSetObservations, rsoSetNumber, 2),
-                 IntProp(ClassId::VRecSetObservations, rsoBadMarker, 0),
-                 IntProp(ClassId::VRecSetObservations, rsoReturnSight, 1),
-                 IntProp(ClassId::VRecSetObservations, rsoObservationOrder, 0),
-                 IntProp(ClassId::VRecBase, rbRecordType, 12)},
+                {TextProp(ClassId::VRecSetObservations, RecSetObservationsProp::SourcePointId, "STN1"),
+                 IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::ObservationsCount, 5),
+                 IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::SetNumber, 2),
+                 IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::BadMarker, 0),
+                 IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::ReturnSight, 1),
+                 IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::ObservationOrder, 0),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 12)},
                 "long set");
     EXPECT_EQ(layout->GetBadMarker(), 0);
     EXPECT_EQ(layout->GetReturnSight(), 1);
@@ -168,20 +175,22 @@ TEST(SetRecord, ShortLineHasOnlyTheCount) {
     layout->SetReturnSight(9);
     rstest::Owned<VRecBase> set = rstest::Create<VRecBase>(ClassId::VRecSetObservations);
     int32_t number = 4;
-    SvrSetPropValue(set.get(), ClassId::VRecSetObservations, rsoSetNumber, &number);
+    SvrSetPropValue(set.get(), ClassId::VRecSetObservations, RecSetObservationsProp::SetNumber, &number);
     set->ParseLine(("12  " + Right("S1", 4) + "012" + "003" + "212").c_str(), layout.get());
     ExpectProps(set.get(),
-                {IntProp(ClassId::VRecSetObservations, rsoObservationsCount, 12),
-                 IntProp(ClassId::VRecSetObservations, rsoSetNumber, 4),
-                 IntProp(ClassId::VRecSetObservations, rsoReturnSight, 0)},
+                {IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::ObservationsCount, 12),
+                 IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::SetNumber, 4),
+                 IntProp(ClassId::VRecSetObservations, RecSetObservationsProp::ReturnSight, 0)},
                 "short set");
     EXPECT_EQ(layout->GetReturnSight(), 9);
     // A count of more than three digits is written whole; a negative one keeps its sign.
     int32_t count = 1234;
-    SvrSetPropValue(set.get(), ClassId::VRecSetObservations, rsoObservationsCount, &count);
+    SvrSetPropValue(set.get(), ClassId::VRecSetObservations, RecSetObservationsProp::ObservationsCount,
+                    &count);
     EXPECT_EQ(rstest::Format(set.get(), layout.get()), "12    S11234");
     count = -5;
-    SvrSetPropValue(set.get(), ClassId::VRecSetObservations, rsoObservationsCount, &count);
+    SvrSetPropValue(set.get(), ClassId::VRecSetObservations, RecSetObservationsProp::ObservationsCount,
+                    &count);
     EXPECT_EQ(rstest::Format(set.get(), layout.get()), "12    S1-05");
 }
 

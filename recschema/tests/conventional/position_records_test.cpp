@@ -1,6 +1,7 @@
 // The coordinate records: position (on the point record base), reduced measurement, and the
 // reduced point of a project's point list with its creation record.
-#include "recordcases.h"
+#include "../records/recordkit.h"
+#include "baselib/angles.h"
 
 #include "recschema/neebase.h"
 #include "recschema/recposition.h"
@@ -12,7 +13,7 @@
 #include <math.h>
 #include <string.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 
@@ -60,12 +61,12 @@ TEST(PositionRecord, CoordinatesInEitherOrder) {
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, c.coordOrder);
         rstest::Owned<VRecBase> position = Parsed(ClassId::VRecPosition, c.line, layout.get());
         ExpectProps(position.get(),
-                    {TextProp(ClassId::VNEEBase, neReducedPointId, c.pointId),
-                     TextProp(ClassId::VNEEBase, nePointId, c.pointId),
-                     RealProp(ClassId::VNEEBase, neNorthing, c.northing),
-                     RealProp(ClassId::VNEEBase, neEasting, c.easting),
-                     TextProp(ClassId::VRecPosition, rpFeatureCode, c.featureCode),
-                     IntProp(ClassId::VRecBase, rbRecordType, 8)},
+                    {TextProp(ClassId::VNEEBase, NEEBaseProp::ReducedPointId, c.pointId),
+                     TextProp(ClassId::VNEEBase, NEEBaseProp::PointId, c.pointId),
+                     RealProp(ClassId::VNEEBase, NEEBaseProp::Northing, c.northing),
+                     RealProp(ClassId::VNEEBase, NEEBaseProp::Easting, c.easting),
+                     TextProp(ClassId::VRecPosition, RecPositionProp::FeatureCode, c.featureCode),
+                     IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 8)},
                     "order " + std::to_string(c.coordOrder));
     }
 }
@@ -74,8 +75,8 @@ TEST(PositionRecord, CoordinatesInEitherOrder) {
 TEST(PositionRecord, WideIdMovesCoordinatesAndFeatureCode) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     rstest::Owned<VRecBase> position = Parsed(ClassId::VRecPosition, kShortPosition, layout.get());
-    rstest::SetText(position.get(), ClassId::VNEEBase, nePointId, "CP-1207");
-    rstest::SetText(position.get(), ClassId::VNEEBase, neReducedPointId, "1207");
+    rstest::SetText(position.get(), ClassId::VNEEBase, NEEBaseProp::PointId, "CP-1207");
+    rstest::SetText(position.get(), ClassId::VNEEBase, NEEBaseProp::ReducedPointId, "1207");
     std::string line = rstest::Format(position.get(), layout.get());
     EXPECT_EQ(line, "08MSCP-1207" + kShortPosition.substr(8));
     EXPECT_EQ(line.substr(41, 16), Left("CURB", 16));
@@ -84,21 +85,22 @@ TEST(PositionRecord, WideIdMovesCoordinatesAndFeatureCode) {
 TEST(ReducedMeasRecord, ValuesAndRecordedIds) {
     rstest::Owned<VVQXInfo> layout = UnitLayout(0, 0, 1, 1); // international feet, gons
     rstest::Owned<VRecBase> red = Parsed(ClassId::VRecReducedMeas, kShortReduced, layout.get());
-    ExpectProps(red.get(),
-                {TextProp(ClassId::VRecReducedMeas, rmSourceReducedId, "7"),
-                 TextProp(ClassId::VRecReducedMeas, rmSourcePointId, "7"),
-                 TextProp(ClassId::VRecReducedMeas, rmTargetReducedId, "12"),
-                 TextProp(ClassId::VRecReducedMeas, rmTargetPointId, "12"),
-                 RealProp(ClassId::VRecReducedMeas, rmAzimuth, 359.9999 * 3.14159265358979323846 / 200),
-                 RealProp(ClassId::VRecReducedMeas, rmHorizontalDistance, 12.3456 * kFoot),
-                 RealProp(ClassId::VRecReducedMeas, rmVerticalDistance, 0.0),
-                 TextProp(ClassId::VRecReducedMeas, rmFeatureCode, "WALL"),
-                 IntProp(ClassId::VRecReducedMeas, rmRecordView, 0),
-                 IntProp(ClassId::VRecBase, rbRecordType, 11)},
-                "short RED");
+    ExpectProps(
+        red.get(),
+        {TextProp(ClassId::VRecReducedMeas, RecReducedMeasProp::SourceReducedId, "7"),
+         TextProp(ClassId::VRecReducedMeas, RecReducedMeasProp::SourcePointId, "7"),
+         TextProp(ClassId::VRecReducedMeas, RecReducedMeasProp::TargetReducedId, "12"),
+         TextProp(ClassId::VRecReducedMeas, RecReducedMeasProp::TargetPointId, "12"),
+         RealProp(ClassId::VRecReducedMeas, RecReducedMeasProp::Azimuth, 359.9999 * baselib::kPi / 200),
+         RealProp(ClassId::VRecReducedMeas, RecReducedMeasProp::HorizontalDistance, 12.3456 * kFoot),
+         RealProp(ClassId::VRecReducedMeas, RecReducedMeasProp::VerticalDistance, 0.0),
+         TextProp(ClassId::VRecReducedMeas, RecReducedMeasProp::FeatureCode, "WALL"),
+         IntProp(ClassId::VRecReducedMeas, RecReducedMeasProp::RecordView, 0),
+         IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 11)},
+        "short RED");
     // Renumbering changes the working ids only: the line keeps the recorded ones.
-    rstest::SetText(red.get(), ClassId::VRecReducedMeas, rmSourceReducedId, "1007");
-    rstest::SetText(red.get(), ClassId::VRecReducedMeas, rmTargetReducedId, "1012");
+    rstest::SetText(red.get(), ClassId::VRecReducedMeas, RecReducedMeasProp::SourceReducedId, "1007");
+    rstest::SetText(red.get(), ClassId::VRecReducedMeas, RecReducedMeasProp::TargetReducedId, "1012");
     EXPECT_EQ(rstest::Format(red.get(), layout.get()), kShortReduced);
     EXPECT_EQ(rstest::Format(red.get(), layout.get()).substr(4, 8), "   7  12");
 }
@@ -106,16 +108,16 @@ TEST(ReducedMeasRecord, ValuesAndRecordedIds) {
 TEST(ReducedMeasRecord, AzimuthInGonsAndShortLines) {
     rstest::Owned<VVQXInfo> layout = UnitLayout(1, 0, 0, 1);
     rstest::Owned<VRecBase> red = rstest::Create<VRecBase>(ClassId::VRecReducedMeas);
-    double azimuth = 3.14159265358979323846 / 2;
-    SvrSetPropValue(red.get(), ClassId::VRecReducedMeas, rmAzimuth, &azimuth);
+    double azimuth = baselib::kPi / 2;
+    SvrSetPropValue(red.get(), ClassId::VRecReducedMeas, RecReducedMeasProp::Azimuth, &azimuth);
     EXPECT_EQ(rstest::Format(red.get(), layout.get()).substr(36, 16), Left("100.0000", 16));
 
     red = Parsed(ClassId::VRecReducedMeas, "11  " + Right("1", 16) + Right("2", 16), layout.get());
     ExpectProps(red.get(),
-                {RealProp(ClassId::VRecReducedMeas, rmAzimuth, NAN),
-                 RealProp(ClassId::VRecReducedMeas, rmHorizontalDistance, NAN),
-                 RealProp(ClassId::VRecReducedMeas, rmVerticalDistance, NAN),
-                 TextProp(ClassId::VRecReducedMeas, rmFeatureCode, "")},
+                {RealProp(ClassId::VRecReducedMeas, RecReducedMeasProp::Azimuth, NAN),
+                 RealProp(ClassId::VRecReducedMeas, RecReducedMeasProp::HorizontalDistance, NAN),
+                 RealProp(ClassId::VRecReducedMeas, RecReducedMeasProp::VerticalDistance, NAN),
+                 TextProp(ClassId::VRecReducedMeas, RecReducedMeasProp::FeatureCode, "")},
                 "a line that ends after the target id");
 }
 
@@ -137,24 +139,27 @@ TEST(RedCoordRecord, CreationRecordFillsAllNineProperties) {
     EXPECT_EQ(pointId->GetRefCount(), 2u);
     for (VString* text : {pointId, featureCode, recordedId, name})
         text->Release();
-    ExpectProps(
-        red.get(),
-        {TextProp(ClassId::VRedCoord, rdPointId, "1012"),
-         TripleProp(ClassId::VRedCoord, rdXYZ, 5012345.678, 432101.234, 12.5),
-         TextProp(ClassId::VRedCoord, rdFeatureCode, "MH"), IntProp(ClassId::VRedCoord, rdIncludeOutput, 1),
-         IntProp(ClassId::VRedCoord, rdExcludeOutput, 0), TextProp(ClassId::VRedCoord, rdName, "TRAVERSE A"),
-         TextProp(ClassId::VRedCoord, rdRecordedId, "12"), IntProp(ClassId::VRedCoord, rdFieldBookOid, 4711),
-         TripleProp(ClassId::VRedCoord, rdLLH, 0.7, -1.2, 55.25),
-         IntProp(ClassId::VRecBase, rbRecordNumber, 33), IntProp(ClassId::VRecBase, rbRecordType, 0)},
-        "from the creation record", 0);
+    ExpectProps(red.get(),
+                {TextProp(ClassId::VRedCoord, RedCoordProp::PointId, "1012"),
+                 TripleProp(ClassId::VRedCoord, RedCoordProp::XYZ, 5012345.678, 432101.234, 12.5),
+                 TextProp(ClassId::VRedCoord, RedCoordProp::FeatureCode, "MH"),
+                 IntProp(ClassId::VRedCoord, RedCoordProp::IncludeOutput, 1),
+                 IntProp(ClassId::VRedCoord, RedCoordProp::ExcludeOutput, 0),
+                 TextProp(ClassId::VRedCoord, RedCoordProp::Name, "TRAVERSE A"),
+                 TextProp(ClassId::VRedCoord, RedCoordProp::RecordedId, "12"),
+                 IntProp(ClassId::VRedCoord, RedCoordProp::FieldBookOid, 4711),
+                 TripleProp(ClassId::VRedCoord, RedCoordProp::LLH, 0.7, -1.2, 55.25),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordNumber, 33),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 0)},
+                "from the creation record", 0);
 
     // Null strings in the record give a record without those texts.
     VRedCoord::Ctor empty = {{0}, nullptr, {1, 2, 3}, nullptr, 5, 6, nullptr, nullptr, {NAN, NAN, NAN}};
     rstest::Owned<VRecBase> bare = rstest::Create<VRecBase>(ClassId::VRedCoord, &empty);
     ExpectProps(bare.get(),
-                {TextProp(ClassId::VRedCoord, rdPointId, "<null>"),
-                 TextProp(ClassId::VRedCoord, rdName, "<null>"),
-                 TripleProp(ClassId::VRedCoord, rdLLH, NAN, NAN, NAN)},
+                {TextProp(ClassId::VRedCoord, RedCoordProp::PointId, "<null>"),
+                 TextProp(ClassId::VRedCoord, RedCoordProp::Name, "<null>"),
+                 TripleProp(ClassId::VRedCoord, RedCoordProp::LLH, NAN, NAN, NAN)},
                 "null strings");
 }
 
@@ -162,22 +167,22 @@ TEST(RedCoordRecord, WithoutCreationRecordAndWithoutLine) {
     rstest::Owned<VRecBase> red = rstest::Create<VRecBase>(ClassId::VRedCoord);
     ASSERT_NE(red, nullptr);
     ExpectProps(red.get(),
-                {TextProp(ClassId::VRedCoord, rdPointId, "<null>"),
-                 TripleProp(ClassId::VRedCoord, rdXYZ, NAN, NAN, NAN),
-                 IntProp(ClassId::VRedCoord, rdIncludeOutput, 1),
-                 IntProp(ClassId::VRedCoord, rdExcludeOutput, 0),
-                 IntProp(ClassId::VRedCoord, rdFieldBookOid, INT32_MIN),
-                 TripleProp(ClassId::VRedCoord, rdLLH, NAN, NAN, NAN)},
+                {TextProp(ClassId::VRedCoord, RedCoordProp::PointId, "<null>"),
+                 TripleProp(ClassId::VRedCoord, RedCoordProp::XYZ, NAN, NAN, NAN),
+                 IntProp(ClassId::VRedCoord, RedCoordProp::IncludeOutput, 1),
+                 IntProp(ClassId::VRedCoord, RedCoordProp::ExcludeOutput, 0),
+                 IntProp(ClassId::VRedCoord, RedCoordProp::FieldBookOid, INT32_MIN),
+                 TripleProp(ClassId::VRedCoord, RedCoordProp::LLH, NAN, NAN, NAN)},
                 "a new reduced point");
     // The two output flags are independent properties.
     int32_t yes = 1;
-    EXPECT_TRUE(SvrSetPropValue(red.get(), ClassId::VRedCoord, rdExcludeOutput, &yes));
-    EXPECT_EQ(rstest::GetInt(red.get(), ClassId::VRedCoord, rdIncludeOutput), 1);
+    EXPECT_TRUE(SvrSetPropValue(red.get(), ClassId::VRedCoord, RedCoordProp::ExcludeOutput, &yes));
+    EXPECT_EQ(rstest::GetInt(red.get(), ClassId::VRedCoord, RedCoordProp::IncludeOutput), 1);
 
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     red->ParseLine(kLongPosition.c_str(), layout.get());
-    EXPECT_EQ(rstest::GetText(red.get(), ClassId::VRedCoord, rdPointId), "<null>");
-    EXPECT_EQ(rstest::GetInt(red.get(), ClassId::VRecBase, rbRecordType), 0);
+    EXPECT_EQ(rstest::GetText(red.get(), ClassId::VRedCoord, RedCoordProp::PointId), "<null>");
+    EXPECT_EQ(rstest::GetInt(red.get(), ClassId::VRecBase, RecBaseProp::RecordType), 0);
     char buffer[32];
     memset(buffer, 'x', sizeof buffer);
     red->FormatLine(buffer, sizeof buffer, layout.get());

@@ -1,6 +1,6 @@
 // The records that open a data-collector file: header, job and instrument. Their lines in
 // both layouts, the values they read, and what they leave in the line layout context.
-#include "recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/recheader.h"
 #include "recschema/recinstrument.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 
@@ -53,15 +53,18 @@ TEST(SetupRecords, LinesRoundTripInBothLayouts) {
 TEST(HeaderRecord, ReadsUnitsIntoTheRecordAndTheLayout) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     rstest::Owned<VRecBase> header = Parsed(ClassId::VRecHeader, kLongHeader, layout.get());
-    ExpectProps(
-        header.get(),
-        {TextProp(ClassId::VRecHeader, rhVersion, "VQX57"), IntProp(ClassId::VRecHeader, rhSerialNumber, 42),
-         TextProp(ClassId::VRecHeader, rhDateTime, "18/12/26 10:15"),
-         IntProp(ClassId::VRecHeader, rhAngleUnit, 0), IntProp(ClassId::VRecHeader, rhDistanceUnit, 1),
-         IntProp(ClassId::VRecHeader, rhPressureUnit, 2), IntProp(ClassId::VRecHeader, rhTemperatureUnit, 1),
-         IntProp(ClassId::VRecHeader, rhCoordPrompt, 1), IntProp(ClassId::VRecHeader, rhAngleLeftRight, 1),
-         IntProp(ClassId::VRecBase, rbRecordType, 0)},
-        "long header");
+    ExpectProps(header.get(),
+                {TextProp(ClassId::VRecHeader, RecHeaderProp::Version, "VQX57"),
+                 IntProp(ClassId::VRecHeader, RecHeaderProp::SerialNumber, 42),
+                 TextProp(ClassId::VRecHeader, RecHeaderProp::DateTime, "18/12/26 10:15"),
+                 IntProp(ClassId::VRecHeader, RecHeaderProp::AngleUnit, 0),
+                 IntProp(ClassId::VRecHeader, RecHeaderProp::DistanceUnit, 1),
+                 IntProp(ClassId::VRecHeader, RecHeaderProp::PressureUnit, 2),
+                 IntProp(ClassId::VRecHeader, RecHeaderProp::TemperatureUnit, 1),
+                 IntProp(ClassId::VRecHeader, RecHeaderProp::CoordPrompt, 1),
+                 IntProp(ClassId::VRecHeader, RecHeaderProp::AngleLeftRight, 1),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 0)},
+                "long header");
     EXPECT_EQ(layout->GetVQXType(), 1);
     EXPECT_EQ(layout->GetAngleUnit(), 0);       // Degrees
     EXPECT_EQ(layout->GetDistanceUnit(), 1);    // Intl. Feet
@@ -103,9 +106,9 @@ TEST(HeaderRecord, ShortLineAndWideTexts) {
     EXPECT_EQ(layout->GetAngleDirection(), 0);
     EXPECT_EQ(layout->GetAngleUnit(), -1); // no digit: the enumeration's null
 
-    rstest::SetText(header.get(), ClassId::VRecHeader, rhVersion, "VQX57 firmware 3.2");
+    rstest::SetText(header.get(), ClassId::VRecHeader, RecHeaderProp::Version, "VQX57 firmware 3.2");
     int32_t serial = 12345;
-    SvrSetPropValue(header.get(), ClassId::VRecHeader, rhSerialNumber, &serial);
+    SvrSetPropValue(header.get(), ClassId::VRecHeader, RecHeaderProp::SerialNumber, &serial);
     EXPECT_EQ(rstest::Format(header.get(), layout.get()),
               "00  VQX57 firmware 3.212345" + Blanks(16) + "00000" + "0");
 }
@@ -114,14 +117,17 @@ TEST(JobRecord, LongLineSetsTheCorrectionsAndTheLayout) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     rstest::Owned<VRecBase> job =
         Parsed(ClassId::VRecJob, "10  " + Left("J1", 16) + "1" + "22222", layout.get());
-    ExpectProps(
-        job.get(),
-        {TextProp(ClassId::VRecJob, rjJobId, "J1"), IntProp(ClassId::VRecJob, rjPointIdType, 1),
-         IntProp(ClassId::VRecJob, rjIncludeElevation, 1), IntProp(ClassId::VRecJob, rjAtmosCorrection, 1),
-         IntProp(ClassId::VRecJob, rjCRCorrection, 1), IntProp(ClassId::VRecJob, rjRefractionConst, 1),
-         IntProp(ClassId::VRecJob, rjSeaLevelCorrection, 1), TextProp(ClassId::VRecJob, rjDosFile, "<null>"),
-         IntProp(ClassId::VRecBase, rbRecordType, 10)},
-        "long job");
+    ExpectProps(job.get(),
+                {TextProp(ClassId::VRecJob, RecJobProp::JobId, "J1"),
+                 IntProp(ClassId::VRecJob, RecJobProp::PointIdType, 1),
+                 IntProp(ClassId::VRecJob, RecJobProp::IncludeElevation, 1),
+                 IntProp(ClassId::VRecJob, RecJobProp::AtmosCorrection, 1),
+                 IntProp(ClassId::VRecJob, RecJobProp::CRCorrection, 1),
+                 IntProp(ClassId::VRecJob, RecJobProp::RefractionConst, 1),
+                 IntProp(ClassId::VRecJob, RecJobProp::SeaLevelCorrection, 1),
+                 TextProp(ClassId::VRecJob, RecJobProp::DosFile, "<null>"),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 10)},
+                "long job");
     EXPECT_EQ(layout->GetPointIDType(), 1);
     EXPECT_EQ(layout->GetIncludeElevation(), 1);
     EXPECT_EQ(layout->GetAtmosCorrection(), 1);
@@ -140,9 +146,9 @@ TEST(JobRecord, LongLineSetsTheCorrectionsAndTheLayout) {
     rstest::Owned<VRecBase> blank =
         Parsed(ClassId::VRecJob, "10  " + Left("J3", 16) + Blanks(6), layout.get());
     ExpectProps(blank.get(),
-                {IntProp(ClassId::VRecJob, rjPointIdType, 0),
-                 IntProp(ClassId::VRecJob, rjIncludeElevation, -1),
-                 IntProp(ClassId::VRecJob, rjSeaLevelCorrection, -1)},
+                {IntProp(ClassId::VRecJob, RecJobProp::PointIdType, 0),
+                 IntProp(ClassId::VRecJob, RecJobProp::IncludeElevation, -1),
+                 IntProp(ClassId::VRecJob, RecJobProp::SeaLevelCorrection, -1)},
                 "blank settings");
 }
 
@@ -152,10 +158,10 @@ TEST(JobRecord, ShortLineKeepsTheSettings) {
     layout->SetIncludeElevation(7);
     rstest::Owned<VRecBase> job =
         Parsed(ClassId::VRecJob, "10  " + Left("J1", 16) + "0" + "22222", layout.get());
-    ExpectProps(
-        job.get(),
-        {IntProp(ClassId::VRecJob, rjPointIdType, 1), IntProp(ClassId::VRecJob, rjIncludeElevation, 0)},
-        "a new job's values");
+    ExpectProps(job.get(),
+                {IntProp(ClassId::VRecJob, RecJobProp::PointIdType, 1),
+                 IntProp(ClassId::VRecJob, RecJobProp::IncludeElevation, 0)},
+                "a new job's values");
     EXPECT_EQ(layout->GetIncludeElevation(), 7);
     EXPECT_EQ(rstest::Format(job.get(), layout.get()), "10  " + Left("J1", 16));
 }
@@ -164,7 +170,7 @@ TEST(JobRecord, ShortLineKeepsTheSettings) {
 TEST(JobRecord, JobIdIsCutToSixteen) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     rstest::Owned<VRecBase> job = rstest::Create<VRecBase>(ClassId::VRecJob);
-    rstest::SetText(job.get(), ClassId::VRecJob, rjJobId, "SUBDIVISION-NORTH-2026");
+    rstest::SetText(job.get(), ClassId::VRecJob, RecJobProp::JobId, "SUBDIVISION-NORTH-2026");
     EXPECT_EQ(rstest::Format(job.get(), layout.get()), "10  SUBDIVISION-NORT" + std::string("1") + "11111");
 }
 
@@ -172,16 +178,16 @@ TEST(InstrumentRecord, ReadsCodesSerialsAndOffsets) {
     rstest::Owned<VVQXInfo> layout = UnitLayout(1, 0, 1, 0); // international feet
     rstest::Owned<VRecBase> instrument = Parsed(ClassId::VRecInstrument, kLongInstrument, layout.get());
     ExpectProps(instrument.get(),
-                {IntProp(ClassId::VRecInstrument, riEdmType, 4), // "QMV7A"
-                 TextProp(ClassId::VRecInstrument, riEdmDescription, "QMV7A EDM"),
-                 IntProp(ClassId::VRecInstrument, riEdmSerialNumber, 12345),
-                 TextProp(ClassId::VRecInstrument, riTheodoliteDescription, "T2 THEO"),
-                 IntProp(ClassId::VRecInstrument, riTheodoliteSerialNumber, 678),
-                 IntProp(ClassId::VRecInstrument, riMountingType, 0),
-                 IntProp(ClassId::VRecInstrument, riVertAngleReference, 1),
-                 RealProp(ClassId::VRecInstrument, riEdmOffset, 0.125 * kFoot),
-                 RealProp(ClassId::VRecInstrument, riReflectorOffset, -0.05 * kFoot),
-                 RealProp(ClassId::VRecInstrument, riPrismConstant, -0.03)}, // always metres
+                {IntProp(ClassId::VRecInstrument, RecInstrumentProp::EdmType, 4), // "QMV7A"
+                 TextProp(ClassId::VRecInstrument, RecInstrumentProp::EdmDescription, "QMV7A EDM"),
+                 IntProp(ClassId::VRecInstrument, RecInstrumentProp::EdmSerialNumber, 12345),
+                 TextProp(ClassId::VRecInstrument, RecInstrumentProp::TheodoliteDescription, "T2 THEO"),
+                 IntProp(ClassId::VRecInstrument, RecInstrumentProp::TheodoliteSerialNumber, 678),
+                 IntProp(ClassId::VRecInstrument, RecInstrumentProp::MountingType, 0),
+                 IntProp(ClassId::VRecInstrument, RecInstrumentProp::VertAngleReference, 1),
+                 RealProp(ClassId::VRecInstrument, RecInstrumentProp::EdmOffset, 0.125 * kFoot),
+                 RealProp(ClassId::VRecInstrument, RecInstrumentProp::ReflectorOffset, -0.05 * kFoot),
+                 RealProp(ClassId::VRecInstrument, RecInstrumentProp::PrismConstant, -0.03)}, // always metres
                 "long instrument");
     EXPECT_EQ(layout->GetMountingType(), 0);
     EXPECT_EQ(layout->GetVertAngleReference(), 1);
@@ -202,13 +208,15 @@ TEST(InstrumentRecord, EdmCodeCharacters) {
         std::string line = kShortInstrument;
         line[4] = c.code;
         rstest::Owned<VRecBase> instrument = Parsed(ClassId::VRecInstrument, line, layout.get());
-        EXPECT_EQ(rstest::GetInt(instrument.get(), ClassId::VRecInstrument, riEdmType), c.type) << c.code;
+        EXPECT_EQ(rstest::GetInt(instrument.get(), ClassId::VRecInstrument, RecInstrumentProp::EdmType),
+                  c.type)
+            << c.code;
         EXPECT_EQ(rstest::Format(instrument.get(), layout.get())[4], c.written) << c.code;
     }
     // A value outside the table is written as a blank.
     rstest::Owned<VRecBase> instrument = rstest::Create<VRecBase>(ClassId::VRecInstrument);
     int32_t type = 40;
-    SvrSetPropValue(instrument.get(), ClassId::VRecInstrument, riEdmType, &type);
+    SvrSetPropValue(instrument.get(), ClassId::VRecInstrument, RecInstrumentProp::EdmType, &type);
     EXPECT_EQ(rstest::Format(instrument.get(), layout.get())[4], ' ');
 }
 
@@ -217,11 +225,12 @@ TEST(InstrumentRecord, EdmCodeCharacters) {
 TEST(InstrumentRecord, NumbersAndWideDescriptions) {
     rstest::Owned<VVQXInfo> layout = UnitLayout(0, 0, 1, 0);
     rstest::Owned<VRecBase> instrument = rstest::Create<VRecBase>(ClassId::VRecInstrument);
-    ASSERT_TRUE(SetProps(instrument.get(),
-                         {RealProp(ClassId::VRecInstrument, riPrismConstant, -0.03),
-                          RealProp(ClassId::VRecInstrument, riEdmOffset, 1000000.0 * kFoot),
-                          TextProp(ClassId::VRecInstrument, riEdmDescription, "SOKKIA SET 530R EDM"),
-                          IntProp(ClassId::VRecInstrument, riEdmType, 0)}));
+    ASSERT_TRUE(
+        SetProps(instrument.get(),
+                 {RealProp(ClassId::VRecInstrument, RecInstrumentProp::PrismConstant, -0.03),
+                  RealProp(ClassId::VRecInstrument, RecInstrumentProp::EdmOffset, 1000000.0 * kFoot),
+                  TextProp(ClassId::VRecInstrument, RecInstrumentProp::EdmDescription, "SOKKIA SET 530R EDM"),
+                  IntProp(ClassId::VRecInstrument, RecInstrumentProp::EdmType, 0)}));
     EXPECT_EQ(rstest::Format(instrument.get(), layout.get()), "01  1SOKKIA SET 530R EDM000000" + Blanks(16) +
                                                                   "000000" + "11" + "1000000.000" +
                                                                   Blanks(10) + Left("-0.030", 10));

@@ -1,5 +1,5 @@
 // The set-up records: station (on the point record base), target, scale and user-defined.
-#include "recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/neebase.h"
 #include "recschema/recscale.h"
@@ -12,7 +12,7 @@
 #include <math.h>
 #include <string.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 
@@ -58,15 +58,15 @@ TEST(StationRecord, ReadsTheCoordinatesInEitherOrder) {
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, c.coordOrder);
         rstest::Owned<VRecBase> station = Parsed(ClassId::VRecStation, c.line, layout.get());
         std::string what = "layout " + std::to_string(c.vqxType) + ", order " + std::to_string(c.coordOrder);
-        ExpectProps(
-            station.get(),
-            {RealProp(ClassId::VNEEBase, neNorthing, c.northing),
-             RealProp(ClassId::VNEEBase, neEasting, c.easting),
-             RealProp(ClassId::VRecStation, rsTheodoliteHeight, 1.55),
-             TextProp(ClassId::VRecStation, rsStationDescription, c.vqxType == 1 ? "TRAVERSE" : "FENCE"),
-             TextProp(ClassId::VNEEBase, nePointId, c.vqxType == 1 ? "STN1" : "S1"),
-             IntProp(ClassId::VRecBase, rbRecordType, 2)},
-            what);
+        ExpectProps(station.get(),
+                    {RealProp(ClassId::VNEEBase, NEEBaseProp::Northing, c.northing),
+                     RealProp(ClassId::VNEEBase, NEEBaseProp::Easting, c.easting),
+                     RealProp(ClassId::VRecStation, RecStationProp::TheodoliteHeight, 1.55),
+                     TextProp(ClassId::VRecStation, RecStationProp::StationDescription,
+                              c.vqxType == 1 ? "TRAVERSE" : "FENCE"),
+                     TextProp(ClassId::VNEEBase, NEEBaseProp::PointId, c.vqxType == 1 ? "STN1" : "S1"),
+                     IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 2)},
+                    what);
     }
 }
 
@@ -75,15 +75,17 @@ TEST(StationRecord, ReadsTheCoordinatesInEitherOrder) {
 TEST(StationRecord, WideValuesMoveTheLaterColumns) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0, 0, 1); // international feet
     rstest::Owned<VRecBase> station = rstest::Create<VRecBase>(ClassId::VRecStation);
-    ASSERT_TRUE(SetProps(station.get(),
-                         {TextProp(ClassId::VNEEBase, nePointId, "STN-12"),
-                          RealProp(ClassId::VRecStation, rsTheodoliteHeight, 123456.5 * kFoot),
-                          TextProp(ClassId::VRecStation, rsStationDescription, "NORTH BOUNDARY PEG")}));
+    ASSERT_TRUE(
+        SetProps(station.get(),
+                 {TextProp(ClassId::VNEEBase, NEEBaseProp::PointId, "STN-12"),
+                  RealProp(ClassId::VRecStation, RecStationProp::TheodoliteHeight, 123456.5 * kFoot),
+                  TextProp(ClassId::VRecStation, RecStationProp::StationDescription, "NORTH BOUNDARY PEG")}));
     EXPECT_EQ(rstest::Format(station.get(), layout.get()),
               "02  STN-12" + Blanks(30) + "123456.500" + "NORTH BOUNDARY PEG");
     ExpectProps(station.get(),
-                {IntProp(ClassId::VRecBase, rbLiveRecord, 1), IntProp(ClassId::VRecStation, rsCalc, 0),
-                 RealProp(ClassId::VRecStation, rsCalcNorthing, NAN)},
+                {IntProp(ClassId::VRecBase, RecBaseProp::LiveRecord, 1),
+                 IntProp(ClassId::VRecStation, RecStationProp::Calc, 0),
+                 RealProp(ClassId::VRecStation, RecStationProp::CalcNorthing, NAN)},
                 "a new station");
 }
 
@@ -104,7 +106,8 @@ TEST(TargetRecord, HeightInTheDistanceUnit) {
     for (const auto& c : kCases) {
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, 0, c.distanceUnit);
         rstest::Owned<VRecBase> target = Parsed(ClassId::VRecTarget, c.line, layout.get());
-        ExpectProps(target.get(), {RealProp(ClassId::VRecTarget, rtTargetHeight, c.metres)}, c.line);
+        ExpectProps(target.get(), {RealProp(ClassId::VRecTarget, RecTargetProp::TargetHeight, c.metres)},
+                    c.line);
         EXPECT_EQ(rstest::Format(target.get(), layout.get()), c.written) << c.line;
     }
 }
@@ -126,7 +129,8 @@ TEST(ScaleRecord, FactorWithoutUnit) {
     for (const auto& c : kCases) {
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, 0, c.distanceUnit);
         rstest::Owned<VRecBase> scale = Parsed(ClassId::VRecScale, c.line, layout.get());
-        ExpectProps(scale.get(), {RealProp(ClassId::VRecScale, rcScaleFactor, c.factor)}, c.line, 1e-15);
+        ExpectProps(scale.get(), {RealProp(ClassId::VRecScale, RecScaleProp::ScaleFactor, c.factor)}, c.line,
+                    1e-15);
         EXPECT_EQ(rstest::Format(scale.get(), layout.get()), c.written) << c.line;
     }
 }
@@ -135,9 +139,9 @@ TEST(UserDefinedRecord, HasNoLine) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     rstest::Owned<VRecBase> record = Parsed(ClassId::VRecUserDefined, "09MS   1   2 123.4567", layout.get());
     ExpectProps(record.get(),
-                {IntProp(ClassId::VRecBase, rbRecordType, 254),
-                 TextProp(ClassId::VRecBase, rbDerivationCode, "<null>"),
-                 IntProp(ClassId::VRecBase, rbLiveRecord, 0)},
+                {IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 254),
+                 TextProp(ClassId::VRecBase, RecBaseProp::DerivationCode, "<null>"),
+                 IntProp(ClassId::VRecBase, RecBaseProp::LiveRecord, 0)},
                 "after ParseLine");
     char buffer[64];
     strcpy(buffer, "the caller's own text");
@@ -156,7 +160,7 @@ TEST(StationRecords, LiveRecordOfNewRecords) {
     for (const auto& c : kCases) {
         rstest::Owned<VRecBase> record = rstest::Create<VRecBase>(c.classId);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(rstest::GetInt(record.get(), ClassId::VRecBase, rbLiveRecord), c.live)
+        EXPECT_EQ(rstest::GetInt(record.get(), ClassId::VRecBase, RecBaseProp::LiveRecord), c.live)
             << std::hex << c.classId;
     }
 }

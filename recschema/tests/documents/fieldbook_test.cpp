@@ -43,12 +43,14 @@ Setting W(uint16_t index, const char* text) {
 }
 
 const Setting kDefaults[] = {
-    V(fbHorizontalAngle, 0),    V(fbApplyPrismConstant, 0),     N(fbPrismConstant, 0.0),
-    V(fbApplyPPMCorrection, 0), V(fbApplyTransform, 0),         V(fbAtmosphereCorr, 0),
-    V(fbSeaLevelCorr, 0),       V(fbCurvRefractionCorr, 0),     V(fbRefractionConstant, 0),
-    V(fbApplyScaleFactor, 0),   N(fbScaleFactor, 1.0),          V(fbIncludeElevation, 1),
-    V(fbRenumber, 0),           W(fbStartRenumberFrom, "1000"), W(fbAddToExisting, "1000"),
-    V(fbPlaneCurvatureCorr, 1),
+    V(FieldBookProp::HorizontalAngle, 0),    V(FieldBookProp::ApplyPrismConstant, 0),
+    N(FieldBookProp::PrismConstant, 0.0),    V(FieldBookProp::ApplyPPMCorrection, 0),
+    V(FieldBookProp::ApplyTransform, 0),     V(FieldBookProp::AtmosphereCorr, 0),
+    V(FieldBookProp::SeaLevelCorr, 0),       V(FieldBookProp::CurvRefractionCorr, 0),
+    V(FieldBookProp::RefractionConstant, 0), V(FieldBookProp::ApplyScaleFactor, 0),
+    N(FieldBookProp::ScaleFactor, 1.0),      V(FieldBookProp::IncludeElevation, 1),
+    V(FieldBookProp::Renumber, 0),           W(FieldBookProp::StartRenumberFrom, "1000"),
+    W(FieldBookProp::AddToExisting, "1000"), V(FieldBookProp::PlaneCurvatureCorr, 1),
 };
 
 void ExpectSetting(VRtti* book, const Setting& s, const std::string& why) {
@@ -67,13 +69,13 @@ void ExpectSetting(VRtti* book, const Setting& s, const std::string& why) {
 
 int16_t PPM(VRtti* book) {
     int16_t ppm = -1;
-    EXPECT_TRUE(SvrGetPropValue(book, kFieldBook, fbPPMCorrection, &ppm));
+    EXPECT_TRUE(SvrGetPropValue(book, kFieldBook, FieldBookProp::PPMCorrection, &ppm));
     return ppm;
 }
 
 VXFormHelm* HelmertOf(VRtti* book) {
     VXFormHelm* helmert = nullptr;
-    EXPECT_TRUE(SvrGetPropValue(book, kFieldBook, fbHelmXForm, &helmert));
+    EXPECT_TRUE(SvrGetPropValue(book, kFieldBook, FieldBookProp::HelmXForm, &helmert));
     return helmert;
 }
 
@@ -155,12 +157,14 @@ const ProfileKey kAllKeys[] = {
 };
 
 const Setting kFromProfile[] = {
-    V(fbHorizontalAngle, 1),    V(fbApplyPrismConstant, 1),     N(fbPrismConstant, -0.03),
-    V(fbApplyPPMCorrection, 1), V(fbApplyTransform, 1),         V(fbAtmosphereCorr, 1),
-    V(fbSeaLevelCorr, 1),       V(fbCurvRefractionCorr, 1),     V(fbRefractionConstant, 1),
-    V(fbApplyScaleFactor, 1),   N(fbScaleFactor, 0.99962),      V(fbIncludeElevation, 0),
-    V(fbRenumber, 2),           W(fbStartRenumberFrom, "A100"), W(fbAddToExisting, "5000"),
-    V(fbPlaneCurvatureCorr, 0),
+    V(FieldBookProp::HorizontalAngle, 1),    V(FieldBookProp::ApplyPrismConstant, 1),
+    N(FieldBookProp::PrismConstant, -0.03),  V(FieldBookProp::ApplyPPMCorrection, 1),
+    V(FieldBookProp::ApplyTransform, 1),     V(FieldBookProp::AtmosphereCorr, 1),
+    V(FieldBookProp::SeaLevelCorr, 1),       V(FieldBookProp::CurvRefractionCorr, 1),
+    V(FieldBookProp::RefractionConstant, 1), V(FieldBookProp::ApplyScaleFactor, 1),
+    N(FieldBookProp::ScaleFactor, 0.99962),  V(FieldBookProp::IncludeElevation, 0),
+    V(FieldBookProp::Renumber, 2),           W(FieldBookProp::StartRenumberFrom, "A100"),
+    W(FieldBookProp::AddToExisting, "5000"), V(FieldBookProp::PlaneCurvatureCorr, 0),
 };
 
 TEST_F(FieldBookTest, TheThreeProfileSectionsComeOverTheFieldBooksDefaults) {
@@ -172,7 +176,7 @@ TEST_F(FieldBookTest, TheThreeProfileSectionsComeOverTheFieldBooksDefaults) {
         ExpectSetting(book, s, "from the profile");
     EXPECT_EQ(PPM(book), -12);
     // The prism constant is given in millimetres and kept in metres.
-    EXPECT_EQ(GetReal(book, kFieldBook, fbPrismConstant), -30.0 / 1000.0);
+    EXPECT_EQ(GetReal(book, kFieldBook, FieldBookProp::PrismConstant), -30.0 / 1000.0);
     EXPECT_TRUE(db->ReleaseObject(book));
 }
 
@@ -189,13 +193,21 @@ void PrintTo(const BadKeyCase& c, std::ostream* out) {
 
 // Values that do not read leave the default.
 const BadKeyCase kBadKeys[] = {
-    {"a direction that is no choice", {kReduction, "Horizontal Angle", "Up"}, V(fbHorizontalAngle, 0)},
-    {"a prism constant that is no number", {kReduction, "PrismConstant", "-30 mm"}, N(fbPrismConstant, 0.0)},
-    {"a prism constant that is not finite", {kReduction, "PrismConstant", "inf"}, N(fbPrismConstant, 0.0)},
-    {"a flag that is no flag", {kJob, "IncludeElev", "sometimes"}, V(fbIncludeElevation, 1)},
-    {"a constant that is no choice", {kJob, "RefractiveConst", "0.14"}, V(fbRefractionConstant, 0)},
-    {"a renumbering that is no choice", {kRenumber, "Renumber", "Restart"}, V(fbRenumber, 0)},
-    {"a key of another section", {kJob, "ApplyPrismConst", "yes"}, V(fbApplyPrismConstant, 0)},
+    {"a direction that is no choice",
+     {kReduction, "Horizontal Angle", "Up"},
+     V(FieldBookProp::HorizontalAngle, 0)},
+    {"a prism constant that is no number",
+     {kReduction, "PrismConstant", "-30 mm"},
+     N(FieldBookProp::PrismConstant, 0.0)},
+    {"a prism constant that is not finite",
+     {kReduction, "PrismConstant", "inf"},
+     N(FieldBookProp::PrismConstant, 0.0)},
+    {"a flag that is no flag", {kJob, "IncludeElev", "sometimes"}, V(FieldBookProp::IncludeElevation, 1)},
+    {"a constant that is no choice",
+     {kJob, "RefractiveConst", "0.14"},
+     V(FieldBookProp::RefractionConstant, 0)},
+    {"a renumbering that is no choice", {kRenumber, "Renumber", "Restart"}, V(FieldBookProp::Renumber, 0)},
+    {"a key of another section", {kJob, "ApplyPrismConst", "yes"}, V(FieldBookProp::ApplyPrismConstant, 0)},
 };
 
 class FieldBookBadKeys : public FieldBookTest, public testing::WithParamInterface<BadKeyCase> {};
@@ -217,7 +229,7 @@ TEST_F(FieldBookTest, PPMCorrectionsBeyond16BitsAndLongRenumberTextsDoNotSpill) 
     VFieldBook* book = NewFieldBook();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(PPM(book), 0);
-    EXPECT_EQ(GetText(book, kFieldBook, fbStartRenumberFrom), "STN-01234567890123456789");
+    EXPECT_EQ(GetText(book, kFieldBook, FieldBookProp::StartRenumberFrom), "STN-01234567890123456789");
     EXPECT_TRUE(db->ReleaseObject(book));
 }
 
@@ -226,27 +238,27 @@ const double kHelmertValues[9] = {12.5, -4.25, 0.0123, 1.000042, 0.001, -0.002, 
 
 // What a field book keeps, set as its users set it.
 const Setting kStored[] = {
-    V(fbRecordNumber, 7),
-    W(fbName, "Boundary traverse"),
-    V(fbHorizontalAngle, 1),
-    V(fbApplyPrismConstant, 1),
-    N(fbPrismConstant, -0.0175),
-    V(fbApplyPPMCorrection, 1),
-    V(fbApplyTransform, 1),
-    V(fbRenumber, 1),
-    W(fbStartRenumberFrom, "T1"),
-    W(fbAddToExisting, "900"),
-    V(fbAtmosphereCorr, 1),
-    V(fbSeaLevelCorr, 1),
-    V(fbCurvRefractionCorr, 1),
-    V(fbRefractionConstant, 1),
-    V(fbApplyScaleFactor, 1),
-    N(fbScaleFactor, 0.9996),
-    V(fbIncludeElevation, 0),
-    V(fbCalibrated, 1),
-    V(fbSelected, 1),
-    V(fbVQXType, 1),
-    V(fbPlaneCurvatureCorr, 0),
+    V(FieldBookProp::RecordNumber, 7),
+    W(FieldBookProp::Name, "Boundary traverse"),
+    V(FieldBookProp::HorizontalAngle, 1),
+    V(FieldBookProp::ApplyPrismConstant, 1),
+    N(FieldBookProp::PrismConstant, -0.0175),
+    V(FieldBookProp::ApplyPPMCorrection, 1),
+    V(FieldBookProp::ApplyTransform, 1),
+    V(FieldBookProp::Renumber, 1),
+    W(FieldBookProp::StartRenumberFrom, "T1"),
+    W(FieldBookProp::AddToExisting, "900"),
+    V(FieldBookProp::AtmosphereCorr, 1),
+    V(FieldBookProp::SeaLevelCorr, 1),
+    V(FieldBookProp::CurvRefractionCorr, 1),
+    V(FieldBookProp::RefractionConstant, 1),
+    V(FieldBookProp::ApplyScaleFactor, 1),
+    N(FieldBookProp::ScaleFactor, 0.9996),
+    V(FieldBookProp::IncludeElevation, 0),
+    V(FieldBookProp::Calibrated, 1),
+    V(FieldBookProp::Selected, 1),
+    V(FieldBookProp::VQXType, 1),
+    V(FieldBookProp::PlaneCurvatureCorr, 0),
 };
 
 class FieldBookStoreTest : public FieldBookTest {
@@ -289,7 +301,7 @@ protected:
             EXPECT_TRUE(set) << s.index;
         }
         int16_t ppm = 25;
-        EXPECT_TRUE(SvrSetPropValue(book, kFieldBook, fbPPMCorrection, &ppm));
+        EXPECT_TRUE(SvrSetPropValue(book, kFieldBook, FieldBookProp::PPMCorrection, &ppm));
         VXFormHelm* helmert = HelmertOf(book);
         for (uint16_t index = 0; index < 9 && helmert; ++index)
             EXPECT_TRUE(docs::SetReal(helmert, kHelmert, index, kHelmertValues[index])) << index;
@@ -431,16 +443,16 @@ TEST_F(FieldBookTest, CopyTakesEverythingButTheSequenceAndKeepsItsOwnHelmertObje
     docs::Owned<VFieldBook> source = docs::Create<VFieldBook>(kFieldBook);
     docs::Owned<VFieldBook> target = docs::Create<VFieldBook>(kFieldBook);
     ASSERT_TRUE(source && target);
-    docs::SetText(source.get(), kFieldBook, fbName, "Levels");
-    docs::SetReal(source.get(), kFieldBook, fbScaleFactor, 1.0001);
+    docs::SetText(source.get(), kFieldBook, FieldBookProp::Name, "Levels");
+    docs::SetReal(source.get(), kFieldBook, FieldBookProp::ScaleFactor, 1.0001);
     docs::SetReal(HelmertOf(source.get()), kHelmert, 0, 3.5);
     docs::Owned<VTransformSequence> sequence =
         docs::Create<VTransformSequence>(GeoClassId::TransformSequence);
     source->SetSequence(sequence.get());
 
     EXPECT_TRUE(target->Copy(source.get()));
-    EXPECT_EQ(GetText(target.get(), kFieldBook, fbName), "Levels");
-    EXPECT_EQ(GetReal(target.get(), kFieldBook, fbScaleFactor), 1.0001);
+    EXPECT_EQ(GetText(target.get(), kFieldBook, FieldBookProp::Name), "Levels");
+    EXPECT_EQ(GetReal(target.get(), kFieldBook, FieldBookProp::ScaleFactor), 1.0001);
     EXPECT_NE(HelmertOf(target.get()), HelmertOf(source.get()));
     EXPECT_EQ(GetReal(HelmertOf(target.get()), kHelmert, 0), 3.5);
     EXPECT_EQ(target->GetSequence(), nullptr);

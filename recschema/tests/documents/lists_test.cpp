@@ -25,7 +25,8 @@ protected:
         VObject* record = NewObject(ClassId::VRecNote);
         EXPECT_NE(record, nullptr);
         if (!record) return kNullObjectId;
-        EXPECT_TRUE(docs::SetU32(static_cast<VRtti*>(record), ClassId::VRecBase, rbRecordNumber, number));
+        EXPECT_TRUE(
+            docs::SetU32(static_cast<VRtti*>(record), ClassId::VRecBase, RecBaseProp::RecordNumber, number));
         int32_t id = docs::IdOf(record);
         EXPECT_TRUE(list->Put(id, nullptr));
         db->ReleaseObject(record);
@@ -35,7 +36,7 @@ protected:
         VObject* record = db->GetObject(id, 0);
         EXPECT_NE(record, nullptr);
         if (!record) return 0;
-        uint32_t number = U32(static_cast<VRtti*>(record), ClassId::VRecBase, rbRecordNumber);
+        uint32_t number = U32(static_cast<VRtti*>(record), ClassId::VRecBase, RecBaseProp::RecordNumber);
         db->ReleaseObject(record);
         return number;
     }
@@ -144,7 +145,8 @@ TEST_F(ListsTest, TheFieldBookListFindsAFieldBookByItsRecordNumberText) {
     for (uint32_t number : {1u, 3u, 2u}) {
         VObject* book = NewObject(ClassId::VFieldBook);
         ASSERT_NE(book, nullptr);
-        EXPECT_TRUE(docs::SetU32(static_cast<VRtti*>(book), ClassId::VFieldBook, fbRecordNumber, number));
+        EXPECT_TRUE(docs::SetU32(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::RecordNumber,
+                                 number));
         books.push_back(docs::IdOf(book));
         EXPECT_TRUE(list->Put(books.back(), nullptr));
         db->ReleaseObject(book);
@@ -229,9 +231,9 @@ TEST_F(ListsTest, APointListWalksAndFindsItsPointsByEachKey) {
     for (const ReducedPoint& p : points) {
         VRtti* point = static_cast<VRtti*>(NewObject(ClassId::VRedCoord));
         ASSERT_NE(point, nullptr);
-        EXPECT_TRUE(docs::SetText(point, ClassId::VRedCoord, rdPointId, p.pointId));
-        EXPECT_TRUE(docs::SetText(point, ClassId::VRedCoord, rdName, p.fieldBook));
-        EXPECT_TRUE(docs::SetU32(point, ClassId::VRecBase, rbRecordNumber, p.recordNumber));
+        EXPECT_TRUE(docs::SetText(point, ClassId::VRedCoord, RedCoordProp::PointId, p.pointId));
+        EXPECT_TRUE(docs::SetText(point, ClassId::VRedCoord, RedCoordProp::Name, p.fieldBook));
+        EXPECT_TRUE(docs::SetU32(point, ClassId::VRecBase, RecBaseProp::RecordNumber, p.recordNumber));
         ids.push_back(docs::IdOf(point));
         EXPECT_TRUE(list->Put(ids.back(), nullptr));
         db->ReleaseObject(point);

@@ -23,7 +23,7 @@ protected:
     // Every text by index, as the search dialog loads its history.
     std::vector<std::string> Texts(VMru* list) {
         std::vector<std::string> texts;
-        int32_t count = static_cast<int32_t>(U32(list, ClassId::VMru, mruCount));
+        int32_t count = static_cast<int32_t>(U32(list, ClassId::VMru, MruProp::TextCount));
         for (int32_t i = 0; i < count; ++i) {
             VString* text = nullptr;
             EXPECT_TRUE(list->Get(&text, i, db.get())) << i;
@@ -37,7 +37,8 @@ protected:
     std::string TextOfObject(int32_t id) {
         VObject* object = db->GetObject(id, 0);
         if (!object) return "<none>";
-        std::string text = docs::GetText(static_cast<VRtti*>(object), ClassId::VMruString, mruString);
+        std::string text =
+            docs::GetText(static_cast<VRtti*>(object), ClassId::VMruString, MruStringProp::String);
         db->ReleaseObject(object);
         return text;
     }
@@ -56,7 +57,7 @@ TEST_F(MruTest, AFullListDropsItsOldestTextFromTheStore) {
 
     EXPECT_TRUE(list->Add("d", db.get()));
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"b", "c", "d"}));
-    EXPECT_EQ(U32(list, ClassId::VMru, mruCount), 3u);
+    EXPECT_EQ(U32(list, ClassId::VMru, MruProp::TextCount), 3u);
     EXPECT_EQ(list->Count(), 3u);
     // One text stored, one deleted: nothing of "a" is left.
     EXPECT_EQ(StoredObjects(), stored);
@@ -67,8 +68,8 @@ TEST_F(MruTest, AFullListDropsItsOldestTextFromTheStore) {
     Reopen();
     list = static_cast<VMru*>(db->GetContainer(listId, 0));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(U32(list, ClassId::VMru, mruCount), 3u);
-    EXPECT_EQ(U32(list, ClassId::VMru, mruMax), 3u);
+    EXPECT_EQ(U32(list, ClassId::VMru, MruProp::TextCount), 3u);
+    EXPECT_EQ(U32(list, ClassId::VMru, MruProp::Max), 3u);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"b", "c", "d"}));
     EXPECT_EQ(StoredObjects(), stored);
     // It goes on dropping the oldest after the reopening.
@@ -121,7 +122,7 @@ TEST_F(MruTest, ALoweredMaximumDropsTheOldestTextsDownToIt) {
     ASSERT_NE(list, nullptr);
     for (const char* text : {"1", "2", "3", "4"})
         EXPECT_TRUE(list->Add(text, db.get()));
-    EXPECT_TRUE(docs::SetU32(list, ClassId::VMru, mruMax, 2));
+    EXPECT_TRUE(docs::SetU32(list, ClassId::VMru, MruProp::Max, 2));
     EXPECT_TRUE(list->Add("5", db.get()));
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"4", "5"}));
     EXPECT_EQ(list->Count(), 2u);
@@ -135,7 +136,7 @@ TEST_F(MruTest, AnEmptiedListStartsItsOrderAgain) {
     int32_t listId = docs::IdOf(list);
     EXPECT_TRUE(list->Add("old", db.get()));
     ASSERT_TRUE(db->EmptyContainer(listId));
-    EXPECT_TRUE(docs::SetU32(list, ClassId::VMru, mruCount, 0));
+    EXPECT_TRUE(docs::SetU32(list, ClassId::VMru, MruProp::TextCount, 0));
     for (const char* text : {"x", "y"})
         EXPECT_TRUE(list->Add(text, db.get()));
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"x", "y"}));
@@ -145,8 +146,8 @@ TEST_F(MruTest, AnEmptiedListStartsItsOrderAgain) {
 TEST_F(MruTest, WithoutARecordAListKeepsTenTexts) {
     docs::Owned<VMru> list = docs::Create<VMru>(ClassId::VMru);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(U32(list.get(), ClassId::VMru, mruMax), 10u);
-    EXPECT_EQ(U32(list.get(), ClassId::VMru, mruCount), 0u);
+    EXPECT_EQ(U32(list.get(), ClassId::VMru, MruProp::Max), 10u);
+    EXPECT_EQ(U32(list.get(), ClassId::VMru, MruProp::TextCount), 0u);
     EXPECT_FALSE(list->Add("no database", nullptr));
 }
 

@@ -28,26 +28,26 @@ struct Preference {
 
 // The built-in defaults of a new project.
 const Preference kDefaults[] = {
-    {ppFBReduction, 1, nullptr},
-    {ppCalculateStation, 0, nullptr},
-    {ppWarnDuplicates, 1, nullptr},
-    {ppOutputFCOnly, 0, nullptr},
-    {ppOutputLayers, 0, nullptr},
-    {ppProcessing, 1, nullptr},
-    {ppReviewNotes, 1, nullptr},
-    {ppContinuationChar, 0, "-"},
-    {ppEmptyCode, 0, nullptr},
-    {ppEmptyCodeString, 0, "point"},
-    {ppAddToReport, 1, nullptr},
-    {ppUnrecognizedCode, 0, nullptr},
-    {ppUnrecognizedCodeString, 0, "point"},
-    {ppUseExistingCodes, 1, nullptr},
-    {ppExistingCode, 0, nullptr},
-    {ppFPAllChanged, 0, nullptr},
-    {ppLocked, 0, nullptr},
-    {ppHasData, 0, nullptr},
-    {ppXFM, 0, nullptr},
-    {ppInitCoordSetup, 1, nullptr},
+    {ProjectProp::FBReduction, 1, nullptr},
+    {ProjectProp::CalculateStation, 0, nullptr},
+    {ProjectProp::WarnDuplicates, 1, nullptr},
+    {ProjectProp::OutputFCOnly, 0, nullptr},
+    {ProjectProp::OutputLayers, 0, nullptr},
+    {ProjectProp::Processing, 1, nullptr},
+    {ProjectProp::ReviewNotes, 1, nullptr},
+    {ProjectProp::ContinuationChar, 0, "-"},
+    {ProjectProp::EmptyCode, 0, nullptr},
+    {ProjectProp::EmptyCodeString, 0, "point"},
+    {ProjectProp::AddToReport, 1, nullptr},
+    {ProjectProp::UnrecognizedCode, 0, nullptr},
+    {ProjectProp::UnrecognizedCodeString, 0, "point"},
+    {ProjectProp::UseExistingCodes, 1, nullptr},
+    {ProjectProp::ExistingCode, 0, nullptr},
+    {ProjectProp::FPAllChanged, 0, nullptr},
+    {ProjectProp::Locked, 0, nullptr},
+    {ProjectProp::HasData, 0, nullptr},
+    {ProjectProp::XFM, 0, nullptr},
+    {ProjectProp::InitCoordSetup, 1, nullptr},
 };
 
 void ExpectPreference(VProject* project, const Preference& expected, const std::string& why) {
@@ -86,7 +86,7 @@ protected:
     }
     static VFmtParseAll* UnitsOf(VProject* project) {
         VFmtParseAll* units = nullptr;
-        EXPECT_TRUE(SvrGetPropValue(project, kProject, ppFPAll, &units));
+        EXPECT_TRUE(SvrGetPropValue(project, kProject, ProjectProp::FPAll, &units));
         return units;
     }
 };
@@ -94,7 +94,7 @@ protected:
 TEST_F(ProjectTest, WithoutPreferencesANewProjectHasTheBuiltInDefaults) {
     VProject* project = NewProject();
     ASSERT_NE(project, nullptr);
-    EXPECT_EQ(GetText(project, kProject, ppName), "Harbour Road.TPQ");
+    EXPECT_EQ(GetText(project, kProject, ProjectProp::Name), "Harbour Road.TPQ");
     for (const Preference& expected : kDefaults)
         ExpectPreference(project, expected, "default");
     ASSERT_NE(project->GetReducedPointList(), nullptr);
@@ -148,33 +148,45 @@ void PrintTo(const PreferenceCase& c, std::ostream* out) {
 
 // Each case writes one key of "Preferences"; every other preference keeps its default.
 const PreferenceCase kPreferenceCases[] = {
-    {"manual reduction, any case", "FBReduction", "MANUAL", {ppFBReduction, 0, nullptr}},
-    {"automatic reduction, any case", "FBReduction", "automatic", {ppFBReduction, 1, nullptr}},
+    {"manual reduction, any case", "FBReduction", "MANUAL", {ProjectProp::FBReduction, 0, nullptr}},
+    {"automatic reduction, any case", "FBReduction", "automatic", {ProjectProp::FBReduction, 1, nullptr}},
     {"a reduction that is no choice keeps the default",
      "FBReduction",
      "Sometimes",
-     {ppFBReduction, 1, nullptr}},
-    {"calculate stations", "CalcStation", "yes", {ppCalculateStation, 1, nullptr}},
-    {"no warning on duplicates", "WarnDup", "no", {ppWarnDuplicates, 0, nullptr}},
-    {"a flag that is no flag keeps the default", "WarnDup", "perhaps", {ppWarnDuplicates, 1, nullptr}},
-    {"feature codes only", "OutputFCOnly", "1", {ppOutputFCOnly, 1, nullptr}},
-    {"displayed layers", "OutputLayers", "displayed", {ppOutputLayers, 1, nullptr}},
-    {"reduction only", "Processing", "ReductionOnly", {ppProcessing, 0, nullptr}},
-    {"no review of notes", "ReviewNotes", "off", {ppReviewNotes, 0, nullptr}},
-    {"a continuation character", "ContinuationChar", ";", {ppContinuationChar, 0, ";"}},
-    {"a continuation text keeps one character", "ContinuationChar", "+-", {ppContinuationChar, 0, "+"}},
-    {"prompt on empty codes", "EmptyCode", "Prompt", {ppEmptyCode, 1, nullptr}},
-    {"apply a code to empty codes", "EmptyCode", "ApplyCode", {ppEmptyCode, 2, nullptr}},
-    {"the code for empty codes", "EmptyCodeString", "FENCE", {ppEmptyCodeString, 0, "FENCE"}},
-    {"no report", "AddToReport", "false", {ppAddToReport, 0, nullptr}},
-    {"use a code for unrecognised codes", "UnrecognizedCode", "usecode", {ppUnrecognizedCode, 2, nullptr}},
+     {ProjectProp::FBReduction, 1, nullptr}},
+    {"calculate stations", "CalcStation", "yes", {ProjectProp::CalculateStation, 1, nullptr}},
+    {"no warning on duplicates", "WarnDup", "no", {ProjectProp::WarnDuplicates, 0, nullptr}},
+    {"a flag that is no flag keeps the default",
+     "WarnDup",
+     "perhaps",
+     {ProjectProp::WarnDuplicates, 1, nullptr}},
+    {"feature codes only", "OutputFCOnly", "1", {ProjectProp::OutputFCOnly, 1, nullptr}},
+    {"displayed layers", "OutputLayers", "displayed", {ProjectProp::OutputLayers, 1, nullptr}},
+    {"reduction only", "Processing", "ReductionOnly", {ProjectProp::Processing, 0, nullptr}},
+    {"no review of notes", "ReviewNotes", "off", {ProjectProp::ReviewNotes, 0, nullptr}},
+    {"a continuation character", "ContinuationChar", ";", {ProjectProp::ContinuationChar, 0, ";"}},
+    {"a continuation text keeps one character",
+     "ContinuationChar",
+     "+-",
+     {ProjectProp::ContinuationChar, 0, "+"}},
+    {"prompt on empty codes", "EmptyCode", "Prompt", {ProjectProp::EmptyCode, 1, nullptr}},
+    {"apply a code to empty codes", "EmptyCode", "ApplyCode", {ProjectProp::EmptyCode, 2, nullptr}},
+    {"the code for empty codes", "EmptyCodeString", "FENCE", {ProjectProp::EmptyCodeString, 0, "FENCE"}},
+    {"no report", "AddToReport", "false", {ProjectProp::AddToReport, 0, nullptr}},
+    {"use a code for unrecognised codes",
+     "UnrecognizedCode",
+     "usecode",
+     {ProjectProp::UnrecognizedCode, 2, nullptr}},
     {"the code for unrecognised codes",
      "UnrecognizedCodeString",
      "TREE",
-     {ppUnrecognizedCodeString, 0, "TREE"}},
-    {"do not use existing codes", "UseExistingCodes", "no", {ppUseExistingCodes, 0, nullptr}},
-    {"prompt on existing codes", "ExistingCodes", "prompt", {ppExistingCode, 1, nullptr}},
-    {"a choice of another key's list is none", "ExistingCodes", "Ignore", {ppExistingCode, 0, nullptr}},
+     {ProjectProp::UnrecognizedCodeString, 0, "TREE"}},
+    {"do not use existing codes", "UseExistingCodes", "no", {ProjectProp::UseExistingCodes, 0, nullptr}},
+    {"prompt on existing codes", "ExistingCodes", "prompt", {ProjectProp::ExistingCode, 1, nullptr}},
+    {"a choice of another key's list is none",
+     "ExistingCodes",
+     "Ignore",
+     {ProjectProp::ExistingCode, 0, nullptr}},
 };
 
 class ProjectPreferences : public ProjectTest, public testing::WithParamInterface<PreferenceCase> {};
@@ -198,7 +210,7 @@ TEST_F(ProjectTest, CodeTextsAreCutTo63Characters) {
     Profile("Preferences", "EmptyCodeString", longCode.c_str());
     VProject* project = NewProject();
     ASSERT_NE(project, nullptr);
-    EXPECT_EQ(GetText(project, kProject, ppEmptyCodeString), std::string(63, 'K'));
+    EXPECT_EQ(GetText(project, kProject, ProjectProp::EmptyCodeString), std::string(63, 'K'));
     EXPECT_TRUE(db->ReleaseContainer(project));
 }
 
@@ -210,30 +222,30 @@ struct StoredValue {
 };
 
 const StoredValue kStoredValues[] = {
-    {ppName, 0, "Dockside.TPQ"},
-    {ppFBReduction, 0, nullptr},
-    {ppCalculateStation, 1, nullptr},
-    {ppWarnDuplicates, 0, nullptr},
-    {ppFieldBookUsage, 2, nullptr},
-    {ppOutputFCOnly, 1, nullptr},
-    {ppOutputLayers, 1, nullptr},
-    {ppProcessing, 0, nullptr},
-    {ppReviewNotes, 0, nullptr},
-    {ppContinuationChar, 0, "&"},
-    {ppEmptyCode, 2, nullptr},
-    {ppEmptyCodeString, 0, "KERB"},
-    {ppAddToReport, 0, nullptr},
-    {ppUnrecognizedCode, 1, nullptr},
-    {ppUnrecognizedCodeString, 0, "MISC"},
-    {ppUseExistingCodes, 0, nullptr},
-    {ppExistingCode, 1, nullptr},
-    {ppXFM, 1, nullptr},
-    {ppIsGrid, 1, nullptr},
-    {ppHasData, 1, nullptr},
-    {ppXFMFileName, 0, "sitegrids.xfm"},
-    {ppXFMDescription, 0, "Site grids of the Harbour Road job"},
-    {ppXFMDatumZone, 0, "Site A"},
-    {ppInitCoordSetup, 0, nullptr},
+    {ProjectProp::Name, 0, "Dockside.TPQ"},
+    {ProjectProp::FBReduction, 0, nullptr},
+    {ProjectProp::CalculateStation, 1, nullptr},
+    {ProjectProp::WarnDuplicates, 0, nullptr},
+    {ProjectProp::FieldBookUsage, 2, nullptr},
+    {ProjectProp::OutputFCOnly, 1, nullptr},
+    {ProjectProp::OutputLayers, 1, nullptr},
+    {ProjectProp::Processing, 0, nullptr},
+    {ProjectProp::ReviewNotes, 0, nullptr},
+    {ProjectProp::ContinuationChar, 0, "&"},
+    {ProjectProp::EmptyCode, 2, nullptr},
+    {ProjectProp::EmptyCodeString, 0, "KERB"},
+    {ProjectProp::AddToReport, 0, nullptr},
+    {ProjectProp::UnrecognizedCode, 1, nullptr},
+    {ProjectProp::UnrecognizedCodeString, 0, "MISC"},
+    {ProjectProp::UseExistingCodes, 0, nullptr},
+    {ProjectProp::ExistingCode, 1, nullptr},
+    {ProjectProp::XFM, 1, nullptr},
+    {ProjectProp::IsGrid, 1, nullptr},
+    {ProjectProp::HasData, 1, nullptr},
+    {ProjectProp::XFMFileName, 0, "sitegrids.xfm"},
+    {ProjectProp::XFMDescription, 0, "Site grids of the Harbour Road job"},
+    {ProjectProp::XFMDatumZone, 0, "Site A"},
+    {ProjectProp::InitCoordSetup, 0, nullptr},
 };
 
 TEST_F(ProjectTest, AProjectReadBackKeepsItsStoredValuesAndItsUnitSettings) {
@@ -248,8 +260,8 @@ TEST_F(ProjectTest, AProjectReadBackKeepsItsStoredValuesAndItsUnitSettings) {
             EXPECT_TRUE(docs::SetU32(project, kProject, v.index, v.value)) << v.index;
     }
     // Neither is stored: both come back 0.
-    EXPECT_TRUE(docs::SetU32(project, kProject, ppFPAllChanged, 1));
-    EXPECT_TRUE(docs::SetU32(project, kProject, ppLocked, 1));
+    EXPECT_TRUE(docs::SetU32(project, kProject, ProjectProp::FPAllChanged, 1));
+    EXPECT_TRUE(docs::SetU32(project, kProject, ProjectProp::Locked, 1));
     VFmtParseAll* units = UnitsOf(project);
     ASSERT_NE(units, nullptr);
     EXPECT_TRUE(units->SetUnit(vtHDist, duUSFeet));
@@ -268,8 +280,8 @@ TEST_F(ProjectTest, AProjectReadBackKeepsItsStoredValuesAndItsUnitSettings) {
         else
             EXPECT_EQ(U32(read, kProject, v.index), v.value) << v.index;
     }
-    EXPECT_EQ(U32(read, kProject, ppFPAllChanged), 0u);
-    EXPECT_EQ(U32(read, kProject, ppLocked), 0u);
+    EXPECT_EQ(U32(read, kProject, ProjectProp::FPAllChanged), 0u);
+    EXPECT_EQ(U32(read, kProject, ProjectProp::Locked), 0u);
     EXPECT_EQ(read->GetFBListId(), lists[0]);
     EXPECT_EQ(read->GetPointListId(), lists[1]);
     EXPECT_EQ(read->GetViewListId(), lists[2]);
@@ -291,15 +303,15 @@ TEST_F(ProjectTest, AProjectReadBackKeepsItsPreferencesWhateverTheProfileSays) {
     VProject* project = NewProject();
     ASSERT_NE(project, nullptr);
     int32_t id = docs::IdOf(project);
-    EXPECT_TRUE(docs::SetU32(project, kProject, ppFBReduction, 0));
+    EXPECT_TRUE(docs::SetU32(project, kProject, ProjectProp::FBReduction, 0));
     EXPECT_TRUE(db->ReleaseContainer(project));
     Reopen();
     Profile("Preferences", "FBReduction", "Automatic");
     VProject* read = static_cast<VProject*>(db->GetContainer(id, 0));
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(U32(read, kProject, ppFBReduction), 0u);
+    EXPECT_EQ(U32(read, kProject, ProjectProp::FBReduction), 0u);
     read->ReloadPreferences();
-    EXPECT_EQ(U32(read, kProject, ppFBReduction), 0u);
+    EXPECT_EQ(U32(read, kProject, ProjectProp::FBReduction), 0u);
     EXPECT_TRUE(db->ReleaseContainer(read));
 }
 
@@ -308,11 +320,11 @@ TEST_F(ProjectTest, CopyTakesOnlyTheUnitSettingsOfAnotherProject) {
     docs::Owned<VProject> target = docs::Create<VProject>(kProject);
     ASSERT_TRUE(source && target);
     UnitsOf(source.get())->SetUnit(vtElev, duFeet);
-    docs::SetText(source.get(), kProject, ppName, "Source");
-    docs::SetText(target.get(), kProject, ppName, "Target");
+    docs::SetText(source.get(), kProject, ProjectProp::Name, "Source");
+    docs::SetText(target.get(), kProject, ProjectProp::Name, "Target");
     EXPECT_TRUE(target->Copy(source.get()));
     EXPECT_EQ(UnitsOf(target.get())->GetUnit(vtElev), static_cast<int32_t>(duFeet));
-    EXPECT_EQ(GetText(target.get(), kProject, ppName), "Target");
+    EXPECT_EQ(GetText(target.get(), kProject, ProjectProp::Name), "Target");
     docs::Owned<VObject> list = docs::Create<VObject>(ClassId::VFBList);
     EXPECT_FALSE(target->Copy(list.get()));
 }

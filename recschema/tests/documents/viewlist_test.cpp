@@ -32,10 +32,10 @@ TEST(ViewInfo, ANewOneIsHiddenNormalAndWithoutPlacementAndSaysSoTwice) {
     PropSetCounter counter;
     docs::Owned<VViewInfo> view = docs::Create<VViewInfo>(kViewInfo);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(counter.indexes, (std::vector<uint16_t>{viVisible, viViewState}));
-    EXPECT_EQ(U32(view.get(), kViewInfo, viVisible), 0u);
-    EXPECT_EQ(U32(view.get(), kViewInfo, viViewState), 0u);
-    EXPECT_EQ(GetText(view.get(), kViewInfo, viSizeAndPosition), "<null>");
+    EXPECT_EQ(counter.indexes, (std::vector<uint16_t>{ViewInfoProp::Visible, ViewInfoProp::ViewState}));
+    EXPECT_EQ(U32(view.get(), kViewInfo, ViewInfoProp::Visible), 0u);
+    EXPECT_EQ(U32(view.get(), kViewInfo, ViewInfoProp::ViewState), 0u);
+    EXPECT_EQ(GetText(view.get(), kViewInfo, ViewInfoProp::SizeAndPosition), "<null>");
 }
 
 TEST(ViewInfo, CopyTakesTheValuesOfAnotherViewOnly) {
@@ -43,17 +43,17 @@ TEST(ViewInfo, CopyTakesTheValuesOfAnotherViewOnly) {
     docs::Owned<VViewInfo> target = docs::Create<VViewInfo>(kViewInfo);
     docs::Owned<VRtti> record = docs::Create<VRtti>(ClassId::VRecNote);
     ASSERT_TRUE(source && target && record);
-    docs::SetU32(source.get(), kViewInfo, viViewType, 1);
-    docs::SetU32(source.get(), kViewInfo, viVisible, 1);
-    docs::SetText(source.get(), kViewInfo, viSizeAndPosition, "0,0,640,480");
-    docs::SetU32(source.get(), kViewInfo, viViewState, 2);
+    docs::SetU32(source.get(), kViewInfo, ViewInfoProp::ViewType, 1);
+    docs::SetU32(source.get(), kViewInfo, ViewInfoProp::Visible, 1);
+    docs::SetText(source.get(), kViewInfo, ViewInfoProp::SizeAndPosition, "0,0,640,480");
+    docs::SetU32(source.get(), kViewInfo, ViewInfoProp::ViewState, 2);
     EXPECT_FALSE(target->Copy(record.get()));
-    EXPECT_EQ(U32(target.get(), kViewInfo, viVisible), 0u);
+    EXPECT_EQ(U32(target.get(), kViewInfo, ViewInfoProp::Visible), 0u);
     EXPECT_TRUE(target->Copy(source.get()));
-    EXPECT_EQ(U32(target.get(), kViewInfo, viViewType), 1u);
-    EXPECT_EQ(U32(target.get(), kViewInfo, viVisible), 1u);
-    EXPECT_EQ(GetText(target.get(), kViewInfo, viSizeAndPosition), "0,0,640,480");
-    EXPECT_EQ(U32(target.get(), kViewInfo, viViewState), 2u);
+    EXPECT_EQ(U32(target.get(), kViewInfo, ViewInfoProp::ViewType), 1u);
+    EXPECT_EQ(U32(target.get(), kViewInfo, ViewInfoProp::Visible), 1u);
+    EXPECT_EQ(GetText(target.get(), kViewInfo, ViewInfoProp::SizeAndPosition), "0,0,640,480");
+    EXPECT_EQ(U32(target.get(), kViewInfo, ViewInfoProp::ViewState), 2u);
 }
 
 TEST(ViewList, CopyIsRefusedFromAnotherKindOfContainer) {
@@ -87,10 +87,10 @@ TEST_F(ViewListStore, TheSavedViewsComeBackInTheOrderTheyWereSaved) {
     for (const SavedView& v : views) {
         VViewInfo* view = static_cast<VViewInfo*>(NewObject(kViewInfo));
         ASSERT_NE(view, nullptr);
-        docs::SetU32(view, kViewInfo, viViewType, v.type);
-        docs::SetU32(view, kViewInfo, viVisible, v.visible);
-        if (v.placement) docs::SetText(view, kViewInfo, viSizeAndPosition, v.placement);
-        docs::SetU32(view, kViewInfo, viViewState, v.state);
+        docs::SetU32(view, kViewInfo, ViewInfoProp::ViewType, v.type);
+        docs::SetU32(view, kViewInfo, ViewInfoProp::Visible, v.visible);
+        if (v.placement) docs::SetText(view, kViewInfo, ViewInfoProp::SizeAndPosition, v.placement);
+        docs::SetU32(view, kViewInfo, ViewInfoProp::ViewState, v.state);
         EXPECT_TRUE(list->Put(docs::IdOf(view), nullptr));
         db->ReleaseObject(view);
     }
@@ -104,12 +104,12 @@ TEST_F(ViewListStore, TheSavedViewsComeBackInTheOrderTheyWereSaved) {
     for (size_t i = 0; i < members.size(); ++i) {
         VViewInfo* view = static_cast<VViewInfo*>(db->GetObject(members[i], 0));
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(U32(view, kViewInfo, viViewType), views[i].type) << i;
-        EXPECT_EQ(U32(view, kViewInfo, viVisible), views[i].visible) << i;
-        EXPECT_EQ(GetText(view, kViewInfo, viSizeAndPosition),
+        EXPECT_EQ(U32(view, kViewInfo, ViewInfoProp::ViewType), views[i].type) << i;
+        EXPECT_EQ(U32(view, kViewInfo, ViewInfoProp::Visible), views[i].visible) << i;
+        EXPECT_EQ(GetText(view, kViewInfo, ViewInfoProp::SizeAndPosition),
                   views[i].placement ? views[i].placement : "<null>")
             << i;
-        EXPECT_EQ(U32(view, kViewInfo, viViewState), views[i].state) << i;
+        EXPECT_EQ(U32(view, kViewInfo, ViewInfoProp::ViewState), views[i].state) << i;
         db->ReleaseObject(view);
     }
     EXPECT_TRUE(db->ReleaseContainer(list));

@@ -1,6 +1,7 @@
 // The eleven GPS records: every class's line read and written again in both layouts, stored
 // and read back, copied; then the particular fields of each line.
-#include "../records/family_support.h"
+#include "../records/recordkit.h"
+#include "baselib/angles.h"
 
 #include "recschema/recgpsobs.h"
 #include "recschema/recgpsadjust.h"
@@ -17,7 +18,7 @@ using namespace rstest;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using baselib::kPi;
 const double kDegree = kPi / 180.0;
 
 // Lines as the records write them, so reading and writing again gives each back unchanged.
@@ -116,8 +117,8 @@ TEST(GpsRecords, StoredFormOrder) {
                                  "16  " + Right("A", 4) + Right("B", 4) + Left("10", 10) + Left("90", 10) +
                                      Left("180", 10) + Left("1.5", 10) + Left("FC", 16) + "23",
                                  kShort);
-    SetInt(obs.get(), ClassId::VRecGPSObs, goRecordView, 2);
-    SetText(obs.get(), ClassId::VRecBase, rbDerivationCode, nullptr);
+    SetInt(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::RecordView, 2);
+    SetText(obs.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, nullptr);
     StoredForm gobs;
     gobs.Text("A").Text("B").Real(10).Real(kPi / 2).Real(kPi).Real(1.5).Text("FC").Text("A").Text("B");
     gobs.U32(1).U32(2).U32(2);
@@ -125,8 +126,8 @@ TEST(GpsRecords, StoredFormOrder) {
 
     Owned<VRecBase> gps =
         Parsed(ClassId::VRecGPS, "24  " + Right("7", 4) + Left("90", 16) + Left("-45", 16) + "12", kShort);
-    SetText(gps.get(), ClassId::VRecBase, rbDerivationCode, nullptr);
-    SetText(gps.get(), ClassId::VRecGPS, gpReducedPointId, "1007");
+    SetText(gps.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, nullptr);
+    SetText(gps.get(), ClassId::VRecGPS, RecGPSProp::ReducedPointId, "1007");
     StoredForm llh;
     llh.Text("1007").Real(kPi / 2).Real(-kPi / 4).Real(12).Text(nullptr).Text("7");
     EXPECT_EQ(OwnStoredBytes(gps.get()), llh.bytes);
@@ -136,10 +137,10 @@ TEST(GpsObservation, BlankLineWritesTheNullCodes) {
     Owned<VVQXInfo> layout = Layout(kShort);
     Owned<VRecBase> obs = Create<VRecBase>(ClassId::VRecGPSObs);
     obs->ParseLine("16MS", layout.get());
-    EXPECT_EQ(GetText(obs.get(), ClassId::VRecGPSObs, goSourceId), "");
-    EXPECT_TRUE(isnan(GetReal(obs.get(), ClassId::VRecGPSObs, goSlopeDistance)));
-    EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, goQuality), -1);
-    EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, goMethod), -1);
+    EXPECT_EQ(GetText(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::SourceId), "");
+    EXPECT_TRUE(isnan(GetReal(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::SlopeDistance)));
+    EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::Quality), -1);
+    EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::Method), -1);
     EXPECT_EQ(layout->GetQuality(), -1);
     EXPECT_EQ(layout->GetMethod(), -1);
     EXPECT_EQ(Format(obs.get(), layout.get()), "16MS" + Blanks(8) + Blanks(40) + Blanks(16) + "00");
@@ -160,12 +161,13 @@ TEST(GpsObservation, NumbersInTheirFields) {
     };
     for (const Case& c : cases) {
         Owned<VRecBase> obs = Create<VRecBase>(ClassId::VRecGPSObs);
-        SetReal(obs.get(), ClassId::VRecGPSObs, goSlopeDistance, c.slopeDistance);
+        SetReal(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::SlopeDistance, c.slopeDistance);
         std::string line = Format(obs.get(), c.settings);
         uint32_t column = c.settings.vqxType == 1 ? 36 : 12;
         EXPECT_EQ(line.substr(column, c.field.size()), c.field) << c.what;
         Owned<VRecBase> back = Parsed(ClassId::VRecGPSObs, line, c.settings);
-        EXPECT_NEAR(GetReal(back.get(), ClassId::VRecGPSObs, goSlopeDistance), c.readBack, 1e-6) << c.what;
+        EXPECT_NEAR(GetReal(back.get(), ClassId::VRecGPSObs, RecGPSObsProp::SlopeDistance), c.readBack, 1e-6)
+            << c.what;
     }
 }
 
@@ -183,8 +185,8 @@ TEST(GpsObservation, QualityAndMethodDigits) {
         Owned<VVQXInfo> layout = Layout(kShort);
         Owned<VRecBase> obs = Create<VRecBase>(ClassId::VRecGPSObs);
         obs->ParseLine((head + c.digits).c_str(), layout.get());
-        EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, goQuality), c.quality) << c.digits;
-        EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, goMethod), c.method) << c.digits;
+        EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::Quality), c.quality) << c.digits;
+        EXPECT_EQ(GetInt(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::Method), c.method) << c.digits;
         EXPECT_EQ(layout->GetQuality(), c.quality);
         EXPECT_EQ(layout->GetMethod(), c.method);
         EXPECT_EQ(Format(obs.get(), layout.get()).substr(68), c.written);
@@ -196,31 +198,31 @@ TEST(GpsObservation, QualityAndMethodDigits) {
 TEST(GpsObservation, PointIds) {
     std::string line = "16  " + Right("12", 4) + Right("13", 4) + Blanks(56) + "00";
     Owned<VRecBase> obs = Parsed(ClassId::VRecGPSObs, line, kShort);
-    EXPECT_EQ(GetText(obs.get(), ClassId::VRecGPSObs, goReducedSourceId), "12");
-    EXPECT_EQ(GetText(obs.get(), ClassId::VRecGPSObs, goTargetId), "13");
-    SetText(obs.get(), ClassId::VRecGPSObs, goReducedSourceId, "1012");
+    EXPECT_EQ(GetText(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::ReducedSourceId), "12");
+    EXPECT_EQ(GetText(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::TargetId), "13");
+    SetText(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::ReducedSourceId, "1012");
     EXPECT_EQ(Format(obs.get(), kShort), line);
 
-    SetText(obs.get(), ClassId::VRecGPSObs, goSourceId, "ABCDEF");
+    SetText(obs.get(), ClassId::VRecGPSObs, RecGPSObsProp::SourceId, "ABCDEF");
     std::string longer = Format(obs.get(), kShort);
     EXPECT_EQ(longer, "16  ABCDEF" + Right("13", 4) + Blanks(56) + "00");
     Owned<VRecBase> back = Parsed(ClassId::VRecGPSObs, longer, kShort);
-    EXPECT_EQ(GetText(back.get(), ClassId::VRecGPSObs, goSourceId), "ABCD");
+    EXPECT_EQ(GetText(back.get(), ClassId::VRecGPSObs, RecGPSObsProp::SourceId), "ABCD");
 }
 
 TEST(GpsRawObservation, EpochsAndMethod) {
     Owned<VVQXInfo> layout = Layout(kLong);
     Owned<VRecBase> raw = Create<VRecBase>(ClassId::VRecGPSRObs);
-    SetInt(raw.get(), ClassId::VRecGPSRObs, grEpochCount, 17);
-    SetInt(raw.get(), ClassId::VRecGPSRObs, grEpochRate, 1);
-    SetInt(raw.get(), ClassId::VRecGPSRObs, grMethod, 6); // Static
+    SetInt(raw.get(), ClassId::VRecGPSRObs, RecGPSRObsProp::EpochCount, 17);
+    SetInt(raw.get(), ClassId::VRecGPSRObs, RecGPSRObsProp::EpochRate, 1);
+    SetInt(raw.get(), ClassId::VRecGPSRObs, RecGPSRObsProp::Method, 6); // Static
     std::string line = Format(raw.get(), layout.get());
     EXPECT_EQ(line, "66  " + Blanks(16 + 16 + 16) + "00000017" + "00001" + Blanks(48) + "7");
     Owned<VRecBase> back = Create<VRecBase>(ClassId::VRecGPSRObs);
     back->ParseLine(line.c_str(), layout.get());
-    EXPECT_EQ(GetInt(back.get(), ClassId::VRecGPSRObs, grEpochCount), 17);
-    EXPECT_EQ(GetInt(back.get(), ClassId::VRecGPSRObs, grEpochRate), 1);
-    EXPECT_EQ(GetInt(back.get(), ClassId::VRecGPSRObs, grMethod), 6);
+    EXPECT_EQ(GetInt(back.get(), ClassId::VRecGPSRObs, RecGPSRObsProp::EpochCount), 17);
+    EXPECT_EQ(GetInt(back.get(), ClassId::VRecGPSRObs, RecGPSRObsProp::EpochRate), 1);
+    EXPECT_EQ(GetInt(back.get(), ClassId::VRecGPSRObs, RecGPSRObsProp::Method), 6);
     EXPECT_EQ(layout->GetMethod(), 6);
 }
 
@@ -238,11 +240,12 @@ TEST(GpsInstrument, ModelCharacters) {
                           {"Z", 5}, {" ", 5}, {"c", 5},  {"", 5}};
     for (const Case& c : cases) {
         Owned<VRecBase> instrument = Parsed(ClassId::VRecGPSInst, "14  F" + kInstrumentTail, kShort);
-        ASSERT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giModel), 5);
+        ASSERT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::Model), 5);
         std::string line = "14  " + c.column + (c.column.empty() ? "" : kInstrumentTail);
         Owned<VVQXInfo> layout = Layout(kShort);
         instrument->ParseLine(line.c_str(), layout.get());
-        EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giModel), c.model) << "'" << c.column << "'";
+        EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::Model), c.model)
+            << "'" << c.column << "'";
         EXPECT_EQ(layout->GetGPSModel(), c.model);
         if (c.model != 5) {
             EXPECT_EQ(Format(instrument.get(), kShort), line);
@@ -255,11 +258,11 @@ TEST(GpsInstrument, ModelCharacters) {
 TEST(GpsInstrument, ModelOutsideTheTableIsABlank) {
     const std::string blankModel = "14   " + kInstrumentTail;
     Owned<VRecBase> never = Parsed(ClassId::VRecGPSInst, blankModel, kLong);
-    EXPECT_EQ(GetInt(never.get(), ClassId::VRecGPSInst, giModel), -1);
+    EXPECT_EQ(GetInt(never.get(), ClassId::VRecGPSInst, RecGPSInstProp::Model), -1);
     EXPECT_EQ(Format(never.get(), kLong), blankModel);
     for (int32_t model : {17, 200}) {
         Owned<VRecBase> instrument = Parsed(ClassId::VRecGPSInst, "14  C" + kInstrumentTail, kLong);
-        ASSERT_TRUE(SetInt(instrument.get(), ClassId::VRecGPSInst, giModel, model));
+        ASSERT_TRUE(SetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::Model, model));
         std::string line = Format(instrument.get(), kLong);
         EXPECT_EQ(line, blankModel) << model;
         std::string before = Values(instrument.get());
@@ -282,7 +285,8 @@ TEST(GpsInstrument, AntennaTypeIsOneHexadecimalDigit) {
         Owned<VVQXInfo> layout = Layout(kShort);
         Owned<VRecBase> instrument = Create<VRecBase>(ClassId::VRecGPSInst);
         instrument->ParseLine(line.c_str(), layout.get());
-        EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giAntennaType), c.antennaType) << c.column;
+        EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::AntennaType), c.antennaType)
+            << c.column;
         EXPECT_EQ(layout->GetAntennaType(), c.antennaType);
         EXPECT_EQ(Format(instrument.get(), layout.get())[34], c.written) << c.column;
     }
@@ -292,11 +296,11 @@ TEST(GpsInstrument, IntegersAndTheSettingsItLeavesInTheLayout) {
     Owned<VVQXInfo> layout = Layout(kLong);
     Owned<VRecBase> instrument = Create<VRecBase>(ClassId::VRecGPSInst);
     instrument->ParseLine(("14  C" + kInstrumentTail).c_str(), layout.get());
-    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giSerialNumber), 42);
-    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giDBENPeriod), 5);
-    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giElevationMask), 15);
-    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giVerticalOffset), 10);
-    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, giRadius), 20);
+    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::SerialNumber), 42);
+    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::DBENPeriod), 5);
+    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::ElevationMask), 15);
+    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::VerticalOffset), 10);
+    EXPECT_EQ(GetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::Radius), 20);
     EXPECT_EQ(layout->GetReceiverMode(), 1);
     EXPECT_EQ(layout->GetBPSPeriod(), 0);
     EXPECT_EQ(layout->GetAntennaType(), 2);
@@ -305,7 +309,7 @@ TEST(GpsInstrument, IntegersAndTheSettingsItLeavesInTheLayout) {
     // The same line whatever the layout.
     EXPECT_EQ(Format(instrument.get(), kShort), Format(instrument.get(), kLong));
 
-    SetInt(instrument.get(), ClassId::VRecGPSInst, giRadius, 1234);
+    SetInt(instrument.get(), ClassId::VRecGPSInst, RecGPSInstProp::Radius, 1234);
     std::string wide = Format(instrument.get(), kLong);
     EXPECT_EQ(wide.substr(39), "12342");
     EXPECT_EQ(wide.size(), 44u);
@@ -313,22 +317,23 @@ TEST(GpsInstrument, IntegersAndTheSettingsItLeavesInTheLayout) {
 
 TEST(GpsAntenna, HeightWrittenWhole) {
     Owned<VRecBase> antenna = Parsed(ClassId::VRecGPSAntenna, "57  1.5", kLong);
-    EXPECT_DOUBLE_EQ(GetReal(antenna.get(), ClassId::VRecGPSAntenna, gaAntennaHeight), 1.5);
-    EXPECT_DOUBLE_EQ(GetReal(antenna.get(), ClassId::VRecGPSAntenna, gaSecondAntennaHeight), 1.5);
+    EXPECT_DOUBLE_EQ(GetReal(antenna.get(), ClassId::VRecGPSAntenna, RecGPSAntennaProp::AntennaHeight), 1.5);
+    EXPECT_DOUBLE_EQ(GetReal(antenna.get(), ClassId::VRecGPSAntenna, RecGPSAntennaProp::SecondAntennaHeight),
+                     1.5);
     EXPECT_EQ(Format(antenna.get(), kLong), "57  1.500" + Blanks(11));
-    SetReal(antenna.get(), ClassId::VRecGPSAntenna, gaSecondAntennaHeight, 2.0);
+    SetReal(antenna.get(), ClassId::VRecGPSAntenna, RecGPSAntennaProp::SecondAntennaHeight, 2.0);
     EXPECT_EQ(Format(antenna.get(), kLong), "57  1.500" + Blanks(11));
 
-    SetReal(antenna.get(), ClassId::VRecGPSAntenna, gaAntennaHeight, 12345678.123);
+    SetReal(antenna.get(), ClassId::VRecGPSAntenna, RecGPSAntennaProp::AntennaHeight, 12345678.123);
     EXPECT_EQ(Format(antenna.get(), kShort), "57  12345678.123");
     Owned<VRecBase> blank = Parsed(ClassId::VRecGPSAntenna, "57  " + Blanks(10), kShort);
-    EXPECT_TRUE(isnan(GetReal(blank.get(), ClassId::VRecGPSAntenna, gaSecondAntennaHeight)));
+    EXPECT_TRUE(isnan(GetReal(blank.get(), ClassId::VRecGPSAntenna, RecGPSAntennaProp::SecondAntennaHeight)));
     EXPECT_EQ(Format(blank.get(), kShort), "57  " + Blanks(10));
 }
 
 TyLLH GetLLH(VRtti* record) {
     TyLLH llh{0, 0, 0};
-    EXPECT_TRUE(SvrGetPropValue(record, ClassId::VRecGPS, gpLLH, &llh));
+    EXPECT_TRUE(SvrGetPropValue(record, ClassId::VRecGPS, RecGPSProp::LLH, &llh));
     return llh;
 }
 
@@ -367,7 +372,7 @@ TEST(GpsPoint, GeodeticFieldsKeepTheirWidths) {
     for (const Case& c : cases) {
         Owned<VRecBase> point = Create<VRecBase>(ClassId::VRecGPS);
         TyLLH llh{c.latitude * kDegree, c.longitude * kDegree, c.height};
-        ASSERT_TRUE(SvrSetPropValue(point.get(), ClassId::VRecGPS, gpLLH, &llh));
+        ASSERT_TRUE(SvrSetPropValue(point.get(), ClassId::VRecGPS, RecGPSProp::LLH, &llh));
         uint32_t idWidth = c.settings.vqxType == 1 ? 16 : 4;
         std::string line = Format(point.get(), c.settings);
         EXPECT_EQ(line.substr(4 + idWidth, c.fields.size()), c.fields) << c.what;
@@ -378,9 +383,9 @@ TEST(GpsPoint, GeodeticFieldsKeepTheirWidths) {
 TEST(GpsPoint, LongitudeAndHeightReadBackClose) {
     for (const LineSettings& settings : {kLong, kShort}) {
         Owned<VRecBase> point = Create<VRecBase>(ClassId::VRecGPS);
-        SetText(point.get(), ClassId::VRecGPS, gpPointId, "77");
+        SetText(point.get(), ClassId::VRecGPS, RecGPSProp::PointId, "77");
         TyLLH llh{45.5 * kDegree, -123.456789012345 * kDegree, 1234.5678};
-        SvrSetPropValue(point.get(), ClassId::VRecGPS, gpLLH, &llh);
+        SvrSetPropValue(point.get(), ClassId::VRecGPS, RecGPSProp::LLH, &llh);
         std::string line = Format(point.get(), settings);
         EXPECT_EQ(line.size(), settings.vqxType == 1 ? 84u : 66u);
         Owned<VRecBase> back = Parsed(ClassId::VRecGPS, line, settings);
@@ -398,8 +403,8 @@ TEST(GpsPoint, EachPartOfThePositionIsNullByItself) {
     EXPECT_TRUE(isnan(llh.lat));
     EXPECT_DOUBLE_EQ(llh.lon, -122.25 * kDegree);
     EXPECT_DOUBLE_EQ(llh.height, 10.0);
-    EXPECT_EQ(GetText(point.get(), ClassId::VRecGPS, gpFeatureCode), "FC");
-    SetText(point.get(), ClassId::VRecGPS, gpReducedPointId, "1005");
+    EXPECT_EQ(GetText(point.get(), ClassId::VRecGPS, RecGPSProp::FeatureCode), "FC");
+    SetText(point.get(), ClassId::VRecGPS, RecGPSProp::ReducedPointId, "1005");
     EXPECT_EQ(Format(point.get(), kLong), "24  " + Right("5", 16) + Blanks(16) + "-122.25000000000" +
                                               Left("10.000000000000", 16) + Left("FC", 16));
 }
@@ -410,10 +415,12 @@ TEST(GpsStation, OffsetsQualityAndMethod) {
     std::string line = "15  " + Right("9", 4) + Blanks(30) + Left("2.5", 10) + Blanks(10) + Left("0.12", 10) +
                        Left("1.655", 10) + "STN" + Blanks(13) + "34";
     station->ParseLine(line.c_str(), layout.get());
-    EXPECT_DOUBLE_EQ(GetReal(station.get(), ClassId::VRecGPSStation, gsHorizDistOffset), 2.5);
-    EXPECT_TRUE(isnan(GetReal(station.get(), ClassId::VRecGPSStation, gsHorizAngleOffset)));
-    EXPECT_DOUBLE_EQ(GetReal(station.get(), ClassId::VRecGPSStation, gsAntennaHeight), 1.655);
-    EXPECT_EQ(GetText(station.get(), ClassId::VNEEBase, nePointId), "9");
+    EXPECT_DOUBLE_EQ(GetReal(station.get(), ClassId::VRecGPSStation, RecGPSStationProp::HorizDistOffset),
+                     2.5);
+    EXPECT_TRUE(isnan(GetReal(station.get(), ClassId::VRecGPSStation, RecGPSStationProp::HorizAngleOffset)));
+    EXPECT_DOUBLE_EQ(GetReal(station.get(), ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight),
+                     1.655);
+    EXPECT_EQ(GetText(station.get(), ClassId::VNEEBase, NEEBaseProp::PointId), "9");
     EXPECT_EQ(layout->GetQuality(), 2);
     EXPECT_EQ(layout->GetMethod(), 3);
     std::string written = Format(station.get(), layout.get());
@@ -455,21 +462,22 @@ TEST(GpsProjection, OriginInDecimalDegreesWhateverTheAngleUnit) {
     const LineSettings gons{1, 0, 0, 1};
     Owned<VVQXInfo> layout = Layout(gons);
     Owned<VRecBase> projection = Create<VRecBase>(ClassId::VRecGPSProj);
-    SetReal(projection.get(), ClassId::VRecGPSProj, pjOriginLatitude, 45.123456789 * kDegree);
-    SetReal(projection.get(), ClassId::VRecGPSProj, pjScaleFactor, 1.000123456789);
+    SetReal(projection.get(), ClassId::VRecGPSProj, RecGPSProjProp::OriginLatitude, 45.123456789 * kDegree);
+    SetReal(projection.get(), ClassId::VRecGPSProj, RecGPSProjProp::ScaleFactor, 1.000123456789);
     std::string line = Format(projection.get(), layout.get());
     EXPECT_EQ(line.substr(4, 17), "1" + Left("45.1235", 16));
     EXPECT_EQ(line.substr(101, 16), Left("1.00012346", 16));
     EXPECT_EQ(Format(projection.get(), kShort).substr(77, 10), "1.00012346");
 
     projection->ParseLine(("19  1" + Left("45.5", 16)).c_str(), layout.get());
-    EXPECT_DOUBLE_EQ(GetReal(projection.get(), ClassId::VRecGPSProj, pjOriginLatitude), 45.5 * kDegree);
+    EXPECT_DOUBLE_EQ(GetReal(projection.get(), ClassId::VRecGPSProj, RecGPSProjProp::OriginLatitude),
+                     45.5 * kDegree);
     EXPECT_EQ(layout->GetProjMethod(), 0);
 }
 
 TEST(GpsHorizontalAdjustment, RotationAndScaleInBothLayouts) {
     Owned<VRecBase> adjustment = Create<VRecBase>(ClassId::VRecGPSHorizAdj);
-    SetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, haRotation, 0.5);
+    SetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::Rotation, 0.5);
     std::string longLine = Format(adjustment.get(), kLong);
     EXPECT_EQ(longLine.size(), 100u);
     EXPECT_EQ(longLine.substr(68, 16), "28.647890" + Blanks(7));
@@ -480,9 +488,12 @@ TEST(GpsHorizontalAdjustment, EastingFirstWhenTheOrderSaysSo) {
     const LineSettings eastFirst{1, 1, 0, 0};
     std::string line = "50  " + Left("200", 16) + Left("100", 16) + Left("20", 16) + Left("10", 16);
     Owned<VRecBase> adjustment = Parsed(ClassId::VRecGPSHorizAdj, line, eastFirst);
-    EXPECT_DOUBLE_EQ(GetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, haOriginEast), 200);
-    EXPECT_DOUBLE_EQ(GetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, haOriginNorth), 100);
-    EXPECT_DOUBLE_EQ(GetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, haTranslationEast), 20);
+    EXPECT_DOUBLE_EQ(GetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::OriginEast),
+                     200);
+    EXPECT_DOUBLE_EQ(GetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::OriginNorth),
+                     100);
+    EXPECT_DOUBLE_EQ(GetReal(adjustment.get(), ClassId::VRecGPSHorizAdj, RecGPSHorizAdjProp::TranslationEast),
+                     20);
     EXPECT_EQ(Format(adjustment.get(), eastFirst).substr(4, 16), Left("200.0000", 16));
     EXPECT_EQ(Format(adjustment.get(), kLong).substr(4, 16), Left("100.0000", 16));
 }
@@ -490,7 +501,7 @@ TEST(GpsHorizontalAdjustment, EastingFirstWhenTheOrderSaysSo) {
 TEST(GpsVerticalAdjustment, SlopesAreNotConverted) {
     Owned<VVQXInfo> layout = Layout(kLong);
     Owned<VRecBase> adjustment = Create<VRecBase>(ClassId::VRecGPSVertAdj);
-    SetReal(adjustment.get(), ClassId::VRecGPSVertAdj, vaSlopeNorth, 0.00012);
+    SetReal(adjustment.get(), ClassId::VRecGPSVertAdj, RecGPSVertAdjProp::SlopeNorth, 0.00012);
     EXPECT_EQ(Format(adjustment.get(), {1, 0, 2, 0}).substr(53, 16), "0.00012000" + Blanks(6));
     EXPECT_EQ(Format(adjustment.get(), kShort).substr(35, 16), "0.000120000000" + Blanks(2));
     EXPECT_EQ(Format(adjustment.get(), {0, 1, 0, 0}).substr(51, 16), "0.000120000000" + Blanks(2));

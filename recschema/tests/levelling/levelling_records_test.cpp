@@ -1,6 +1,6 @@
 // The levelling records: level instrument, level elevation, level station, one-wire and
 // three-wire observations and the level offset.
-#include "../conventional/recordcases.h"
+#include "../records/recordkit.h"
 
 #include "recschema/reclevelling.h"
 
@@ -8,7 +8,7 @@
 
 #include <math.h>
 
-using namespace rctest;
+using namespace rstest;
 
 namespace {
 
@@ -66,14 +66,16 @@ TEST(LevelInstRecord, LevelTypeLetters) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     for (const auto& c : kCases) {
         rstest::Owned<VRecBase> instrument = rstest::Create<VRecBase>(ClassId::VRecLevelInst);
-        SvrSetPropValue(instrument.get(), ClassId::VRecLevelInst, rliLevelType, &c.before);
+        SvrSetPropValue(instrument.get(), ClassId::VRecLevelInst, RecLevelInstProp::LevelType, &c.before);
         layout->SetLevelType(-5);
         instrument->ParseLine(("60  " + std::string(1, c.letter) + Left("X", 16) + "000042").c_str(),
                               layout.get());
-        EXPECT_EQ(rstest::GetInt(instrument.get(), ClassId::VRecLevelInst, rliLevelType), c.after)
+        EXPECT_EQ(rstest::GetInt(instrument.get(), ClassId::VRecLevelInst, RecLevelInstProp::LevelType),
+                  c.after)
             << c.letter;
         EXPECT_EQ(layout->GetLevelType(), c.after) << c.letter;
-        EXPECT_EQ(rstest::GetInt(instrument.get(), ClassId::VRecLevelInst, rliSerialNum), 42) << c.letter;
+        EXPECT_EQ(rstest::GetInt(instrument.get(), ClassId::VRecLevelInst, RecLevelInstProp::SerialNum), 42)
+            << c.letter;
         EXPECT_EQ(rstest::Format(instrument.get(), layout.get()).substr(4, 1),
                   std::string(1, "ABCDE"[c.after]))
             << c.letter;
@@ -81,7 +83,7 @@ TEST(LevelInstRecord, LevelTypeLetters) {
     // A line without column 4 leaves the level type; a level type without a letter is a blank.
     rstest::Owned<VRecBase> instrument = Parsed(ClassId::VRecLevelInst, "60", layout.get());
     int32_t type = 7;
-    SvrSetPropValue(instrument.get(), ClassId::VRecLevelInst, rliLevelType, &type);
+    SvrSetPropValue(instrument.get(), ClassId::VRecLevelInst, RecLevelInstProp::LevelType, &type);
     EXPECT_EQ(rstest::Format(instrument.get(), layout.get()), "60   " + Blanks(16) + "000000" + Blanks(10));
 }
 
@@ -90,13 +92,13 @@ TEST(LevelElevRecord, RecordedIdStaysInTheLine) {
     const std::string line = "61  " + Right("BM1", 16) + Left("BENCH MARK", 16) + Left("100.1234", 16);
     rstest::Owned<VRecBase> elevation = Parsed(ClassId::VRecLevelElev, line, layout.get());
     ExpectProps(elevation.get(),
-                {TextProp(ClassId::VRecLevelElev, rleReducedPointId, "BM1"),
-                 TextProp(ClassId::VRecLevelElev, rlePointId, "BM1"),
-                 TextProp(ClassId::VRecLevelElev, rleFeatureCode, "BENCH MARK"),
-                 RealProp(ClassId::VRecLevelElev, rleElevation, 100.1234 * kFoot),
-                 IntProp(ClassId::VRecBase, rbRecordType, 61)},
+                {TextProp(ClassId::VRecLevelElev, RecLevelElevProp::ReducedPointId, "BM1"),
+                 TextProp(ClassId::VRecLevelElev, RecLevelElevProp::PointId, "BM1"),
+                 TextProp(ClassId::VRecLevelElev, RecLevelElevProp::FeatureCode, "BENCH MARK"),
+                 RealProp(ClassId::VRecLevelElev, RecLevelElevProp::Elevation, 100.1234 * kFoot),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 61)},
                 "long LELEV");
-    rstest::SetText(elevation.get(), ClassId::VRecLevelElev, rleReducedPointId, "9001");
+    rstest::SetText(elevation.get(), ClassId::VRecLevelElev, RecLevelElevProp::ReducedPointId, "9001");
     EXPECT_EQ(rstest::Format(elevation.get(), layout.get()), line);
 }
 
@@ -104,42 +106,44 @@ TEST(LevelStnRecord, ZeroPaddedNumbers) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     rstest::Owned<VRecBase> station = rstest::Create<VRecBase>(ClassId::VRecLevelStn);
     int32_t number = 7, count = 2;
-    SvrSetPropValue(station.get(), ClassId::VRecLevelStn, rlsStationNumber, &number);
-    SvrSetPropValue(station.get(), ClassId::VRecLevelStn, rlsTurningPtCount, &count);
-    rstest::SetText(station.get(), ClassId::VRecLevelStn, rlsBsPointId, "BM1");
+    SvrSetPropValue(station.get(), ClassId::VRecLevelStn, RecLevelStnProp::StationNumber, &number);
+    SvrSetPropValue(station.get(), ClassId::VRecLevelStn, RecLevelStnProp::TurningPtCount, &count);
+    rstest::SetText(station.get(), ClassId::VRecLevelStn, RecLevelStnProp::BsPointId, "BM1");
     std::string line = rstest::Format(station.get(), layout.get());
     EXPECT_EQ(line, "62  00007 BM100002");
     EXPECT_EQ(line.substr(4, 5), "00007");
     EXPECT_EQ(line.substr(13, 5), "00002");
     // Wider than five digits: written whole.
     number = 1234567;
-    SvrSetPropValue(station.get(), ClassId::VRecLevelStn, rlsStationNumber, &number);
+    SvrSetPropValue(station.get(), ClassId::VRecLevelStn, RecLevelStnProp::StationNumber, &number);
     EXPECT_EQ(rstest::Format(station.get(), layout.get()), "62  1234567 BM100002");
 }
 
 TEST(LevelObsRecord, ValuesOfBothKinds) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(1);
     rstest::Owned<VRecBase> three = Parsed(ClassId::VRecLevelObs3, kLongLevelObs3, layout.get());
-    ExpectProps(
-        three.get(),
-        {TextProp(ClassId::VRecLevelObs1, rl1PointId, "TP1"),
-         RealProp(ClassId::VRecLevelObs1, rl1Distance, 35.2),
-         RealProp(ClassId::VRecLevelObs1, rl1MidWire, 1.4235),
-         TextProp(ClassId::VRecLevelObs1, rl1FeatureCode, "PEG"),
-         IntProp(ClassId::VRecLevelObs1, rl1StationNumber, 7), IntProp(ClassId::VRecLevelObs1, rl1IsABs, 1),
-         IntProp(ClassId::VRecLevelObs1, rl1IsATP, 0), RealProp(ClassId::VRecLevelObs1, rl1VertOffset, 0.01),
-         RealProp(ClassId::VRecLevelObs3, rl3TopWire, 1.6),
-         RealProp(ClassId::VRecLevelObs3, rl3LowWire, 1.247), IntProp(ClassId::VRecBase, rbRecordType, 64)},
-        "long LOBS3W");
+    ExpectProps(three.get(),
+                {TextProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::PointId, "TP1"),
+                 RealProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::Distance, 35.2),
+                 RealProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::MidWire, 1.4235),
+                 TextProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::FeatureCode, "PEG"),
+                 IntProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::StationNumber, 7),
+                 IntProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::IsABs, 1),
+                 IntProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::IsATP, 0),
+                 RealProp(ClassId::VRecLevelObs1, RecLevelObs1Prop::VertOffset, 0.01),
+                 RealProp(ClassId::VRecLevelObs3, RecLevelObs3Prop::TopWire, 1.6),
+                 RealProp(ClassId::VRecLevelObs3, RecLevelObs3Prop::LowWire, 1.247),
+                 IntProp(ClassId::VRecBase, RecBaseProp::RecordType, 64)},
+                "long LOBS3W");
     // The record type read from the line replaces the class's own.
     three = Parsed(ClassId::VRecLevelObs3, "63" + kLongLevelObs3.substr(2), layout.get());
-    EXPECT_EQ(rstest::GetInt(three.get(), ClassId::VRecBase, rbRecordType), 63);
+    EXPECT_EQ(rstest::GetInt(three.get(), ClassId::VRecBase, RecBaseProp::RecordType), 63);
     EXPECT_EQ(rstest::Format(three.get(), layout.get()), "63" + kLongLevelObs3.substr(2));
 
     rstest::Owned<VRecBase> one = rstest::Create<VRecBase>(ClassId::VRecLevelObs1);
     rstest::Owned<VRecBase> fresh = rstest::Create<VRecBase>(ClassId::VRecLevelObs3);
-    EXPECT_EQ(rstest::GetInt(one.get(), ClassId::VRecBase, rbRecordType), 63);
-    EXPECT_EQ(rstest::GetInt(fresh.get(), ClassId::VRecBase, rbRecordType), 64);
+    EXPECT_EQ(rstest::GetInt(one.get(), ClassId::VRecBase, RecBaseProp::RecordType), 63);
+    EXPECT_EQ(rstest::GetInt(fresh.get(), ClassId::VRecBase, RecBaseProp::RecordType), 64);
 }
 
 // A negative mark keeps its sign inside the five columns; a wide point id moves every
@@ -148,10 +152,10 @@ TEST(LevelObsRecord, NegativeMarksAndWideIds) {
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     rstest::Owned<VRecBase> three = Parsed(ClassId::VRecLevelObs3, kShortLevelObs3, layout.get());
     int32_t minusOne = -1;
-    SvrSetPropValue(three.get(), ClassId::VRecLevelObs1, rl1IsABs, &minusOne);
+    SvrSetPropValue(three.get(), ClassId::VRecLevelObs1, RecLevelObs1Prop::IsABs, &minusOne);
     EXPECT_EQ(rstest::Format(three.get(), layout.get()).substr(49, 5), "-0001");
 
-    rstest::SetText(three.get(), ClassId::VRecLevelObs1, rl1PointId, "TP-101");
+    rstest::SetText(three.get(), ClassId::VRecLevelObs1, RecLevelObs1Prop::PointId, "TP-101");
     std::string line = rstest::Format(three.get(), layout.get());
     EXPECT_EQ(line.size(), 89u + 2);
     EXPECT_EQ(line.substr(0, 10), "64  TP-101");
@@ -174,7 +178,7 @@ TEST(LevelOffsetRecord, NullOffsetIsBlank) {
     for (const auto& c : kCases) {
         rstest::Owned<VVQXInfo> layout = rstest::Layout(c.vqxType, 0, c.distanceUnit);
         rstest::Owned<VRecBase> offset = rstest::Create<VRecBase>(ClassId::VRecLevelOffset);
-        SvrSetPropValue(offset.get(), ClassId::VRecLevelOffset, rloVertOffset, &c.metres);
+        SvrSetPropValue(offset.get(), ClassId::VRecLevelOffset, RecLevelOffsetProp::VertOffset, &c.metres);
         EXPECT_EQ(rstest::Format(offset.get(), layout.get()), c.line) << c.line;
     }
 }

@@ -1,7 +1,7 @@
 // What every record class of the GPS and road families shows with its lines: read then
 // written gives the same line, the record stored and read back or copied keeps every value,
 // and a new record has its record type and Live Record flag and survives the stored form.
-#include "family_support.h"
+#include "recordkit.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,8 @@ TEST_P(FamilyDefaults, NewRecordHasItsTypeAndLiveFlagAndIsStored) {
     const NewRecordCase& c = GetParam();
     Owned<VRecBase> record = Create<VRecBase>(c.classId);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, rbRecordType), c.recordType);
-    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, rbLiveRecord), c.live);
+    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, RecBaseProp::RecordType), c.recordType);
+    EXPECT_EQ(GetInt(record.get(), ClassId::VRecBase, RecBaseProp::LiveRecord), c.live);
     Owned<VRecBase> back = StoredAndReadBack(record.get());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Values(back.get()), Values(record.get()));

@@ -1,7 +1,7 @@
 // The GPS and road records in a real project folder: created through the database store,
 // read from their line, released, the folder closed and opened again, and every value and the
 // line read back the same.
-#include "family_support.h"
+#include "recordkit.h"
 
 #include "dbstore/dbstore.h"
 #include "testkit.h"
@@ -26,7 +26,7 @@ TEST_P(FamilyLines, StoredInAProjectFolder) {
     // As an importer does: the line first, then the record number as a property, which tells
     // the store that the record changed.
     record->ParseLine(c.line.c_str(), layout.get());
-    EXPECT_TRUE(SetInt(record, ClassId::VRecBase, rbRecordNumber, 12));
+    EXPECT_TRUE(SetInt(record, ClassId::VRecBase, RecBaseProp::RecordNumber, 12));
     SetValuesOffTheLine(record);
     std::string values = Values(record);
     EXPECT_TRUE(db->ReleaseObject(record));

@@ -1,7 +1,8 @@
 // The road design records: every class's line read and written again in both layouts, stored
 // and read back, copied; the coded grade and slope fields with their hidden codes; the flag
 // digits; what the lines leave in the line layout context.
-#include "../records/family_support.h"
+#include "../records/recordkit.h"
+#include "baselib/angles.h"
 
 #include "recschema/neebase.h"
 #include "recschema/rechorizalign.h"
@@ -19,7 +20,7 @@ using namespace rstest;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using baselib::kPi;
 
 // Lines as the records write them, so reading and writing again gives each back unchanged.
 const LineCase kLines[] = {
@@ -182,7 +183,7 @@ TEST(RoadCodedFields, ReadTheSameInBothLayouts) {
             uint32_t width = settings.vqxType == 1 ? 16 : 10;
             std::string line = "41  " + Left(c.field, width) + Left("3.5", width);
             Owned<VRecBase> grade = Parsed(ClassId::VRecTemplGrade, line, settings);
-            double value = GetReal(grade.get(), ClassId::VRecTemplGrade, tgGrade);
+            double value = GetReal(grade.get(), ClassId::VRecTemplGrade, RecTemplGradeProp::Grade);
             if (isnan(c.grade)) {
                 EXPECT_TRUE(isnan(value)) << c.field;
             } else {
@@ -203,7 +204,7 @@ TEST(RoadCodedFields, CodesZeroToTwoSurviveALongExport) {
     std::string longLine = Format(slope.get(), kLong);
     EXPECT_EQ(longLine, "42  0 " + Left("0.0000", 14) + "2 " + Left("-100.0000", 14));
     Owned<VRecBase> imported = Parsed(ClassId::VRecTemplSlope, longLine, kLong);
-    EXPECT_DOUBLE_EQ(GetReal(imported.get(), ClassId::VRecTemplSlope, tsFillGrade), -100.0);
+    EXPECT_DOUBLE_EQ(GetReal(imported.get(), ClassId::VRecTemplSlope, RecTemplSlopeProp::FillGrade), -100.0);
     EXPECT_EQ(Format(imported.get(), kLong), longLine);
     EXPECT_EQ(Format(imported.get(), kShort), "42  " + Left("0.0000", 10) + Left("-100.0000", 10));
 }
@@ -228,7 +229,7 @@ TEST(RoadCodedFields, AnEditedGradeReachesTheLine) {
         Owned<VRecBase> grade =
             Parsed(ClassId::VRecTemplGrade, "41  " + Left(c.read, 16) + Left("3.5", 16), kLong);
         if (c.set != 99) {
-            ASSERT_TRUE(SetReal(grade.get(), ClassId::VRecTemplGrade, tgGrade, c.set));
+            ASSERT_TRUE(SetReal(grade.get(), ClassId::VRecTemplGrade, RecTemplGradeProp::Grade, c.set));
         }
         EXPECT_EQ(Format(grade.get(), kLong).substr(4, 16), c.written) << c.read << " set " << c.set;
         Owned<VRecBase> back = StoredAndReadBack(grade.get());
@@ -247,13 +248,17 @@ TEST(RoadCodedFields, EveryCodedValueFollowsItsEdits) {
         uint32_t width;
     };
     const Case cases[] = {
-        {ClassId::VRecAppSuperElev, asLeftSuper, "44  " + Blanks(16) + "4 " + Left("1", 15), 20, 17},
-        {ClassId::VRecAppSuperElev, asRightSuper, "44  " + Blanks(33) + "4 " + Left("1", 15), 37, 17},
-        {ClassId::VRecTemplSlope, tsCutGrade, "42  4 " + Left("1", 14), 4, 16},
-        {ClassId::VRecTemplSlope, tsFillGrade, "42  " + Blanks(16) + "4 " + Left("1", 14), 20, 16},
-        {ClassId::VRecTemplSSlope, tbCutBatter, "47  4 " + Left("1", 15), 4, 17},
-        {ClassId::VRecTemplSSlope, tbFillBatter, "47  " + Blanks(17) + "4 " + Left("1", 15), 21, 17},
-        {ClassId::VRecTemplElement, teGrade, "46  4 " + Left("1", 15), 4, 17},
+        {ClassId::VRecAppSuperElev, RecAppSuperElevProp::LeftSuper,
+         "44  " + Blanks(16) + "4 " + Left("1", 15), 20, 17},
+        {ClassId::VRecAppSuperElev, RecAppSuperElevProp::RightSuper,
+         "44  " + Blanks(33) + "4 " + Left("1", 15), 37, 17},
+        {ClassId::VRecTemplSlope, RecTemplSlopeProp::CutGrade, "42  4 " + Left("1", 14), 4, 16},
+        {ClassId::VRecTemplSlope, RecTemplSlopeProp::FillGrade, "42  " + Blanks(16) + "4 " + Left("1", 14),
+         20, 16},
+        {ClassId::VRecTemplSSlope, RecTemplSSlopeProp::CutBatter, "47  4 " + Left("1", 15), 4, 17},
+        {ClassId::VRecTemplSSlope, RecTemplSSlopeProp::FillBatter, "47  " + Blanks(17) + "4 " + Left("1", 15),
+         21, 17},
+        {ClassId::VRecTemplElement, RecTemplElementProp::Grade, "46  4 " + Left("1", 15), 4, 17},
     };
     for (const Case& c : cases) {
         Owned<VRecBase> record = Parsed(c.classId, c.line, kLong);
@@ -267,7 +272,7 @@ TEST(RoadCodedFields, EveryCodedValueFollowsItsEdits) {
 TEST(RoadCodedFields, StoredFormOrder) {
     Owned<VRecBase> grade =
         Parsed(ClassId::VRecTemplGrade, "41  " + Left("4 2.5", 16) + Left("3.5", 16), kLong);
-    SetText(grade.get(), ClassId::VRecBase, rbDerivationCode, nullptr);
+    SetText(grade.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, nullptr);
     EXPECT_EQ(OwnStoredBytes(grade.get()), StoredForm().Real(2.5).Real(3.5).U32(4).bytes);
 
     Owned<VRecBase> fresh = Create<VRecBase>(ClassId::VRecTemplSSlope);
@@ -278,7 +283,7 @@ TEST(RoadCodedFields, StoredFormOrder) {
                                    "44  " + Left("150", 16) + Left("2 0", 17) + Left("2.5", 17) +
                                        Left("1", 16) + Left("2", 16) + "3",
                                    kShort);
-    SetText(super.get(), ClassId::VRecBase, rbDerivationCode, nullptr);
+    SetText(super.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, nullptr);
     EXPECT_EQ(OwnStoredBytes(super.get()),
               StoredForm().Real(150).Real(-100).U32(2).Real(2.5).U32(3).Real(1).Real(2).U32(2).bytes);
 
@@ -286,7 +291,7 @@ TEST(RoadCodedFields, StoredFormOrder) {
                                      "46  " + Left("1 0", 17) + Left("1", 16) + Left("2", 16) +
                                          Left("3", 16) + Left("4", 16) + "12FC",
                                      kShort);
-    SetText(element.get(), ClassId::VRecBase, rbDerivationCode, nullptr);
+    SetText(element.get(), ClassId::VRecBase, RecBaseProp::DerivationCode, nullptr);
     EXPECT_EQ(OwnStoredBytes(element.get()),
               StoredForm().Real(100).U32(1).Real(1).Real(2).Real(3).Real(4).U32(0).U32(1).Text("FC").bytes);
 }
@@ -298,13 +303,13 @@ TEST(RoadSuperElevation, NewApplySuperAndItsPivot) {
     Owned<VVQXInfo> layout = Layout(kShort);
     Owned<VRecBase> back = Create<VRecBase>(ClassId::VRecAppSuperElev);
     back->ParseLine(line.substr(0, 86).c_str(), layout.get());
-    EXPECT_EQ(GetInt(back.get(), ClassId::VRecAppSuperElev, asPivotPosition), -1);
+    EXPECT_EQ(GetInt(back.get(), ClassId::VRecAppSuperElev, RecAppSuperElevProp::PivotPosition), -1);
     EXPECT_EQ(layout->GetPivotPosition(), -1);
-    EXPECT_TRUE(isnan(GetReal(back.get(), ClassId::VRecAppSuperElev, asLeftSuper)));
+    EXPECT_TRUE(isnan(GetReal(back.get(), ClassId::VRecAppSuperElev, RecAppSuperElevProp::LeftSuper)));
     EXPECT_EQ(Format(back.get(), kLong), line);
 
     back->ParseLine((line.substr(0, 86) + "2").c_str(), layout.get());
-    EXPECT_EQ(GetInt(back.get(), ClassId::VRecAppSuperElev, asPivotPosition), 1);
+    EXPECT_EQ(GetInt(back.get(), ClassId::VRecAppSuperElev, RecAppSuperElevProp::PivotPosition), 1);
     EXPECT_EQ(layout->GetPivotPosition(), 1);
 }
 
@@ -320,8 +325,8 @@ TEST(RoadSuperElevation, CodeFourWrittenInEachLayout) {
 
 TEST(RoadSuperElevation, StationsAreWrittenWhole) {
     Owned<VRecBase> define = Create<VRecBase>(ClassId::VRecDefSuperElev);
-    SetReal(define.get(), ClassId::VRecDefSuperElev, dsStartStation, 12345678901.25);
-    SetReal(define.get(), ClassId::VRecDefSuperElev, dsEndStation, 100.0);
+    SetReal(define.get(), ClassId::VRecDefSuperElev, RecDefSuperElevProp::StartStation, 12345678901.25);
+    SetReal(define.get(), ClassId::VRecDefSuperElev, RecDefSuperElevProp::EndStation, 100.0);
     EXPECT_EQ(Format(define.get(), kShort), "45  12345678901.2500" + Left("100.0000", 16));
     EXPECT_EQ(Format(define.get(), kLong), Format(define.get(), kShort));
 }
@@ -339,26 +344,43 @@ TEST(RoadAlignment, NumbersInTheLineUnits) {
     const Case cases[] = {
         {"1000 m in US survey feet",
          ClassId::VRecHorizStrt,
-         hsDistance,
+         RecHorizStrtProp::Distance,
          1000.0,
          {0, 0, 2, 0},
          Blanks(10) + "3280.8333 "},
         {"1000 m in international feet",
          ClassId::VRecHorizStrt,
-         hsDistance,
+         RecHorizStrtProp::Distance,
          1000.0,
          {1, 0, 1, 0},
          Blanks(16) + Left("3280.8399", 16)},
-        {"azimuth in degrees", ClassId::VRecHorizStrt, hsAzimuth, kPi / 2, {0, 0, 0, 0}, Left("90.0000", 10)},
-        {"azimuth in gons", ClassId::VRecHorizStrt, hsAzimuth, kPi / 2, {0, 0, 0, 1}, Left("100.0000", 10)},
-        {"azimuth in mils", ClassId::VRecHorizStrt, hsAzimuth, kPi / 2, {0, 0, 0, 2}, "1600.0000 "},
-        {"station cut to ten", ClassId::VRecHorizAlign, hlStartStation, 123456.789, kShort, "123456.789"},
-        {"station in sixteen", ClassId::VRecHorizAlign, hlStartStation, 123456.789, kLong,
+        {"azimuth in degrees",
+         ClassId::VRecHorizStrt,
+         RecHorizStrtProp::Azimuth,
+         kPi / 2,
+         {0, 0, 0, 0},
+         Left("90.0000", 10)},
+        {"azimuth in gons",
+         ClassId::VRecHorizStrt,
+         RecHorizStrtProp::Azimuth,
+         kPi / 2,
+         {0, 0, 0, 1},
+         Left("100.0000", 10)},
+        {"azimuth in mils",
+         ClassId::VRecHorizStrt,
+         RecHorizStrtProp::Azimuth,
+         kPi / 2,
+         {0, 0, 0, 2},
+         "1600.0000 "},
+        {"station cut to ten", ClassId::VRecHorizAlign, RecHorizAlignProp::StartStation, 123456.789, kShort,
+         "123456.789"},
+        {"station in sixteen", ClassId::VRecHorizAlign, RecHorizAlignProp::StartStation, 123456.789, kLong,
          Left("123456.7890", 16)},
-        {"vertical point cut to ten", ClassId::VRecVertPoint, vcStation, 123456.7891, kShort, "123456.789"},
+        {"vertical point cut to ten", ClassId::VRecVertPoint, RecVertCurveProp::Station, 123456.7891, kShort,
+         "123456.789"},
         {"elevation in US survey feet",
          ClassId::VRecVertAlign,
-         vcElevation,
+         RecVertCurveProp::Elevation,
          100.0,
          {0, 0, 2, 0},
          Blanks(10) + "328.0833  "},
@@ -376,34 +398,34 @@ TEST(RoadAlignment, NumbersInTheLineUnits) {
 TEST(RoadAlignment, NorthingFirstWhateverTheCoordinateOrder) {
     Owned<VRecBase> point =
         Parsed(ClassId::VRecHorizPoint, "30  " + Left("10", 10) + Left("20", 10), {0, 1, 0, 0});
-    EXPECT_DOUBLE_EQ(GetReal(point.get(), ClassId::VRecHorizPoint, hpNorthing), 10.0);
-    EXPECT_DOUBLE_EQ(GetReal(point.get(), ClassId::VRecHorizPoint, hpEasting), 20.0);
+    EXPECT_DOUBLE_EQ(GetReal(point.get(), ClassId::VRecHorizPoint, RecHorizPointProp::Northing), 10.0);
+    EXPECT_DOUBLE_EQ(GetReal(point.get(), ClassId::VRecHorizPoint, RecHorizPointProp::Easting), 20.0);
 }
 
 TEST(RoadAlignment, ShortLinesAndCurveLevels) {
     Owned<VRecBase> align = Parsed(ClassId::VRecHorizAlign, "29  " + Left("1", 10) + Left("2", 10), kShort);
-    EXPECT_TRUE(isnan(GetReal(align.get(), ClassId::VRecHorizAlign, hlStartNorthing)));
-    EXPECT_TRUE(isnan(GetReal(align.get(), ClassId::VRecHorizAlign, hlStartEasting)));
+    EXPECT_TRUE(isnan(GetReal(align.get(), ClassId::VRecHorizAlign, RecHorizAlignProp::StartNorthing)));
+    EXPECT_TRUE(isnan(GetReal(align.get(), ClassId::VRecHorizAlign, RecHorizAlignProp::StartEasting)));
 
     Owned<VRecBase> arc = Parsed(ClassId::VRecHorizArc, "33  " + Left("100", 10) + Left("250", 10), kShort);
-    EXPECT_EQ(GetInt(arc.get(), ClassId::VRecBase, rbRecordType), 33);
-    EXPECT_DOUBLE_EQ(GetReal(arc.get(), ClassId::VRecHorizCurve, hcRadius), 250.0);
+    EXPECT_EQ(GetInt(arc.get(), ClassId::VRecBase, RecBaseProp::RecordType), 33);
+    EXPECT_DOUBLE_EQ(GetReal(arc.get(), ClassId::VRecHorizCurve, RecHorizCurveProp::Radius), 250.0);
     EXPECT_EQ(Format(arc.get(), kLong), "33  " + Left("100.0000", 16) + Left("250.0000", 16));
 
     Owned<VRecBase> parabola = Parsed(ClassId::VRecParabVC, "36  " + Left("10", 16) + Left("20", 16), kLong);
-    EXPECT_TRUE(isnan(GetReal(parabola.get(), ClassId::VRecParabVC, pcLength)));
+    EXPECT_TRUE(isnan(GetReal(parabola.get(), ClassId::VRecParabVC, RecParabVCProp::Length)));
     Owned<VRecBase> circle = Create<VRecBase>(ClassId::VRecCircVC);
-    SetReal(circle.get(), ClassId::VRecVertCurve, vcStation, 1200.0);
-    SetReal(circle.get(), ClassId::VRecVertCurve, vcElevation, 45.5);
-    SetReal(circle.get(), ClassId::VRecCircVC, ccRadius, 300.0);
-    EXPECT_DOUBLE_EQ(GetReal(circle.get(), ClassId::VRecVertCurve, vcStation), 1200.0);
-    EXPECT_DOUBLE_EQ(GetReal(circle.get(), ClassId::VRecCircVC, ccRadius), 300.0);
+    SetReal(circle.get(), ClassId::VRecVertCurve, RecVertCurveProp::Station, 1200.0);
+    SetReal(circle.get(), ClassId::VRecVertCurve, RecVertCurveProp::Elevation, 45.5);
+    SetReal(circle.get(), ClassId::VRecCircVC, RecCircVCProp::Radius, 300.0);
+    EXPECT_DOUBLE_EQ(GetReal(circle.get(), ClassId::VRecVertCurve, RecVertCurveProp::Station), 1200.0);
+    EXPECT_DOUBLE_EQ(GetReal(circle.get(), ClassId::VRecCircVC, RecCircVCProp::Radius), 300.0);
 }
 
 TEST(RoadAlignment, CircularCurveWithoutRadiusIs34Characters) {
     Owned<VRecBase> circle = Create<VRecBase>(ClassId::VRecCircVC);
-    SetReal(circle.get(), ClassId::VRecVertCurve, vcStation, 1200.0);
-    SetReal(circle.get(), ClassId::VRecVertCurve, vcElevation, 45.5);
+    SetReal(circle.get(), ClassId::VRecVertCurve, RecVertCurveProp::Station, 1200.0);
+    SetReal(circle.get(), ClassId::VRecVertCurve, RecVertCurveProp::Elevation, 45.5);
     EXPECT_EQ(Format(circle.get(), kShort),
               "35  " + Left("1200.0000", 10) + Left("45.5000", 10) + Blanks(10));
 }
@@ -420,9 +442,11 @@ TEST(RoadTemplates, FlagDigitsAndTheLayout) {
         Owned<VVQXInfo> layout = Layout(kLong);
         Owned<VRecBase> element = Create<VRecBase>(ClassId::VRecTemplElement);
         element->ParseLine(line.c_str(), layout.get());
-        EXPECT_EQ(GetInt(element.get(), ClassId::VRecTemplElement, teSuperElevation), c.superElevation)
+        EXPECT_EQ(GetInt(element.get(), ClassId::VRecTemplElement, RecTemplElementProp::SuperElevation),
+                  c.superElevation)
             << c.flags;
-        EXPECT_EQ(GetInt(element.get(), ClassId::VRecTemplElement, teWidening), c.widening) << c.flags;
+        EXPECT_EQ(GetInt(element.get(), ClassId::VRecTemplElement, RecTemplElementProp::Widening), c.widening)
+            << c.flags;
         EXPECT_EQ(layout->GetSuperElevation(), c.superElevation);
         EXPECT_EQ(layout->GetWidening(), c.widening);
         EXPECT_EQ(Format(element.get(), layout.get()).substr(85, 2), c.written);
@@ -454,29 +478,29 @@ TEST(RoadTemplates, NameLines) {
 
 TEST(RoadRecords, RoadCheck) {
     Owned<VRecBase> check = Create<VRecBase>(ClassId::VRecRoadCheck);
-    SetText(check.get(), ClassId::VRecRoadCheck, rcPointId, "12");
-    SetReal(check.get(), ClassId::VRecRoadCheck, rcDeltaElevation, 0.05);
+    SetText(check.get(), ClassId::VRecRoadCheck, RecRoadCheckProp::PointId, "12");
+    SetReal(check.get(), ClassId::VRecRoadCheck, RecRoadCheckProp::DeltaElevation, 0.05);
     EXPECT_EQ(Format(check.get(), kShort).substr(4, 4), "  12");
     const LineSettings usFeet{1, 0, 2, 0};
     std::string line = Format(check.get(), usFeet);
     EXPECT_EQ(line.size(), 132u);
     EXPECT_EQ(line.substr(100, 16), Left("0.1640", 16));
     Owned<VRecBase> back = Parsed(ClassId::VRecRoadCheck, line, usFeet);
-    EXPECT_NEAR(GetReal(back.get(), ClassId::VRecRoadCheck, rcDeltaElevation), 0.1640 / 3.2808333333333333,
-                1e-12);
-    EXPECT_EQ(GetText(back.get(), ClassId::VRecRoadCheck, rcPointId), "12");
+    EXPECT_NEAR(GetReal(back.get(), ClassId::VRecRoadCheck, RecRoadCheckProp::DeltaElevation),
+                0.1640 / 3.2808333333333333, 1e-12);
+    EXPECT_EQ(GetText(back.get(), ClassId::VRecRoadCheck, RecRoadCheckProp::PointId), "12");
 }
 
 TEST(RoadRecords, RoadStationAfterTheStationLine) {
     Owned<VRecBase> station = Create<VRecBase>(ClassId::VRecRoadStation);
-    SetText(station.get(), ClassId::VRecRoadStation, rsRoadName, "R1");
+    SetText(station.get(), ClassId::VRecRoadStation, RecRoadStationProp::RoadName, "R1");
     std::string line = Format(station.get(), kLong);
     EXPECT_EQ(line.size(), 148u);
     EXPECT_EQ(line.substr(100), Blanks(32) + "R1" + Blanks(14));
     // A longer point id moves what the station record writes; the road fields follow it and
     // are read back from their own columns.
-    SetText(station.get(), ClassId::VNEEBase, nePointId, "ABCDEF");
-    SetReal(station.get(), ClassId::VRecRoadStation, rsOffset, 2.5);
+    SetText(station.get(), ClassId::VNEEBase, NEEBaseProp::PointId, "ABCDEF");
+    SetReal(station.get(), ClassId::VRecRoadStation, RecRoadStationProp::Offset, 2.5);
     std::string moved = Format(station.get(), kShort);
     EXPECT_EQ(moved.substr(4, 6), "ABCDEF");
     EXPECT_EQ(moved.substr(76, 10), Left("2.5000", 10));
@@ -485,18 +509,18 @@ TEST(RoadRecords, RoadStationAfterTheStationLine) {
 TEST(RoadRecords, RoadPositionFieldsAtTheirColumns) {
     std::string line = "26  " + Right("7", 4) + Blanks(30) + Left("FC", 16) + Left("100", 10) + Left("2", 10);
     Owned<VRecBase> position = Parsed(ClassId::VRecRoadPosition, line, kShort);
-    EXPECT_DOUBLE_EQ(GetReal(position.get(), ClassId::VRecRoadPosition, rpStation), 100.0);
-    EXPECT_DOUBLE_EQ(GetReal(position.get(), ClassId::VRecRoadPosition, rpOffset), 2.0);
+    EXPECT_DOUBLE_EQ(GetReal(position.get(), ClassId::VRecRoadPosition, RecRoadPositionProp::Station), 100.0);
+    EXPECT_DOUBLE_EQ(GetReal(position.get(), ClassId::VRecRoadPosition, RecRoadPositionProp::Offset), 2.0);
     EXPECT_EQ(GetText(position.get(), ClassId::VRecPosition, 0), "FC");
     Owned<VRecBase> cut = Parsed(ClassId::VRecRoadPosition, line.substr(0, 54), kShort);
-    EXPECT_TRUE(isnan(GetReal(cut.get(), ClassId::VRecRoadPosition, rpStation)));
-    EXPECT_TRUE(isnan(GetReal(cut.get(), ClassId::VRecRoadPosition, rpOffset)));
+    EXPECT_TRUE(isnan(GetReal(cut.get(), ClassId::VRecRoadPosition, RecRoadPositionProp::Station)));
+    EXPECT_TRUE(isnan(GetReal(cut.get(), ClassId::VRecRoadPosition, RecRoadPositionProp::Offset)));
 }
 
 TEST(RoadRecords, CrossSection) {
     Owned<VRecBase> section = Create<VRecBase>(ClassId::VRecCrossSect);
-    SetText(section.get(), ClassId::VRecCrossSect, xsLeftTemplate, "L");
-    SetText(section.get(), ClassId::VRecCrossSect, xsRightTemplate, "R");
+    SetText(section.get(), ClassId::VRecCrossSect, RecCrossSectProp::LeftTemplate, "L");
+    SetText(section.get(), ClassId::VRecCrossSect, RecCrossSectProp::RightTemplate, "R");
     EXPECT_EQ(Format(section.get(), kLong), "38  " + Blanks(16) + "L" + Blanks(15) + "R" + Blanks(15));
     EXPECT_EQ(Format(section.get(), kShort).size(), 46u);
 }

@@ -1,15 +1,16 @@
 // Reading back texts, frames, lines and bitmaps from an enhanced metafile.
-#include "metafilerecord.h"
+#include "metafilepages.h"
 
 #include <string.h>
 
 #include <map>
 
+namespace testkit {
 namespace metafile {
 
 namespace {
 
-const char kPageMark[] = "tree page";
+const char kPageMark[] = "test page";
 
 POINT Point(const POINTL& point) {
     return POINT{point.x, point.y};
@@ -129,3 +130,4 @@ std::vector<Page> ReadPages(HENHMETAFILE handle) {
 }
 
 } // namespace metafile
+} // namespace testkit

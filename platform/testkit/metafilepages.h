@@ -1,6 +1,6 @@
 // What a printing drew, read back from an enhanced metafile: the texts, frames, lines and
-// stretched bitmaps of each page. A page starts at each page mark that the printing tree's
-// NextPage writes into the metafile as a GDI comment.
+// stretched bitmaps of each page. A page starts at each page mark, a GDI comment that the
+// test's printing seam writes where the printout begins a page (MarkPage).
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace testkit {
 namespace metafile {
 
 struct Text {
@@ -40,3 +41,4 @@ void MarkPage(HDC metafile);
 std::vector<Page> ReadPages(HENHMETAFILE metafile);
 
 } // namespace metafile
+} // namespace testkit

@@ -1,0 +1,61 @@
+// String ids of the object server's own string table: the value types' display names, the
+// null text and the root classes' descriptions. Plain macros, so the resource script and the
+// sources share them.
+#pragma once
+
+#define OS_TYPE_NULL 1
+#define OS_TYPE_CHAR 2
+#define OS_TYPE_SINT8 3
+#define OS_TYPE_UINT8 4
+#define OS_TYPE_SINT16 5
+#define OS_TYPE_UINT16 6
+#define OS_TYPE_SINT32 7
+#define OS_TYPE_UINT32 8
+#define OS_TYPE_ENUM 9
+#define OS_TYPE_REAL 10
+#define OS_TYPE_BOOL 11
+#define OS_TYPE_OBJECT 12
+#define OS_TYPE_DATE 13
+#define OS_TYPE_TIME 14
+#define OS_TYPE_GRADE 15
+#define OS_TYPE_LLH 16
+#define OS_TYPE_XYZ 17
+#define OS_TYPE_DIST 20
+#define OS_TYPE_AREA 21
+#define OS_TYPE_VOLUME 22
+#define OS_TYPE_ANGLE 23
+#define OS_TYPE_PRESS 24
+#define OS_TYPE_TEMP 25
+#define OS_TYPE_SCALEF 26
+#define OS_TYPE_HDIST 27
+#define OS_TYPE_VDIST 28
+#define OS_TYPE_SDIST 29
+#define OS_TYPE_NORTH 30
+#define OS_TYPE_EAST 31
+#define OS_TYPE_ELEV 32
+#define OS_TYPE_HANG 33
+#define OS_TYPE_VANG 34
+#define OS_TYPE_AZIMUTH 35
+#define OS_TYPE_LAT 36
+#define OS_TYPE_LON 37
+#define OS_TYPE_CHAINAGE 38
+#define OS_TYPE_TARGHT 39
+#define OS_TYPE_INSTRHT 40
+#define OS_TYPE_PRISMCONST 41
+#define OS_TYPE_INT 42
+#define OS_TYPE_UINT 43
+#define OS_TYPE_STRING 44
+#define OS_TYPE_GPSSECOND 46
+#define OS_TYPE_HUMIDITY 47
+#define OS_TYPE_SEMIMAJORAXIS 48
+#define OS_TYPE_FLATTENING 49
+#define OS_TYPE_ELEVMASK 50
+#define OS_TYPE_GPSPERIOD 51
+#define OS_TYPE_DATETIME 213
+#define OS_NULL_TEXT 222
+#define OS_CLASS_VOBJECT 234
+#define OS_CLASS_VPERSISTENT 235
+#define OS_CLASS_VRTTI 236
+#define OS_TYPE_SIDESLOPE 243
+#define OS_TYPE_RESIDUAL 245
+#define OS_TYPE_RATIO 247

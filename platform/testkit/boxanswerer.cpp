@@ -1,0 +1,80 @@
+// Finding, reading and answering the boxes a test makes appear.
+#include "boxanswerer.h"
+
+#include "testkit.h"
+
+namespace testkit {
+
+namespace {
+
+struct BoxSearch {
+    const BoxQuery* query;
+    DWORD processId;
+    HWND found;
+};
+
+bool IsIcon(HWND control) {
+    return (GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+}
+
+bool ShowsFragment(HWND box, const std::string& fragment) {
+    if (fragment.empty()) return true;
+    for (const ChildInfo& child : Children(box))
+        if (child.className == "Static" && child.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != search->processId || !IsWindowVisible(window)) return TRUE;
+    if (ClassName(window) != "#32770") return TRUE;
+    if (!search->query->caption.empty() && WindowText(window) != search->query->caption) return TRUE;
+    if (!ShowsFragment(window, search->query->fragment)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindBox(const BoxQuery& query) {
+    BoxSearch search{&query, query.processId ? query.processId : GetCurrentProcessId(), nullptr};
+    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+SeenBox InspectBox(HWND box, const std::string& fragment) {
+    SeenBox seen;
+    seen.caption = WindowText(box);
+    seen.topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    for (const ChildInfo& child : Children(box)) {
+        if (child.className == "Button") {
+            seen.buttons.emplace_back(child.id, child.text);
+        } else if (child.className == "Static" && IsIcon(child.window)) {
+            seen.hasIcon = true;
+        } else if (child.className == "Static" && seen.text.empty() && !child.text.empty() &&
+                   (fragment.empty() || child.text.find(fragment) != std::string::npos)) {
+            seen.text = child.text;
+        }
+    }
+    return seen;
+}
+
+BoxAnswerer::BoxAnswerer(const BoxQuery& query, int button, DWORD timeoutMilliseconds) {
+    thread_ = std::thread([this, query, button, timeoutMilliseconds] {
+        DWORD start = GetTickCount();
+        for (;;) {
+            if (HWND box = FindBox(query)) {
+                seen_ = InspectBox(box, query.fragment);
+                found_ = true;
+                PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                return;
+            }
+            if (GetTickCount() - start >= timeoutMilliseconds) return;
+            Sleep(20);
+        }
+    });
+}
+
+} // namespace testkit

@@ -1,0 +1,69 @@
+// Message boxes and dialog boxes that a test answers: a watcher thread waits for the box,
+// records what it shows and presses one of its buttons, so no test waits for a person.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace testkit {
+
+// What a box showed.
+struct SeenBox {
+    std::string caption;
+    std::string text; // the static text (the one holding the fragment looked for, if any)
+    bool topmost = false;
+    bool hasIcon = false;
+    std::vector<std::pair<int, std::string>> buttons; // id and text, in window order
+};
+
+// Which box: a visible dialog box (class "#32770") of the process (0: this one) whose caption
+// equals caption and one of whose static texts holds fragment; an empty field matches any.
+struct BoxQuery {
+    std::string caption;
+    std::string fragment;
+    DWORD processId = 0;
+};
+
+HWND FindBox(const BoxQuery& query);
+// A box of this process showing the fragment.
+inline HWND FindBox(const std::string& fragment) {
+    return FindBox(BoxQuery{std::string(), fragment, 0});
+}
+SeenBox InspectBox(HWND box, const std::string& fragment = std::string());
+
+// Waits on a thread of its own for the box, records it and presses the button (as its
+// WM_COMMAND); join before reading what was seen.
+class BoxAnswerer {
+public:
+    BoxAnswerer(const BoxQuery& query, int button, DWORD timeoutMilliseconds = 20000);
+    // A box of this process showing the fragment.
+    BoxAnswerer(const std::string& fragment, int button)
+        : BoxAnswerer(BoxQuery{std::string(), fragment, 0}, button) {}
+    ~BoxAnswerer() { Join(); }
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Found() {
+        Join();
+        return found_;
+    }
+    const SeenBox& Seen() {
+        Join();
+        return seen_;
+    }
+
+private:
+    std::thread thread_;
+    std::atomic<bool> found_{false};
+    SeenBox seen_;
+};
+
+} // namespace testkit
