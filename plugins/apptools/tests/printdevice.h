@@ -12,9 +12,9 @@
 #include "apptools/printer.h"
 #include "metafilepages.h"
 
-namespace apptest {
-
 namespace metafile = testkit::metafile;
+
+namespace apptest {
 
 class MetafileDevice : public VPrintDevice {
 public:
