@@ -146,7 +146,7 @@ bool WaitForCaption(HWND main, const std::string& caption) {
 
 // The text of a box of the process, once it shows; empty when none comes.
 std::string WaitForBoxText(DWORD processId, HWND* box) {
-    *box = apptest::WaitForProcessWindow(processId, "#32770", "Tessarun", 20000);
+    *box = testkit::WaitForProcessWindow(processId, "#32770", "Tessarun", 20000);
     if (!*box) return std::string();
     Sleep(200);
     std::string text;
@@ -166,7 +166,7 @@ TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
 
     // File, New Project: the offered name is taken as it stands.
     PostMessageA(main, WM_COMMAND, kNewProject, 0);
-    HWND dialog = apptest::WaitForProcessWindow(run.ProcessId(), "#32770", "New Project", 20000);
+    HWND dialog = testkit::WaitForProcessWindow(run.ProcessId(), "#32770", "New Project", 20000);
     ASSERT_NE(dialog, nullptr);
     Sleep(200);
     EXPECT_EQ(FieldText(GetDlgItem(dialog, kFileNameEdit)), "project1.tpq");
@@ -183,7 +183,7 @@ TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
 
     // File, Open Project, the name typed in the data folder the dialog starts in.
     PostMessageA(main, WM_COMMAND, kOpenProject, 0);
-    dialog = apptest::WaitForProcessWindow(run.ProcessId(), "#32770", "Open Project", 20000);
+    dialog = testkit::WaitForProcessWindow(run.ProcessId(), "#32770", "Open Project", 20000);
     ASSERT_NE(dialog, nullptr);
     Sleep(200);
     SetDlgItemTextA(dialog, kFileNameEdit, "project1.tpq");

@@ -106,6 +106,7 @@ uint32_t CReducer::Reduce(int32_t fieldBookId, VProject* project, VDB* database,
     try {
         if (!Begin(fieldBookId, project, database, progress, owner)) return kReduceFailed;
         uint32_t result = ReadRawDataPass1();
+        if (result == kReduceDone) result = ReadRawDataPass3();
         if (result == kReduceDone) result = ConvertGpsPoints();
         if (result == kReduceDone) result = AddLeveling();
         return Finish(result);

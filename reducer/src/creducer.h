@@ -124,12 +124,28 @@ public:
     uint32_t AddPoints();
     uint32_t RemoveOldPoints();
 
+    uint32_t ReadRawDataPass3();
+
     // Plane curvature from the adjustment origin, then the vertical and the horizontal GPS
     // calibration, on the target coordinates.
     void ApplyGpsAdjustments();
-    void ComputeStationAntennaHeight();
+    // The reductions of the record being reduced, on the working values.
+    void ReduceObservation();
+    void ReduceDistances();
+    void ReduceGpsObservation();
+    void ComputeTarget();
+    bool FindTargetHeight();
+    bool OrientStation();
+    bool FindBacksightAzimuth();
+    // The locate methods: the sought point into the station coordinates, or false.
+    bool LocateStation();
+    bool LocateGpsStation();
+    // The point class of a record's common view.
+    int32_t PointClassOfView(uint32_t commonView) const;
+    void ComputeStationAntennaHeight(VString* stationId);
 
     const ReducerValues& Values() const { return values_; }
+    ReducerValues& Values() { return values_; }
     VString* TargetPointId() const { return targetPointId_; }
     // The target coordinates (ApplyGpsAdjustments works on them).
     NEE& TargetCoordinates() { return values_.target; }
@@ -158,6 +174,17 @@ private:
     void Collimation(VRtti* record);
     bool Target(VRtti* record);
     void ShowNullBacksightValue(unsigned whatId);
+
+    // The third pass's reading of each observation record and its chains.
+    uint32_t Pass3Record(VRtti* record, uint32_t type);
+    bool ReadObservationFields(VRtti* record, uint32_t type);
+    bool ConventionalChainPass3();
+    bool GpsChainPass3();
+    uint32_t ChainFailed();
+    bool EnterTarget(double height, int32_t gpsFlag);
+    // Sets the sought, target, recorded and feature strings (each a reference of its own).
+    void TakeIds(VRtti* record, uint32_t level, uint16_t sought, uint16_t target, uint16_t recorded,
+                 uint16_t feature);
 
     // Reports percent with a new reference to the text of the id; true: the user cancelled.
     bool Report(unsigned textId, uint16_t percent);

@@ -250,11 +250,11 @@ void CReducer::GpsStation(VRtti* record) {
 // second of the two enters the station with what the state holds then.
 void CReducer::PairGpsStation() {
     if (!values_.gpsStationPending || !values_.gpsInstrumentPending) return;
-    ComputeStationAntennaHeight();
+    ComputeStationAntennaHeight(targetPointId_);
     AddGpsStation();
 }
 
-void CReducer::ComputeStationAntennaHeight() {
+void CReducer::ComputeStationAntennaHeight(VString* stationId) {
     const double height = values_.recordedStationAntennaHeight;
     const double offset = values_.antennaVerticalOffset * 0.001;
     const double radius = values_.antennaRadius * 0.001;
@@ -268,7 +268,7 @@ void CReducer::ComputeStationAntennaHeight() {
         } else {
             // A slant height shorter than the radius cannot be reduced: say so and take it as
             // measured vertically.
-            ShowText(TextOfId(ReducerString::kSlantBelowRadius) + " " + TrimmedText(targetPointId_) + ".");
+            ShowText(TextOfId(ReducerString::kSlantBelowRadius) + " " + TrimmedText(stationId) + ".");
             values_.stationAntennaHeight = height + offset;
         }
     }

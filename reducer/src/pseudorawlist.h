@@ -4,12 +4,13 @@
 // record current, Next steps towards the first.
 #pragma once
 
+#include "objserver/objects.h"
+
 #include <stdint.h>
 
 #include <vector>
 
 class VDB;
-class VObject;
 
 class PseudoRawList {
 public:
@@ -30,9 +31,28 @@ public:
     int32_t CurrentPlace() const { return current_ + 1; }
 
 private:
+    friend class RawPosition;
     int32_t IdOfCurrent() const;
 
     VDB* database_;
     std::vector<VObject*> records_; // first record first
     int32_t current_ = -1;          // index into records_, -1 for none
+};
+
+// A backward search from the current record: Earlier steps to the next earlier record (the
+// nearest first) and answers it, none past the first record; the list is put back at the
+// record it stood on when the search ends, on every path.
+class RawPosition {
+public:
+    explicit RawPosition(PseudoRawList& list) : list_(list), place_(list.current_) {}
+    ~RawPosition() { list_.current_ = place_; }
+    RawPosition(const RawPosition&) = delete;
+    RawPosition& operator=(const RawPosition&) = delete;
+
+    VRtti* Earlier() { return next_ < 0 ? nullptr : static_cast<VRtti*>(list_.records_[next_--]); }
+
+private:
+    PseudoRawList& list_;
+    int32_t place_;
+    int32_t next_ = place_ - 1;
 };

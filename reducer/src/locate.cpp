@@ -1,0 +1,138 @@
+// The locate methods that read a station's coordinates from the book: a station record, or a
+// GPS station or GPS position record. Each answers true with the sought point in the station
+// coordinates, and enters the point when the Point table has none for it.
+#include "creducer.h"
+
+#include "recordaccess.h"
+
+#include "objserver/classids.h"
+#include "recschema/neebase.h"
+#include "recschema/recbase.h"
+#include "recschema/recgpspoints.h"
+#include "recschema/recordtypes.h"
+#include "recschema/recposition.h"
+#include "recschema/recstation.h"
+
+#include <string.h>
+
+using namespace reducer;
+
+namespace {
+
+bool IsSought(VRtti* record, VString* sought) {
+    VString* id = ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId);
+    bool same = strcmp(id ? id->GetText() : "", sought ? sought->GetText() : "") == 0;
+    if (id) id->Release();
+    return same;
+}
+
+NEE CoordinatesOf(VRtti* record) {
+    return {ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Northing),
+            ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Easting),
+            ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Elevation)};
+}
+
+} // namespace
+
+int32_t CReducer::PointClassOfView(uint32_t commonView) const {
+    // OBS, OBS MC, RED, POS, GOBS, GRED, GPOS; not calibrated, then calibrated.
+    static const int32_t kClasses[2][7] = {{3, 4, 5, 7, 0, 1, 2}, {3, 4, 5, 7, 3, 5, 6}};
+    return commonView < 7 ? kClasses[values_.calibrated ? 1 : 0][commonView] : 3;
+}
+
+bool CReducer::LocateStation() {
+    int32_t found = FindPoint(soughtPointId_);
+    if (found >= 0 && Points().At(found).pointClass == 7 &&
+        conventionalStations_.Count(soughtPointId_) <= 1) {
+        const PointEntry& entry = Points().At(found);
+        values_.station = {entry.position[0], entry.position[1], entry.position[2]};
+        values_.instrumentHeight = entry.height;
+        return true;
+    }
+    if (values_.passNumber == 0) return false;
+    RawPosition keep(*rawList_);
+    for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
+        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
+        if ((type != RecordType::RecStation && type != RecordType::RecRoadStation) ||
+            !IsSought(record, soughtPointId_))
+            continue;
+        // A calculated station is located only by solving it.
+        if (ReadU32(record, ClassId::VRecStation, RecStationProp::Calc)) return false;
+        values_.instrumentHeight = ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight);
+        if (IsNull(values_.instrumentHeight)) values_.instrumentHeight = 0;
+        values_.station = CoordinatesOf(record);
+        if (found < 0) {
+            VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
+            VString* description =
+                ReadString(record, ClassId::VRecStation, RecStationProp::StationDescription);
+            PointValues values = {recorded,
+                                  ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
+                                  values_.instrumentHeight,
+                                  soughtPointId_,
+                                  {values_.station.north, values_.station.east, values_.station.elevation},
+                                  description,
+                                  7,
+                                  0};
+            bool added = AddPoint(values);
+            if (recorded) recorded->Release();
+            if (description) description->Release();
+            if (!added) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CReducer::LocateGpsStation() {
+    int32_t found = FindPoint(soughtPointId_);
+    if (found >= 0 && (Points().At(found).pointClass == 6 || Points().At(found).pointClass == 2) &&
+        gpsStations_.Count(soughtPointId_) <= 1) {
+        const PointEntry& entry = Points().At(found);
+        values_.station = {entry.position[0], entry.position[1], entry.position[2]};
+        // Every vector takes the antenna height of its own station.
+        values_.recordedStationAntennaHeight = entry.height;
+        values_.stationAntennaHeight = entry.height;
+        return true;
+    }
+    RawPosition keep(*rawList_);
+    for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
+        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
+        if ((type != RecordType::RecGPSStation && type != RecordType::RecGPSPosition) ||
+            !IsSought(record, soughtPointId_))
+            continue;
+        VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
+        values_.target = CoordinatesOf(record);
+        VString* feature;
+        if (type == RecordType::RecGPSStation) {
+            feature = ReadString(record, ClassId::VRecGPSStation, RecGPSStationProp::FeatureCode);
+            double height = ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight);
+            values_.recordedStationAntennaHeight = IsNull(height) ? 0 : height;
+            if (values_.antennaMeasurementMethod == 0)
+                values_.stationAntennaHeight =
+                    values_.recordedStationAntennaHeight + values_.antennaVerticalOffset * 0.001;
+            else
+                ComputeStationAntennaHeight(soughtPointId_);
+        } else {
+            feature = ReadString(record, ClassId::VRecPosition, RecPositionProp::FeatureCode);
+        }
+        bool added = true;
+        if (found < 0) {
+            PointValues values = {recorded,
+                                  ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
+                                  values_.stationAntennaHeight,
+                                  soughtPointId_,
+                                  {values_.target.north, values_.target.east, values_.target.elevation},
+                                  feature,
+                                  values_.calibrated ? 6 : 2,
+                                  1};
+            added = AddPoint(values);
+            values_.gpsPointsAdded = 1;
+        }
+        if (recorded) recorded->Release();
+        if (feature) feature->Release();
+        if (!added) return false;
+        values_.station = values_.target;
+        return true;
+    }
+    return false;
+}

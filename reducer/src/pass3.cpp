@@ -1,0 +1,199 @@
+// The third raw-data pass: every observation record of the book, from the last to the first,
+// reduced from its located station into the Point table, where no better point is there yet
+// (a point is replaced only by a record of a higher class).
+#include "creducer.h"
+
+#include "percent.h"
+#include "recordaccess.h"
+#include "strings.h"
+#include "texts.h"
+
+#include "dbstore/dbstore.h"
+#include "objserver/classids.h"
+#include "recschema/recbase.h"
+#include "recschema/recgpsobs.h"
+#include "recschema/recobservation.h"
+#include "recschema/recordtypes.h"
+#include "recschema/recreducedmeas.h"
+
+#include <string.h>
+
+using namespace reducer;
+
+namespace {
+
+void Take(VString*& slot, VString* value) {
+    if (slot) slot->Release();
+    slot = value;
+}
+
+bool IsDerivedIN(VRtti* record) {
+    VString* code = ReadString(record, ClassId::VRecBase, RecBaseProp::DerivationCode);
+    bool derived = code && strcmp(code->GetText(), "IN") == 0;
+    if (code) code->Release();
+    return derived;
+}
+
+bool AnyNull(std::initializer_list<double> values) {
+    for (double v : values)
+        if (IsNull(v)) return true;
+    return false;
+}
+
+} // namespace
+
+void CReducer::TakeIds(VRtti* record, uint32_t level, uint16_t sought, uint16_t target, uint16_t recorded,
+                       uint16_t feature) {
+    Take(soughtPointId_, ReadString(record, level, sought));
+    Take(targetPointId_, ReadString(record, level, target));
+    Take(recordedTargetId_, ReadString(record, level, recorded));
+    Take(featureCode_, ReadString(record, level, feature));
+}
+
+// Reads the ids, measured values and class of an observation record; false when a required
+// value is null (the record is then passed over).
+bool CReducer::ReadObservationFields(VRtti* record, uint32_t type) {
+    ReducerValues& v = values_;
+    switch (type) {
+    case RecordType::RecObservation: {
+        const uint32_t ob = ClassId::VRecObservation;
+        TakeIds(record, ob, RecObservationProp::SourceReducedId, RecObservationProp::TargetReducedId,
+                RecObservationProp::TargetPointId, RecObservationProp::FeatureCode);
+        v.slopeDistance = ReadReal(record, ob, RecObservationProp::SlopeDistance);
+        v.rawHorizontal = ReadReal(record, ob, RecObservationProp::Horizontal);
+        v.rawVertical = ReadReal(record, ob, RecObservationProp::Vertical);
+        v.currentPointClass = PointClassOfView(CommonRecordView(record));
+        return !AnyNull({v.slopeDistance, v.rawHorizontal, v.rawVertical});
+    }
+    case RecordType::RecObservationMC: {
+        const uint32_t mc = ClassId::VRecObservationMC;
+        TakeIds(record, mc, RecObservationProp::SourceReducedId, RecObservationProp::TargetReducedId,
+                RecObservationProp::TargetPointId, RecObservationProp::FeatureCode);
+        v.slopeDistance = ReadReal(record, mc, RecObservationProp::SlopeDistance);
+        v.azimuth = ReadReal(record, mc, RecObservationProp::Horizontal);
+        v.zenithAngle = ReadReal(record, mc, RecObservationProp::Vertical);
+        v.currentPointClass = PointClassOfView(1);
+        return !AnyNull({v.slopeDistance, v.azimuth, v.zenithAngle});
+    }
+    case RecordType::RecReducedMeas:
+    case RecordType::RecGPSRedMeas: {
+        const uint32_t rm = ClassId::VRecReducedMeas;
+        TakeIds(record, rm, RecReducedMeasProp::SourceReducedId, RecReducedMeasProp::TargetReducedId,
+                RecReducedMeasProp::TargetPointId, RecReducedMeasProp::FeatureCode);
+        v.azimuth = ReadReal(record, rm, RecReducedMeasProp::Azimuth);
+        v.horizontalDistance = ReadReal(record, rm, RecReducedMeasProp::HorizontalDistance);
+        v.verticalDistance = ReadReal(record, rm, RecReducedMeasProp::VerticalDistance);
+        v.currentPointClass = PointClassOfView(CommonRecordView(record));
+        return !AnyNull({v.azimuth, v.horizontalDistance, v.verticalDistance});
+    }
+    case RecordType::RecGPSObs: {
+        const uint32_t go = ClassId::VRecGPSObs;
+        TakeIds(record, go, RecGPSObsProp::ReducedSourceId, RecGPSObsProp::ReducedTargetId,
+                RecGPSObsProp::TargetId, RecGPSObsProp::FeatureCode);
+        v.slopeDistance = ReadReal(record, go, RecGPSObsProp::SlopeDistance);
+        v.zenithAngle = ReadReal(record, go, RecGPSObsProp::VerticalObs);
+        v.azimuth = ReadReal(record, go, RecGPSObsProp::HorizontalObs);
+        double height = ReadReal(record, go, RecGPSObsProp::AntennaHeight);
+        v.targetAntennaHeight = IsNull(height) ? 0 : height;
+        v.currentPointClass = PointClassOfView(CommonRecordView(record));
+        return !AnyNull({v.slopeDistance, v.zenithAngle, v.azimuth});
+    }
+    default:
+        return false;
+    }
+}
+
+bool CReducer::ConventionalChainPass3() {
+    values_.depth = 0;
+    return LocateStation();
+}
+
+bool CReducer::GpsChainPass3() {
+    values_.depth = 0;
+    return LocateGpsStation();
+}
+
+uint32_t CReducer::ChainFailed() {
+    ShowText(TextOfId(ReducerString::kNoSourcePoint) + " " + TrimmedText(soughtPointId_) + " " +
+             TextOfId(ReducerString::kForTargetPoint) + " " + TrimmedText(targetPointId_) + ".");
+    return kReduceFailed;
+}
+
+bool CReducer::EnterTarget(double height, int32_t gpsFlag) {
+    PointValues values = {recordedTargetId_,
+                          values_.currentRecordNumber,
+                          height,
+                          targetPointId_,
+                          {values_.target.north, values_.target.east, values_.target.elevation},
+                          featureCode_,
+                          values_.currentPointClass,
+                          gpsFlag};
+    int32_t found = FindPoint(targetPointId_);
+    return found < 0 ? AddPoint(values) : UpdatePoint(found, values);
+}
+
+uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
+    const bool gps = type == RecordType::RecGPSObs || type == RecordType::RecGPSRedMeas;
+    if (type == RecordType::RecReducedMeas && IsDerivedIN(record)) return kReduceDone;
+    const bool usable = ReadObservationFields(record, type);
+    // Every conventional observation is oriented and takes its target height, used or not.
+    if (type == RecordType::RecObservation) {
+        OrientStation();
+        FindTargetHeight();
+    }
+    if (!usable) return kReduceDone;
+    // Rule A: only a better class replaces a point.
+    int32_t found = FindPoint(targetPointId_);
+    if (found >= 0 && Points().At(found).pointClass >= values_.currentPointClass) return kReduceDone;
+    if (!(gps ? GpsChainPass3() : ConventionalChainPass3())) return ChainFailed();
+    switch (type) {
+    case RecordType::RecObservation:
+        ReduceObservation();
+        ReduceDistances();
+        break;
+    case RecordType::RecObservationMC:
+        ReduceDistances();
+        break;
+    case RecordType::RecGPSObs:
+        ReduceGpsObservation();
+        break;
+    default: // reduced measurements carry their distances and azimuth
+        break;
+    }
+    ComputeTarget();
+    if (gps) values_.gpsPointsAdded = 1;
+    bool entered = EnterTarget(gps ? values_.stationAntennaHeight : values_.instrumentHeight, gps ? 1 : 0);
+    return entered ? kReduceDone : kReduceFailed;
+}
+
+uint32_t CReducer::ReadRawDataPass3() {
+    values_.passNumber = 2;
+    if (Report(ReducerString::kPass3, 0)) return kReduceCancelled;
+    if (rawList_->First() == kNullObjectId) {
+        ShowError(ReducerString::kNoRawData);
+        return kReduceFailed;
+    }
+    int32_t done = 0;
+    for (VObject* object = rawList_->Current(); object; object = rawList_->Current()) {
+        VRtti* record = static_cast<VRtti*>(object);
+        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
+        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
+        switch (type) {
+        case RecordType::RecObservation:
+        case RecordType::RecObservationMC:
+        case RecordType::RecReducedMeas:
+        case RecordType::RecGPSObs:
+        case RecordType::RecGPSRedMeas: {
+            uint32_t result = Pass3Record(record, type);
+            if (result != kReduceDone) return result;
+            break;
+        }
+        default:
+            break;
+        }
+        ++done;
+        if (Report(ReducerString::kPass3, StepPercent(done, values_.rawCount))) return kReduceCancelled;
+        rawList_->Next();
+    }
+    return kReduceDone;
+}
