@@ -67,7 +67,12 @@ RECT VantorApp::ViewPlacement(VString* saved, bool topHalf) const {
     RECT placement = {};
     if (!newProject_ && saved && ParsePlacement(saved->GetText(), &placement)) return placement;
     RECT client = {};
-    if (client_ && client_->GetHandle()) GetClientRect(client_->GetHandle(), &client);
+    if (client_ && client_->GetHandle()) {
+        // An MDI client without children may still show the scroll bars of windows it had:
+        // they would take their room from the halves.
+        if (client_->GetMDIChildren().empty()) ShowScrollBar(client_->GetHandle(), SB_BOTH, FALSE);
+        GetClientRect(client_->GetHandle(), &client);
+    }
     int half = client.bottom / 2;
     return topHalf ? RECT{0, 0, client.right, half} : RECT{0, half, client.right, client.bottom};
 }
