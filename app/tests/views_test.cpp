@@ -13,9 +13,11 @@
 #include "projectsupport.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
+#include "recschema/redcoord.h"
 #include "recschema/viewlist.h"
 #include "resource.h"
 #include "testapp.h"
+#include "support.h"
 #include "testkit.h"
 #include "treekit/treekit.h"
 
@@ -291,6 +293,64 @@ TEST_F(ViewsTest, ClosingWithNoViewOpenEmptiesTheViewList) {
     EXPECT_TRUE(ReadViewList("harbour.dir").empty());
     OpenProject("harbour.tpq");
     EXPECT_TRUE(MDIChildren().empty());
+}
+
+bool MenuItemEnabled(UINT command) {
+    InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
+    UINT state = GetMenuState(GetMenu(MainFrame()), command, MF_BYCOMMAND);
+    return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
+    NewProject("harbour.tpq");
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    HWND list = FindWindowExA(reduced, nullptr, TREEKIT_CLASS_NAME, nullptr);
+    ASSERT_TRUE(list);
+    // An empty list offers neither command.
+    EXPECT_FALSE(MenuItemEnabled(CM_INCLUDEPOINTS));
+    EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+
+    // A point reduced into the project's list, as the reduction puts it there.
+    VDB* db = App().GetDatabase();
+    auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
+    VObject* books = db->GetContainer(project->GetFBListId(), 0);
+    ASSERT_TRUE(books);
+    int32_t bookId = static_cast<VDBContainerBase*>(books)->FirstId();
+    db->ReleaseContainer(books);
+    VString* pointId = SvrCreateStringW("100", 0, -1);
+    VString* empty = SvrCreateStringW("", 0, -1);
+    VString* bookName = SvrCreateStringW("Field Book 1", 0, -1);
+    VRedCoord::Ctor record = {{0},      pointId,  {5000.0, 3000.0, 12.0}, empty, bookId, 4, pointId,
+                              bookName, {0, 0, 0}};
+    VObject* point = db->CreateObject(ClassId::VRedCoord, &record);
+    pointId->Release();
+    empty->Release();
+    bookName->Release();
+    ASSERT_TRUE(point);
+    int32_t id = kNullObjectId;
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VDBObject, dpObjectId, &id);
+    ReducedPointEntry entry = {uint32_t(id), "100"};
+    ASSERT_TRUE(project->GetReducedPointList()->AddTail(&entry));
+    SvrCallHookChain(hmReducedChanged, nullptr);
+    ASSERT_EQ(SendMessageA(list, TKM_ROWCOUNT, 0, 0), 1);
+
+    // Nothing selected: both tests answer 1, so neither command is offered.
+    EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    SendMessageA(list, TKM_SETCARET, 0, 0);
+    SendMessageA(list, TKM_SELECTROW, 1, 0);
+    EXPECT_TRUE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    EXPECT_FALSE(MenuItemEnabled(CM_INCLUDEPOINTS));
+    Command(CM_EXCLUDEPOINTS);
+    BOOL excluded = FALSE;
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::ExcludeOutput, &excluded);
+    EXPECT_TRUE(excluded);
+    EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    EXPECT_TRUE(MenuItemEnabled(CM_INCLUDEPOINTS));
+    Command(CM_INCLUDEPOINTS);
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::ExcludeOutput, &excluded);
+    EXPECT_FALSE(excluded);
+    db->ReleaseObject(point);
 }
 
 } // namespace
