@@ -251,5 +251,19 @@ TEST_F(PointviewTest, TheClassDerivesFromTheViewBaseAndCopiesOnlyItsOwnClass) {
     EXPECT_FALSE(IsWindow(copied));
 }
 
+// The view class derives from the utility library's view base: listed without that library,
+// it is neither registered nor creatable.
+TEST(PointviewClassServer, WithoutTheUtilityLibraryTheViewClassIsMissing) {
+    PROCESS_INFORMATION child = {};
+    ASSERT_TRUE(
+        testkit::StartProcess("\"" + testkit::ThisProgram() + "\" " + kWithoutUtilityLibrary, &child));
+    ASSERT_EQ(WaitForSingleObject(child.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    EXPECT_EQ(code, kViewClassMissing);
+}
+
 } // namespace
 } // namespace pvtest

@@ -49,15 +49,29 @@ LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 } // namespace
 
-void RegisterServers() {
+namespace {
+
+void RegisterList(const std::string& libraries) {
     std::string list =
         std::string(TESSARUN_TEST_DIR) + "\\pointview_" + std::to_string(GetCurrentProcessId()) + ".lst";
-    // The store first (the schema derives from it), the utility library before the view.
-    if (!testkit::WriteFileBytes(list, "geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\napptools.dll\r\n"
-                                       "pointview.dll\r\n"))
-        return;
+    if (!testkit::WriteFileBytes(list, libraries)) return;
     SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
     DeleteFileA(list.c_str());
+}
+
+} // namespace
+
+void RegisterServers() {
+    // The store first (the schema derives from it), the utility library before the view.
+    RegisterList("geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\napptools.dll\r\npointview.dll\r\n");
+}
+
+DWORD RunWithoutUtilityLibrary() {
+    RegisterList("geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\npointview.dll\r\n");
+    bool missing = SvrGetMetaClass(ClassId::VPointview) == nullptr &&
+                   SvrCreateObject(ClassId::VPointview, nullptr) == nullptr;
+    SvrUnregisterClient();
+    return missing ? kViewClassMissing : 1;
 }
 
 bool RecordingProgress::Progress(VString* text, uint16_t percent) {

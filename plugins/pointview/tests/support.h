@@ -23,7 +23,14 @@
 
 namespace pvtest {
 
+// The standard list: the store, the schema, the utility library, then the view's library.
 void RegisterServers();
+
+// The child run that lists the view's library without the utility library: it exits with
+// kViewClassMissing when the view class is neither registered nor creatable.
+constexpr char kWithoutUtilityLibrary[] = "--without-apptools";
+constexpr DWORD kViewClassMissing = 7;
+DWORD RunWithoutUtilityLibrary();
 
 struct ObjectDeleter {
     void operator()(VObject* object) const { SvrDeleteObject(object); }
