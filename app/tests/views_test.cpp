@@ -4,7 +4,9 @@
 // when it opens.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,48 @@ TEST_F(ViewsTest, ClosingWithNoViewOpenEmptiesTheViewList) {
     EXPECT_TRUE(MDIChildren().empty());
 }
 
+// Watches for the popup menu that a right click opens in this process, keeps its item texts
+// and closes it.
+class PopupWatcher {
+public:
+    PopupWatcher() : thread_([this] { Watch(); }) {}
+    ~PopupWatcher() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // Stops watching; the texts of the menu that was open, empty when none opened.
+    std::vector<std::string> Items() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return items_;
+    }
+
+private:
+    void Watch() {
+        const UINT kGetMenuHandle = 0x01E1; // MN_GETHMENU
+        while (!stop_) {
+            HWND popup = FindWindowA("#32768", nullptr);
+            DWORD process = 0;
+            if (popup) GetWindowThreadProcessId(popup, &process);
+            if (popup && process == GetCurrentProcessId() && IsWindowVisible(popup)) {
+                auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, kGetMenuHandle, 0, 0));
+                for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
+                    char text[128] = {};
+                    GetMenuStringA(menu, UINT(item), text, sizeof text, MF_BYPOSITION);
+                    items_.push_back(text);
+                }
+                PostMessageA(MainFrame(), WM_CANCELMODE, 0, 0);
+                PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+                return;
+            }
+            Sleep(10);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::vector<std::string> items_;
+    std::thread thread_;
+};
+
 bool MenuItemEnabled(UINT command) {
     InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
     UINT state = GetMenuState(GetMenu(MainFrame()), command, MF_BYCOMMAND);
@@ -307,9 +351,15 @@ TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
     ASSERT_TRUE(reduced);
     HWND list = FindWindowExA(reduced, nullptr, TREEKIT_CLASS_NAME, nullptr);
     ASSERT_TRUE(list);
-    // An empty list offers neither command.
+    // An empty list offers neither command, and a right click in it opens no menu.
     EXPECT_FALSE(MenuItemEnabled(CM_INCLUDEPOINTS));
     EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    {
+        PopupWatcher watcher;
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 60));
+        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(40, 60));
+        EXPECT_TRUE(watcher.Items().empty());
+    }
 
     // A point reduced into the project's list, as the reduction puts it there.
     VDB* db = App().GetDatabase();
@@ -334,6 +384,20 @@ TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
     ASSERT_TRUE(project->GetReducedPointList()->AddTail(&entry));
     SvrCallHookChain(hmReducedChanged, nullptr);
     ASSERT_EQ(SendMessageA(list, TKM_ROWCOUNT, 0, 0), 1);
+
+    // A right click on the row opens the window's context menu.
+    RECT cell = {0, 0, 0, 0};
+    ASSERT_TRUE(SendMessageA(list, TKM_GETCELLRECT, 0, reinterpret_cast<LPARAM>(&cell)));
+    {
+        PopupWatcher watcher;
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON,
+                     MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+        EXPECT_EQ(watcher.Items(),
+                  (std::vector<std::string>{"Field Book &Usage", "&Print...\tCtrl+P", "&Include in output",
+                                            "&Exclude from output", "&Show Excluded Points", "&Export..."}));
+    }
+    SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+    SendMessageA(list, TKM_SELECTROW, 0, -1);
 
     // Nothing selected: both tests answer 1, so neither command is offered.
     EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
