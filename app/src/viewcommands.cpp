@@ -174,6 +174,7 @@ void VantorApp::SaveViews() {
         bool reduced = child == reducedWindow_;
         if (!reduced && child != editorWindow_) {
             child->Destroy(); // not a view window: nothing to keep
+            if (IsWindow(window)) break;
             continue;
         }
         VObject* info = database_->CreateObject(ClassId::VViewInfo, nullptr);
@@ -203,6 +204,7 @@ void VantorApp::SaveViews() {
         child->Destroy();
         list->Put(ObjectIdOf(info), nullptr);
         database_->ReleaseObject(info);
+        if (IsWindow(window)) break; // a window that stays would be saved again and again
     }
     database_->ReleaseContainer(listObject);
 }
