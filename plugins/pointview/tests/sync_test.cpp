@@ -91,6 +91,26 @@ TEST_F(SyncTest, AClickOnARowAnnouncesItsFieldBookAndRecordNumber) {
     EXPECT_EQ(recorder.syncs.back().recordNumber, 22u);
 }
 
+TEST_F(SyncTest, ARowWhosePointLeftTheStoreAnnouncesNothing) {
+    SyncRecorder recorder;
+    int32_t gone = int32_t(SendMessageA(list, TKM_GETROWDATA, 4, 0));
+    ASSERT_TRUE(db->DeleteObject(gone));
+    Click(4, 1);
+    EXPECT_TRUE(recorder.syncs.empty());
+    // Nor can it be excluded or tested; the other rows still can.
+    SelectOnly(4);
+    EXPECT_EQ(view->IsSelectionExcluded(), 0);
+    EXPECT_EQ(view->IsSelectionIncluded(), 0);
+    view->ExcludeSelected();
+    Click(3, 1);
+    ASSERT_EQ(recorder.syncs.size(), 1u);
+    EXPECT_EQ(recorder.syncs[0].fieldBook, "A");
+    EXPECT_EQ(recorder.syncs[0].recordNumber, 12u);
+    // A reload leaves the stale row out.
+    view->Reload();
+    EXPECT_EQ(RowCount(), 4);
+}
+
 TEST_F(SyncTest, UnitSettingsChangedOnlyReloads) {
     SyncRecorder recorder;
     SelectOnly(2);
