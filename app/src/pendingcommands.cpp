@@ -1,12 +1,9 @@
 // Commands and view services whose work comes with parts of the program that are not built
-// yet: the view windows and their saved places, field book management, reductions, import
-// and export, printing and the plug-in dialogs. Each command is routed and enabled as it will
-// be, and does nothing when chosen; no view window exists, so the view queries answer for a
-// program without them.
+// yet: the field book editor's window, field book management, reductions, import and export,
+// printing and the plug-in dialogs. Each command is routed and enabled as it will be, and
+// does nothing when chosen; no editor window exists, so the editor queries answer for a
+// program without it.
 #include "vantorapp.h"
-
-void VantorApp::SaveViews() {}
-void VantorApp::RestoreViews() {}
 
 bool VantorApp::ListFieldBooks(std::vector<std::string>&, int& currentPage, size_t) {
     currentPage = -1;
@@ -28,9 +25,6 @@ int VantorApp::EditorPageCount() const {
 bool VantorApp::ReducedPointsExist() const {
     return false;
 }
-bool VantorApp::ReducedViewHasRows() const {
-    return false;
-}
 
 void VantorApp::CmSendReceive() {}
 void VantorApp::CmImport() {}
@@ -38,9 +32,9 @@ void VantorApp::CmExport() {}
 void VantorApp::CmPrint() {}
 void VantorApp::CmPrintSetup() {}
 void VantorApp::CmFieldBookEditor() {}
-void VantorApp::CmReducedCoordinates() {}
 void VantorApp::CmNewFieldBook() {}
 void VantorApp::CmReduce() {}
+void VantorApp::RefreshReducedPoints() {}
 void VantorApp::CmRenameFieldBook() {}
 void VantorApp::CmRemoveFieldBook() {}
 void VantorApp::CmFieldBookSettings() {}

@@ -78,10 +78,14 @@
 // Menus and accelerators.
 #define IDM_MAIN 1
 #define IDM_CLIENTPOPUP 2
+#define IDM_EDITORPOPUP 3
+#define IDM_REDUCEDPOPUP 4
 #define IDA_MAIN 1
 
 // The program icon, the tool bar glyphs and the splash picture.
 #define IDI_PROGRAM 5
+#define IDI_EDITORVIEW 2121
+#define IDI_REDUCEDVIEW 2122
 #define IDB_NEWPROJECT 2100
 #define IDB_OPENPROJECT 2101
 #define IDB_PRINT 2102
@@ -104,6 +108,10 @@
 #define IDS_TITLE 3
 #define IDS_PROJECTFILTER 6
 #define IDS_SERVERLIST 12
+#define IDS_EDITORTITLE 9
+#define IDS_REDUCEDTITLE 10
+#define IDS_CURRENTFIELDBOOK 2021
+#define IDS_ALLFIELDBOOKS 2022
 #define IDS_SPLASHFONT 10030
 #define IDS_APPLYPRISMCONST 2040
 #define IDS_PRISMCONSTANT 2041

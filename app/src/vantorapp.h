@@ -19,6 +19,7 @@ class SSplashWindow;
 class VFmtParseAll;
 class VString;
 class VantorMDIClient;
+class VPointview;
 
 // The values of the project's "FieldBook Usage": which field books the views use.
 enum class FieldBookUsage : int32_t { CurrentFieldBook = 0, AllFieldBooks = 1, Combination = 2 };
@@ -138,6 +139,14 @@ protected:
     void DeleteObjects();
     // Marks the editor's pages busy while its window goes.
     void EditorBeginUpdate();
+
+    // The view windows: a view's place (the saved text, or the top or bottom half of the MDI
+    // client in a new project or with none saved), the reduced point view when its window is
+    // open, the reduced window's caption and the rebuild of the reduced point list.
+    RECT ViewPlacement(VString* saved, bool topHalf) const;
+    VPointview* ReducedView() const;
+    void UpdateReducedCaption();
+    void RefreshReducedPoints();
 
     // The project's store: its container and lists, its first field book, and the store let go.
     bool CreateProjectObjects();

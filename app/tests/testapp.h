@@ -19,6 +19,9 @@ public:
     void SetProjectForTest(VRtti* project) { project_ = project; }
     void SetDataFolderForTest(const std::string& folder) { SetDataFolder(folder); }
     void ForgetSuggestedName() { lastSuggestedName_.clear(); }
+    // The open project's container (none when closed) and the reduced window's caption.
+    VRtti* ProjectForTest() const { return project_; }
+    void UpdateReducedCaptionForTest() { UpdateReducedCaption(); }
     // The printer object in use (none: no printer); the caller keeps it.
     void SetPrinterForTest(VObject* printer) { printer_ = printer; }
     // The entry of this name (a project file or companion folder) fails to be copied or moved.

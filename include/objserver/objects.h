@@ -74,8 +74,8 @@ enum HookMessage : uint32_t {
     hmFieldBookChanged = 1027,
     hmUnitSettingsChanged = 1280,
     hmSelect = 1536,
-    hmSyncFieldBook = 1538, // data: PointSyncMessage
-    hmSyncPointView = 1539, // data: PointSyncMessage
+    hmSyncFieldBook = 1538, // data: FieldBookSyncMessage (the reduced point view picked a point)
+    hmSyncPointView = 1539, // data: PointSyncMessage (the field book editor announced a point)
 };
 
 #pragma pack(push, 1)
@@ -93,10 +93,17 @@ struct ContainerMessage {
     VObject* Container;
     VObject* Item;
 };
-// The data of hmSyncFieldBook and hmSyncPointView.
+// The data of hmSyncPointView: a point and the field book it stands in. The sender owns the
+// texts; they hold while the hook chain runs.
 struct PointSyncMessage {
     const char* PointId;
-    uint32_t Value;
+    const char* FieldBookName;
+};
+// The data of hmSyncFieldBook: the record that produced a point, by its field book and its
+// record number. The sender owns the text.
+struct FieldBookSyncMessage {
+    const char* FieldBookName;
+    uint32_t RecordNumber;
 };
 #pragma pack(pop)
 
@@ -108,9 +115,12 @@ static_assert(offsetof(PropSetMessage, Object) == 0 && offsetof(PropSetMessage, 
 static_assert(offsetof(ContainerMessage, Container) == 0 && offsetof(ContainerMessage, Item) == 4 &&
                   sizeof(ContainerMessage) == 8,
               "ContainerMessage layout");
-static_assert(offsetof(PointSyncMessage, PointId) == 0 && offsetof(PointSyncMessage, Value) == 4 &&
+static_assert(offsetof(PointSyncMessage, PointId) == 0 && offsetof(PointSyncMessage, FieldBookName) == 4 &&
                   sizeof(PointSyncMessage) == 8,
               "PointSyncMessage layout");
+static_assert(offsetof(FieldBookSyncMessage, FieldBookName) == 0 &&
+                  offsetof(FieldBookSyncMessage, RecordNumber) == 4 && sizeof(FieldBookSyncMessage) == 8,
+              "FieldBookSyncMessage layout");
 
 // Creation by class id: none for a class that is not registered, has no factory or whose
 // library cannot be loaded. The creator owns the object and frees it with SvrDeleteObject,

@@ -31,6 +31,10 @@ public:
 
     bool Find(TEventInfo& event) override;
     TWindow* GetClientWindow() const { return client_; }
+    // Makes the window the client after construction and lays it out; answers the previous
+    // client. A client without a window yet becomes the frame's child (and the frame owns
+    // it); the owner of a client that has its window already keeps it.
+    TWindow* SetClientWindow(TWindow* client);
     // Sets the menu resource (before or after creation).
     bool AssignMenu(TResId menuId);
     void SetIconResource(TModule* module, TResId iconId);

@@ -24,6 +24,17 @@ TFrameWindow::~TFrameWindow() {
     if (GetHandle() && IsWindow(GetHandle())) DestroyWindow(GetHandle());
 }
 
+TWindow* TFrameWindow::SetClientWindow(TWindow* client) {
+    TWindow* previous = client_;
+    client_ = client;
+    if (client_ && !client_->GetHandle()) client_->SetParent(this);
+    if (client_ && client_->GetHandle() && GetHandle()) {
+        Layout();
+        ::ShowWindow(client_->GetHandle(), SW_SHOWNA);
+    }
+    return previous;
+}
+
 bool TFrameWindow::Find(TEventInfo& event) {
     return event.Search(this, Responses) || TWindow::Find(event);
 }

@@ -90,3 +90,31 @@ TEST(FrameRouting, FocusWindowFirstThenTheFrameThenTheApplication) {
 }
 
 } // namespace
+
+namespace {
+
+// A frame made without a client takes a window made elsewhere as its client afterwards: the
+// window is laid out over the frame's client area and stays its maker's.
+TEST(FrameClient, AWindowMadeElsewhereBecomesTheClientAfterConstruction) {
+    TFrameWindow frame(nullptr, "Client later");
+    frame.Attr.W = 320;
+    frame.Attr.H = 240;
+    ASSERT_TRUE(frame.Create());
+    HWND outside = CreateWindowExA(0, "STATIC", "view", WS_CHILD, 0, 0, 10, 10, frame.GetHandle(), nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(outside);
+    auto* alias = new TWindow(outside);
+    EXPECT_EQ(frame.SetClientWindow(alias), nullptr);
+    EXPECT_EQ(frame.GetClientWindow(), alias);
+    RECT client, placed;
+    GetClientRect(frame.GetHandle(), &client);
+    GetWindowRect(outside, &placed);
+    EXPECT_EQ(placed.right - placed.left, client.right);
+    EXPECT_EQ(placed.bottom - placed.top, client.bottom);
+    EXPECT_TRUE(IsWindowVisible(outside) || !IsWindowVisible(frame.GetHandle()));
+    EXPECT_EQ(frame.SetClientWindow(nullptr), alias);
+    delete alias; // an alias leaves the window alone
+    EXPECT_TRUE(IsWindow(outside));
+}
+
+} // namespace

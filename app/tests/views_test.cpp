@@ -1,0 +1,421 @@
+// The view windows of a project: the reduced coordinates window opened by New Project and by
+// its command, shown again instead of made twice, its caption, and the views saved into the
+// project's view list when it closes and opened again, at their places and in their states,
+// when it opens.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "dbstore/dbstore.h"
+#include "objserver/classids.h"
+#include "projectsupport.h"
+#include "recschema/fieldbook.h"
+#include "recschema/project.h"
+#include "recschema/redcoord.h"
+#include "recschema/viewlist.h"
+#include "resource.h"
+#include "testapp.h"
+#include "support.h"
+#include "testkit.h"
+#include "treekit/treekit.h"
+
+namespace apptest {
+namespace {
+
+const char kReducedCaption[] = "Reduced Coordinates View";
+
+HWND MDIClient() {
+    return FindWindowExA(MainFrame(), nullptr, "MDICLIENT", nullptr);
+}
+
+std::vector<HWND> MDIChildren() {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(MDIClient(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetWindow(child, GW_OWNER) == nullptr) children.push_back(child);
+    return children;
+}
+
+HWND ReducedWindow() {
+    for (HWND child : MDIChildren())
+        if (testkit::WindowText(child).rfind(kReducedCaption, 0) == 0) return child;
+    return nullptr;
+}
+
+// The window's rectangle in the MDI client's client coordinates.
+RECT PlaceInClient(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, MDIClient(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::vector<long> Edges(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+struct SavedView {
+    int32_t type;
+    bool visible;
+    const char* placement;
+    int32_t state;
+};
+
+class ViewsTest : public ProjectTest {
+protected:
+    void NewProject(const std::string& name) {
+        prompts.Choose(Path(name));
+        Command(CM_NEWPROJECT);
+        ASSERT_TRUE(App().IsProjectOpen());
+    }
+    void OpenProject(const std::string& name) {
+        prompts.Choose(LowerPath(name));
+        Command(CM_OPENPROJECT);
+        ASSERT_TRUE(App().IsProjectOpen());
+    }
+    // Runs the action on the closed project's store and view list.
+    void WithViewList(const std::string& folder, const std::function<void(VDB*, VDBContainerBase*)>& action) {
+        auto* db = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Open(LowerPath(folder).c_str()));
+        auto* project = static_cast<VProject*>(db->GetContainer(db->GetNamedObject("VantorProject"), 0));
+        ASSERT_TRUE(project);
+        VObject* list = db->GetContainer(project->GetViewListId(), 0);
+        ASSERT_TRUE(list);
+        action(db, static_cast<VDBContainerBase*>(list));
+        db->ReleaseContainer(list);
+        db->ReleaseContainer(project);
+        EXPECT_TRUE(db->Close());
+        SvrDeleteObject(db);
+    }
+    std::vector<SavedView> ReadViewList(const std::string& folder) {
+        std::vector<SavedView> views;
+        WithViewList(folder, [&](VDB* db, VDBContainerBase* list) {
+            for (int32_t id = list->FirstId(); id != kNullObjectId; id = list->NextId()) {
+                auto* info = static_cast<VRtti*>(db->GetObject(id, 0));
+                if (!info) continue;
+                SavedView view = {-1, false, nullptr, -1};
+                BOOL visible = FALSE;
+                SvrGetPropValue(info, ClassId::VViewInfo, ViewInfoProp::ViewType, &view.type);
+                SvrGetPropValue(info, ClassId::VViewInfo, ViewInfoProp::Visible, &visible);
+                SvrGetPropValue(info, ClassId::VViewInfo, ViewInfoProp::ViewState, &view.state);
+                view.visible = visible != 0;
+                VString* text = nullptr;
+                SvrGetPropValue(info, ClassId::VViewInfo, ViewInfoProp::SizeAndPosition, &text);
+                placements.push_back(text && text->GetText() ? text->GetText() : "");
+                if (text) text->Release();
+                views.push_back(view);
+                db->ReleaseObject(info);
+            }
+        });
+        return views;
+    }
+    // Replaces the closed project's view list with these views, in this order.
+    void WriteViewList(const std::string& folder, const std::vector<SavedView>& views) {
+        WithViewList(folder, [&](VDB* db, VDBContainerBase* list) {
+            std::vector<int32_t> old;
+            for (int32_t id = list->FirstId(); id != kNullObjectId; id = list->NextId())
+                old.push_back(id);
+            for (int32_t id : old)
+                db->DeleteObject(id);
+            for (const SavedView& view : views) {
+                auto* info = static_cast<VRtti*>(db->CreateObject(ClassId::VViewInfo, nullptr));
+                ASSERT_TRUE(info);
+                BOOL visible = view.visible ? TRUE : FALSE;
+                SvrSetPropValue(info, ClassId::VViewInfo, ViewInfoProp::ViewType, &view.type);
+                SvrSetPropValue(info, ClassId::VViewInfo, ViewInfoProp::Visible, &visible);
+                SvrSetPropValue(info, ClassId::VViewInfo, ViewInfoProp::ViewState, &view.state);
+                VString* text = SvrCreateStringW(view.placement, 0, -1);
+                SvrSetPropValue(info, ClassId::VViewInfo, ViewInfoProp::SizeAndPosition, &text);
+                text->Release();
+                int32_t id = kNullObjectId;
+                SvrGetPropValue(info, ClassId::VDBObject, dpObjectId, &id);
+                EXPECT_TRUE(list->Put(id, nullptr));
+                db->ReleaseObject(info);
+            }
+        });
+    }
+    void SetProjectUsage(int32_t usage) {
+        EXPECT_TRUE(
+            SvrSetPropValue(App().ProjectForTest(), ClassId::VProject, ProjectProp::FieldBookUsage, &usage));
+    }
+    std::vector<std::string> placements;
+};
+
+TEST_F(ViewsTest, ANewProjectShowsTheReducedCoordinatesInTheBottomHalf) {
+    NewProject("harbour.tpq");
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(MDIChildren().size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(reduced));
+    RECT client;
+    GetClientRect(MDIClient(), &client);
+    EXPECT_EQ(Edges(PlaceInClient(reduced)),
+              (std::vector<long>{0, client.bottom / 2, client.right, client.bottom}));
+    // The view's list is the child's client: the tree control with its six columns.
+    HWND list = FindWindowExA(reduced, nullptr, TREEKIT_CLASS_NAME, nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(GetDlgCtrlID(list), 200);
+    EXPECT_EQ(SendMessageA(list, TKM_COLUMNCOUNT, 0, 0), 6);
+    EXPECT_EQ(SendMessageA(list, TKM_ROWCOUNT, 0, 0), 0);
+    testkit::PumpMessages(100);
+    testkit::SaveScreenshot(MainFrame(), "tessarun_views");
+}
+
+TEST_F(ViewsTest, TheCommandShowsTheOpenWindowAgainInsteadOfASecondOne) {
+    NewProject("harbour.tpq");
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    ShowWindow(reduced, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(reduced));
+    Command(CM_REDUCEDCOORDINATES);
+    EXPECT_FALSE(IsIconic(reduced));
+    EXPECT_EQ(MDIChildren().size(), 1u);
+    EXPECT_EQ(ReducedWindow(), reduced);
+    Command(CM_REDUCEDCOORDINATES);
+    EXPECT_EQ(MDIChildren().size(), 1u);
+    EXPECT_FALSE(IsIconic(reduced));
+}
+
+TEST_F(ViewsTest, TheCaptionNamesTheFieldBooksInUse) {
+    NewProject("harbour.tpq");
+    ASSERT_TRUE(ReducedWindow());
+    struct Case {
+        int32_t usage;
+        bool selected;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {1, false, "Reduced Coordinates View: All Field Books"},
+        {0, false, "Reduced Coordinates View: Current "},
+        {2, false, "Reduced Coordinates View: "},
+        {0, true, "Reduced Coordinates View: Current - Field Book 1"},
+        {2, true, "Reduced Coordinates View: Field Book 1"},
+    };
+    VDB* db = App().GetDatabase();
+    auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
+    VObject* books = db->GetContainer(project->GetFBListId(), 0);
+    ASSERT_TRUE(books);
+    int32_t bookId = static_cast<VDBContainerBase*>(books)->FirstId();
+    db->ReleaseContainer(books);
+    for (const Case& item : cases) {
+        VObject* book = db->GetObject(bookId, 0);
+        ASSERT_TRUE(book);
+        BOOL selected = item.selected ? TRUE : FALSE;
+        SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
+        db->ReleaseObject(book);
+        SetProjectUsage(item.usage);
+        App().UpdateReducedCaptionForTest();
+        EXPECT_EQ(testkit::WindowText(ReducedWindow()), item.caption) << item.usage << " " << item.selected;
+    }
+}
+
+TEST_F(ViewsTest, AMinimisedViewComesBackMinimisedAndTheListHoldsOneInfo) {
+    NewProject("harbour.tpq");
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    RECT normal = PlaceInClient(reduced);
+    ShowWindow(reduced, SW_MINIMIZE);
+    Command(CM_CLOSEPROJECT);
+    EXPECT_TRUE(MDIChildren().empty());
+    std::vector<SavedView> saved = ReadViewList("harbour.dir");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].type, 1);
+    EXPECT_TRUE(saved[0].visible);
+    EXPECT_EQ(saved[0].state, 1);
+    char text[64];
+    snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", normal.left, normal.top, normal.right, normal.bottom);
+    EXPECT_EQ(placements[0], text); // the normal place, not the icon's
+
+    OpenProject("harbour.tpq");
+    reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    EXPECT_TRUE(IsIconic(reduced));
+    ShowWindow(reduced, SW_RESTORE);
+    EXPECT_EQ(Edges(PlaceInClient(reduced)), Edges(normal));
+}
+
+TEST_F(ViewsTest, AMaximisedViewComesBackMaximisedAtItsNormalSize) {
+    ASSERT_TRUE(MakeProject("harbour.tpq"));
+    WriteViewList("harbour.dir", {{1, true, "10,20,410,320", 0}});
+    OpenProject("harbour.tpq");
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(Edges(PlaceInClient(reduced)), (std::vector<long>{10, 20, 410, 320}));
+    ShowWindow(reduced, SW_MAXIMIZE);
+    Command(CM_CLOSEPROJECT);
+    ReadViewList("harbour.dir");
+    ASSERT_EQ(placements.size(), 1u);
+    EXPECT_EQ(placements[0], "10,20,410,320");
+
+    OpenProject("harbour.tpq");
+    reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    EXPECT_TRUE(IsZoomed(reduced));
+    ShowWindow(reduced, SW_RESTORE);
+    EXPECT_EQ(Edges(PlaceInClient(reduced)), (std::vector<long>{10, 20, 410, 320}));
+}
+
+TEST_F(ViewsTest, RestoringSkipsHiddenViewsAndStopsAtAnUnknownType) {
+    ASSERT_TRUE(MakeProject("harbour.tpq"));
+    struct Case {
+        const char* label;
+        std::vector<SavedView> list; // walked from the last member to the first
+        bool reducedOpens;
+    };
+    const Case cases[] = {
+        {"a hidden view", {{1, false, "10,20,410,320", 0}}, false},
+        {"an unknown type after the view in the walk",
+         {{7, true, "0,0,100,100", 0}, {1, true, "10,20,410,320", 0}},
+         true},
+        {"an unknown type before the view in the walk",
+         {{1, true, "10,20,410,320", 0}, {7, true, "0,0,100,100", 0}},
+         false},
+        {"an unknown state", {{1, true, "10,20,410,320", 0}, {1, true, "10,20,410,320", 9}}, true},
+        {"no views", {}, false},
+    };
+    for (const Case& item : cases) {
+        WriteViewList("harbour.dir", item.list);
+        OpenProject("harbour.tpq");
+        EXPECT_EQ(ReducedWindow() != nullptr, item.reducedOpens) << item.label;
+        EXPECT_LE(MDIChildren().size(), 1u) << item.label;
+        Command(CM_CLOSEPROJECT);
+    }
+}
+
+TEST_F(ViewsTest, ClosingWithNoViewOpenEmptiesTheViewList) {
+    NewProject("harbour.tpq");
+    ASSERT_TRUE(ReducedWindow());
+    SendMessageA(MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(ReducedWindow()), 0);
+    EXPECT_FALSE(ReducedWindow());
+    Command(CM_CLOSEPROJECT);
+    EXPECT_TRUE(ReadViewList("harbour.dir").empty());
+    OpenProject("harbour.tpq");
+    EXPECT_TRUE(MDIChildren().empty());
+}
+
+// Watches for the popup menu that a right click opens in this process, keeps its item texts
+// and closes it.
+class PopupWatcher {
+public:
+    PopupWatcher() : thread_([this] { Watch(); }) {}
+    ~PopupWatcher() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // Stops watching; the texts of the menu that was open, empty when none opened.
+    std::vector<std::string> Items() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return items_;
+    }
+
+private:
+    void Watch() {
+        const UINT kGetMenuHandle = 0x01E1; // MN_GETHMENU
+        while (!stop_) {
+            HWND popup = FindWindowA("#32768", nullptr);
+            DWORD process = 0;
+            if (popup) GetWindowThreadProcessId(popup, &process);
+            if (popup && process == GetCurrentProcessId() && IsWindowVisible(popup)) {
+                auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, kGetMenuHandle, 0, 0));
+                for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
+                    char text[128] = {};
+                    GetMenuStringA(menu, UINT(item), text, sizeof text, MF_BYPOSITION);
+                    items_.push_back(text);
+                }
+                PostMessageA(MainFrame(), WM_CANCELMODE, 0, 0);
+                PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+                return;
+            }
+            Sleep(10);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::vector<std::string> items_;
+    std::thread thread_;
+};
+
+bool MenuItemEnabled(UINT command) {
+    InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
+    UINT state = GetMenuState(GetMenu(MainFrame()), command, MF_BYCOMMAND);
+    return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
+    NewProject("harbour.tpq");
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    HWND list = FindWindowExA(reduced, nullptr, TREEKIT_CLASS_NAME, nullptr);
+    ASSERT_TRUE(list);
+    // An empty list offers neither command, and a right click in it opens no menu.
+    EXPECT_FALSE(MenuItemEnabled(CM_INCLUDEPOINTS));
+    EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    {
+        PopupWatcher watcher;
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 60));
+        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(40, 60));
+        EXPECT_TRUE(watcher.Items().empty());
+    }
+
+    // A point reduced into the project's list, as the reduction puts it there.
+    VDB* db = App().GetDatabase();
+    auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
+    VObject* books = db->GetContainer(project->GetFBListId(), 0);
+    ASSERT_TRUE(books);
+    int32_t bookId = static_cast<VDBContainerBase*>(books)->FirstId();
+    db->ReleaseContainer(books);
+    VString* pointId = SvrCreateStringW("100", 0, -1);
+    VString* empty = SvrCreateStringW("", 0, -1);
+    VString* bookName = SvrCreateStringW("Field Book 1", 0, -1);
+    VRedCoord::Ctor record = {{0},      pointId,  {5000.0, 3000.0, 12.0}, empty, bookId, 4, pointId,
+                              bookName, {0, 0, 0}};
+    VObject* point = db->CreateObject(ClassId::VRedCoord, &record);
+    pointId->Release();
+    empty->Release();
+    bookName->Release();
+    ASSERT_TRUE(point);
+    int32_t id = kNullObjectId;
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VDBObject, dpObjectId, &id);
+    ReducedPointEntry entry = {uint32_t(id), "100"};
+    ASSERT_TRUE(project->GetReducedPointList()->AddTail(&entry));
+    SvrCallHookChain(hmReducedChanged, nullptr);
+    ASSERT_EQ(SendMessageA(list, TKM_ROWCOUNT, 0, 0), 1);
+
+    // A right click on the row opens the window's context menu.
+    RECT cell = {0, 0, 0, 0};
+    ASSERT_TRUE(SendMessageA(list, TKM_GETCELLRECT, 0, reinterpret_cast<LPARAM>(&cell)));
+    {
+        PopupWatcher watcher;
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON,
+                     MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+        EXPECT_EQ(watcher.Items(),
+                  (std::vector<std::string>{"Field Book &Usage", "&Print...\tCtrl+P", "&Include in output",
+                                            "&Exclude from output", "&Show Excluded Points", "&Export..."}));
+    }
+    SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+    SendMessageA(list, TKM_SELECTROW, 0, -1);
+
+    // Nothing selected: both tests answer 1, so neither command is offered.
+    EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    SendMessageA(list, TKM_SETCARET, 0, 0);
+    SendMessageA(list, TKM_SELECTROW, 1, 0);
+    EXPECT_TRUE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    EXPECT_FALSE(MenuItemEnabled(CM_INCLUDEPOINTS));
+    Command(CM_EXCLUDEPOINTS);
+    BOOL excluded = FALSE;
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::ExcludeOutput, &excluded);
+    EXPECT_TRUE(excluded);
+    EXPECT_FALSE(MenuItemEnabled(CM_EXCLUDEPOINTS));
+    EXPECT_TRUE(MenuItemEnabled(CM_INCLUDEPOINTS));
+    Command(CM_INCLUDEPOINTS);
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::ExcludeOutput, &excluded);
+    EXPECT_FALSE(excluded);
+    db->ReleaseObject(point);
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,24 @@
+// The reduced point view as a class server: GetClassServerInfo (flags 35: demand loaded;
+// versions 512; no enumerations) and its one class, VPointview on the utility library's
+// public view base, which must be registered first.
+#include "classes.h"
+
+VMetaClass* gPointviewMeta = nullptr;
+
+namespace {
+
+constexpr uint32_t kServerFlags = 35;
+
+ClassDescriptor gPointviewClass = {
+    ClassId::VPointview, 0, ClassId::VView, 0, "VPointview", 0, 0, CreatePointview, nullptr, 0};
+
+ClassRegNode gClassNodes[] = {
+    {nullptr, &gPointviewMeta, &gPointviewClass},
+};
+SvrClassServerTable gServer(kServerFlags, gClassNodes);
+
+} // namespace
+
+extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) {
+    return gServer.Fill(info);
+}
