@@ -24,7 +24,8 @@ public:
     // child goes at the end with a reference added. S_OK.
     HRESULT Add(ISystemInfo* child);
     // RemoveChild: null E_INVALIDARG; a listed child is unlinked and the list's reference
-    // released; a stranger changes nothing. S_OK.
+    // released; a stranger changes nothing. S_OK. The object is borrowed: its identity test
+    // takes and drops a reference, so the caller must hold one.
     HRESULT Remove(ISystemInfo* child);
     bool Contains(ISystemInfo* child) const;
     size_t Count() const;
