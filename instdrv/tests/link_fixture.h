@@ -1,0 +1,67 @@
+// The fixture of the link tests: an initialised serial library on the test clock, port
+// creations taken by a scripted instrument, a link derived from CommBase with the device's
+// port settings, and a clear transfer cancel flag.
+#pragma once
+
+#include "instdrv/commbase.h"
+#include "instdrv/transfercancel.h"
+#include "scripted_instrument.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace instdrv_test {
+
+// A link of no device family: the base's own behaviour.
+class PlainLink : public CommBase {
+public:
+    using CommBase::CommBase;
+    int SendFiles(SendFileNode*) override { return 0; }
+    int ReceiveFile(DeviceFileRecord*) override { return 0; }
+    int DeleteFile(const char*) override { return 0; }
+    int GetFileList(const uint32_t*, DeviceFileRecord** list) override {
+        if (list) *list = nullptr;
+        return 0;
+    }
+};
+
+class LinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        LlcInitialize();
+        TransferCancelFlag = 0;
+        settings = Settings(1, 9600);
+    }
+    void TearDown() override {
+        link.reset();
+        LlcDeinitialize();
+        TransferCancelFlag = 0;
+    }
+
+    static DevicePortSettings Settings(uint8_t comNumber, uint32_t baud) {
+        DevicePortSettings result = {};
+        result.port.comNumber = comNumber;
+        result.port.baud = baud;
+        result.port.dataBits = 8;
+        result.port.parity = 3;
+        result.port.stopBits = 1;
+        return result;
+    }
+
+    // A link over the instrument with the port open; fails the test when it does not open.
+    PlainLink& OpenLink() {
+        instrument.PlugInto(creation);
+        link.reset(new PlainLink(&settings));
+        EXPECT_EQ(1, link->OpenPort()) << link->errorText;
+        return *link;
+    }
+
+    serialio_test::TestClock clock;
+    serialio_test::ScriptedCreation creation;
+    ScriptedInstrument instrument{20240601};
+    DevicePortSettings settings;
+    std::unique_ptr<PlainLink> link;
+};
+
+} // namespace instdrv_test
