@@ -38,6 +38,30 @@
 // The kit has no virtual mode: option SS_BOOL_VIRTUALMODE always reads 0 and cannot be set,
 // and SSVSetMax and SSVGetMax act on the number of rows.
 //
+// What the user sees and does. The header row and column are drawn in the shadow colours
+// (header texts default to the column letters A, B, ... and the row numbers), the cells in
+// their colours and fonts (locked cells in the lock colours where those are set), grid lines
+// in the grid colour when the grid type has SS_GRIDTYPE_LINES, the active cell framed and a
+// selected block highlighted. Each column spans its width plus one pixel of grid line, each
+// row the height of the tallest font of all cells and headers plus 4, plus one. Scroll bars
+// come when the cells do not fit; the header row and column stay in place.
+// An edit cell opens an edit control over itself with its style bits, maximum length and
+// case; a combo cell a drop-down list. A typed character, F2 or a double-click starts an edit
+// (a character replaces the text, as the edit control takes it); Enter ends it and moves as
+// the Enter action says, Tab ends it and moves to the next cell, Escape abandons it keeping
+// the old text, and a click elsewhere or the loss of the focus ends it. Locked and static
+// cells, and every cell in SS_OPMODE_READONLY, never edit. Arrows, Tab, Shift+Tab, Home, End,
+// Page Up and Page Down move the active cell and scroll it into view; a click makes a cell
+// active. With SS_SELBLOCK_ROWS a click on a row header, a drag, or Shift+click selects whole
+// rows, and the top-left header cell selects every row.
+// In a dialog the grid claims Tab, Enter and the arrows (and Escape while editing).
+//
+// Messages to the parent (sent, never posted; the parent may destroy the grid in any of them):
+// - WM_COMMAND with MAKEWPARAM(control id, SSN_*) and the grid's window in lParam;
+// - SSM_EDITMODEON, SSM_EDITMODEOFF and SSM_COMBOSELCHANGE with the control id in wParam and
+//   an SS_CELLNOTIFY record (valid during the call) in lParam.
+// They come only from the user's keyboard and mouse, never from a call.
+//
 // One user-interface thread drives a grid; the calls are not for other threads.
 #pragma once
 
@@ -70,7 +94,7 @@ typedef long SS_COORD;
 #define SS_BOOL_LAST 63
 
 // ---- Cell types -----------------------------------------------------------------------------
-#define SS_TYPE_EDIT 1   // text typed into the cell (the type of every cell at first)
+#define SS_TYPE_EDIT 1   // text typed into the cell (every cell at first, style ES_AUTOHSCROLL)
 #define SS_TYPE_STATIC 5 // read-only text
 #define SS_TYPE_COMBO 8  // a drop-down list of items
 
@@ -110,6 +134,15 @@ typedef long SS_COORD;
 // Cursor types (SSSetCursor).
 #define SS_CURSORTYPE_DEFAULT 1 // the cursor over every cell
 
+// ---- Messages to the parent ----------------------------------------------------------------
+#define SSM_EDITMODEON 0x0502     // a cell starts editing (changed 0)
+#define SSM_EDITMODEOFF 0x0503    // a cell stops editing; changed 1 when its text changed
+#define SSM_COMBOSELCHANGE 0x0508 // the user chose a combo item, already stored as the value
+// WM_COMMAND notification codes.
+#define SSN_SETFOCUS 51    // the grid gained the focus other than by a click in it
+#define SSN_TABNEXT 57     // Tab from the last cell: the focus should move on
+#define SSN_TABPREVIOUS 58 // Shift+Tab from the first cell: the focus should move back
+
 // ---- Records --------------------------------------------------------------------------------
 #pragma pack(push, 1)
 
@@ -138,6 +171,13 @@ typedef struct SS_PRINTFORMAT {
     int32_t border;     // 1: a border is printed around the grid
 } SS_PRINTFORMAT, *LPSS_PRINTFORMAT;
 
+// The cell an owner message is about.
+typedef struct SS_CELLNOTIFY {
+    int32_t col;
+    int32_t row;
+    int32_t changed; // SSM_EDITMODEOFF: 1 when the text changed, else 0
+} SS_CELLNOTIFY, *LPSS_CELLNOTIFY;
+
 #pragma pack(pop)
 
 #define SS_PRINTSCALE_NONE 0
@@ -151,6 +191,8 @@ static_assert(offsetof(SS_CELLTYPE, caseMode) == 12, "SS_CELLTYPE layout");
 static_assert(offsetof(SS_CELLTYPE, items) == 16, "SS_CELLTYPE layout");
 static_assert(sizeof(SS_CELLTYPE) == 20, "SS_CELLTYPE size");
 static_assert(offsetof(SS_CELLCOORD, row) == 4 && sizeof(SS_CELLCOORD) == 8, "SS_CELLCOORD layout");
+static_assert(offsetof(SS_CELLNOTIFY, row) == 4, "SS_CELLNOTIFY layout");
+static_assert(offsetof(SS_CELLNOTIFY, changed) == 8 && sizeof(SS_CELLNOTIFY) == 12, "SS_CELLNOTIFY layout");
 static_assert(offsetof(SS_PRINTFORMAT, firstCol) == 4, "SS_PRINTFORMAT layout");
 static_assert(offsetof(SS_PRINTFORMAT, lastCol) == 8, "SS_PRINTFORMAT layout");
 static_assert(offsetof(SS_PRINTFORMAT, rowHeaders) == 12, "SS_PRINTFORMAT layout");
@@ -245,7 +287,8 @@ int SSSetOperationMode(HWND grid, int mode);                   // -> previous mo
 
 // Selection blocks.
 int SSSetSelBlockOptions(HWND grid, int options); // SS_SELBLOCK_* -> previous
-// The selected block, upper-left and lower-right cell; a block of every row starts at row 0.
+// The selected block, upper-left and lower-right cell: whole rows r1 to r2 are (1, r1) to
+// (columns, r2); every row, chosen with the top-left header cell, is (0, 0) to (columns, rows).
 BOOL SSGetSelectBlock(HWND grid, LPSS_CELLCOORD upperLeft, LPSS_CELLCOORD lowerRight); // -> any
 BOOL SSDeSelectBlock(HWND grid);                                                       // -> TRUE/FALSE
 

@@ -13,7 +13,7 @@ namespace spreadkit {
 
 struct CellType {
     int type = SS_TYPE_EDIT;
-    long style = 0;
+    long style = ES_AUTOHSCROLL;
     int maxLength = SPREADKIT_TEXT_MAX;
     int caseMode = SS_CASE_AS_TYPED;
     std::vector<std::string> items; // combo cells

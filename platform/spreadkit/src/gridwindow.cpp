@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <windowsx.h>
+
 namespace spreadkit {
 
 GridWindow::GridWindow(HWND window) : window_(window) {
@@ -19,21 +21,70 @@ GridWindow::~GridWindow() {
 }
 
 LRESULT GridWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (message) {
     case WM_SETFONT:
         gridFont_ = reinterpret_cast<HFONT>(wParam);
+        rowHeight_ = 0;
         if (LOWORD(lParam)) Invalidate();
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(gridFont_);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window_, &paint);
-        EndPaint(window_, &paint);
+    case WM_PAINT:
+        OnPaint(reinterpret_cast<HDC>(wParam));
         return 0;
-    }
+    case WM_PRINTCLIENT:
+        OnPaint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SIZE:
+        UpdateScrollBars();
+        Invalidate();
+        return 0;
+    case WM_GETDLGCODE:
+        return DialogCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam));
+        return 0;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnButtonDown(point, static_cast<UINT>(wParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnDoubleClick(point);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(point, static_cast<UINT>(wParam));
+        return 0;
+    case WM_LBUTTONUP:
+        dragging_ = false;
+        if (GetCapture() == window_) ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        dragging_ = false;
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_KILLFOCUS:
+        Invalidate();
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        OnScroll(message == WM_VSCROLL, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnScroll(true, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+        return 0;
+    case WM_COMMAND:
+        if (editor_ && reinterpret_cast<HWND>(lParam) == editor_) OnComboCommand(HIWORD(wParam));
+        return 0;
+    case kComboChosen:
+        OnComboChosen();
+        return 0;
     case WM_SETCURSOR:
         if (look_.cursor && reinterpret_cast<HWND>(wParam) == window_ && LOWORD(lParam) == HTCLIENT) {
             SetCursor(look_.cursor);
@@ -45,6 +96,8 @@ LRESULT GridWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void GridWindow::SetCols(int count) {
+    if (editor_) DestroyEditor(); // the program reshapes the grid: an open edit is dropped
+    block_ = Block{};
     model_.SetCols(count);
     widths_.resize(count + 1);
     active_.col = std::min<int32_t>(active_.col, std::max(count, 1));
@@ -53,6 +106,8 @@ void GridWindow::SetCols(int count) {
 }
 
 void GridWindow::SetRows(int count) {
+    if (editor_) DestroyEditor();
+    block_ = Block{};
     model_.SetRows(count);
     active_.row = std::min<int32_t>(active_.row, std::max(count, 1));
     topRow_ = std::min(topRow_, std::max(count, 1));
@@ -63,7 +118,7 @@ BOOL GridWindow::SetOption(int number, BOOL value) {
     BOOL previous = options_[number];
     if (number == SS_BOOL_VIRTUALMODE) return previous;
     options_[number] = value ? 1 : 0;
-    if (number == SS_BOOL_REDRAW && value && !previous) InvalidateRect(window_, nullptr, FALSE);
+    if (number == SS_BOOL_REDRAW && value && !previous) Invalidate();
     return previous;
 }
 
@@ -124,13 +179,16 @@ double GridWindow::TextUnits(int col, int row) const {
 }
 
 void GridWindow::ShowCell(int col, int row) {
-    leftCol_ = std::max(col, 1);
-    topRow_ = std::max(row, 1);
-    Invalidate();
+    if (!CommitEdit()) return;
+    SetLeft(col);
+    SetTop(row);
 }
 
 void GridWindow::Invalidate() {
-    if (options_[SS_BOOL_REDRAW]) InvalidateRect(window_, nullptr, FALSE);
+    rowHeight_ = 0; // fonts may have changed
+    if (!options_[SS_BOOL_REDRAW]) return;
+    UpdateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 } // namespace spreadkit
