@@ -291,14 +291,12 @@ BOOL SSSetCellTypeRange(HWND window, SS_COORD col, SS_COORD row, SS_COORD col2, 
     }
     Attributes value;
     value.type = kept;
-    // A block of single cells, or the whole columns or rows that -1 names.
-    if (c < 0 || r < 0 || c2 < 0 || r2 < 0 || (c == c2 && r == r2)) {
-        grid->Model().SetAttributes(c, r, value);
-    } else {
-        for (int each = std::min(r, r2); each <= std::max(r, r2); ++each)
-            for (int across = std::min(c, c2); across <= std::max(c, c2); ++across)
-                grid->Model().SetAttributes(across, each, value);
-    }
+    // A block of cells, or of the whole columns or rows that -1 names.
+    int firstCol = c < 0 || c2 < 0 ? -1 : std::min(c, c2), lastCol = c < 0 || c2 < 0 ? -1 : std::max(c, c2);
+    int firstRow = r < 0 || r2 < 0 ? -1 : std::min(r, r2), lastRow = r < 0 || r2 < 0 ? -1 : std::max(r, r2);
+    for (int each = firstRow; each <= lastRow; ++each)
+        for (int across = firstCol; across <= lastCol; ++across)
+            grid->Model().SetAttributes(across, each, value);
     grid->Invalidate();
     return TRUE;
 }

@@ -100,6 +100,13 @@ TEST_F(ComboTest, TypeRecordsAreFilledAsAsked) {
     MakeCombo(3, 5, "p\tq");
     EXPECT_EQ(Combo(grid_, 3, 5, CB_GETCOUNT), 2);
     EXPECT_EQ(Combo(grid_, 3, 6, CB_GETCOUNT), CB_ERR);
+
+    // Whole columns 2 to 4.
+    SSSetTypeComboBox(&type, 0, "r\ts\tt");
+    EXPECT_TRUE(SSSetCellTypeRange(grid_, 2, SS_ALL, 4, SS_ALL, &type));
+    for (SS_COORD col : {2, 3, 4})
+        EXPECT_EQ(Combo(grid_, col, 17, CB_GETCOUNT), 3) << "column " << col;
+    EXPECT_EQ(Combo(grid_, 5, 17, CB_GETCOUNT), CB_ERR);
 }
 
 } // namespace

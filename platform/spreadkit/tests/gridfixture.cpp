@@ -114,26 +114,12 @@ void GridTest::MakeEdit(SS_COORD col, SS_COORD row, long style, int maxLength) c
     ASSERT_TRUE(SSSetCellType(grid_, col, row, &type));
 }
 
-COLORREF GridTest::PaintedPixel(int x, int y) const {
+GridTest::Painting GridTest::Paint() const {
     RECT client;
     GetClientRect(grid_, &client);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    SendMessageA(grid_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    COLORREF pixel = GetPixel(memory, x, y);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixel;
-}
-
-RECT GridTest::DrawnCell(SS_COORD col, SS_COORD row) const {
-    SSSetColor(grid_, col, row, kMarker, kMarker);
-    RECT client;
-    GetClientRect(grid_, &client);
+    Painting painting;
+    painting.width = client.right;
+    painting.height = client.bottom;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = client.right;
@@ -146,20 +132,34 @@ RECT GridTest::DrawnCell(SS_COORD col, SS_COORD row) const {
     HGDIOBJ old = SelectObject(memory, bitmap);
     SendMessageA(grid_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
     GdiFlush();
-    RECT box = {client.right, client.bottom, -1, -1};
     const auto* pixels = static_cast<const uint32_t*>(bits);
-    const uint32_t marker = (GetRValue(kMarker) << 16) | (GetGValue(kMarker) << 8) | GetBValue(kMarker);
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            if ((pixels[y * client.right + x] & 0xFFFFFF) == marker) {
+    painting.pixels.reserve(static_cast<size_t>(client.right) * client.bottom);
+    for (int i = 0; i < client.right * client.bottom; ++i) {
+        uint32_t pixel = pixels[i]; // 0x00RRGGBB
+        painting.pixels.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return painting;
+}
+
+COLORREF GridTest::PaintedPixel(int x, int y) const {
+    return Paint().At(x, y);
+}
+
+RECT GridTest::DrawnCell(SS_COORD col, SS_COORD row) const {
+    SSSetColor(grid_, col, row, kMarker, kMarker);
+    Painting painting = Paint();
+    RECT box = {painting.width, painting.height, -1, -1};
+    for (int y = 0; y < painting.height; ++y)
+        for (int x = 0; x < painting.width; ++x)
+            if (painting.At(x, y) == kMarker) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);
                 box.bottom = std::max<LONG>(box.bottom, y + 1);
             }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     SSSetColor(grid_, col, row, SS_COLOR_DEFAULT, SS_COLOR_DEFAULT);
     return box;
 }

@@ -50,8 +50,14 @@ public:
     // Where a cell is drawn: the box of its colour after painting it in a colour of its own.
     RECT DrawnCell(SS_COORD col, SS_COORD row) const;
     POINT Centre(SS_COORD col, SS_COORD row) const;
-    // The grid painted into a bitmap: the colour of one client pixel.
+    // The grid painted into a bitmap: the colour of one client pixel, or of all of them.
     COLORREF PaintedPixel(int x, int y) const;
+    struct Painting {
+        int width = 0, height = 0;
+        std::vector<COLORREF> pixels; // rows from the top
+        COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    };
+    Painting Paint() const;
 
     void Press(POINT point, UINT keys = 0) const;
     void PressCell(SS_COORD col, SS_COORD row, UINT keys = 0) const { Press(Centre(col, row), keys); }
