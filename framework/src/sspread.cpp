@@ -5,6 +5,46 @@
 #include <memory>
 #include <new>
 
+namespace {
+
+// On a grid window: its SSpread object.
+const char kSpreadObjectProperty[] = "Tessarun.SSpreadObject";
+// On a parent window: the procedure that the router replaced.
+const char kRouterProperty[] = "Tessarun.SSpreadRouter";
+
+SSpread* SpreadOf(HWND parent, HWND control) {
+    if (!control || GetParent(control) != parent) return nullptr;
+    return static_cast<SSpread*>(GetPropA(control, kSpreadObjectProperty));
+}
+
+bool IsOwnerMessage(UINT message) {
+    return message == SSM_EDITMODEON || message == SSM_EDITMODEOFF || message == SSM_COMBOSELCHANGE;
+}
+
+LRESULT CALLBACK ParentRouter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, kRouterProperty));
+    if (message == WM_COMMAND && lParam) {
+        if (SSpread* spread = SpreadOf(window, reinterpret_cast<HWND>(lParam)))
+            if (spread->NotifyAtChild(HIWORD(wParam))) return 0;
+    } else if (IsOwnerMessage(message)) {
+        // The grid sends them with its control id.
+        LRESULT result = 0;
+        if (SSpread* spread = SpreadOf(window, GetDlgItem(window, static_cast<int>(wParam))))
+            if (spread->OwnerMessageAtChild(message, wParam, lParam, &result)) return result;
+    }
+    LRESULT result = previous ? CallWindowProcA(previous, window, message, wParam, lParam)
+                              : DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Put the replaced procedure back unless somebody has changed it since.
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == ParentRouter && previous)
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropA(window, kRouterProperty);
+    }
+    return result;
+}
+
+} // namespace
+
 const TResponse SSpread::Responses[] = {
     OnMessage<&SSpread::EvPaint>(WM_PAINT),
     OnMessage<&SSpread::EvLButtonDown>(WM_LBUTTONDOWN),
@@ -17,6 +57,50 @@ bool SSpread::Find(TEventInfo& event) {
 }
 
 SSpread::SSpread(TWindow* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module) {}
+
+SSpread::~SSpread() {
+    Unmark();
+}
+
+void SSpread::SetupWindow() {
+    TControl::SetupWindow();
+    SetPropA(GetHandle(), kSpreadObjectProperty, this);
+    RouteParentMessages();
+}
+
+void SSpread::CleanupWindow() {
+    Unmark();
+    TControl::CleanupWindow();
+}
+
+void SSpread::Unmark() {
+    HWND window = GetHandle();
+    if (window && IsWindow(window) && GetPropA(window, kSpreadObjectProperty) == this)
+        RemovePropA(window, kSpreadObjectProperty);
+}
+
+void SSpread::RouteParentMessages() {
+    HWND parent = ::GetParent(GetHandle());
+    if (!parent || GetPropA(parent, kRouterProperty)) return;
+    LONG_PTR previous = GetWindowLongPtrA(parent, GWLP_WNDPROC);
+    if (!previous || reinterpret_cast<WNDPROC>(previous) == ParentRouter) return;
+    SetPropA(parent, kRouterProperty, reinterpret_cast<HANDLE>(previous));
+    SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ParentRouter));
+}
+
+bool SSpread::NotifyAtChild(UINT code) {
+    TEventInfo event(TEventKind::ChildNotify, SelfNotify, code);
+    if (!Find(event)) return false;
+    Dispatch(event, code, 0);
+    return true;
+}
+
+bool SSpread::OwnerMessageAtChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    TEventInfo event(TEventKind::Message, message);
+    if (!Find(event)) return false;
+    *result = Dispatch(event, wParam, lParam);
+    return true;
+}
 
 void SSpread::BeginUpdate() {
     if (updateDepth_ == 0) SSSetBool(GetHandle(), SS_BOOL_REDRAW, FALSE);

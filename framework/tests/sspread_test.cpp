@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +172,75 @@ TEST_F(SpreadTest, PrintScaleReadsThePrintersDeviceContextAndDeletesIt) {
     EXPECT_DOUBLE_EQ(spread_->GetPrintScale(printer, format), expected);
     ASSERT_NE(spread_->handedOut, nullptr);
     EXPECT_EQ(GetObjectType(spread_->handedOut), 0u) << "deleted after use";
+}
+
+// A point grid as later dialogs derive it: it takes the end of an edit and Tab from the last
+// cell itself; everything else goes on to the host.
+class PointSpread : public SSpread {
+public:
+    using SSpread::SSpread;
+    bool Find(TEventInfo& event) override;
+    std::vector<std::string> seen;
+
+private:
+    LRESULT EvEditOff(WPARAM id, LPARAM record) {
+        const auto* cell = reinterpret_cast<const SS_CELLNOTIFY*>(record);
+        seen.push_back("edit off " + std::to_string(id) + " (" + std::to_string(cell->col) + ", " +
+                       std::to_string(cell->row) + ") " + std::to_string(cell->changed));
+        return 0;
+    }
+    void EvTabNext() { seen.push_back("tab next"); }
+    static const TResponse Responses[];
+};
+
+const TResponse PointSpread::Responses[] = {
+    OnMessage<&PointSpread::EvEditOff>(SSM_EDITMODEOFF),
+    OnSpreadNotify<&PointSpread::EvTabNext>(SSN_TABNEXT),
+};
+
+bool PointSpread::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || SSpread::Find(event);
+}
+
+std::vector<std::string> hostSaw;
+
+LRESULT CALLBACK RecordingHost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && lParam) hostSaw.push_back("command " + std::to_string(HIWORD(wParam)));
+    if (message == SSM_EDITMODEON) hostSaw.push_back("edit on");
+    if (message == SSM_EDITMODEOFF) hostSaw.push_back("edit off");
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(SpreadRouting, TheGridObjectSeesItsMessagesFirst) {
+    WNDCLASSA host = {};
+    host.lpfnWndProc = RecordingHost;
+    host.hInstance = GetModuleHandleA(nullptr);
+    host.lpszClassName = "SpreadRoutingHost";
+    RegisterClassA(&host);
+    HWND parent = CreateWindowExA(0, "SpreadRoutingHost", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                                  300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND grid = CreateWindowExA(0, SPREADKIT_CLASS_NAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 380, 260, parent,
+                                reinterpret_cast<HMENU>(kGridId), GetModuleHandleA(nullptr), nullptr);
+    TWindow owner(parent);
+    PointSpread spread(&owner, kGridId);
+    ASSERT_TRUE(spread.Create());
+    hostSaw.clear();
+    SSSetMaxCols(grid, 2);
+    SSSetMaxRows(grid, 2);
+    SetFocus(grid);
+    EXPECT_EQ(hostSaw, std::vector<std::string>{"command 51"}) << "focus from outside reaches the host";
+
+    SSSetActiveCell(grid, 2, 2);
+    SendMessageA(grid, WM_CHAR, '7', 1);
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(spread.seen, (std::vector<std::string>{"edit off 601 (2, 2) 1", "tab next"}));
+    EXPECT_EQ(hostSaw, (std::vector<std::string>{"command 51", "edit on"})) << "what the grid object left";
+    char text[8] = "";
+    SSGetData(grid, 2, 2, text);
+    EXPECT_STREQ(text, "7");
+    DestroyWindow(parent);
+    testkit::PumpMessages(0);
 }
 
 TEST(SpreadWithoutPrinter, AnswersZeroWhenNoDeviceContextCanBeHad) {

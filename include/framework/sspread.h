@@ -6,6 +6,14 @@
 // painting, left-button presses and scrolling go straight to it, past every handler of the
 // base classes. Everything else a caller does with the grid goes through the kit's calls
 // (spreadkit/spreadkit.h) with the grid's window handle.
+//
+// What the grid sends its parent reaches the grid object first: its WM_COMMAND notifications
+// (SSN_*) through entries made with OnSpreadNotify, and the owner messages SSM_EDITMODEON,
+// SSM_EDITMODEOFF and SSM_COMBOSELCHANGE through OnMessage entries for those numbers, both
+// in the grid object's own response table (an object derived from SSpread). What the grid
+// object does not take goes on to the parent as sent. For that the grid routes its parent
+// window's messages through a procedure of its own while the parent window lives (one router
+// per parent, whatever the number of grids in it).
 #pragma once
 
 #include <windows.h>
@@ -44,8 +52,19 @@ public:
 
     bool Find(TEventInfo& event) override;
 
+    // The key that OnSpreadNotify entries carry in place of a control id: the grid itself.
+    static constexpr UINT SelfNotify = 0xFFFFFFFEu;
+    // Offers a notification, or an owner message, of the grid to this object's response table;
+    // true when an entry took it (the parent then does not see it).
+    bool NotifyAtChild(UINT code);
+    bool OwnerMessageAtChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    void SetupWindow() override;
+    ~SSpread() override;
+
 protected:
     const char* GetClassName() override { return SPREADKIT_CLASS_NAME; }
+    void CleanupWindow() override;
     // The printer's page width in device pixels and its horizontal pixels per inch, read from
     // a device context (CreatePrinterDC) that is deleted after; false without one.
     virtual bool MeasurePrinter(TPrinter& printer, int* pageWidth, int* pixelsPerInch) const;
@@ -55,6 +74,8 @@ protected:
     virtual int ScreenPixelsPerInch() const;
 
 private:
+    void RouteParentMessages();
+    void Unmark();
     SS_COORD RowCount() const;
     LRESULT EvPaint(WPARAM wParam, LPARAM lParam) { return DefWindowProc(WM_PAINT, wParam, lParam); }
     LRESULT EvLButtonDown(WPARAM wParam, LPARAM lParam) {
@@ -66,3 +87,9 @@ private:
 
     int updateDepth_ = 0; // open update brackets, never below 0
 };
+
+// void Method(): the grid's own notification with that code (SSN_*).
+template <auto Method>
+constexpr TResponse OnSpreadNotify(UINT code) {
+    return {TEventKind::ChildNotify, SSpread::SelfNotify, code, &winlib_detail::CommandThunk<Method>};
+}
