@@ -73,9 +73,9 @@ INT_PTR CALLBACK DialogProc(HWND, UINT message, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
-// A key as the message loop hands it to the dialog manager.
-void DialogKey(HWND dialog, UINT key) {
-    MSG message = {GetFocus(), WM_KEYDOWN, key, 1, 0, {0, 0}};
+// A key for a window of the dialog, as the message loop hands it to the dialog manager.
+void DialogKey(HWND dialog, HWND target, UINT key) {
+    MSG message = {target, WM_KEYDOWN, key, 1, 0, {0, 0}};
     if (!IsDialogMessageA(dialog, &message)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
@@ -96,14 +96,14 @@ TEST(GridInADialog, KeepsTabEnterAndArrows) {
     ASSERT_EQ(GetFocus(), grid);
     SS_COORD col = 0, row = 0;
 
-    DialogKey(dialog, VK_TAB);
+    DialogKey(dialog, grid, VK_TAB);
     EXPECT_EQ(GetFocus(), grid) << "Tab stays in the grid";
     SSGetActiveCell(grid, &col, &row);
     EXPECT_EQ(col, 2);
-    DialogKey(dialog, VK_DOWN);
+    DialogKey(dialog, grid, VK_DOWN);
     SSGetActiveCell(grid, &col, &row);
     EXPECT_EQ(row, 2);
-    DialogKey(dialog, VK_RETURN);
+    DialogKey(dialog, grid, VK_RETURN);
     EXPECT_TRUE(commands.empty()) << "Enter pressed no button";
 
     // Escape while editing abandons the edit, and only then is it the dialog's.
@@ -113,17 +113,19 @@ TEST(GridInADialog, KeepsTabEnterAndArrows) {
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(GetFocus(), editor);
     SendMessageA(editor, WM_CHAR, 'x', 1);
-    DialogKey(dialog, VK_RETURN);
+    DialogKey(dialog, editor, VK_RETURN);
     EXPECT_TRUE(commands.empty()) << "Enter in the editor pressed no button";
     EXPECT_EQ(GetWindow(grid, GW_CHILD), nullptr) << "Enter ended the edit";
     char text[16] = "";
     SSGetData(grid, 2, 2, text);
     EXPECT_STREQ(text, "oldx");
     SendMessageA(grid, WM_KEYDOWN, VK_F2, 1);
-    DialogKey(dialog, VK_ESCAPE);
+    editor = GetWindow(grid, GW_CHILD);
+    ASSERT_NE(editor, nullptr);
+    DialogKey(dialog, editor, VK_ESCAPE);
     EXPECT_TRUE(commands.empty()) << "Escape abandoned the edit only";
     EXPECT_EQ(GetWindow(grid, GW_CHILD), nullptr);
-    DialogKey(dialog, VK_ESCAPE);
+    DialogKey(dialog, grid, VK_ESCAPE);
     EXPECT_EQ(commands, std::vector<int>{IDCANCEL}) << "without an edit Escape is the dialog's";
     DestroyWindow(dialog);
 }
