@@ -113,6 +113,10 @@ bool GridWindow::CommitEdit() {
     return SendOwner(SSM_EDITMODEOFF, cell.col, cell.row, changed);
 }
 
+void GridWindow::DropEdit() {
+    if (editor_ && !ending_) DestroyEditor();
+}
+
 void GridWindow::CancelEdit() {
     if (!editor_ || ending_) return;
     // A combo cell's choice is stored as it is made: closing it keeps the choice.

@@ -96,7 +96,7 @@ LRESULT GridWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void GridWindow::SetCols(int count) {
-    if (editor_) DestroyEditor(); // the program reshapes the grid: an open edit is dropped
+    DropEdit(); // the program reshapes the grid
     block_ = Block{};
     model_.SetCols(count);
     widths_.resize(count + 1);
@@ -106,7 +106,7 @@ void GridWindow::SetCols(int count) {
 }
 
 void GridWindow::SetRows(int count) {
-    if (editor_) DestroyEditor();
+    DropEdit();
     block_ = Block{};
     model_.SetRows(count);
     active_.row = std::min<int32_t>(active_.row, std::max(count, 1));

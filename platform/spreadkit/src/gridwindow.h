@@ -99,6 +99,9 @@ public:
     void Invalidate();
     // Ends an edit in progress, keeping its text; false when the window went meanwhile.
     bool CommitEdit();
+    // Closes an open editor without storing or telling anyone: the program is moving the
+    // cells under it.
+    void DropEdit();
 
 private:
     // ---- layout, hit testing and scrolling (gridgeometry.cpp)

@@ -542,6 +542,7 @@ BOOL SSDelRowRange(HWND window, SS_COORD row, SS_COORD row2) {
     GridWindow* grid = Attached(window);
     int rows = grid ? grid->Model().Rows() : 0;
     if (!grid || row < 1 || row2 < row || row2 > rows) return FALSE;
+    grid->DropEdit();
     grid->Model().DeleteRows(static_cast<int>(row), static_cast<int>(row2));
     grid->Invalidate();
     return TRUE;

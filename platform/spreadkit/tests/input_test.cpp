@@ -82,6 +82,13 @@ TEST_F(InputTest, EditorsTakeTheCellsStyleAndLength) {
     Key(VK_TAB);
     EXPECT_EQ(Data(2, 1), "1234567890ABCDE") << "15 characters taken";
     EXPECT_EQ(ActiveCell().col, 3);
+
+    SS_CELLTYPE upper;
+    SSSetTypeEdit(&upper, ES_AUTOHSCROLL, 10, SS_CASE_UPPER);
+    SSSetCellType(grid_, 3, 1, &upper);
+    Type("stn1");
+    Key(VK_RETURN);
+    EXPECT_EQ(Data(3, 1), "STN1") << "typed in upper case";
 }
 
 TEST_F(InputTest, LockedAndStaticCellsNeverEdit) {
@@ -251,20 +258,37 @@ TEST_F(InputTest, WithoutBlockOptionsHeadersSelectNothing) {
     EXPECT_FALSE(SSGetSelectBlock(grid_, &first, &last));
 }
 
+TEST_F(InputTest, DeletingRowsUnderAnEditDropsTheEditor) {
+    SSSetData(grid_, 1, 3, "kept");
+    SSSetActiveCell(grid_, 1, 2);
+    Type("typed");
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(SSDelRow(grid_, 1));
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(Data(1, 2), "kept") << "the row moved up, untouched by the dropped edit";
+    EXPECT_EQ(TakeNotices(), std::vector<Notice>{EditOn(1, 2)});
+}
+
 TEST_F(InputTest, TheParentMayDestroyTheGridInAnyMessage) {
-    for (UINT message : {UINT(SSM_EDITMODEON), UINT(SSM_EDITMODEOFF)}) {
+    for (UINT message : {UINT(SSM_EDITMODEON), UINT(SSM_EDITMODEOFF), UINT(WM_COMMAND)}) {
         SCOPED_TRACE(message);
         if (!IsWindow(grid_)) {
             grid_ = CreateWindowExA(0, SPREADKIT_CLASS_NAME, "", WS_CHILD | WS_VISIBLE, 8, 8, 600, 360, host_,
                                     reinterpret_cast<HMENU>(kGridId), GetModuleHandleA(nullptr), nullptr);
+            SSSetMaxCols(grid_, 3);
+            SSSetMaxRows(grid_, 6);
         }
         HWND grid = grid_;
         onNotice = [grid, message](HWND, UINT sent) {
             if (sent == message) DestroyWindow(grid);
         };
-        PressCell(1, 1);
-        Type("5");
-        if (IsWindow(grid)) Key(VK_RETURN);
+        PressCell(message == WM_COMMAND ? 3 : 1, message == WM_COMMAND ? 6 : 1);
+        if (message == WM_COMMAND) {
+            Key(VK_TAB); // from the last cell: SSN_TABNEXT
+        } else {
+            Type("5");
+            if (IsWindow(grid)) Key(VK_RETURN);
+        }
         EXPECT_FALSE(IsWindow(grid));
         onNotice = nullptr;
     }
