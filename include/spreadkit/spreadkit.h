@@ -21,7 +21,9 @@
 // for a row (column SS_ALL) or for all cells (both SS_ALL). Setting a column, a row or all cells
 // takes back what the cells of that range had of their own, so the setting made last holds;
 // a cell then takes its own setting, else its column's, else its row's, else that of all cells.
-// Header cells keep their own attributes apart from the data cells.
+// Header cells keep their own attributes apart from the data cells: (SS_HEADER, SS_HEADER) in
+// an attribute call sets every header cell, (SS_HEADER, SS_ALL) the header column and
+// (SS_ALL, SS_HEADER) the header row; a header cell's own setting holds over those.
 //
 // Combo-box cells: each combo cell owns its list of items, a copy of the list its type was
 // given when typed. Changing one cell's list (SSComboBoxSendMessage) leaves every other cell's

@@ -28,6 +28,21 @@ TEST_F(LookTest, ColoursOfHeadersLockedCellsAndGridLines) {
     EXPECT_NE(PaintedPixel(unlined.right, (unlined.top + unlined.bottom) / 2), kGrid) << "no grid lines";
 }
 
+TEST_F(LookTest, HeaderCellsAreSetTogetherOrByRowAndColumn) {
+    RECT columnHeader = DrawnCell(2, 0), rowHeader = DrawnCell(0, 3), cell = DrawnCell(2, 3);
+    auto inside = [](const RECT& box) { return POINT{box.left + 2, box.top + 2}; };
+    SSSetColor(grid_, SS_HEADER, SS_HEADER, RGB(250, 0, 0), RGB(0, 0, 0));
+    Painting all = Paint();
+    EXPECT_EQ(all.At(inside(columnHeader).x, inside(columnHeader).y), RGB(250, 0, 0));
+    EXPECT_EQ(all.At(inside(rowHeader).x, inside(rowHeader).y), RGB(250, 0, 0));
+    EXPECT_EQ(all.At(cell.right - 3, cell.top + 3), GetSysColor(COLOR_WINDOW)) << "data cells apart";
+    SSSetColor(grid_, SS_HEADER, SS_ALL, RGB(0, 0, 250), RGB(0, 0, 0));
+    Painting column = Paint();
+    EXPECT_EQ(column.At(inside(rowHeader).x, inside(rowHeader).y), RGB(0, 0, 250)) << "the header column";
+    EXPECT_EQ(column.At(inside(columnHeader).x, inside(columnHeader).y), RGB(250, 0, 0))
+        << "the header row kept";
+}
+
 TEST_F(LookTest, TheActiveCellIsFramedAndABlockHighlighted) {
     RECT active = DrawnCell(1, 2), selected = DrawnCell(3, 4);
     SSSetActiveCell(grid_, 1, 2);
