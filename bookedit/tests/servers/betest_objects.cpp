@@ -28,6 +28,7 @@ public:
     CThing() {
         TySetNull(vtDist, &data_.distance);
         data_.mount = kNullEnumValue;
+        data_.serial = 17; // read-only: the instrument says so
         for (double& height : data_.heights)
             TySetNull(vtDist, &height);
     }
