@@ -39,8 +39,19 @@ public:
     }
     VMetaClass* GetMetaClass() override { return gThingMeta; }
     bool Persist(VPersistStream*) override { return false; }
-    bool GetProp(uint32_t, uint16_t, uint32_t, uint32_t, void*) override { return false; }
-    bool SetProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return false; }
+    bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
+        if (classId != kThingClass || index != tpCode) return false;
+        memcpy(out, &code_, sizeof code_);
+        return true;
+    }
+    // The code 13 cannot be stored: the write fails after the value was accepted.
+    bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        int32_t code;
+        memcpy(&code, values, sizeof code);
+        if (classId != kThingClass || index != tpCode || code == 13) return false;
+        code_ = code;
+        return true;
+    }
     // A distance is never negative.
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         if (classId != kThingClass || index != tpDistance) return true;
@@ -54,6 +65,7 @@ public:
 
 private:
     ThingData data_ = {};
+    int32_t code_ = 1;
 };
 
 VObject* MakeThing(uint32_t, void*) {
@@ -72,11 +84,12 @@ const PropDescriptor kPartner = {
     "Partner", kLabelPartner, kThingClass, pfObject, uint16_t(offsetof(ThingData, partner)), 0};
 const PropDescriptor kHeights = {
     "Heights", kLabelHeights, vtDist, pfArray, uint16_t(offsetof(ThingData, heights)), 3};
-const PropDescriptor* const kThingProps[] = {&kDistance, &kName,    &kMount,  &kActive,
-                                             &kSerial,   &kPartner, &kHeights};
+const PropDescriptor kCode = {"Code", kLabelCode, vtInt, pfCustomGet | pfCustomSet, 0, 0};
+const PropDescriptor* const kThingProps[] = {&kDistance, &kName,    &kMount,   &kActive,
+                                             &kSerial,   &kPartner, &kHeights, &kCode};
 
 ClassDescriptor gThing = {kThingClass, 0, 0x0102,    0,           "VSurveyThing",
-                          kDescThing,  0, MakeThing, kThingProps, 7};
+                          kDescThing,  0, MakeThing, kThingProps, 8};
 
 const uint16_t kMountLabels[] = {kValueTripod, kValuePole, kValueRover};
 const EnumDescriptor gMount = {kMountEnum, "SurveyMount", kDescMount, "smTripod|smPole|smRover", kMountLabels,

@@ -18,6 +18,7 @@ enum ThingProperty : uint16_t {
     tpSerial = 4,   // INT, read-only
     tpPartner = 5,  // OBJECT of kThingClass
     tpHeights = 6,  // DIST[3]
+    tpCode = 7,     // INT written by the object itself, which fails to store 13
 };
 
 // String ids of the labels.
@@ -28,6 +29,7 @@ constexpr uint16_t kLabelActive = 103;
 constexpr uint16_t kLabelSerial = 104;
 constexpr uint16_t kLabelPartner = 105;
 constexpr uint16_t kLabelHeights = 106;
+constexpr uint16_t kLabelCode = 107;
 constexpr uint16_t kDescThing = 110;
 constexpr uint16_t kDescMount = 111;
 constexpr uint16_t kValueTripod = 120;
