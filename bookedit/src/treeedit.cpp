@@ -263,6 +263,13 @@ int STreeEdit::CountIndexed(const CellKey& key) const {
 void STreeEdit::DeleteRowBinding(int row) {
     ItemDescr* binding = GetRowBinding(row);
     if (!binding) return;
+    if (currentMechanic_ && currentMechanic_->Binding() == binding) {
+        // The current cell goes with its row.
+        CloseEditor();
+        currentMechanic_.reset();
+        currentRow_ = -1;
+        currentColumn_ = 0;
+    }
     UnindexRowCells(binding);
     SendMessage(TKM_SETROWDATA, WPARAM(row), 0);
     ::operator delete(binding);

@@ -13,12 +13,14 @@ public:
     void SetUp() override {
         std::string list = std::string(TESSARUN_TEST_DIR) + "\\bookedit_" +
                            std::to_string(GetCurrentProcessId()) + "_classes.lst";
-        std::string text = "apptools.dll\r\n" + std::string(TESSARUN_TEST_DIR) + "\\betest_objects.dll\r\n";
+        std::string text =
+            "dbstore.dll\r\napptools.dll\r\n" + std::string(TESSARUN_TEST_DIR) + "\\betest_objects.dll\r\n";
         ASSERT_TRUE(testkit::WriteFileBytes(list, text));
         SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
         DeleteFileA(list.c_str());
         ASSERT_NE(SvrGetMetaClass(gridtest::kThingClass), nullptr);
         ASSERT_NE(SvrGetMetaClass(ClassId::VUndoList), nullptr);
+        ASSERT_NE(SvrGetMetaClass(gridtest::kRecordClass), nullptr);
     }
     void TearDown() override { SvrUnregisterClient(); }
 };
@@ -95,12 +97,21 @@ CellDescr GridTest::Cell(uint16_t index, uint8_t column, uint32_t element) const
 }
 
 int GridTest::AddRow(int level, VRtti* object, std::vector<CellDescr> cells, const char* label) {
+    return BindRow(level, 0, uint32_t(reinterpret_cast<uintptr_t>(object)), std::move(cells), label);
+}
+
+int GridTest::AddDatabaseRow(int level, int32_t id, std::vector<CellDescr> cells, const char* label) {
+    return BindRow(level, 1, uint32_t(id), std::move(cells), label);
+}
+
+int GridTest::BindRow(int level, uint32_t kind, uint32_t objectId, std::vector<CellDescr> cells,
+                      const char* label) {
     int row = int(grid->SendMessage(TKM_ADDROW, 0, reinterpret_cast<LPARAM>(label)));
     if (level) grid->SendMessage(TKM_SETLEVEL, WPARAM(row), level);
     cellLists.emplace_back(new std::vector<CellDescr>(std::move(cells)));
     auto* binding = new ItemDescr;
-    binding->Kind = 0;
-    binding->ObjectId = uint32_t(reinterpret_cast<uintptr_t>(object));
+    binding->Kind = kind;
+    binding->ObjectId = objectId;
     binding->Cells = cellLists.back()->data();
     binding->CellCount = uint8_t(cellLists.back()->size());
     grid->AttachRowBinding(row, binding);

@@ -24,11 +24,13 @@ public:
     ~TestGrid() override;
     VFmtParse* GetUnitSettings() override { return units_; }
     VUndoList* GetUndoList() override { return undo_; }
+    VDB* GetDatabase() override { return database_; }
     bool ValidationFailed(VRtti* target, uint32_t classId, uint16_t index, uint32_t element,
                           const void* value) override;
 
     VFmtParse* units_ = nullptr;
     VUndoList* undo_ = nullptr;
+    VDB* database_ = nullptr;
     int validationFailures = 0;
     bool keepEditorOnFailure = true;
 };
@@ -48,6 +50,8 @@ protected:
     VRtti* NewThing(double distance, const char* name);
     // Appends a row at the level showing the cells; the cells live as long as the test.
     int AddRow(int level, VRtti* object, std::vector<CellDescr> cells, const char* label = "");
+    // A row bound to a database object by its id.
+    int AddDatabaseRow(int level, int32_t id, std::vector<CellDescr> cells, const char* label = "");
     CellDescr Cell(uint16_t index, uint8_t column, uint32_t element = 0) const;
     std::string Text(int row, int column) const;
     void Show();
@@ -62,6 +66,8 @@ protected:
     static void HoldShift(bool held);
     // Runs the posted WM_TIMER moves.
     void Pump();
+
+    int BindRow(int level, uint32_t kind, uint32_t objectId, std::vector<CellDescr> cells, const char* label);
 
     std::unique_ptr<GridHost> host;
     TestGrid* grid = nullptr;

@@ -136,7 +136,9 @@ TEST_F(Refresh, DeletingABranchTakesOnlyItsRowsOutOfTheIndex) {
     AddRow(0, thing, {Cell(tpDistance, 1)}, "STN 2");
     AddRow(1, thing, {Cell(tpDistance, 1)}, "P2");
     ASSERT_EQ(grid->CountIndexed(KeyOf(thing, tpDistance)), 4);
+    ASSERT_TRUE(grid->SetCurrentCell(3, 1));
     grid->DeleteBranch(2);
+    EXPECT_EQ(grid->GetCurrentRow(), -1); // the current cell went with its row
     EXPECT_EQ(grid->GetRowCount(), 2);
     EXPECT_EQ(grid->CountIndexed(KeyOf(thing, tpDistance)), 2);
     SetDistance(thing, 8.0);

@@ -72,6 +72,48 @@ VObject* MakeThing(uint32_t, void*) {
     return new CThing;
 }
 
+VMetaClass* gRecordMeta = nullptr;
+
+struct DBLevel {
+    uint32_t reserved;
+    int32_t objectId;
+    VObject* database;
+};
+struct RecordData {
+    double offset;
+    int32_t station;
+};
+
+class CRecord final : public VRtti {
+public:
+    CRecord() {
+        db_.objectId = INT32_MIN;
+        TySetNull(vtDist, &data_.offset);
+        data_.station = INT32_MIN;
+    }
+    bool Copy(VObject*) override { return false; }
+    void Destroy() override { delete this; }
+    VMetaClass* GetMetaClass() override { return gRecordMeta; }
+    bool Persist(VPersistStream*) override { return false; }
+    bool GetProp(uint32_t, uint16_t, uint32_t, uint32_t, void*) override { return false; }
+    bool SetProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return false; }
+    bool ValidateProp(uint32_t, uint16_t, uint32_t, uint32_t, const void*) override { return true; }
+    void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
+    int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
+    void* GetDataBlock(uint32_t classId) override {
+        if (classId == kRecordClass) return &data_;
+        return classId == 0x4401 ? &db_ : nullptr;
+    }
+
+private:
+    DBLevel db_ = {};
+    RecordData data_ = {};
+};
+
+VObject* MakeRecord(uint32_t, void*) {
+    return new CRecord;
+}
+
 const PropDescriptor kDistance = {
     "Distance", kLabelDistance, vtDist, pfCustomValidate, uint16_t(offsetof(ThingData, distance)), 0};
 const PropDescriptor kName = {"Name", kLabelName, vtString, 0, uint16_t(offsetof(ThingData, name)), 0};
@@ -88,6 +130,13 @@ const PropDescriptor kCode = {"Code", kLabelCode, vtInt, pfCustomGet | pfCustomS
 const PropDescriptor* const kThingProps[] = {&kDistance, &kName,    &kMount,   &kActive,
                                              &kSerial,   &kPartner, &kHeights, &kCode};
 
+const PropDescriptor kOffset = {"Offset", kLabelOffset, vtDist, 0, uint16_t(offsetof(RecordData, offset)), 0};
+const PropDescriptor kStation = {
+    "Station", kLabelStation, kRecordClass, pfClassId, uint16_t(offsetof(RecordData, station)), 0};
+const PropDescriptor* const kRecordProps[] = {&kOffset, &kStation};
+ClassDescriptor gRecord = {kRecordClass, 0, 0x4401, 0, "VSurveyRecord", kDescRecord, 0, MakeRecord,
+                           kRecordProps, 2};
+
 ClassDescriptor gThing = {kThingClass, 0, 0x0102,    0,           "VSurveyThing",
                           kDescThing,  0, MakeThing, kThingProps, 8};
 
@@ -96,7 +145,7 @@ const EnumDescriptor gMount = {kMountEnum, "SurveyMount", kDescMount, "smTripod|
                                0};
 
 EnumRegNode gEnumNodes[] = {{nullptr, &gMount}};
-ClassRegNode gClassNodes[] = {{nullptr, &gThingMeta, &gThing}};
+ClassRegNode gClassNodes[] = {{nullptr, &gThingMeta, &gThing}, {nullptr, &gRecordMeta, &gRecord}};
 SvrClassServerTable gServer(0, gEnumNodes, gClassNodes);
 
 } // namespace

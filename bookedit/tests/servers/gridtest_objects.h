@@ -8,6 +8,15 @@ namespace gridtest {
 
 constexpr uint32_t kThingClass = 0x7E00BE01;
 constexpr uint32_t kMountEnum = 0x7E00BE02;
+// A stored record (a kind of the database object, 0x4401): its object id at offset 4 and its
+// database at offset 8 of the database level's block.
+constexpr uint32_t kRecordClass = 0x7E00BE03;
+
+// Property indexes of kRecordClass.
+enum RecordProperty : uint16_t {
+    rpOffset = 0,  // DIST
+    rpStation = 1, // the object id of another record (class-id valued)
+};
 
 // Property indexes of kThingClass.
 enum ThingProperty : uint16_t {
@@ -30,6 +39,9 @@ constexpr uint16_t kLabelSerial = 104;
 constexpr uint16_t kLabelPartner = 105;
 constexpr uint16_t kLabelHeights = 106;
 constexpr uint16_t kLabelCode = 107;
+constexpr uint16_t kLabelOffset = 108;
+constexpr uint16_t kLabelStation = 109;
+constexpr uint16_t kDescRecord = 112;
 constexpr uint16_t kDescThing = 110;
 constexpr uint16_t kDescMount = 111;
 constexpr uint16_t kValueTripod = 120;
