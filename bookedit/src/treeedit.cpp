@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "baselib/association.h"
+#include "baselib/linklist.h"
 #include "dbstore/dbstore.h"
 #include "celleditors.h"
 #include "cellmechanic.h"
@@ -178,13 +179,57 @@ void STreeEdit::ExpandEveryRow() {
         Expand(row);
 }
 
-void STreeEdit::SelectionChanged() {}
+void STreeEdit::SelectionChanged() {
+    VLinkList* selection = GetSelectionSet();
+    if (!selection) return;
+    selection->RemoveAll();
+    if (GetStyle() & TKS_MULTISELECT) {
+        for (int row = 0; row < GetRowCount(); ++row)
+            if (IsSelected(row))
+                if (ItemDescr* binding = GetRowBinding(row)) selection->AddTail(&binding);
+    } else if (ItemDescr* binding = GetRowBinding(int(SendMessage(TKM_GETSELECTEDROW)))) {
+        selection->AddTail(&binding);
+    }
+    noticeFlag_ = false;
+    SvrCallHookChain(hmSelect, selection);
+    noticeFlag_ = true;
+}
 
 bool STreeEdit::ValidationFailed(VRtti*, uint32_t, uint16_t, uint32_t, const void*) {
     return true;
 }
 
-void STreeEdit::OnSelectNotice(VLinkList*) {}
+void STreeEdit::OnSelectNotice(VLinkList* selection) {
+    if (!selection || selection != GetSelectionSet() || !noticeFlag_) return;
+    if (GetStyle() & TKS_MULTISELECT)
+        SelectAllMatches(selection);
+    else
+        SelectFirstMatch(selection);
+}
+
+bool STreeEdit::RowMatchesSet(int row, VLinkList* selection) {
+    for (XebListNode* node = selection->GetHead(); node; node = node->next) {
+        ItemDescr* binding = XebNodePointer<ItemDescr>(node);
+        if (binding && MatchRowBinding(row, binding->Kind, binding->ObjectId)) return true;
+    }
+    return false;
+}
+
+void STreeEdit::SelectFirstMatch(VLinkList* selection) {
+    if (!selection) return;
+    SendMessage(TKM_SETSELECTEDROW, WPARAM(-1), 0);
+    for (int row = 0; row < GetRowCount(); ++row)
+        if (RowMatchesSet(row, selection)) {
+            SetCurrentCell(row, currentColumn_);
+            return;
+        }
+}
+
+void STreeEdit::SelectAllMatches(VLinkList* selection) {
+    if (!selection) return;
+    for (int row = 0; row < GetRowCount(); ++row)
+        if (RowMatchesSet(row, selection)) SendMessage(TKM_SELECTROW, 1, LPARAM(row));
+}
 
 VDB* STreeEdit::GetDatabase() {
     return nullptr;

@@ -106,6 +106,12 @@ int GridTest::AddDatabaseRow(int level, int32_t id, std::vector<CellDescr> cells
 
 int GridTest::BindRow(int level, uint32_t kind, uint32_t objectId, std::vector<CellDescr> cells,
                       const char* label) {
+    return BindRowIn(grid, level, kind, objectId, std::move(cells), label);
+}
+
+int GridTest::BindRowIn(TestGrid* target, int level, uint32_t kind, uint32_t objectId,
+                        std::vector<CellDescr> cells, const char* label) {
+    TestGrid* grid = target;
     int row = int(grid->SendMessage(TKM_ADDROW, 0, reinterpret_cast<LPARAM>(label)));
     if (level) grid->SendMessage(TKM_SETLEVEL, WPARAM(row), level);
     cellLists.emplace_back(new std::vector<CellDescr>(std::move(cells)));

@@ -25,12 +25,14 @@ public:
     VFmtParse* GetUnitSettings() override { return units_; }
     VUndoList* GetUndoList() override { return undo_; }
     VDB* GetDatabase() override { return database_; }
+    VLinkList* GetSelectionSet() override { return selection_; }
     bool ValidationFailed(VRtti* target, uint32_t classId, uint16_t index, uint32_t element,
                           const void* value) override;
 
     VFmtParse* units_ = nullptr;
     VUndoList* undo_ = nullptr;
     VDB* database_ = nullptr;
+    VLinkList* selection_ = nullptr;
     int validationFailures = 0;
     bool keepEditorOnFailure = true;
 };
@@ -68,6 +70,8 @@ protected:
     void Pump();
 
     int BindRow(int level, uint32_t kind, uint32_t objectId, std::vector<CellDescr> cells, const char* label);
+    int BindRowIn(TestGrid* target, int level, uint32_t kind, uint32_t objectId, std::vector<CellDescr> cells,
+                  const char* label);
 
     std::unique_ptr<GridHost> host;
     TestGrid* grid = nullptr;

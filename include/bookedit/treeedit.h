@@ -67,7 +67,14 @@ public:
     // A typed value was refused: true keeps the editor open, false closes it.
     virtual bool ValidationFailed(VRtti* target, uint32_t classId, uint16_t index, uint32_t element,
                                   const void* value);
+    // A selection set is a list of row bindings (ItemDescr pointers) that grids showing the
+    // same objects share: a grid that changes its selection puts its selected rows' bindings in
+    // the set and sends hook message 1536 with it; the other grids select the matching rows.
     virtual void OnSelectNotice(VLinkList* selection);
+    // Deselects every row and makes the first row matching a binding of the set current.
+    virtual void SelectFirstMatch(VLinkList* selection);
+    // Selects every row that matches a binding of the set.
+    virtual void SelectAllMatches(VLinkList* selection);
     virtual VDB* GetDatabase();
     virtual VFmtParse* GetUnitSettings() = 0;
     virtual VObject* GetTransformation();
@@ -136,6 +143,7 @@ private:
     int NextShownRow(int row) const;
     void MoveByCode(UINT code);
     void SetCellColours(int row, int column, COLORREF background, COLORREF text);
+    bool RowMatchesSet(int row, VLinkList* selection);
     bool EnsureCurrentRow();
     void OpenEditor(CellMechanic& mechanic, const RECT& cell, int prefixWidth);
 
@@ -146,5 +154,6 @@ private:
     std::unique_ptr<CellMechanic> currentMechanic_;
     std::unique_ptr<TreeEditEditor> editor_;
     HFONT editingFont_ = nullptr;
+    bool noticeFlag_ = true; // false while this grid sends its own selection notice
     static const TResponse Responses[];
 };
