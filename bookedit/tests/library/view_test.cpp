@@ -1,0 +1,307 @@
+// The editor library as the main program meets it: the view class from the program folder's
+// list, its answers without a page, the tabs of a project's field books with their notices,
+// page switching by call and by mouse, the window's layout when resized, the column layout in
+// the profile, and the settings dialog that changes nothing.
+#include "projectfixture.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <thread>
+
+#include "apptools/undolist.h"
+#include "treekit/treekit.h"
+
+namespace {
+
+HWND TabStrip(HWND window) {
+    return GetDlgItem(window, 121);
+}
+
+std::vector<std::string> TabTexts(HWND tabs) {
+    std::vector<std::string> texts;
+    int count = int(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The visible page trees of the window (control 120).
+std::vector<HWND> ShownPages(HWND window) {
+    std::vector<HWND> shown;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgCtrlID(child) == 120 && (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE))
+            shown.push_back(child);
+    return shown;
+}
+
+RECT RectIn(HWND child, HWND parent) {
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+class View : public ProjectTest {};
+
+// What every page operation answers when there is no page.
+void ExpectNoPageAnswers(VBookeditWin* view, const char* when) {
+    EXPECT_EQ(view->GetCurrentPage(), -1) << when;
+    EXPECT_EQ(view->GetPageCount(), 0) << when;
+    EXPECT_FALSE(view->HasRecords()) << when;
+    char text[kUndoTextSize];
+    memset(text, 'x', sizeof text);
+    EXPECT_FALSE(view->GetUndoText(text)) << when;
+    EXPECT_STREQ(text, "") << when;
+    EXPECT_EQ(view->Cut(), -1) << when;
+    EXPECT_EQ(view->CopyCell(), -1) << when;
+    EXPECT_EQ(view->Paste(), -1) << when;
+    EXPECT_EQ(view->CanCut(), 0) << when;
+    EXPECT_EQ(view->CanCopy(), 0) << when;
+    EXPECT_EQ(view->CanPaste(), 0) << when;
+    EXPECT_EQ(view->CanDelete(), 0) << when;
+    EXPECT_EQ(view->ExpandLevel(), -1) << when;
+    EXPECT_EQ(view->ExpandBranch(), -1) << when;
+    EXPECT_EQ(view->ExpandAll(), -1) << when;
+    EXPECT_EQ(view->CollapseBranch(), -1) << when;
+    EXPECT_EQ(view->CollapseAll(), -1) << when;
+    EXPECT_EQ(view->ShowContextMenu(), -1) << when;
+    EXPECT_EQ(view->GetTitle(), nullptr) << when;
+    EXPECT_EQ(view->ReloadCurrentPage(nullptr), 0) << when;
+    EXPECT_EQ(view->Undo(), 0) << when;
+    EXPECT_FALSE(view->HasUnreducedChanges()) << when;
+    EXPECT_TRUE(view->CanClose()) << when;
+    EXPECT_EQ(view->Reserved9(), 1) << when;
+}
+
+} // namespace
+
+TEST_F(View, TheViewClassComesFromTheProgramFoldersListAsAKindOfView) {
+    VMetaClass* meta = SvrGetMetaClass(ClassIdBookedit::VBookeditWin);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_TRUE(meta->IsKindOf(ClassId::VView));
+    EXPECT_STREQ(meta->GetName(), "VBookeditWin");
+    EXPECT_EQ(meta->GetBase(), SvrGetMetaClass(ClassId::VView));
+    EXPECT_NE(GetModuleHandleA("bookedit.dll"), nullptr);
+}
+
+TEST_F(View, WithoutAWindowOrWithoutFieldBooksThereIsNoPage) {
+    MakeProject({});
+    VBookeditWin* early = NewView();
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->Impl(), early);
+    ExpectNoPageAnswers(early, "before CreateWindow");
+    early->Destroy();
+
+    HWND window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TabTexts(TabStrip(window)).size(), 0u);
+    ExpectNoPageAnswers(view, "without field books");
+    EXPECT_TRUE(notices->values.empty());
+    EXPECT_EQ(view->SetCurrentPage(0), 0);
+    EXPECT_EQ(view->AddFieldBookPage("Nowhere"), 0);
+}
+
+TEST_F(View, CopyTakesOnlyAnotherEditorView) {
+    MakeProject({"North"});
+    OpenWindow();
+    VObject* list = SvrCreateObject(ClassId::VUndoList, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(view->Copy(list));
+    EXPECT_EQ(view->GetPageCount(), 1);
+    SvrDeleteObject(list);
+
+    VBookeditWin* copy = NewView();
+    ASSERT_TRUE(copy->Copy(view));
+    EXPECT_EQ(copy->GetPageCount(), 1);
+    EXPECT_STREQ(copy->GetTitle(), "North");
+    copy->Destroy(); // the copy took the window over and deleted it
+    view->Destroy();
+    view = nullptr;
+}
+
+TEST_F(View, AProjectsFieldBooksBecomeTabsInListOrder) {
+    MakeProject({"North", "south", "East"});
+    HWND window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    HWND tabs = TabStrip(window);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(testkit::ClassName(tabs), "SysTabControl32");
+    EXPECT_EQ(TabTexts(tabs), (std::vector<std::string>{"North", "south", "East"}));
+    EXPECT_EQ(notices->values, std::vector<uintptr_t>{0});
+    EXPECT_EQ(view->GetPageCount(), 3);
+    EXPECT_EQ(view->GetCurrentPage(), 0);
+    EXPECT_STREQ(view->GetTitle(), "North");
+    EXPECT_EQ(ShownPages(window).size(), 1u);
+    EXPECT_FALSE(view->HasRecords());
+    EXPECT_EQ(view->ExpandLevel(), 0); // no selected row
+    EXPECT_EQ(view->ExpandAll(), 0);   // no rows
+    char text[kUndoTextSize];
+    EXPECT_FALSE(view->GetUndoText(text));
+    EXPECT_STREQ(text, "");
+
+    // Out of range, below 0 too: nothing changes and the tab count is answered.
+    for (int index : {3, -1}) {
+        EXPECT_EQ(view->SetCurrentPage(index), 3) << index;
+        EXPECT_EQ(view->RemovePage(index), 3) << index;
+        EXPECT_EQ(view->SetPageTitle(index, "X"), 3) << index;
+    }
+    EXPECT_EQ(view->GetCurrentPage(), 0);
+    EXPECT_EQ(TabTexts(tabs), (std::vector<std::string>{"North", "south", "East"}));
+    EXPECT_EQ(notices->values.size(), 1u);
+
+    EXPECT_EQ(view->SetCurrentPage(2), 3);
+    EXPECT_STREQ(view->GetTitle(), "East");
+    EXPECT_EQ(notices->values, (std::vector<uintptr_t>{0, 0}));
+
+    EXPECT_EQ(view->AddFieldBookPage("SOUTH"), 4);
+    EXPECT_EQ(TabTexts(tabs), (std::vector<std::string>{"North", "south", "East", "south"}));
+    EXPECT_EQ(view->GetCurrentPage(), 3);
+    EXPECT_EQ(notices->values, (std::vector<uintptr_t>{0, 0, 0}));
+    EXPECT_EQ(ShownPages(window).size(), 1u);
+
+    EXPECT_EQ(view->SetPageTitle(1, "South (2)"), 1);
+    EXPECT_EQ(TabTexts(tabs)[1], "South (2)");
+    EXPECT_EQ(view->RemovePage(3), 3);
+    EXPECT_EQ(view->GetPageCount(), 3);
+    EXPECT_EQ(ShownPages(window).size(), 1u);
+}
+
+TEST_F(View, AClickOnATabShowsItsPageAndAnnouncesIt) {
+    MakeProject({"North", "south", "East"});
+    HWND window = OpenWindow();
+    host->Show(SW_SHOWNOACTIVATE);
+    Pump();
+    HWND tabs = TabStrip(window);
+    RECT item = {};
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)));
+    LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    notices->values.clear();
+    SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(view->GetCurrentPage(), 1);
+    EXPECT_STREQ(view->GetTitle(), "south");
+    EXPECT_EQ(notices->values, std::vector<uintptr_t>{0});
+    std::vector<HWND> shown = ShownPages(window);
+    ASSERT_EQ(shown.size(), 1u);
+    testkit::SaveScreenshot(nullptr, "bookedit_window_tabs");
+}
+
+TEST_F(View, AResizeKeepsTheStripThirtyPixelsHighWithThePageBelow) {
+    MakeProject({"North", "south"});
+    HWND window = OpenWindow();
+    MoveWindow(window, 0, 0, 500, 300, TRUE);
+    Pump();
+    RECT strip = RectIn(TabStrip(window), window);
+    EXPECT_EQ(strip.left, 0);
+    EXPECT_EQ(strip.top, 0);
+    EXPECT_EQ(strip.right, 500);
+    EXPECT_EQ(strip.bottom, 30);
+    std::vector<HWND> shown = ShownPages(window);
+    ASSERT_EQ(shown.size(), 1u);
+    RECT page = RectIn(shown[0], window);
+    EXPECT_EQ(page.left, 0);
+    EXPECT_EQ(page.top, 30);
+    EXPECT_EQ(page.right, 500);
+    EXPECT_EQ(page.bottom, 300);
+}
+
+TEST_F(View, TheColumnLayoutGoesToTheProfileAndComesBack) {
+    MakeProject({"North"});
+    HWND window = OpenWindow();
+    EXPECT_EQ(view->SaveLayout(profile.c_str(), "Columns"), 1);
+    char text[1001] = {};
+    GetPrivateProfileStringA("FieldBookEdit", "Columns", "", text, sizeof text, profile.c_str());
+    EXPECT_STREQ(text, "75,100,25,100,100,100,-1");
+
+    HWND tree = ShownPages(window).at(0);
+    std::vector<TreeKitColumn> columns(7);
+    SendMessageA(tree, TKM_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(columns.data()));
+    EXPECT_EQ(columns[0].cellAlignment, 2);
+    EXPECT_EQ(columns[0].headingAlignment, 1);
+    EXPECT_EQ(columns[1].flags, 2);
+    EXPECT_STREQ(columns[0].title, "Reduced Point ID");
+    EXPECT_STREQ(columns[6].title, "Feature Code");
+    columns[2].width = 60;
+    columns[4].width = 140;
+    for (TreeKitColumn& column : columns)
+        column.title = nullptr;
+    SendMessageA(tree, TKM_SETCOLUMNS, 7, reinterpret_cast<LPARAM>(columns.data()));
+    EXPECT_EQ(view->SaveLayout(profile.c_str(), "Columns"), 1);
+    GetPrivateProfileStringA("FieldBookEdit", "Columns", "", text, sizeof text, profile.c_str());
+    EXPECT_STREQ(text, "75,100,60,100,140,100,-1");
+
+    WritePrivateProfileStringA("FieldBookEdit", "Columns", "75,100,25,100,100,100,-1", profile.c_str());
+    EXPECT_EQ(view->LoadLayout(profile.c_str(), "Before"), 0); // missing: nothing changes
+    SendMessageA(tree, TKM_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(columns.data()));
+    EXPECT_EQ(columns[2].width, 60);
+    WritePrivateProfileStringA("FieldBookEdit", "Empty", "", profile.c_str());
+    EXPECT_EQ(view->LoadLayout(profile.c_str(), "Empty"), 0);
+    SendMessageA(tree, TKM_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(columns.data()));
+    EXPECT_EQ(columns[4].width, 140);
+    EXPECT_EQ(view->LoadLayout(profile.c_str(), "Columns"), 7);
+    SendMessageA(tree, TKM_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(columns.data()));
+    EXPECT_EQ(columns[2].width, 25);
+    EXPECT_EQ(columns[4].width, 140 - 40);
+
+    WritePrivateProfileStringA("FieldBookEdit", "Short", "90,110", profile.c_str());
+    EXPECT_EQ(view->LoadLayout(profile.c_str(), "Short"), 2);
+    SendMessageA(tree, TKM_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(columns.data()));
+    EXPECT_EQ(columns[0].width, 90);
+    EXPECT_EQ(columns[1].width, 110);
+    EXPECT_EQ(columns[2].width, 25); // the rest keep their widths
+}
+
+namespace {
+
+// Counts property writes while it is registered.
+class WriteCounter final : public VServerHook {
+public:
+    WriteCounter() { SvrAddHook(this, hmPropSet); }
+    ~WriteCounter() { SvrRemoveHook(this, hmPropSet); }
+    void OnMessage(uint32_t, void*) override { ++writes; }
+    int writes = 0;
+};
+
+// From its own thread: waits for the dialog, ticks every check box, types into the edits and
+// clicks the button.
+void DriveSettingsDialog(int button, std::atomic<bool>& done) {
+    HWND dialog = testkit::WaitForTopWindow("Field Book Settings", 10000);
+    if (dialog) {
+        for (int id : {201, 203, 204, 207, 208, 211})
+            SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+        SetWindowTextA(GetDlgItem(dialog, 205), "0.0012");
+        SetWindowTextA(GetDlgItem(dialog, 206), "0.0034");
+        if (button == IDOK) testkit::SaveScreenshot(dialog, "bookedit_settings");
+        PostMessageA(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+    }
+    done = dialog != nullptr;
+}
+
+} // namespace
+
+TEST_F(View, TheSettingsDialogClosedWithOkOrCancelChangesNothing) {
+    MakeProject({"North"});
+    OpenWindow();
+    WritePrivateProfileStringA("Preferences", "Kept", "1", profile.c_str());
+    std::string before = testkit::ReadFileBytes(profile);
+    for (int button : {IDOK, IDCANCEL}) {
+        WriteCounter counter;
+        std::atomic<bool> driven{false};
+        std::thread driver(DriveSettingsDialog, button, std::ref(driven));
+        view->ShowSettingsDialog(host->GetHandle());
+        driver.join();
+        EXPECT_TRUE(driven) << button;
+        EXPECT_EQ(counter.writes, 0) << button;
+        EXPECT_EQ(testkit::ReadFileBytes(profile), before) << button;
+        EXPECT_EQ(view->GetPageCount(), 1);
+    }
+}
