@@ -10,6 +10,10 @@
 #include <thread>
 
 #include "apptools/undolist.h"
+#include "dbstore/dbstore.h"
+#include "objserver/fmtparse.h"
+#include "recschema/fieldbook.h"
+#include "recschema/project.h"
 #include "treekit/treekit.h"
 
 namespace {
@@ -304,4 +308,78 @@ TEST_F(View, TheSettingsDialogClosedWithOkOrCancelChangesNothing) {
         EXPECT_EQ(testkit::ReadFileBytes(profile), before) << button;
         EXPECT_EQ(view->GetPageCount(), 1);
     }
+}
+
+TEST_F(View, PagesAreTreeGridsWithTheEditorsColumnsAndStyles) {
+    MakeProject({"North", "south"});
+    HWND window = OpenWindow();
+    HWND tree = ShownPages(window).at(0);
+    EXPECT_EQ(testkit::ClassName(tree), "SoftelTreeControl32");
+    LONG style = GetWindowLongA(tree, GWL_STYLE);
+    for (LONG bit :
+         {LONG(WS_CLIPCHILDREN), LONG(WS_BORDER), LONG(WS_VSCROLL), LONG(WS_HSCROLL), LONG(TKS_GRIDLINES)})
+        EXPECT_EQ(style & bit, bit) << std::hex << bit;
+    EXPECT_EQ(SendMessageA(tree, TKM_COLUMNCOUNT, 0, 0), 7);
+    std::vector<TreeKitColumn> columns(7);
+    SendMessageA(tree, TKM_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(columns.data()));
+    const struct {
+        int width, cell, heading, flags;
+        const char* title;
+    } expected[7] = {
+        {75, 2, 1, 0, "Reduced Point ID"},
+        {100, 0, 1, 2, "Record type"},
+        {25, 1, 1, 2, "DC"},
+        {100, 0, 1, 2, ""},
+        {100, 0, 1, 2, ""},
+        {100, 0, 1, 2, ""},
+        {-1, 0, 1, 2, "Feature Code"},
+    };
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(columns[i].width, expected[i].width) << i;
+        EXPECT_EQ(columns[i].cellAlignment, expected[i].cell) << i;
+        EXPECT_EQ(columns[i].headingAlignment, expected[i].heading) << i;
+        EXPECT_EQ(columns[i].flags, expected[i].flags) << i;
+        EXPECT_STREQ(columns[i].title ? columns[i].title : "", expected[i].title) << i;
+    }
+}
+
+TEST_F(View, TheEditorShowsBoolValuesAsYAndN) {
+    MakeProject({"North"});
+    OpenWindow();
+    VFmtParseAll* units = nullptr;
+    ASSERT_TRUE(SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ppFPAll, &units));
+    VFmtParse* bools = units->GetFormatter(vtBool);
+    ASSERT_NE(bools, nullptr);
+    for (auto [index, text] : {std::pair<uint16_t, const char*>{FmtProp::BoolTrueName, "Y+Yes"},
+                               std::pair<uint16_t, const char*>{FmtProp::BoolFalseName, "N+No"}}) {
+        VString* name = nullptr;
+        ASSERT_TRUE(SvrGetPropValue(bools, ClassId::VFPBool, index, &name));
+        EXPECT_STREQ(name->GetText(), text);
+        name->Release();
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(units->Parse(vtBool, "Yes", &value));
+    EXPECT_EQ(value, 1);
+}
+
+TEST_F(View, ReloadedPagesHaveUnreducedChangesUntilTheReductionIsDone) {
+    MakeProject({"North", "south"});
+    OpenWindow();
+    EXPECT_FALSE(view->HasUnreducedChanges());
+    EXPECT_EQ(view->ReloadAllPages(nullptr), 2);
+    EXPECT_FALSE(view->HasUnreducedChanges()); // no field book is selected for reduction
+    VObject* list = database->GetContainer(fieldBookListId, 0);
+    int32_t first = static_cast<VDBContainerBase*>(static_cast<VRtti*>(list))->FirstId();
+    database->ReleaseContainer(list);
+    VObject* book = database->GetObject(first, 0);
+    int32_t selected = 1;
+    ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, fbSelected, &selected));
+    database->ReleaseObject(book);
+    EXPECT_TRUE(view->HasUnreducedChanges());
+    SvrCallHookChain(hmReducedChanged, nullptr);
+    EXPECT_FALSE(view->HasUnreducedChanges());
+    EXPECT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    EXPECT_TRUE(view->HasUnreducedChanges());
+    EXPECT_EQ(view->BeginUpdate(), 2);
+    EXPECT_EQ(view->EndUpdate(), 2);
 }
