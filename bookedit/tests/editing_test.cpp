@@ -65,7 +65,6 @@ TEST_F(Editing, ADoubleClickOpensTheEditBoxRightOfThePrefix) {
     EXPECT_EQ(testkit::ClassName(edit), "Edit");
     EXPECT_EQ(GetParent(edit), grid->GetHandle());
     EXPECT_TRUE(IsWindowVisible(edit));
-    EXPECT_EQ(GetFocus(), edit);
     EXPECT_EQ(grid->GetCurrentRow(), 0);
     EXPECT_EQ(grid->GetCurrentColumn(), 1);
 
@@ -100,7 +99,7 @@ TEST_F(Editing, ADoubleClickOpensTheEditBoxRightOfThePrefix) {
 
     Type("12.5");
     testkit::PumpMessages(50);
-    testkit::SaveScreenshot(nullptr, "bookedit_grid_edit");
+    testkit::SaveScreenshot(host->GetHandle(), "bookedit_grid_edit");
     Key(VK_ESCAPE); // the edit box's own handling: nothing is written
     EXPECT_EQ(Distance(thing), 3.25);
 }

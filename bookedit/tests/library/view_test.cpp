@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "apptools/printer.h"
 #include "apptools/undolist.h"
 #include "dbstore/dbstore.h"
 #include "objserver/fmtparse.h"
@@ -196,7 +197,7 @@ TEST_F(View, AClickOnATabShowsItsPageAndAnnouncesIt) {
     EXPECT_EQ(notices->values, std::vector<uintptr_t>{0});
     std::vector<HWND> shown = ShownPages(window);
     ASSERT_EQ(shown.size(), 1u);
-    testkit::SaveScreenshot(nullptr, "bookedit_window_tabs");
+    testkit::SaveScreenshot(host->GetHandle(), "bookedit_window_tabs");
 }
 
 TEST_F(View, AResizeKeepsTheStripThirtyPixelsHighWithThePageBelow) {
@@ -382,4 +383,74 @@ TEST_F(View, ReloadedPagesHaveUnreducedChangesUntilTheReductionIsDone) {
     EXPECT_TRUE(view->HasUnreducedChanges());
     EXPECT_EQ(view->BeginUpdate(), 2);
     EXPECT_EQ(view->EndUpdate(), 2);
+}
+
+namespace {
+
+// A printer that records what the view asks of it.
+class RecordingPrinter final : public VPrinter {
+public:
+    bool Copy(VObject*) override { return false; }
+    void Destroy() override {}
+    VMetaClass* GetMetaClass() override { return nullptr; }
+    void SetDocName(const char*) override {}
+    int NextPage(RECT* body) override {
+        ++pages;
+        if (body) *body = RECT{10, 20, 300, 400};
+        return 1;
+    }
+    HDC GetDC() override { return nullptr; }
+    int AddView(VView*) override { return 0; }
+    int Print(HWND) override { return 0; }
+    int Setup(HWND) override { return 0; }
+    void Reset() override {}
+    void EndPrint(char subPageLetter) override { ends.push_back(subPageLetter); }
+    VObject* Impl() override { return this; }
+
+    int pages = 0;
+    std::vector<char> ends;
+};
+
+} // namespace
+
+TEST_F(View, ThePrinterGivenToBeginPrintServesThePageCallbacks) {
+    MakeProject({"North"});
+    OpenWindow();
+    RECT area = {};
+    EXPECT_FALSE(view->PrintPage(&area)); // no printer kept yet
+    RecordingPrinter printer;
+    RECT start = {0, 0, 100, 100};
+    view->BeginPrint(&printer, &start);
+    EXPECT_TRUE(view->PrintPage(&area));
+    EXPECT_EQ(area.top, 20);
+    view->EndPrint('a');
+    view->EndPrint(0);
+    EXPECT_EQ(printer.pages, 1);
+    EXPECT_EQ(printer.ends, (std::vector<char>{'a', 0}));
+}
+
+TEST_F(View, ExpandAndCollapseActOnTheSelectedRowOfThePage) {
+    MakeProject({"North"});
+    HWND window = OpenWindow();
+    HWND tree = ShownPages(window).at(0);
+    const int levels[] = {0, 1, 2, 1, 0, 1};
+    for (int level : levels) {
+        int row = int(SendMessageA(tree, TKM_ADDROW, 0, reinterpret_cast<LPARAM>("row")));
+        SendMessageA(tree, TKM_SETLEVEL, row, level);
+    }
+    EXPECT_TRUE(view->HasRecords());
+    EXPECT_EQ(view->ExpandLevel(), 0); // nothing selected
+    SendMessageA(tree, TKM_SETSELECTEDROW, 0, 0);
+    EXPECT_EQ(view->CollapseBranch(), 1);
+    EXPECT_FALSE(SendMessageA(tree, TKM_ISSHOWN, 1, 0));
+    EXPECT_EQ(view->ExpandLevel(), 1);
+    EXPECT_TRUE(SendMessageA(tree, TKM_ISSHOWN, 1, 0));
+    EXPECT_EQ(view->CollapseAll(), 6);
+    EXPECT_FALSE(SendMessageA(tree, TKM_ISEXPANDED, 1, 0));
+    EXPECT_FALSE(SendMessageA(tree, TKM_ISSHOWN, 5, 0));
+    EXPECT_EQ(view->ExpandBranch(), 1);
+    EXPECT_TRUE(SendMessageA(tree, TKM_ISSHOWN, 2, 0)); // every level below row 0
+    EXPECT_FALSE(SendMessageA(tree, TKM_ISSHOWN, 5, 0));
+    EXPECT_EQ(view->ExpandAll(), 6);
+    EXPECT_TRUE(SendMessageA(tree, TKM_ISSHOWN, 5, 0));
 }
