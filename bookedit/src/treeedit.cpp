@@ -26,7 +26,7 @@ constexpr uint32_t kHookMessages[4] = {hmPropSet, hmUnitSettingsChanged, hmTrans
 class STreeEdit::Hook final : public VServerHook {
 public:
     Hook(STreeEdit& grid, uint32_t message) : grid_(grid), message_(message) {}
-    void OnMessage(uint32_t message, void* data) override {
+    void OnMessage(uint32_t, void* data) override {
         switch (message_) {
         case hmPropSet:
             grid_.OnPropSet(data);
@@ -39,7 +39,6 @@ public:
             grid_.OnSelectNotice(static_cast<VLinkList*>(data));
             break;
         }
-        (void)message;
     }
 
 private:

@@ -205,8 +205,6 @@ void STreeEdit::EvKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void STreeEdit::EvChar(UINT key, UINT repeat, UINT flags) {
-    (void)repeat;
-    (void)flags;
     if (currentRow_ < 0 && !EnsureCurrentRow()) return; // no rows: the character is dropped
     if (key == '\t' || key == '\r') return;
     if (key == '*')
@@ -218,8 +216,6 @@ void STreeEdit::EvChar(UINT key, UINT repeat, UINT flags) {
     else if (key >= 0x20 && key <= 0x7E)
         BeginEdit();
     if (HWND editor = GetEditorWindow()) {
-        const MSG* current = nullptr;
-        (void)current;
         ::SendMessageA(editor, WM_CHAR, key, MAKELPARAM(repeat, flags));
     } else {
         DefaultProcessing();

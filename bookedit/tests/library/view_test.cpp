@@ -285,9 +285,12 @@ void DriveSettingsDialog(int button, std::atomic<bool>& done) {
             SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
         SetWindowTextA(GetDlgItem(dialog, 205), "0.0012");
         SetWindowTextA(GetDlgItem(dialog, 206), "0.0034");
-        if (button == IDOK) testkit::SaveScreenshot(dialog, "bookedit_settings");
-        PostMessageA(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+        for (int id : {201, 203, 204, 207, 208, 211})
+            if (IsDlgButtonChecked(dialog, id) != BST_CHECKED) dialog = nullptr;
+        if (dialog && button == IDOK) testkit::SaveScreenshot(dialog, "bookedit_settings");
     }
+    if (HWND shown = testkit::WaitForTopWindow("Field Book Settings", 0))
+        PostMessageA(GetDlgItem(shown, button), BM_CLICK, 0, 0);
     done = dialog != nullptr;
 }
 
@@ -304,7 +307,8 @@ TEST_F(View, TheSettingsDialogClosedWithOkOrCancelChangesNothing) {
         std::thread driver(DriveSettingsDialog, button, std::ref(driven));
         view->ShowSettingsDialog(host->GetHandle());
         driver.join();
-        EXPECT_TRUE(driven) << button;
+        EXPECT_TRUE(driven) << button; // the dialog came and every box was ticked
+        EXPECT_EQ(testkit::WaitForTopWindow("Field Book Settings", 0), nullptr) << button;
         EXPECT_EQ(counter.writes, 0) << button;
         EXPECT_EQ(testkit::ReadFileBytes(profile), before) << button;
         EXPECT_EQ(view->GetPageCount(), 1);
@@ -453,4 +457,19 @@ TEST_F(View, ExpandAndCollapseActOnTheSelectedRowOfThePage) {
     EXPECT_FALSE(SendMessageA(tree, TKM_ISSHOWN, 5, 0));
     EXPECT_EQ(view->ExpandAll(), 6);
     EXPECT_TRUE(SendMessageA(tree, TKM_ISSHOWN, 5, 0));
+}
+
+TEST_F(View, ThePageTitleIsTheFieldBooksNameAsItIsNow) {
+    MakeProject({"North"});
+    OpenWindow();
+    EXPECT_STREQ(view->GetTitle(), "North");
+    VObject* list = database->GetContainer(fieldBookListId, 0);
+    int32_t first = static_cast<VDBContainerBase*>(static_cast<VRtti*>(list))->FirstId();
+    database->ReleaseContainer(list);
+    VObject* book = database->GetObject(first, 0);
+    VString* name = SvrCreateStringA("North 2", 0, -1);
+    ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, fbName, &name));
+    name->Release();
+    database->ReleaseObject(book);
+    EXPECT_STREQ(view->GetTitle(), "North 2");
 }
