@@ -64,6 +64,10 @@ TEST_F(Editing, ADoubleClickOpensTheEditBoxRightOfThePrefix) {
     EXPECT_EQ(GetDlgCtrlID(edit), kTreeEditEditId);
     EXPECT_EQ(testkit::ClassName(edit), "Edit");
     EXPECT_EQ(GetParent(edit), grid->GetHandle());
+    LONG style = GetWindowLongA(edit, GWL_STYLE);
+    EXPECT_EQ(style & (WS_CHILD | ES_AUTOHSCROLL),
+              LONG(WS_CHILD | ES_AUTOHSCROLL)); // the edit draws its border
+    EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
     EXPECT_TRUE(IsWindowVisible(edit));
     EXPECT_EQ(grid->GetCurrentRow(), 0);
     EXPECT_EQ(grid->GetCurrentColumn(), 1);
@@ -220,6 +224,18 @@ TEST_F(Editing, EnumerationAndBoolCellsOpenTheListAndDownThenEnterWritesTheNextV
         EXPECT_EQ(testkit::ClassName(list), "ComboBox");
         EXPECT_EQ(ListItems(list), c.items);
         EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
+        RECT cell = {}, dropped = {};
+        cell.left = c.column;
+        ASSERT_TRUE(grid->SendMessage(TKM_GETCELLRECT, 1, reinterpret_cast<LPARAM>(&cell)));
+        // Six cell heights in all, the selection field and the list below it, as far as the
+        // list's whole items allow.
+        SendMessageA(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        RECT field = {};
+        GetWindowRect(list, &field);
+        int total = dropped.bottom - dropped.top + field.bottom - field.top;
+        int item = int(SendMessageA(list, CB_GETITEMHEIGHT, 0, 0));
+        EXPECT_LE(total, 6 * (cell.bottom - cell.top));
+        EXPECT_GT(total, 6 * (cell.bottom - cell.top) - item);
         Key(VK_DOWN);
         EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 1);
         Key(VK_RETURN);

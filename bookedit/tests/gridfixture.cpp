@@ -34,6 +34,11 @@ TestGrid::TestGrid(TWindow* parent, int id, int x, int y, int w, int h) : STreeE
     undo_ = static_cast<VUndoList*>(SvrCreateObject(ClassId::VUndoList, nullptr));
 }
 
+TestGrid::TestGrid(TWindow* parent, int resourceId) : STreeEdit(parent, resourceId) {
+    units_ = static_cast<VFmtParse*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VFmtParseAll, nullptr)));
+    undo_ = static_cast<VUndoList*>(SvrCreateObject(ClassId::VUndoList, nullptr));
+}
+
 TestGrid::~TestGrid() {
     SvrDeleteObject(undo_);
     SvrDeleteObject(units_);

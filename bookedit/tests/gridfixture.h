@@ -21,6 +21,8 @@
 class TestGrid : public STreeEdit {
 public:
     TestGrid(TWindow* parent, int id, int x, int y, int w, int h);
+    // The grid of a dialog template's tree control.
+    TestGrid(TWindow* parent, int resourceId);
     ~TestGrid() override;
     VFmtParse* GetUnitSettings() override { return units_; }
     VUndoList* GetUndoList() override { return undo_; }

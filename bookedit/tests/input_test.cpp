@@ -5,6 +5,7 @@
 #include "gridfixture.h"
 
 #include "testkit.h"
+#include "winlib/dialog.h"
 
 using namespace gridtest;
 
@@ -104,4 +105,17 @@ TEST_F(Input, AGoneGridHearsNoMoreNotices) {
     SvrCallHookChain(hmTransformChanged, nullptr);
     SvrCallHookChain(hmSelect, nullptr);
     EXPECT_EQ(Distance(thing), 5.5);
+}
+
+TEST(GridInADialog, UsesAnEightPixelEditingFont) {
+    TDialog dialog(nullptr, 400);
+    auto* grid = new TestGrid(&dialog, 401);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(grid->GetHandle(), GetDlgItem(dialog.GetHandle(), 401));
+    LOGFONTA font = {};
+    ASSERT_TRUE(GetObjectA(grid->GetEditingFont(), sizeof font, &font));
+    EXPECT_EQ(font.lfHeight, -8);
+    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(SendMessageA(grid->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+    dialog.Destroy();
 }
