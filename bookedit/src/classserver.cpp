@@ -1,0 +1,26 @@
+// The field book editor library as a class server: GetClassServerInfo (flags 11: demand
+// loaded) and the one explicit table of its classes, in the order they are introduced.
+#include "bookeditwin.h"
+#include "objserver/objserver.h"
+
+namespace {
+
+constexpr uint32_t kServerFlags = 11;
+
+VObject* CreateBookeditWin(uint32_t defaultFlag, void* creationRecord) {
+    const VBookeditWin::Ctor* record =
+        defaultFlag ? nullptr : static_cast<const VBookeditWin::Ctor*>(creationRecord);
+    return (new CBookeditWin(record))->Impl();
+}
+
+ClassDescriptor gBookeditWinClass = {
+    ClassIdBookedit::VBookeditWin, 0, ClassId::VView, 0, "VBookeditWin", 0, 0, CreateBookeditWin, nullptr, 0};
+
+ClassRegNode gClassNodes[] = {{nullptr, &gBookeditWinMeta, &gBookeditWinClass}};
+SvrClassServerTable gServer(kServerFlags, gClassNodes);
+
+} // namespace
+
+extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) {
+    return gServer.Fill(info);
+}

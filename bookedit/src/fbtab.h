@@ -1,0 +1,90 @@
+// FBTab: one page of the field book window, a tree grid over the records of one field book.
+// It keeps its own undo list, answers the grid's questions with the project's unit settings,
+// the database and the transformation, and listens to the notices that concern its field
+// book (point synchronisation 1538, property set 5, field book settings 1026, unit settings
+// 1280, reduction finished 1024, formatter settings 11).
+//
+// Suspension: while suspended (BeginUpdate to EndUpdate, and inside the page's own bulk work
+// through SuspendScope) the page ignores property-set notices.
+#pragma once
+
+#include <windows.h>
+
+#include "bookedit/treeedit.h"
+
+class VDB;
+class VProgress;
+class VProject;
+class VServerHook;
+class VString;
+class VTransformSequence;
+class VUndoList;
+
+// The page's control id and its place below the tab strip.
+constexpr int kPageControlId = 120;
+constexpr int kPageTop = 30;
+
+class FBTab : public STreeEdit {
+public:
+    FBTab(TWindow* parent, VProject* project, VTransformSequence* sequence, VDB* database,
+          int32_t fieldBookId, TModule* module);
+    ~FBTab() override;
+
+    void SetupWindow() override;
+
+    VDB* GetDatabase() override { return database_; }
+    VFmtParse* GetUnitSettings() override;
+    VObject* GetTransformation() override;
+    VUndoList* GetUndoList() override { return undo_; }
+
+    int32_t GetFieldBookId() const { return fieldBookId_; }
+    // The field book's name ("" when unnamed); the text stays valid until the next call.
+    const char* GetTitle();
+    // Empties the page and shows the field book's records again.
+    void ReloadPage(VProgress* progress);
+    int Undo();
+    bool GetUndoText(char* out, size_t size);
+    void BeginUpdate() { suspended_ = true; }
+    void EndUpdate() { suspended_ = false; }
+    bool IsSuspended() const { return suspended_; }
+    bool HasUnreducedChanges();
+    bool HasChangedSinceReduction() const { return changedSinceReduction_; }
+    HFONT GetBoldFont() const { return boldFont_; }
+
+    int ExpandLevel();
+    int ExpandBranch();
+    int ExpandAll();
+    int CollapseBranch();
+    int CollapseAll();
+
+    // Sets the suspension for its lifetime and puts back the state it found.
+    class SuspendScope {
+    public:
+        explicit SuspendScope(FBTab& page) : page_(page), was_(page.suspended_) { page.suspended_ = true; }
+        ~SuspendScope() { page_.suspended_ = was_; }
+
+    private:
+        FBTab& page_;
+        bool was_;
+    };
+
+private:
+    class Hook;
+    friend class Hook;
+    void OnHook(uint32_t message, void* data);
+    bool FieldBookSelected();
+    int ExpandSelected(LPARAM mode);
+    int ExpandEvery(LPARAM mode);
+    void DefineColumns();
+
+    VProject* project_;
+    VTransformSequence* sequence_;
+    VDB* database_;
+    int32_t fieldBookId_;
+    VUndoList* undo_ = nullptr;
+    VString* title_ = nullptr;
+    bool changedSinceReduction_ = false; // set by every load and deletion, cleared by hook 1024
+    bool suspended_ = false;
+    HFONT boldFont_ = nullptr;
+    Hook* hooks_[6] = {};
+};

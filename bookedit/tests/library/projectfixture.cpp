@@ -1,0 +1,156 @@
+// The editor library tests' project folders and view hosts.
+#include "projectfixture.h"
+
+#include "dbstore/dbstore.h"
+#include "recschema/fieldbook.h"
+#include "recschema/lists.h"
+#include "recschema/mru.h"
+#include "recschema/project.h"
+
+namespace {
+
+// The program as it starts: every class server of the program folder's list.
+class ProgramServers : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SvrRegisterClient("Tesrun32.osc");
+        ASSERT_NE(SvrGetMetaClass(ClassIdBookedit::VBookeditWin), nullptr);
+    }
+    void TearDown() override { SvrUnregisterClient(); }
+};
+
+::testing::Environment* const gServers = ::testing::AddGlobalTestEnvironment(new ProgramServers);
+
+int32_t ObjectIdOf(VObject* object) {
+    int32_t id = kNullObjectId;
+    if (!object || !SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id))
+        return kNullObjectId;
+    return id;
+}
+
+int32_t NewListId(VDB* database, uint32_t classId, void* record = nullptr) {
+    VObject* list = database->CreateContainer(classId, record);
+    if (!list) return kNullObjectId;
+    int32_t id = ObjectIdOf(list);
+    database->ReleaseObject(list);
+    return id;
+}
+
+} // namespace
+
+NoticeRecorder::NoticeRecorder() {
+    SvrAddHook(this, hmFieldBookChanged);
+}
+
+NoticeRecorder::~NoticeRecorder() {
+    SvrRemoveHook(this, hmFieldBookChanged);
+}
+
+void NoticeRecorder::OnMessage(uint32_t, void* data) {
+    values.push_back(reinterpret_cast<uintptr_t>(data));
+}
+
+ViewHost::ViewHost() : TWindow(static_cast<TWindow*>(nullptr), "Field Book Editor") {
+    Attr.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    Attr.X = 20;
+    Attr.Y = 20;
+    Attr.W = 760;
+    Attr.H = 420;
+}
+
+void ProjectTest::SetUp() {
+    folder.reset(new testkit::TempFolder("bel"));
+    profile = folder->File("Tesrun32.ini");
+    ASSERT_TRUE(testkit::WriteFileBytes(profile, ""));
+    notices.reset(new NoticeRecorder);
+    host.reset(new ViewHost);
+    ASSERT_TRUE(host->Create());
+}
+
+void ProjectTest::TearDown() {
+    if (view) view->Destroy();
+    view = nullptr;
+    host.reset();
+    notices.reset();
+    if (project) database->ReleaseContainer(reinterpret_cast<VObject*>(project));
+    if (database) {
+        database->Close();
+        SvrDeleteObject(database);
+    }
+    folder.reset();
+}
+
+void ProjectTest::MakeProject(const std::vector<std::string>& books) {
+    database = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+    ASSERT_NE(database, nullptr);
+    std::string store = folder->File("survey.dir");
+    ASSERT_TRUE(CreateDirectoryA(store.c_str(), nullptr));
+    ASSERT_TRUE(database->Create(store.c_str()));
+    VString* name = SvrCreateStringA("Survey", 0, -1);
+    VString* profileText = SvrCreateStringA(profile.c_str(), 0, -1);
+    const uint32_t listClasses[3] = {ClassId::VFBList, ClassId::VPointList, ClassId::VViewList};
+    int32_t ids[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(ids[i] = NewListId(database, listClasses[i]), kNullObjectId);
+    fieldBookListId = ids[0];
+    VProject::Ctor record = {{0}, name, 1, ids[0], ids[1], ids[2], database, profileText};
+    VObject* made = database->CreateContainer(ClassId::VProject, &record);
+    ASSERT_NE(made, nullptr);
+    project = static_cast<VProject*>(static_cast<VRtti*>(made));
+
+    uint32_t number = 1;
+    for (const std::string& bookName : books) {
+        VMru::Ctor mru = {{0}, 0, 10};
+        VFieldBook::Ctor bookRecord = {{0},
+                                       1,
+                                       NewListId(database, ClassId::VRawDataList),
+                                       NewListId(database, ClassId::VPointList),
+                                       NewListId(database, ClassId::VMru, &mru),
+                                       NewListId(database, ClassId::VMru, &mru),
+                                       database,
+                                       profileText};
+        VObject* book = database->CreateObject(ClassId::VFieldBook, &bookRecord);
+        ASSERT_NE(book, nullptr);
+        VString* text = SvrCreateStringA(bookName.c_str(), 0, -1);
+        ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, fbName, &text));
+        ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, fbRecordNumber, &number));
+        text->Release();
+        ++number;
+        VObject* list = database->GetContainer(fieldBookListId, 0);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(
+            static_cast<VDBContainerBase*>(static_cast<VRtti*>(list))->Put(ObjectIdOf(book), nullptr));
+        database->ReleaseContainer(list);
+        database->ReleaseObject(book);
+    }
+    name->Release();
+    profileText->Release();
+}
+
+VBookeditWin* ProjectTest::NewView() {
+    VFmtParseAll* units = nullptr;
+    if (project) SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ppFPAll, &units);
+    VBookeditWin::Ctor record = {0, units, nullptr, fieldBookListId, project, database};
+    VObject* object = SvrCreateObject(ClassIdBookedit::VBookeditWin, &record);
+    return static_cast<VBookeditWin*>(object);
+}
+
+HWND ProjectTest::OpenWindow() {
+    view = NewView();
+    EXPECT_NE(view, nullptr);
+    if (!view) return nullptr;
+    HWND window = view->CreateWindow(host->GetHandle());
+    RECT client = {};
+    GetClientRect(host->GetHandle(), &client);
+    MoveWindow(window, 0, 0, client.right, client.bottom, TRUE);
+    Pump();
+    return window;
+}
+
+void ProjectTest::Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
