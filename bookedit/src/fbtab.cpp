@@ -104,7 +104,7 @@ void FBTab::DefineColumns() {
 
 VFmtParse* FBTab::GetUnitSettings() {
     VFmtParseAll* units = nullptr;
-    if (!project_ || !SvrGetPropValue(project_, ClassId::VProject, ppFPAll, &units)) return nullptr;
+    if (!project_ || !SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FPAll, &units)) return nullptr;
     return units;
 }
 
@@ -116,7 +116,7 @@ const char* FBTab::GetTitle() {
     VObject* book = database_ ? database_->GetObject(fieldBookId_, 0) : nullptr;
     if (book) {
         VString* name = nullptr;
-        if (SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, fbName, &name)) {
+        if (SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Name, &name)) {
             if (title_) title_->Release();
             title_ = name;
         }
@@ -129,7 +129,7 @@ bool FBTab::FieldBookSelected() {
     VObject* book = database_ ? database_->GetObject(fieldBookId_, 0) : nullptr;
     if (!book) return false;
     int32_t selected = 0;
-    bool read = SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, fbSelected, &selected);
+    bool read = SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
     database_->ReleaseObject(book);
     return read && selected != 0;
 }

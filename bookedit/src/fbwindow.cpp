@@ -22,7 +22,7 @@ constexpr int kLayoutTextMax = 1000;
 // The field book's name; "" when it has none.
 std::string FieldBookName(VObject* book) {
     VString* name = nullptr;
-    if (!book || !SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, fbName, &name) || !name)
+    if (!book || !SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Name, &name) || !name)
         return "";
     std::string text = name->GetText();
     name->Release();
@@ -54,7 +54,7 @@ FBWindow::FBWindow(TWindow* parent, VTransformSequence* sequence, int32_t fieldB
     Attr.Y = 0;
     Attr.W = client.right;
     Attr.H = client.bottom;
-    if (project_) SvrGetPropValue(project_, ClassId::VProject, ppFPAll, &units_);
+    if (project_) SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FPAll, &units_);
     SetBoolTexts();
     tabs_ = new STabControl(this, kTabStripId, 0, 0, 100, kTabStripHeight, module);
     TModule* own = GetModule();
