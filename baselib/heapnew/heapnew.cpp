@@ -11,17 +11,33 @@ void* operator new(size_t size) {
     return block;
 }
 
-void* operator new[](size_t size) { return operator new(size); }
+void* operator new[](size_t size) {
+    return operator new(size);
+}
 
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return _malloc(static_cast<uint32_t>(size)); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return _malloc(static_cast<uint32_t>(size));
+}
 
 void* operator new[](size_t size, const std::nothrow_t&) noexcept {
     return _malloc(static_cast<uint32_t>(size));
 }
 
-void operator delete(void* block) noexcept { _free(block); }
-void operator delete[](void* block) noexcept { _free(block); }
-void operator delete(void* block, size_t) noexcept { _free(block); }
-void operator delete[](void* block, size_t) noexcept { _free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { _free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { _free(block); }
+void operator delete(void* block) noexcept {
+    _free(block);
+}
+void operator delete[](void* block) noexcept {
+    _free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    _free(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    _free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    _free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    _free(block);
+}

@@ -113,7 +113,8 @@ public:
         if (Find(key)) {
             // The first entry's key copy is freed with it: compare against a copy of its bytes.
             std::string probe(static_cast<const char*>(cursor_->first), keySize_);
-            while (cursor_ != tree_.end() && Equal(probe.data(), cursor_->first)) RemoveCurrent();
+            while (cursor_ != tree_.end() && Equal(probe.data(), cursor_->first))
+                RemoveCurrent();
         }
         cursor_ = tree_.end();
     }
@@ -149,7 +150,7 @@ XEBAPI VAssociation* XebCreateAssociation(uint32_t keySize, uint32_t keysPerChun
     CAssociation* association = nullptr;
     if (keys && values)
         association = new (std::nothrow) CAssociation(keySize, static_cast<CFixedHeap*>(keys), valueSize,
-                                                       static_cast<CFixedHeap*>(values), compare);
+                                                      static_cast<CFixedHeap*>(values), compare);
     if (!association) {
         if (keys) keys->Destroy();
         if (values) values->Destroy();

@@ -69,9 +69,13 @@ void CFixedHeap::FreeAll() {
     chunkCount_ = 0;
 }
 
-uint32_t CFixedHeap::Compact() { return Reorganise(true); }
+uint32_t CFixedHeap::Compact() {
+    return Reorganise(true);
+}
 
-uint32_t CFixedHeap::Rebuild() { return Reorganise(false); }
+uint32_t CFixedHeap::Rebuild() {
+    return Reorganise(false);
+}
 
 // Marks every free block in a table with one row per chunk, optionally releases the chunks
 // whose blocks are all free, and rebuilds the free list from the marks, chunk by chunk.
@@ -80,7 +84,8 @@ uint32_t CFixedHeap::Reorganise(bool releaseEmptyChunks) {
 
     // Chunks in list order (the rows) and sorted by address, to find a free block's chunk.
     std::vector<Link*> chunkList;
-    for (Link* chunk = chunks_; chunk; chunk = chunk->next) chunkList.push_back(chunk);
+    for (Link* chunk = chunks_; chunk; chunk = chunk->next)
+        chunkList.push_back(chunk);
     std::vector<std::pair<char*, size_t>> byAddress;
     for (size_t row = 0; row < chunkList.size(); ++row)
         byAddress.emplace_back(FirstBlock(chunkList[row]), row);
@@ -91,7 +96,7 @@ uint32_t CFixedHeap::Reorganise(bool releaseEmptyChunks) {
         char* address = reinterpret_cast<char*>(block);
         auto it = std::upper_bound(byAddress.begin(), byAddress.end(), address,
                                    [](char* a, const std::pair<char*, size_t>& c) { return a < c.first; });
-        if (it == byAddress.begin()) continue;  // not a block of this heap
+        if (it == byAddress.begin()) continue; // not a block of this heap
         --it;
         uint32_t offset = static_cast<uint32_t>(address - it->first);
         if (offset % blockSize_ || offset / blockSize_ >= blocksPerChunk_) continue;

@@ -27,11 +27,11 @@ private:
     uint32_t Reorganise(bool releaseEmptyChunks);
     char* FirstBlock(Link* chunk) const { return reinterpret_cast<char*>(chunk) + sizeof(Link); }
 
-    Link* chunks_ = nullptr;    // each chunk: link to the next chunk, then the blocks
-    Link* freeList_ = nullptr;  // each free block begins with a link to the next free block
+    Link* chunks_ = nullptr;   // each chunk: link to the next chunk, then the blocks
+    Link* freeList_ = nullptr; // each free block begins with a link to the next free block
     uint32_t blockSize_;
     uint32_t freeCount_ = 0;
-    uint32_t chunkSize_;        // blockSize_ * blocksPerChunk_ + 4 bytes
+    uint32_t chunkSize_; // blockSize_ * blocksPerChunk_ + 4 bytes
     uint32_t chunkCount_ = 0;
     uint32_t blocksPerChunk_;
 };

@@ -58,11 +58,13 @@ public:
         if (index >= count_) return nullptr;
         if (index < count_ / 2) {
             XebListNode* node = first_;
-            while (index--) node = node->next;
+            while (index--)
+                node = node->next;
             return node;
         }
         XebListNode* node = last_;
-        for (uint32_t steps = count_ - 1 - index; steps; --steps) node = node->prev;
+        for (uint32_t steps = count_ - 1 - index; steps; --steps)
+            node = node->prev;
         return node;
     }
 
@@ -95,15 +97,27 @@ private:
         if (!node) return nullptr;
         node->prev = prev;
         node->next = next;
-        if (prev) prev->next = node; else first_ = node;
-        if (next) next->prev = node; else last_ = node;
+        if (prev)
+            prev->next = node;
+        else
+            first_ = node;
+        if (next)
+            next->prev = node;
+        else
+            last_ = node;
         ++count_;
         return node;
     }
 
     void Unlink(XebListNode* node) {
-        if (node->prev) node->prev->next = node->next; else first_ = node->next;
-        if (node->next) node->next->prev = node->prev; else last_ = node->prev;
+        if (node->prev)
+            node->prev->next = node->next;
+        else
+            first_ = node->next;
+        if (node->next)
+            node->next->prev = node->prev;
+        else
+            last_ = node->prev;
         node->next = node->prev = nullptr;
         --count_;
     }
@@ -130,7 +144,10 @@ private:
                 return false;
             }
             node->prev = chainLast;
-            if (chainLast) chainLast->next = node; else chainFirst = node;
+            if (chainLast)
+                chainLast->next = node;
+            else
+                chainFirst = node;
             chainLast = node;
             ++made;
         }
@@ -139,8 +156,14 @@ private:
         XebListNode* after = atHead ? first_ : nullptr;
         chainFirst->prev = before;
         chainLast->next = after;
-        if (before) before->next = chainFirst; else first_ = chainFirst;
-        if (after) after->prev = chainLast; else last_ = chainLast;
+        if (before)
+            before->next = chainFirst;
+        else
+            first_ = chainFirst;
+        if (after)
+            after->prev = chainLast;
+        else
+            last_ = chainLast;
         count_ += made;
         return true;
     }

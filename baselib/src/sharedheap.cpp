@@ -5,7 +5,9 @@
 
 #include <stdlib.h>
 
-XEBAPI void* _malloc(uint32_t size) { return calloc(1, size ? size : 1); }
+XEBAPI void* _malloc(uint32_t size) {
+    return calloc(1, size ? size : 1);
+}
 
 XEBAPI void* _calloc(uint32_t count, uint32_t size) {
     if (size != 0 && count > UINT32_MAX / size) return nullptr;
@@ -17,15 +19,33 @@ XEBAPI void* _realloc(void* block, uint32_t size) {
     return realloc(block, size ? size : 1);
 }
 
-XEBAPI void _free(void* block) { free(block); }
+XEBAPI void _free(void* block) {
+    free(block);
+}
 
-XEBAPI void* _farmalloc(uint32_t size) { return _malloc(size); }
-XEBAPI void* _farcalloc(uint32_t count, uint32_t size) { return _calloc(count, size); }
-XEBAPI void* _farrealloc(void* block, uint32_t size) { return _realloc(block, size); }
-XEBAPI void _farfree(void* block) { _free(block); }
-XEBAPI void* ___org_malloc(uint32_t size) { return _malloc(size); }
-XEBAPI void* ___org_calloc(uint32_t count, uint32_t size) { return _calloc(count, size); }
-XEBAPI void* ___org_realloc(void* block, uint32_t size) { return _realloc(block, size); }
-XEBAPI void ___org_free(void* block) { _free(block); }
+XEBAPI void* _farmalloc(uint32_t size) {
+    return _malloc(size);
+}
+XEBAPI void* _farcalloc(uint32_t count, uint32_t size) {
+    return _calloc(count, size);
+}
+XEBAPI void* _farrealloc(void* block, uint32_t size) {
+    return _realloc(block, size);
+}
+XEBAPI void _farfree(void* block) {
+    _free(block);
+}
+XEBAPI void* ___org_malloc(uint32_t size) {
+    return _malloc(size);
+}
+XEBAPI void* ___org_calloc(uint32_t count, uint32_t size) {
+    return _calloc(count, size);
+}
+XEBAPI void* ___org_realloc(void* block, uint32_t size) {
+    return _realloc(block, size);
+}
+XEBAPI void ___org_free(void* block) {
+    _free(block);
+}
 
 XEBAPI void __free_heaps(void) {}

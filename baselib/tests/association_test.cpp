@@ -27,14 +27,16 @@ std::vector<std::pair<int, int>> Walk(VAssociation* association) {
     while (association->Prev(&key, &value)) {
     }
     if (!association->GetCurrent(&key, &value)) return entries;
-    do entries.emplace_back(key, value);
+    do
+        entries.emplace_back(key, value);
     while (association->Next(&key, &value));
     return entries;
 }
 
 AssocPtr Make(VAssocKeyCompare* compare, std::initializer_list<std::pair<int, int>> entries) {
     AssocPtr association(XebCreateAssociation(sizeof(int), 16, sizeof(int), 16, compare));
-    for (auto [key, value] : entries) association->Insert(&key, &value);
+    for (auto [key, value] : entries)
+        association->Insert(&key, &value);
     return association;
 }
 
@@ -61,7 +63,7 @@ TEST(Association, FindAndFindNextVisitOneKeysEntriesThenLeaveTheCursorOnTheFollo
     EXPECT_EQ(std::make_pair(key, stored), std::make_pair(9, 4));
 
     EXPECT_EQ(association->Find(&four), nullptr);
-    EXPECT_FALSE(association->GetCurrent(&key, &stored));  // the cursor is at the end
+    EXPECT_FALSE(association->GetCurrent(&key, &stored)); // the cursor is at the end
 }
 
 TEST(Association, CursorEnds) {
@@ -69,14 +71,14 @@ TEST(Association, CursorEnds) {
     AssocPtr association = Make(&less, {{1, 10}, {2, 20}});
     int one = 1, two = 2, key = 0, value = 0;
     association->Find(&one);
-    EXPECT_FALSE(association->Prev(&key, &value));  // already at the first entry
+    EXPECT_FALSE(association->Prev(&key, &value)); // already at the first entry
     EXPECT_TRUE(association->GetCurrent(&key, &value));
     EXPECT_EQ(key, 1);
     association->Find(&two);
-    EXPECT_FALSE(association->Next(&key, &value));  // from the last entry
+    EXPECT_FALSE(association->Next(&key, &value)); // from the last entry
     EXPECT_FALSE(association->GetCurrent(nullptr, nullptr));
     EXPECT_FALSE(association->Next(&key, &value));
-    EXPECT_TRUE(association->Prev(&key, &value));  // back from the end to the last entry
+    EXPECT_TRUE(association->Prev(&key, &value)); // back from the end to the last entry
     EXPECT_EQ(key, 2);
 }
 
@@ -98,7 +100,7 @@ TEST(Association, RemoveCurrentMovesToTheFollowingEntry) {
     EXPECT_TRUE(association->GetCurrent(&key, nullptr));
     EXPECT_EQ(key, 3);
     EXPECT_TRUE(association->RemoveCurrent());
-    EXPECT_FALSE(association->RemoveCurrent());  // at the end
+    EXPECT_FALSE(association->RemoveCurrent()); // at the end
     EXPECT_EQ(Walk(association.get()), (std::vector<std::pair<int, int>>{{1, 10}}));
 }
 

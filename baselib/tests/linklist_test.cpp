@@ -13,7 +13,8 @@ using ListPtr = std::unique_ptr<VLinkList, ListDeleter>;
 
 ListPtr IntList(std::initializer_list<int> values) {
     ListPtr list(XebCreateLinkList(sizeof(int), 16));
-    for (int v : values) list->AddTail(&v);
+    for (int v : values)
+        list->AddTail(&v);
     return list;
 }
 
@@ -40,7 +41,7 @@ TEST(LinkList, NodeHoldsNextPreviousThenTheElement) {
     XebListNode* second = list->AddTail(&pb);
     const uint32_t* words = reinterpret_cast<const uint32_t*>(first);
     EXPECT_EQ(words[0], reinterpret_cast<uint32_t>(second));
-    EXPECT_EQ(words[1], 0u);  // the first node has no previous node
+    EXPECT_EQ(words[1], 0u); // the first node has no previous node
     EXPECT_EQ(words[2], reinterpret_cast<uint32_t>(&a));
     EXPECT_EQ(XebNodePointer<int>(second), &b);
     EXPECT_EQ(second->next, nullptr);
@@ -52,7 +53,8 @@ TEST(LinkList, GetAtAnswersNoneAtTheCountAndTheLastNodeBeforeIt) {
     EXPECT_EQ(list->GetAt(5), nullptr);
     EXPECT_EQ(list->GetAt(4), list->GetTail());
     EXPECT_EQ(list->GetAt(0), list->GetHead());
-    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(*static_cast<int*>(XebNodeElement(list->GetAt(i))), int(10 + i));
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(*static_cast<int*>(XebNodeElement(list->GetAt(i))), int(10 + i));
     ListPtr empty = IntList({});
     EXPECT_EQ(empty->GetAt(0), nullptr);
     EXPECT_EQ(empty->GetHead(), nullptr);
@@ -71,7 +73,7 @@ TEST(LinkList, AddListCopiesTheOtherListsElementsInTheirOrder) {
     EXPECT_EQ(Contents(front.get()), (std::vector<int>{1, 2, 3}));
 
     ListPtr shorts(XebCreateLinkList(2, 16));
-    EXPECT_FALSE(list->AddListHead(shorts.get()));  // different element size
+    EXPECT_FALSE(list->AddListHead(shorts.get())); // different element size
     EXPECT_FALSE(list->AddListTail(nullptr));
     EXPECT_EQ(list->GetCount(), 7u);
 }
@@ -92,8 +94,8 @@ TEST(LinkList, FindAfterAGivenNodeFindsTheNextEqualElement) {
 TEST(LinkList, InsertMoveAndRemoveKeepBothDirectionsLinked) {
     ListPtr list = IntList({1, 2, 3});
     int zero = 0, four = 4, between = 15;
-    list->InsertBefore(nullptr, &zero);  // none: at the head
-    list->InsertAfter(nullptr, &four);   // none: at the tail
+    list->InsertBefore(nullptr, &zero); // none: at the head
+    list->InsertAfter(nullptr, &four);  // none: at the tail
     list->InsertAfter(list->GetAt(1), &between);
     EXPECT_EQ(Contents(list.get()), (std::vector<int>{0, 1, 15, 2, 3, 4}));
 
@@ -122,7 +124,8 @@ TEST(LinkList, InsertMoveAndRemoveKeepBothDirectionsLinked) {
 TEST(LinkList, NewNodesAreZeroFilledBeyondTheElement) {
     ListPtr list(XebCreateLinkList(4, 4));
     int value = 0x01020304;
-    for (int i = 0; i < 6; ++i) list->AddTail(&value);
+    for (int i = 0; i < 6; ++i)
+        list->AddTail(&value);
     list->RemoveAll();
     XebListNode* node = list->AddHead(&value);
     EXPECT_EQ(node->next, nullptr);

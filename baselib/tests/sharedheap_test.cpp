@@ -15,7 +15,9 @@ bool AllZero(const void* block, size_t size) {
     return true;
 }
 
-bool CrtHeapIsConsistent() { return HeapValidate(reinterpret_cast<HANDLE>(_get_heap_handle()), 0, nullptr); }
+bool CrtHeapIsConsistent() {
+    return HeapValidate(reinterpret_cast<HANDLE>(_get_heap_handle()), 0, nullptr);
+}
 
 TEST(SharedHeap, BlocksAreZeroFilledWhenHandedOut) {
     // Dirty the heap first so a zero block cannot be an accident of fresh pages.
@@ -42,7 +44,7 @@ TEST(SharedHeap, BlocksAreZeroFilledWhenHandedOut) {
         double b;
         void* c;
     };
-    Fields* object = new Fields;  // this module's operator new is on the shared heap too
+    Fields* object = new Fields; // this module's operator new is on the shared heap too
     EXPECT_TRUE(AllZero(object, sizeof *object));
     delete object;
 }
@@ -59,7 +61,7 @@ TEST(SharedHeap, ReallocKeepsTheContentsUpToTheSmallerSize) {
     void* fresh = _realloc(nullptr, 8);
     EXPECT_TRUE(AllZero(fresh, 8));
     _free(fresh);
-    EXPECT_EQ(_calloc(0x10000, 0x10001), nullptr);  // the product does not fit in 32 bits
+    EXPECT_EQ(_calloc(0x10000, 0x10001), nullptr); // the product does not fit in 32 bits
 }
 
 TEST(SharedHeap, BlocksCrossModulesBothWays) {
@@ -73,7 +75,8 @@ TEST(SharedHeap, BlocksCrossModulesBothWays) {
         void* block = _malloc(24);
         list->AddTail(&block);
     }
-    for (XebListNode* node = list->GetHead(); node; node = node->next) delete[] XebNodePointer<char>(node);
+    for (XebListNode* node = list->GetHead(); node; node = node->next)
+        delete[] XebNodePointer<char>(node);
     list->Destroy();
     __free_heaps();
     EXPECT_TRUE(CrtHeapIsConsistent());

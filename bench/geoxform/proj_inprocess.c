@@ -64,8 +64,8 @@ static double Run(PJ_CONTEXT* context, const char* definition, size_t n, const d
         memcpy(y, lat, n * sizeof(double));
         memcpy(z, h, n * sizeof(double));
         double start = Now();
-        size_t done = proj_trans_generic(transformation, PJ_FWD, x, sizeof(double), n, y, sizeof(double), n, z,
-                                         sizeof(double), n, NULL, 0, 0);
+        size_t done = proj_trans_generic(transformation, PJ_FWD, x, sizeof(double), n, y, sizeof(double), n,
+                                         z, sizeof(double), n, NULL, 0, 0);
         seconds = Now() - start;
         if (done != n) return -1;
     }
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     double pipeline = Run(context, kPipeline, n, lon, lat, h, argv[2]);
     double utm = Run(context, kUtmOnly, n, lon, lat, h, argv[3]);
     if (pipeline < 0 || utm < 0) {
-        fprintf(stderr, "proj_inprocess: PROJ failed: %s\n", proj_context_errno_string(context, proj_context_errno(context)));
+        fprintf(stderr, "proj_inprocess: PROJ failed: %s\n",
+                proj_context_errno_string(context, proj_context_errno(context)));
         return 1;
     }
     printf("%.1f\n%.1f\n", pipeline, utm);

@@ -104,7 +104,8 @@ void FBTab::DefineColumns() {
 
 VFmtParse* FBTab::GetUnitSettings() {
     VFmtParseAll* units = nullptr;
-    if (!project_ || !SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FPAll, &units)) return nullptr;
+    if (!project_ || !SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FPAll, &units))
+        return nullptr;
     return units;
 }
 
@@ -129,7 +130,8 @@ bool FBTab::FieldBookSelected() {
     VObject* book = database_ ? database_->GetObject(fieldBookId_, 0) : nullptr;
     if (!book) return false;
     int32_t selected = 0;
-    bool read = SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
+    bool read =
+        SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
     database_->ReleaseObject(book);
     return read && selected != 0;
 }

@@ -22,7 +22,8 @@ constexpr int kLayoutTextMax = 1000;
 // The field book's name; "" when it has none.
 std::string FieldBookName(VObject* book) {
     VString* name = nullptr;
-    if (!book || !SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Name, &name) || !name)
+    if (!book ||
+        !SvrGetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Name, &name) || !name)
         return "";
     std::string text = name->GetText();
     name->Release();

@@ -227,7 +227,7 @@ TEST(ProfileRead, ChoicesAndStrings) {
     EXPECT_STREQ(buffer, "xxxxx");
     EXPECT_TRUE(file.Profile().ReadStringBuf(kSection, "K", buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "const");
-    char shortBuffer[2] = "x";  // shorter than any marker of a missing key
+    char shortBuffer[2] = "x"; // shorter than any marker of a missing key
     EXPECT_FALSE(file.Profile().ReadStringBuf(kSection, "Missing", shortBuffer, sizeof shortBuffer));
     EXPECT_STREQ(shortBuffer, "x");
     EXPECT_TRUE(file.Profile().ReadStringBuf(kSection, "K", shortBuffer, sizeof shortBuffer));

@@ -10,12 +10,12 @@
 // Slot order is part of the interface: operations stand in the order of the table.
 class VFixedHeap {
 public:
-    virtual void Destroy() = 0;          // frees every chunk and the heap
-    virtual void* Alloc() = 0;           // a zero-filled block, none when memory runs out
-    virtual void Free(void* block) = 0;  // puts the block at the front of the free list
-    virtual void FreeAll() = 0;          // frees every chunk; all counts become 0
-    virtual uint32_t Compact() = 0;      // releases wholly free chunks; answers the chunks kept
-    virtual uint32_t Rebuild() = 0;      // rebuilds the free list chunk by chunk; answers the chunks
+    virtual void Destroy() = 0;         // frees every chunk and the heap
+    virtual void* Alloc() = 0;          // a zero-filled block, none when memory runs out
+    virtual void Free(void* block) = 0; // puts the block at the front of the free list
+    virtual void FreeAll() = 0;         // frees every chunk; all counts become 0
+    virtual uint32_t Compact() = 0;     // releases wholly free chunks; answers the chunks kept
+    virtual uint32_t Rebuild() = 0;     // rebuilds the free list chunk by chunk; answers the chunks
 };
 
 XEBAPI VFixedHeap* XebCreateFixedHeap(uint32_t blockSize, uint32_t blocksPerChunk);

@@ -15,7 +15,9 @@ struct XebListNode {
 
 static_assert(sizeof(XebListNode) == 8, "the element starts at the third word of a node");
 
-inline void* XebNodeElement(XebListNode* node) { return reinterpret_cast<char*>(node) + 8; }
+inline void* XebNodeElement(XebListNode* node) {
+    return reinterpret_cast<char*>(node) + 8;
+}
 inline const void* XebNodeElement(const XebListNode* node) {
     return reinterpret_cast<const char*>(node) + 8;
 }

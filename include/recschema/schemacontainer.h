@@ -14,13 +14,14 @@
 #include "dbstore/dbstore.h"
 
 // The value kinds of the typed slots, in slot order: the value types CHAR (1) to INSTRHT (43).
-#define SCHEMA_TYPED_SLOTS(X)                                                                                \
-    X(Char)                                                                                                  \
-    X(SInt8)                                                                                                 \
-    X(UInt8) X(SInt16) X(UInt16) X(SInt32) X(UInt32) X(Int) X(UInt) X(Enum) X(Real) X(Bool) X(Object)        \
-        X(String) X(Date) X(Time) X(DateTime) X(GpsSecond) X(GpsPeriod) X(LLH) X(XYZ) X(Dist) X(Area)        \
-            X(Volume) X(Angle) X(Press) X(Temp) X(Ratio) X(ScaleF) X(HDist) X(VDist) X(SDist) X(North)       \
-                X(East) X(Elev) X(HAng) X(VAng) X(Azimuth) X(Lat) X(Lon) X(Chainage) X(TargHt) X(InstrHt)
+// clang-format off
+#define SCHEMA_TYPED_SLOTS(X)                                                                   \
+    X(Char) X(SInt8) X(UInt8) X(SInt16) X(UInt16) X(SInt32) X(UInt32) X(Int) X(UInt) X(Enum)   \
+    X(Real) X(Bool) X(Object) X(String) X(Date) X(Time) X(DateTime) X(GpsSecond) X(GpsPeriod)  \
+    X(LLH) X(XYZ) X(Dist) X(Area) X(Volume) X(Angle) X(Press) X(Temp) X(Ratio) X(ScaleF)       \
+    X(HDist) X(VDist) X(SDist) X(North) X(East) X(Elev) X(HAng) X(VAng) X(Azimuth) X(Lat)      \
+    X(Lon) X(Chainage) X(TargHt) X(InstrHt)
+// clang-format on
 
 // Slot order is part of the interface. Concrete container interfaces add their own slots
 // (from 121) and end with Impl.

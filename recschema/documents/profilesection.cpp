@@ -6,7 +6,6 @@
 
 #include <vector>
 
-
 void ProfileSection::Flag(const char* key, int32_t* member) const {
     bool value = false;
     if (profile_.ReadBool(section_, key, value)) *member = value ? 1 : 0;

@@ -112,8 +112,10 @@ void ProjectTest::MakeProject(const std::vector<std::string>& books) {
         VObject* book = database->CreateObject(ClassId::VFieldBook, &bookRecord);
         ASSERT_NE(book, nullptr);
         VString* text = SvrCreateStringA(bookName.c_str(), 0, -1);
-        ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Name, &text));
-        ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::RecordNumber, &number));
+        ASSERT_TRUE(
+            SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Name, &text));
+        ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook,
+                                    FieldBookProp::RecordNumber, &number));
         text->Release();
         ++number;
         VObject* list = database->GetContainer(fieldBookListId, 0);
@@ -129,7 +131,8 @@ void ProjectTest::MakeProject(const std::vector<std::string>& books) {
 
 VBookeditWin* ProjectTest::NewView() {
     VFmtParseAll* units = nullptr;
-    if (project) SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ProjectProp::FPAll, &units);
+    if (project)
+        SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ProjectProp::FPAll, &units);
     VBookeditWin::Ctor record = {0, units, nullptr, fieldBookListId, project, database};
     VObject* object = SvrCreateObject(ClassIdBookedit::VBookeditWin, &record);
     return static_cast<VBookeditWin*>(object);

@@ -352,7 +352,8 @@ TEST_F(View, TheEditorShowsBoolValuesAsYAndN) {
     MakeProject({"North"});
     OpenWindow();
     VFmtParseAll* units = nullptr;
-    ASSERT_TRUE(SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ProjectProp::FPAll, &units));
+    ASSERT_TRUE(
+        SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ProjectProp::FPAll, &units));
     VFmtParse* bools = units->GetFormatter(vtBool);
     ASSERT_NE(bools, nullptr);
     for (auto [index, text] : {std::pair<uint16_t, const char*>{FmtProp::BoolTrueName, "Y+Yes"},
@@ -378,7 +379,8 @@ TEST_F(View, ReloadedPagesHaveUnreducedChangesUntilTheReductionIsDone) {
     database->ReleaseContainer(list);
     VObject* book = database->GetObject(first, 0);
     int32_t selected = 1;
-    ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected));
+    ASSERT_TRUE(
+        SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected));
     database->ReleaseObject(book);
     EXPECT_TRUE(view->HasUnreducedChanges());
     SvrCallHookChain(hmReducedChanged, nullptr);
