@@ -14,6 +14,8 @@
 
 #include "testkit.h"
 
+#include "dialogscript.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -115,41 +117,11 @@ bool ComboDialog::Find(TEventInfo& event) {
     return event.Search(this, Responses) || SDialog::Find(event);
 }
 
-// The dialog's parent: runs one step each time the dialog's modal loop is idle.
-class ComboDialogOwner : public TWindow {
+// The dialog's parent, running the test's script at the dialog's idle messages.
+class ComboDialogOwner : public testkit::DialogScriptOwner {
 public:
-    ComboDialogOwner() : TWindow(nullptr, "Combo owner") {
-        Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        Attr.X = 60;
-        Attr.Y = 60;
-        Attr.W = 500;
-        Attr.H = 350;
-        Create();
-    }
-    bool Find(TEventInfo& event) override;
-
-    std::vector<std::function<void(HWND dialog)>> steps;
-    size_t next = 0;
-
-private:
-    void EvEnterIdle(UINT source, HWND dialog) {
-        if (source != MSGF_DIALOGBOX) return;
-        if (next < steps.size())
-            steps[next++](dialog);
-        else
-            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        if (IsWindow(dialog)) ::PostMessageA(dialog, WM_NULL, 0, 0);
-    }
-    static const TResponse Responses[];
+    ComboDialogOwner() : DialogScriptOwner("Combo owner", 60, 60, 500, 350) { cancelWhenDone = true; }
 };
-
-const TResponse ComboDialogOwner::Responses[] = {
-    On<WM_ENTERIDLE, &ComboDialogOwner::EvEnterIdle>(),
-};
-
-bool ComboDialogOwner::Find(TEventInfo& event) {
-    return event.Search(this, Responses) || TWindow::Find(event);
-}
 
 // One step of the script: the press made from the dialog's idle message, the action inside
 // the menu it opens, and what holds once the dialog is idle again.

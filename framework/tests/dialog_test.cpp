@@ -8,6 +8,8 @@
 #include "fwtest.h"
 #include "testkit.h"
 
+#include "dialogscript.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,45 +71,13 @@ bool SurveyDialog::Find(TEventInfo& event) {
     return event.Search(this, Responses) || SDialog::Find(event);
 }
 
-// The dialog's parent: runs one step of its script each time the modal loop is idle.
-class Owner : public TWindow {
+// The dialog's parent, running the test's script at the dialog's idle messages.
+class Owner : public testkit::DialogScriptOwner {
 public:
-    Owner() : TWindow(nullptr, "Survey owner") {
-        Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        Attr.X = 100;
-        Attr.Y = 80;
-        Attr.W = 700;
-        Attr.H = 500;
-        Create();
-    }
-    bool Find(TEventInfo& event) override;
-
-    std::vector<std::function<void(HWND dialog)>> steps;
-    size_t next = 0;
-    int idleCalls = 0;
-
-private:
-    void EvEnterIdle(UINT source, HWND dialog) {
-        if (source != MSGF_DIALOGBOX) return;
-        ++idleCalls;
-        if (next < steps.size()) steps[next++](dialog);
-        // Something to take, so that the loop comes back for the next step.
-        if (IsWindow(dialog)) ::PostMessageA(dialog, WM_NULL, 0, 0);
-    }
-    static const TResponse Responses[];
+    Owner() : DialogScriptOwner("Survey owner", 100, 80, 700, 500) {}
 };
 
-const TResponse Owner::Responses[] = {
-    On<WM_ENTERIDLE, &Owner::EvEnterIdle>(),
-};
-
-bool Owner::Find(TEventInfo& event) {
-    return event.Search(this, Responses) || TWindow::Find(event);
-}
-
-void PostCommand(HWND dialog, int id) {
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
-}
+using testkit::PostCommand;
 
 TEST(ModalDialog, TransfersValidatesAndEndsWithThePostedCommand) {
     Owner owner;

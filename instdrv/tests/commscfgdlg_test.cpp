@@ -8,6 +8,8 @@
 #include "testkit.h"
 #include "winlib/window.h"
 
+#include "dialogscript.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,41 +19,13 @@
 namespace instdrv_test {
 namespace {
 
-class Owner : public TWindow {
+// The dialog's parent, running the test's script at the dialog's idle messages.
+class Owner : public testkit::DialogScriptOwner {
 public:
-    Owner() : TWindow(nullptr, "Transfer owner") {
-        Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        Attr.X = 60;
-        Attr.Y = 60;
-        Attr.W = 520;
-        Attr.H = 400;
-        Create();
-    }
-    bool Find(TEventInfo& event) override;
-
-    std::vector<std::function<void(HWND dialog)>> steps;
-    size_t next = 0;
-
-private:
-    void EvEnterIdle(UINT source, HWND dialog) {
-        if (source != MSGF_DIALOGBOX) return;
-        if (next < steps.size()) steps[next++](dialog);
-        if (IsWindow(dialog)) ::PostMessageA(dialog, WM_NULL, 0, 0);
-    }
-    static const TResponse Responses[];
+    Owner() : DialogScriptOwner("Transfer owner", 60, 60, 520, 400) {}
 };
 
-const TResponse Owner::Responses[] = {
-    On<WM_ENTERIDLE, &Owner::EvEnterIdle>(),
-};
-
-bool Owner::Find(TEventInfo& event) {
-    return event.Search(this, Responses) || TWindow::Find(event);
-}
-
-void PostCommand(HWND dialog, int id) {
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
-}
+using testkit::PostCommand;
 
 std::vector<std::string> ComboItems(HWND dialog, int id) {
     std::vector<std::string> items;

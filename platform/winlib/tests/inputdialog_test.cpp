@@ -4,6 +4,8 @@
 
 #include "testkit.h"
 
+#include "dialogscript.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,41 +14,11 @@
 
 namespace {
 
-// The dialog's parent: runs one step of its script each time the dialog's loop is idle.
-class InputOwner : public TWindow {
+// The dialog's parent, running the test's script at the dialog's idle messages.
+class InputOwner : public testkit::DialogScriptOwner {
 public:
-    InputOwner() : TWindow(nullptr, "Input owner") {
-        Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        Attr.X = 80;
-        Attr.Y = 80;
-        Attr.W = 400;
-        Attr.H = 300;
-        Create();
-    }
-    bool Find(TEventInfo& event) override;
-
-    std::vector<std::function<void(HWND dialog)>> steps;
-    size_t next = 0;
-
-private:
-    void EvEnterIdle(UINT source, HWND dialog) {
-        if (source != MSGF_DIALOGBOX) return;
-        if (next < steps.size())
-            steps[next++](dialog);
-        else // a script that ran out leaves nothing open
-            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        if (IsWindow(dialog)) ::PostMessageA(dialog, WM_NULL, 0, 0);
-    }
-    static const TResponse Responses[];
+    InputOwner() : DialogScriptOwner("Input owner", 80, 80, 400, 300) { cancelWhenDone = true; }
 };
-
-const TResponse InputOwner::Responses[] = {
-    On<WM_ENTERIDLE, &InputOwner::EvEnterIdle>(),
-};
-
-bool InputOwner::Find(TEventInfo& event) {
-    return event.Search(this, Responses) || TWindow::Find(event);
-}
 
 void Type(HWND dialog, const char* text) {
     HWND edit = GetDlgItem(dialog, TInputDialog::kTextId);
