@@ -1,4 +1,4 @@
-// Reduces radial field books of 10 000 and 100 000 observations (known stations, each with a
+// Reduces radial field books of 10 000 and 50 000 observations (known stations, each with a
 // back-bearing, a target height and 20 shots) through the reducer, and prints the seconds of
 // each step (timed at the progress texts), the cost of an observation at both sizes and their
 // ratio (near 1 when a run costs linear time), and the passes' points per second against a
@@ -251,7 +251,9 @@ int main() {
     VProject* project = static_cast<VProject*>(db->CreateContainer(ClassId::VProject, &projectRecord));
 
     double costs[2] = {0, 0};
-    const int sizes[2] = {10000, 100000};
+    // The second stays below the store's limit of 65 535 objects handed out at once: a run
+    // holds every raw record of its book.
+    const int sizes[2] = {10000, 50000};
     for (int s = 0; s < 2; ++s) {
         double start = Now();
         SvrSendBeginBlockMessage(nullptr);
@@ -284,7 +286,7 @@ int main() {
         WriteFiles(bench, db, book, sizes[s]);
         db->ReleaseObject(book.fieldBook);
     }
-    printf("\ncost an observation, 100 000 against 10 000: ratio %.2f (1 is linear)\n", costs[1] / costs[0]);
+    printf("\ncost an observation, 50 000 against 10 000: ratio %.2f (1 is linear)\n", costs[1] / costs[0]);
     db->ReleaseObject(project);
     db->Close();
     SvrDeleteObject(db);

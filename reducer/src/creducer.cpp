@@ -105,7 +105,13 @@ uint32_t CReducer::Reduce(int32_t fieldBookId, VProject* project, VDB* database,
                           HWND owner) {
     try {
         if (!Begin(fieldBookId, project, database, progress, owner)) return kReduceFailed;
-        uint32_t result = ReadRawDataPass1();
+        // A book whose records cannot all be read is not reduced from a part of them.
+        uint32_t result = kReduceDone;
+        if (!rawList_->Complete()) {
+            ShowError(ReducerString::kRawDataIncomplete);
+            result = kReduceFailed;
+        }
+        if (result == kReduceDone) result = ReadRawDataPass1();
         if (result == kReduceDone) result = ReadRawDataPass3();
         if (result == kReduceDone) result = ConvertGpsPoints();
         if (result == kReduceDone) result = AddLeveling();

@@ -7,17 +7,24 @@
 
 PseudoRawList::PseudoRawList(int32_t rawDataListId, VDB* database) : database_(database) {
     VObject* container = database_->GetContainer(rawDataListId, 0);
-    if (!container) return;
+    if (!container) {
+        complete_ = false;
+        return;
+    }
     VDBContainerBase* list = static_cast<VDBContainerBase*>(container);
     // The store's own order is by object id, which reused ids make differ from the book's.
     list->SetIndex(kRecNumKey);
     for (int32_t id = list->FirstId(); id != kNullObjectId; id = list->NextId()) {
         VObject* record = database_->GetObject(id, 0);
-        if (!record) continue;
+        if (!record) {
+            complete_ = false;
+            continue;
+        }
         try {
             records_.push_back(record);
         } catch (...) {
             database_->ReleaseObject(record);
+            complete_ = false;
             break;
         }
     }

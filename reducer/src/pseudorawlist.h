@@ -27,6 +27,8 @@ public:
     int32_t GoTo(int32_t n);
     VObject* Current() const;
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
+    // Whether every member of the raw-data list could be taken from the store.
+    bool Complete() const { return complete_; }
     // The 1-based place of the current record; 0 when none is current.
     int32_t CurrentPlace() const { return current_ + 1; }
 
@@ -37,6 +39,7 @@ private:
     VDB* database_;
     std::vector<VObject*> records_; // first record first
     int32_t current_ = -1;          // index into records_, -1 for none
+    bool complete_ = true;
 };
 
 // A backward search from the current record: Earlier steps to the next earlier record (the

@@ -27,6 +27,8 @@ constexpr unsigned kSetToZero = 124;      // "is set to <Null>.  It will be set 
 // "The slant antenna height is shorter than the antenna radius; it is taken as measured
 // vertically at station"
 constexpr unsigned kSlantBelowRadius = 125;
+constexpr unsigned kRawDataIncomplete =
+    126; // "Unable to read every record of the field book; it is not reduced."
 constexpr unsigned kNoPointRecord = 127; // "Unable to write the reduced point"
 constexpr unsigned kPointIdIndex = 9049; // "PointID"
 } // namespace ReducerString
