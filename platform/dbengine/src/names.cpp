@@ -1,6 +1,7 @@
 // Identifier checks and quoting.
 #include "names.h"
 
+#include "baselib/asciicase.h"
 #include "dbengine/dbengine.h"
 
 #include <string.h>
@@ -37,10 +38,7 @@ std::string Quote(const std::string& name) {
 }
 
 std::string FoldName(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
+    return baselib::AsciiLowered(name);
 }
 
 bool SameName(const std::string& a, const std::string& b) {
