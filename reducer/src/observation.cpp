@@ -101,11 +101,7 @@ void CReducer::ComputeTarget() {
 
 // The nearest earlier target record of the record being reduced gives the target height.
 bool CReducer::FindTargetHeight() {
-    values_.targetHeight = 0;
-    for (size_t i = 0; i < Targets().Count(); ++i)
-        if (Targets().At(i).recordNumber < values_.currentRecordNumber) {
-            values_.targetHeight = Targets().At(i).targetHeight;
-            break;
-        }
+    const TargetEntry* entry = Targets().FirstBelow(values_.currentRecordNumber);
+    values_.targetHeight = entry ? entry->targetHeight : 0;
     return true;
 }

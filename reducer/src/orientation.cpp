@@ -27,13 +27,10 @@ bool SameText(VString* a, VString* b) {
 // The nearest earlier back-bearing of the table, whatever its station: the table holds the
 // book's back-bearings from the last record back.
 bool CReducer::OrientStation() {
-    for (size_t i = 0; i < BKBs().Count(); ++i) {
-        const BKBEntry& entry = BKBs().At(i);
-        if (entry.recordNumber < values_.currentRecordNumber) {
-            values_.backsightAzimuth = entry.backsightAzimuth;
-            values_.backsightReading = entry.backsightReading;
-            return true;
-        }
+    if (const BKBEntry* entry = BKBs().FirstBelow(values_.currentRecordNumber)) {
+        values_.backsightAzimuth = entry->backsightAzimuth;
+        values_.backsightReading = entry->backsightReading;
+        return true;
     }
     values_.backsightAzimuth = 0;
     values_.backsightReading = 0;

@@ -58,12 +58,18 @@ struct PointValues {
     int32_t gpsFlag;
 };
 
-// A table of records numbered in the field book (BKB, Target): entries by value.
+// A table of records numbered in the field book (BKB, Target): entries by value, in the order
+// they were added. FirstBelow answers what a scan from the front answers, the first entry
+// whose record number is below the given one, in logarithmic time: the passes add entries
+// walking the book backwards, so the table is made of runs of falling record numbers (one
+// run a pass), and each run is searched by halves.
 template <class Entry>
 class RecordTable {
 public:
     bool Add(const Entry& entry) {
         try {
+            if (entries_.empty() || entry.recordNumber > entries_.back().recordNumber)
+                runs_.push_back(entries_.size());
             entries_.push_back(entry);
         } catch (...) {
             return false;
@@ -72,13 +78,32 @@ public:
     }
     size_t Count() const { return entries_.size(); }
     const Entry& At(size_t i) const { return entries_[i]; }
+    // The first entry whose record number is below recordNumber; none when there is none.
+    const Entry* FirstBelow(uint32_t recordNumber) const {
+        for (size_t r = 0; r < runs_.size(); ++r) {
+            size_t low = runs_[r], high = r + 1 < runs_.size() ? runs_[r + 1] : entries_.size();
+            // Within a run the numbers fall: find the first one below.
+            while (low < high) {
+                size_t middle = low + (high - low) / 2;
+                if (entries_[middle].recordNumber < recordNumber)
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            size_t end = r + 1 < runs_.size() ? runs_[r + 1] : entries_.size();
+            if (low < end) return &entries_[low];
+        }
+        return nullptr;
+    }
     void Clear() {
         entries_.clear();
         entries_.shrink_to_fit();
+        runs_.clear();
     }
 
 private:
     std::vector<Entry> entries_;
+    std::vector<size_t> runs_; // the index where each run of falling record numbers starts
 };
 
 // The Level table: elevations by point id.

@@ -93,6 +93,21 @@ TEST(Tables, RecordTablesKeepTheirOrderAndLevelsFindTheFirstId) {
     EXPECT_EQ(bm.string->GetRefCount(), 1);
 }
 
+// The first entry below a record number, found by halves in each run of falling numbers, is
+// the one a scan from the front finds, for every number around the entries.
+TEST(Tables, FirstBelowAnswersWhatAScanFromTheFrontAnswers) {
+    RecordTable<TargetEntry> table;
+    EXPECT_EQ(table.FirstBelow(10), nullptr);
+    for (uint32_t number : {30u, 20u, 20u, 10u, 18u, 12u, 40u, 3u})
+        ASSERT_TRUE(table.Add({number, number / 10.0}));
+    for (uint32_t below = 0; below <= 45; ++below) {
+        const TargetEntry* scanned = nullptr;
+        for (size_t i = 0; i < table.Count() && !scanned; ++i)
+            if (table.At(i).recordNumber < below) scanned = &table.At(i);
+        EXPECT_EQ(table.FirstBelow(below), scanned) << below;
+    }
+}
+
 TEST(StationCounts, CountOccurrencesByExactIdAndIgnoreEmptyIds) {
     StationCountList list;
     StringRef a("STN1"), again("STN1"), other("stn1"), empty(""), none(nullptr);
