@@ -24,16 +24,6 @@ using namespace reducer;
 
 VMetaClass* gReducerMetaClass = nullptr;
 
-namespace {
-
-void Assign(VString*& slot, VString* value) {
-    if (value) value->AddRef();
-    if (slot) slot->Release();
-    slot = value;
-}
-
-} // namespace
-
 CReducer::CReducer() {
     Init();
 }
@@ -48,10 +38,10 @@ VMetaClass* CReducer::GetMetaClass() {
 }
 
 void CReducer::ReleaseStrings() {
-    Assign(soughtPointId_, nullptr);
-    Assign(targetPointId_, nullptr);
-    Assign(featureCode_, nullptr);
-    Assign(recordedTargetId_, nullptr);
+    ShareString(soughtPointId_, nullptr);
+    ShareString(targetPointId_, nullptr);
+    ShareString(featureCode_, nullptr);
+    ShareString(recordedTargetId_, nullptr);
 }
 
 void CReducer::Init() {
@@ -92,10 +82,10 @@ bool CReducer::Copy(VObject* source) {
     project_ = from->project_;
     reducedPointList_ = from->reducedPointList_;
     values_ = from->values_;
-    Assign(soughtPointId_, from->soughtPointId_);
-    Assign(targetPointId_, from->targetPointId_);
-    Assign(featureCode_, from->featureCode_);
-    Assign(recordedTargetId_, from->recordedTargetId_);
+    ShareString(soughtPointId_, from->soughtPointId_);
+    ShareString(targetPointId_, from->targetPointId_);
+    ShareString(featureCode_, from->featureCode_);
+    ShareString(recordedTargetId_, from->recordedTargetId_);
     return true;
 }
 

@@ -182,6 +182,9 @@ private:
     bool GpsChainPass3();
     uint32_t ChainFailed();
     bool EnterTarget(double height, int32_t gpsFlag);
+    // The entry the record being read gives its target: its ids, the target coordinates, its
+    // feature code and the current point class.
+    PointValues TargetValues(double height, int32_t gpsFlag) const;
     // Sets the sought, target, recorded and feature strings (each a reference of its own).
     void TakeIds(VRtti* record, uint32_t level, uint16_t sought, uint16_t target, uint16_t recorded,
                  uint16_t feature);

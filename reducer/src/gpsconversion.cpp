@@ -49,14 +49,10 @@ uint32_t CReducer::ConvertGpsPoints() {
         if (entry.gpsFlag) {
             values_.target = {entry.position[0], entry.position[1], entry.position[2]};
             ApplyGpsAdjustments();
-            PointValues values = {entry.recordedPointId,
-                                  entry.recordNumber,
-                                  entry.height,
-                                  entry.pointId,
-                                  {values_.target.north, values_.target.east, values_.target.elevation},
-                                  entry.featureCode,
-                                  entry.pointClass,
-                                  entry.gpsFlag};
+            PointValues values = ValuesOf(entry);
+            values.position[0] = values_.target.north;
+            values.position[1] = values_.target.east;
+            values.position[2] = values_.target.elevation;
             UpdatePoint(static_cast<int32_t>(i), values);
         }
         if (Report(ReducerString::kConvertingGps, StepPercent(i + 1, n))) return kReduceCancelled;
@@ -76,14 +72,8 @@ uint32_t CReducer::AddLeveling() {
             return kReduceFailed;
         }
         const PointEntry& entry = Points().At(found);
-        PointValues values = {entry.recordedPointId,
-                              entry.recordNumber,
-                              entry.height,
-                              entry.pointId,
-                              {entry.position[0], entry.position[1], level.elevation},
-                              entry.featureCode,
-                              entry.pointClass,
-                              entry.gpsFlag};
+        PointValues values = ValuesOf(entry);
+        values.position[2] = level.elevation;
         UpdatePoint(found, values);
         if (Report(ReducerString::kAddingLeveling, StepPercent(i + 1, n))) return kReduceCancelled;
     }

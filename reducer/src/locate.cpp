@@ -13,15 +13,13 @@
 #include "recschema/recposition.h"
 #include "recschema/recstation.h"
 
-#include <string.h>
-
 using namespace reducer;
 
 namespace {
 
 bool IsSought(VRtti* record, VString* sought) {
     VString* id = ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId);
-    bool same = strcmp(id ? id->GetText() : "", sought ? sought->GetText() : "") == 0;
+    bool same = SameText(id, sought);
     if (id) id->Release();
     return same;
 }
@@ -58,8 +56,8 @@ bool CReducer::LocateStation() {
             continue;
         // A calculated station is located only by solving it.
         if (ReadU32(record, ClassId::VRecStation, RecStationProp::Calc)) return false;
-        values_.instrumentHeight = ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight);
-        if (IsNull(values_.instrumentHeight)) values_.instrumentHeight = 0;
+        values_.instrumentHeight =
+            RealOrZero(ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight));
         values_.station = CoordinatesOf(record);
         if (found < 0) {
             VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
@@ -105,8 +103,8 @@ bool CReducer::LocateGpsStation() {
         VString* feature;
         if (type == RecordType::RecGPSStation) {
             feature = ReadString(record, ClassId::VRecGPSStation, RecGPSStationProp::FeatureCode);
-            double height = ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight);
-            values_.recordedStationAntennaHeight = IsNull(height) ? 0 : height;
+            values_.recordedStationAntennaHeight =
+                RealOrZero(ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight));
             if (values_.antennaMeasurementMethod == 0)
                 values_.stationAntennaHeight =
                     values_.recordedStationAntennaHeight + values_.antennaVerticalOffset * 0.001;

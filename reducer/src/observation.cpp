@@ -6,23 +6,18 @@
 
 #include "recordaccess.h"
 
-#include "baselib/unitconv.h"
-
 #include <math.h>
 
 using reducer::IsNull;
 
 namespace {
 
-constexpr uint32_t kDegreeUnit = 1;
-
 double Deg(double radians) {
     return CRCMath::Degrees(radians);
 }
 
 double Rad(double degrees) {
-    XebConvToRadians(&degrees, kDegreeUnit);
-    return degrees;
+    return CRCMath::Radians(degrees);
 }
 
 double Norm(double degrees) {

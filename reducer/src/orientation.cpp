@@ -12,17 +12,7 @@
 #include "recschema/recordtypes.h"
 #include "recschema/recreducedmeas.h"
 
-#include <string.h>
-
 using namespace reducer;
-
-namespace {
-
-bool SameText(VString* a, VString* b) {
-    return strcmp(a ? a->GetText() : "", b ? b->GetText() : "") == 0;
-}
-
-} // namespace
 
 // The nearest earlier back-bearing of the table, whatever its station: the table holds the
 // book's back-bearings from the last record back.

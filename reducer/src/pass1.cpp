@@ -29,29 +29,8 @@
 #include "recschema/rectarget.h"
 
 #include <math.h>
-#include <string.h>
 
 using namespace reducer;
-
-namespace {
-
-void Assign(VString*& slot, VString* value) {
-    if (slot) slot->Release();
-    slot = value; // takes over the caller's reference
-}
-
-double OrZero(double value) {
-    return IsNull(value) ? 0 : value;
-}
-
-bool IsKeyedIn(VRtti* record) {
-    VString* code = ReadString(record, ClassId::VRecBase, RecBaseProp::DerivationCode);
-    bool keyed = code && strcmp(code->GetText(), "KI") == 0;
-    if (code) code->Release();
-    return keyed;
-}
-
-} // namespace
 
 void CReducer::ReadFieldBookSettings() {
     VRtti* book = static_cast<VRtti*>(static_cast<VObject*>(fieldBook_));
@@ -60,7 +39,7 @@ void CReducer::ReadFieldBookSettings() {
     // A null prism constant or scale factor is none; a setting whose box is cleared keeps its
     // old value in the book, so each value counts only while its box is on.
     if (ReadU32(book, fb, FieldBookProp::ApplyPrismConstant))
-        values_.prismConstant = OrZero(ReadReal(book, fb, FieldBookProp::PrismConstant));
+        values_.prismConstant = RealOrZero(ReadReal(book, fb, FieldBookProp::PrismConstant));
     if (ReadU32(book, fb, FieldBookProp::ApplyPPMCorrection))
         values_.ppm = ReadS16(book, fb, FieldBookProp::PPMCorrection);
     values_.atmosphereCorrection = ReadU32(book, fb, FieldBookProp::AtmosphereCorr);
@@ -152,8 +131,8 @@ bool CReducer::ReadPass1Record(VRtti* record, uint32_t type) {
 
 void CReducer::Instrument(VRtti* record) {
     const uint32_t in = ClassId::VRecInstrument;
-    values_.edmOffset = OrZero(ReadReal(record, in, RecInstrumentProp::EdmOffset));
-    values_.reflectorOffset = OrZero(ReadReal(record, in, RecInstrumentProp::ReflectorOffset));
+    values_.edmOffset = RealOrZero(ReadReal(record, in, RecInstrumentProp::EdmOffset));
+    values_.reflectorOffset = RealOrZero(ReadReal(record, in, RecInstrumentProp::ReflectorOffset));
     values_.mountingType = static_cast<int32_t>(ReadU32(record, in, RecInstrumentProp::MountingType));
     values_.verticalAngleReference =
         static_cast<int32_t>(ReadU32(record, in, RecInstrumentProp::VertAngleReference));
@@ -164,33 +143,26 @@ void CReducer::Instrument(VRtti* record) {
 void CReducer::Collimation(VRtti* record) {
     values_.collimationSeen = 1;
     values_.verticalCollimation =
-        OrZero(ReadReal(record, ClassId::VRecCollimation, RecCollimationProp::Vertical));
+        RealOrZero(ReadReal(record, ClassId::VRecCollimation, RecCollimationProp::Vertical));
     values_.horizontalCollimation =
-        OrZero(ReadReal(record, ClassId::VRecCollimation, RecCollimationProp::Horizontal));
+        RealOrZero(ReadReal(record, ClassId::VRecCollimation, RecCollimationProp::Horizontal));
 }
 
 bool CReducer::Target(VRtti* record) {
-    values_.targetHeight = OrZero(ReadReal(record, ClassId::VRecTarget, RecTargetProp::TargetHeight));
+    values_.targetHeight = RealOrZero(ReadReal(record, ClassId::VRecTarget, RecTargetProp::TargetHeight));
     return AddTarget(values_.currentRecordNumber, values_.targetHeight);
 }
 
 void CReducer::ReadCoordinates(VRtti* record) {
-    Assign(recordedTargetId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId));
-    Assign(targetPointId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId));
+    TakeString(recordedTargetId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId));
+    TakeString(targetPointId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId));
     values_.target = {ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Northing),
                       ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Easting),
                       ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Elevation)};
 }
 
 bool CReducer::EnterPoint(double height, int32_t gpsFlag) {
-    PointValues values = {recordedTargetId_,
-                          values_.currentRecordNumber,
-                          height,
-                          targetPointId_,
-                          {values_.target.north, values_.target.east, values_.target.elevation},
-                          featureCode_,
-                          values_.currentPointClass,
-                          gpsFlag};
+    PointValues values = TargetValues(height, gpsFlag);
     int32_t found = FindPoint(targetPointId_);
     if (found < 0) return AddPoint(values);
     // The pass walks backwards: of two records of one class the later in the book stays.
@@ -200,9 +172,9 @@ bool CReducer::EnterPoint(double height, int32_t gpsFlag) {
 
 bool CReducer::StationPoint(VRtti* record) {
     ReadCoordinates(record);
-    Assign(featureCode_, ReadString(record, ClassId::VRecStation, RecStationProp::StationDescription));
+    TakeString(featureCode_, ReadString(record, ClassId::VRecStation, RecStationProp::StationDescription));
     values_.instrumentHeight =
-        OrZero(ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight));
+        RealOrZero(ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight));
     values_.currentPointClass = 7;
     if (!conventionalStations_.Add(targetPointId_)) {
         ShowError(ReducerString::kNoMemoryPoint);
@@ -213,7 +185,7 @@ bool CReducer::StationPoint(VRtti* record) {
 
 bool CReducer::PositionPoint(VRtti* record, bool gps) {
     ReadCoordinates(record);
-    Assign(featureCode_, ReadString(record, ClassId::VRecPosition, RecPositionProp::FeatureCode));
+    TakeString(featureCode_, ReadString(record, ClassId::VRecPosition, RecPositionProp::FeatureCode));
     if (!gps) {
         values_.currentPointClass = 7;
         return EnterPoint(values_.instrumentHeight, 0);
@@ -238,9 +210,9 @@ void CReducer::GpsInstrument(VRtti* record) {
 
 void CReducer::GpsStation(VRtti* record) {
     ReadCoordinates(record);
-    Assign(featureCode_, ReadString(record, ClassId::VRecGPSStation, RecGPSStationProp::FeatureCode));
+    TakeString(featureCode_, ReadString(record, ClassId::VRecGPSStation, RecGPSStationProp::FeatureCode));
     values_.recordedStationAntennaHeight =
-        OrZero(ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight));
+        RealOrZero(ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight));
     values_.currentPointClass = values_.calibrated ? 6 : 2;
     values_.gpsStationPending = 1;
     PairGpsStation();
@@ -290,8 +262,8 @@ void CReducer::ShowNullBacksightValue(unsigned whatId) {
 
 bool CReducer::Backsight(VRtti* record) {
     const uint32_t bk = ClassId::VRecBackBearing;
-    Assign(soughtPointId_, ReadString(record, bk, RecBackBearingProp::SourceReducedId));
-    Assign(targetPointId_, ReadString(record, bk, RecBackBearingProp::TargetReducedId));
+    TakeString(soughtPointId_, ReadString(record, bk, RecBackBearingProp::SourceReducedId));
+    TakeString(targetPointId_, ReadString(record, bk, RecBackBearingProp::TargetReducedId));
     values_.backsightAzimuth = ReadReal(record, bk, RecBackBearingProp::Azimuth);
     if (IsNull(values_.backsightAzimuth)) {
         ShowNullBacksightValue(ReducerString::kBKBAzimuth);
@@ -309,23 +281,23 @@ void CReducer::Projection(VRtti* record, bool& originTaken) {
     const uint32_t pj = ClassId::VRecGPSProj;
     values_.projectionSeen = 1;
     if (!originTaken) {
-        values_.adjustmentOrigin[0] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginNorth));
-        values_.adjustmentOrigin[1] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginEast));
+        values_.adjustmentOrigin[0] = RealOrZero(ReadReal(record, pj, RecGPSProjProp::OriginNorth));
+        values_.adjustmentOrigin[1] = RealOrZero(ReadReal(record, pj, RecGPSProjProp::OriginEast));
     }
-    values_.adjustmentOrigin[2] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginElevation));
-    values_.projectionOrigin[0] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginLatitude));
-    values_.projectionOrigin[1] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginLongitude));
-    values_.projectionOrigin[2] = OrZero(ReadReal(record, pj, RecGPSProjProp::OriginHeight));
+    values_.adjustmentOrigin[2] = RealOrZero(ReadReal(record, pj, RecGPSProjProp::OriginElevation));
+    values_.projectionOrigin[0] = RealOrZero(ReadReal(record, pj, RecGPSProjProp::OriginLatitude));
+    values_.projectionOrigin[1] = RealOrZero(ReadReal(record, pj, RecGPSProjProp::OriginLongitude));
+    values_.projectionOrigin[2] = RealOrZero(ReadReal(record, pj, RecGPSProjProp::OriginHeight));
     values_.adjustmentOriginGiven = 1;
 }
 
 void CReducer::VerticalAdjustment(VRtti* record, bool& originTaken) {
     const uint32_t va = ClassId::VRecGPSVertAdj;
     values_.verticalAdjustmentSeen = 1;
-    values_.verticalAdjustmentKeyedIn = IsKeyedIn(record);
-    values_.heightConstant = OrZero(ReadReal(record, va, RecGPSVertAdjProp::HeightConstant));
-    values_.slopeNorth = OrZero(ReadReal(record, va, RecGPSVertAdjProp::SlopeNorth));
-    values_.slopeEast = OrZero(ReadReal(record, va, RecGPSVertAdjProp::SlopeEast));
+    values_.verticalAdjustmentKeyedIn = HasDerivationCode(record, "KI");
+    values_.heightConstant = RealOrZero(ReadReal(record, va, RecGPSVertAdjProp::HeightConstant));
+    values_.slopeNorth = RealOrZero(ReadReal(record, va, RecGPSVertAdjProp::SlopeNorth));
+    values_.slopeEast = RealOrZero(ReadReal(record, va, RecGPSVertAdjProp::SlopeEast));
     double north = ReadReal(record, va, RecGPSVertAdjProp::OriginNorth),
            east = ReadReal(record, va, RecGPSVertAdjProp::OriginEast);
     if (!originTaken && !IsNull(north) && !IsNull(east)) {
@@ -339,12 +311,12 @@ void CReducer::VerticalAdjustment(VRtti* record, bool& originTaken) {
 void CReducer::HorizontalAdjustment(VRtti* record, bool& originTaken) {
     const uint32_t ha = ClassId::VRecGPSHorizAdj;
     values_.horizontalAdjustmentSeen = 1;
-    values_.horizontalAdjustmentKeyedIn = IsKeyedIn(record);
-    values_.adjustmentRotation = OrZero(ReadReal(record, ha, RecGPSHorizAdjProp::Rotation));
+    values_.horizontalAdjustmentKeyedIn = HasDerivationCode(record, "KI");
+    values_.adjustmentRotation = RealOrZero(ReadReal(record, ha, RecGPSHorizAdjProp::Rotation));
     double scale = ReadReal(record, ha, RecGPSHorizAdjProp::ScaleFactor);
     values_.adjustmentScale = IsNull(scale) ? 1.0 : scale;
-    values_.adjustmentTranslation[0] = OrZero(ReadReal(record, ha, RecGPSHorizAdjProp::TranslationNorth));
-    values_.adjustmentTranslation[1] = OrZero(ReadReal(record, ha, RecGPSHorizAdjProp::TranslationEast));
+    values_.adjustmentTranslation[0] = RealOrZero(ReadReal(record, ha, RecGPSHorizAdjProp::TranslationNorth));
+    values_.adjustmentTranslation[1] = RealOrZero(ReadReal(record, ha, RecGPSHorizAdjProp::TranslationEast));
     values_.adjustmentTranslation[2] = 0;
     double north = ReadReal(record, ha, RecGPSHorizAdjProp::OriginNorth),
            east = ReadReal(record, ha, RecGPSHorizAdjProp::OriginEast);
@@ -368,14 +340,14 @@ bool CReducer::GeodeticPoint(VRtti* record, uint16_t originalIdIndex, uint16_t d
                              bool collectionHeight) {
     const uint32_t level = collectionHeight ? ClassId::VRecLLHStation : ClassId::VRecLocalLLH;
     // Both geodetic classes keep the id, latitude, longitude and height at indexes 0 to 3.
-    Assign(recordedTargetId_, ReadString(record, level, originalIdIndex));
-    Assign(targetPointId_, ReadString(record, level, RecLLHStationProp::PointId));
+    TakeString(recordedTargetId_, ReadString(record, level, originalIdIndex));
+    TakeString(targetPointId_, ReadString(record, level, RecLLHStationProp::PointId));
     values_.targetLLH[0] = ReadReal(record, level, RecLLHStationProp::Latitude);
     values_.targetLLH[1] = ReadReal(record, level, RecLLHStationProp::Longitude);
     values_.targetLLH[2] = ReadReal(record, level, RecLLHStationProp::Height);
-    Assign(featureCode_, ReadString(record, level, descriptionIndex));
+    TakeString(featureCode_, ReadString(record, level, descriptionIndex));
     if (collectionHeight)
-        values_.instrumentHeight = OrZero(ReadReal(record, level, RecLLHStationProp::CollectionHeight));
+        values_.instrumentHeight = RealOrZero(ReadReal(record, level, RecLLHStationProp::CollectionHeight));
     values_.currentLLHClass = 2;
     PointValues values = {recordedTargetId_,
                           values_.currentRecordNumber,

@@ -16,38 +16,14 @@
 #include "recschema/recordtypes.h"
 #include "recschema/recreducedmeas.h"
 
-#include <string.h>
-
 using namespace reducer;
-
-namespace {
-
-void Take(VString*& slot, VString* value) {
-    if (slot) slot->Release();
-    slot = value;
-}
-
-bool IsDerivedIN(VRtti* record) {
-    VString* code = ReadString(record, ClassId::VRecBase, RecBaseProp::DerivationCode);
-    bool derived = code && strcmp(code->GetText(), "IN") == 0;
-    if (code) code->Release();
-    return derived;
-}
-
-bool AnyNull(std::initializer_list<double> values) {
-    for (double v : values)
-        if (IsNull(v)) return true;
-    return false;
-}
-
-} // namespace
 
 void CReducer::TakeIds(VRtti* record, uint32_t level, uint16_t sought, uint16_t target, uint16_t recorded,
                        uint16_t feature) {
-    Take(soughtPointId_, ReadString(record, level, sought));
-    Take(targetPointId_, ReadString(record, level, target));
-    Take(recordedTargetId_, ReadString(record, level, recorded));
-    Take(featureCode_, ReadString(record, level, feature));
+    TakeString(soughtPointId_, ReadString(record, level, sought));
+    TakeString(targetPointId_, ReadString(record, level, target));
+    TakeString(recordedTargetId_, ReadString(record, level, recorded));
+    TakeString(featureCode_, ReadString(record, level, feature));
 }
 
 // Reads the ids, measured values and class of an observation record; false when a required
@@ -93,8 +69,7 @@ bool CReducer::ReadObservationFields(VRtti* record, uint32_t type) {
         v.slopeDistance = ReadReal(record, go, RecGPSObsProp::SlopeDistance);
         v.zenithAngle = ReadReal(record, go, RecGPSObsProp::VerticalObs);
         v.azimuth = ReadReal(record, go, RecGPSObsProp::HorizontalObs);
-        double height = ReadReal(record, go, RecGPSObsProp::AntennaHeight);
-        v.targetAntennaHeight = IsNull(height) ? 0 : height;
+        v.targetAntennaHeight = RealOrZero(ReadReal(record, go, RecGPSObsProp::AntennaHeight));
         v.currentPointClass = PointClassOfView(CommonRecordView(record));
         return !AnyNull({v.slopeDistance, v.zenithAngle, v.azimuth});
     }
@@ -119,22 +94,26 @@ uint32_t CReducer::ChainFailed() {
     return kReduceFailed;
 }
 
+PointValues CReducer::TargetValues(double height, int32_t gpsFlag) const {
+    return {recordedTargetId_,
+            values_.currentRecordNumber,
+            height,
+            targetPointId_,
+            {values_.target.north, values_.target.east, values_.target.elevation},
+            featureCode_,
+            values_.currentPointClass,
+            gpsFlag};
+}
+
 bool CReducer::EnterTarget(double height, int32_t gpsFlag) {
-    PointValues values = {recordedTargetId_,
-                          values_.currentRecordNumber,
-                          height,
-                          targetPointId_,
-                          {values_.target.north, values_.target.east, values_.target.elevation},
-                          featureCode_,
-                          values_.currentPointClass,
-                          gpsFlag};
+    PointValues values = TargetValues(height, gpsFlag);
     int32_t found = FindPoint(targetPointId_);
     return found < 0 ? AddPoint(values) : UpdatePoint(found, values);
 }
 
 uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
     const bool gps = type == RecordType::RecGPSObs || type == RecordType::RecGPSRedMeas;
-    if (type == RecordType::RecReducedMeas && IsDerivedIN(record)) return kReduceDone;
+    if (type == RecordType::RecReducedMeas && HasDerivationCode(record, "IN")) return kReduceDone;
     const bool usable = ReadObservationFields(record, type);
     // Every conventional observation is oriented and takes its target height, used or not.
     if (type == RecordType::RecObservation) {

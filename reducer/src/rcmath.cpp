@@ -6,6 +6,7 @@
 
 #include <math.h>
 
+using reducer::AnyNull;
 using reducer::IsNull;
 using reducer::NullReal;
 
@@ -17,20 +18,9 @@ constexpr double kInverseRadius = 1.5698587127158556e-7;    // 1 / R
 constexpr double kDegreesPerRadian = 57.29577950560105;
 constexpr uint32_t kDegreeUnit = 1;
 
-bool AnyNull(std::initializer_list<double> values) {
-    for (double v : values)
-        if (IsNull(v)) return true;
-    return false;
-}
-
 // A square root that answers the REAL null for a negative argument.
 double Root(double x) {
     return x < 0 ? NullReal() : sqrt(x);
-}
-
-double ToRadians(double degrees) {
-    XebConvToRadians(&degrees, kDegreeUnit);
-    return degrees;
 }
 
 } // namespace
@@ -42,6 +32,11 @@ double CRCMath::Norm360(double degrees) {
 double CRCMath::Degrees(double radians) {
     XebConvFromRadians(&radians, kDegreeUnit);
     return radians;
+}
+
+double CRCMath::Radians(double degrees) {
+    XebConvToRadians(&degrees, kDegreeUnit);
+    return degrees;
 }
 
 void CRCMath::CurvatureCorrectElevation(NEE& point, double d) const {
@@ -202,9 +197,9 @@ bool CRCMath::TwoPointGeometry(const NEE& a, const NEE& b, double scale, double*
     const double hd = sqrt(de * de + dn * dn);
     double g = (dn == 0 && de == 0) ? 0 : atan2(de, dn) * kDegreesPerRadian;
     if (g < 0) g += 360;
-    *azimuth = ToRadians(g);
+    *azimuth = Radians(g);
     g = fabs(dh) >= 1e-6 ? atan2(hd, dh) * kDegreesPerRadian : 0;
-    *zenith = ToRadians(g);
+    *zenith = Radians(g);
     const double d = (hd * hd + dh * dh) * kEarthRadius;
     const double m = kEarthRadius - sumH * 0.5;
     *distance = fabs(scale) >= 1e-6 ? Root(d / m / scale) : Root(d / m);

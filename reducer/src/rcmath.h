@@ -28,6 +28,8 @@ public:
     static double Norm360(double degrees);
     // deg(a): radians to degrees by the run-time library's angle conversion.
     static double Degrees(double radians);
+    // Degrees back to radians by the same conversion.
+    static double Radians(double degrees);
 
     // point.elevation += d sin(d / 2R); a null leaves the point.
     void CurvatureCorrectElevation(NEE& point, double d) const;

@@ -24,6 +24,12 @@ bool IsNull(double value) {
     return TyIsNull(vtReal, &value);
 }
 
+bool AnyNull(std::initializer_list<double> values) {
+    for (double v : values)
+        if (IsNull(v)) return true;
+    return false;
+}
+
 double ReadReal(VRtti* object, uint32_t classId, uint16_t index) {
     double value = NullReal();
     if (!SvrGetPropValue(object, classId, index, &value)) return NullReal();
@@ -106,6 +112,27 @@ uint32_t CommonRecordView(VRtti* record) {
     default:
         return 0;
     }
+}
+
+bool HasDerivationCode(VRtti* record, const char* code) {
+    VString* derivation = ReadString(record, ClassId::VRecBase, RecBaseProp::DerivationCode);
+    bool same = derivation && strcmp(derivation->GetText(), code) == 0;
+    if (derivation) derivation->Release();
+    return same;
+}
+
+void TakeString(VString*& slot, VString* value) {
+    if (slot) slot->Release();
+    slot = value;
+}
+
+void ShareString(VString*& slot, VString* value) {
+    if (value) value->AddRef();
+    TakeString(slot, value);
+}
+
+bool SameText(VString* a, VString* b) {
+    return strcmp(a ? a->GetText() : "", b ? b->GetText() : "") == 0;
 }
 
 std::string TrimmedText(VString* string) {

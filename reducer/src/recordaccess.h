@@ -10,12 +10,18 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace reducer {
 
 double NullReal();
 bool IsNull(double value);
+// A null read as 0, as the passes take most missing values.
+inline double RealOrZero(double value) {
+    return IsNull(value) ? 0 : value;
+}
+bool AnyNull(std::initializer_list<double> values);
 
 double ReadReal(VRtti* object, uint32_t classId, uint16_t index);
 // Latitude/longitude/height or northing/easting/elevation triples: three reals.
@@ -34,6 +40,16 @@ uint32_t CommonRecordView(VRtti* record);
 uint32_t ClassOf(VObject* object);
 // The object id of a stored object (VDBObject "Object ID"); the SINT32 null for none.
 int32_t ObjectIdOf(VObject* object);
+
+// Whether the record's "Derivation Code" is the code ("KI" keyed in, "IN" from the instrument).
+bool HasDerivationCode(VRtti* record, const char* code);
+
+// String slots of the working state: Take keeps the caller's reference in the slot, Share
+// adds a reference of the slot's own; either releases what the slot held.
+void TakeString(VString*& slot, VString* value);
+void ShareString(VString*& slot, VString* value);
+// The object server's comparison of two texts; no string equals only "".
+bool SameText(VString* a, VString* b);
 
 // A point id as it goes into a message or a new record: without leading and trailing blanks.
 std::string TrimmedText(VString* string);

@@ -58,6 +58,18 @@ struct PointValues {
     int32_t gpsFlag;
 };
 
+// The values of an entry, to overwrite it with some of them changed (strings stay the entry's).
+inline PointValues ValuesOf(const PointEntry& entry) {
+    return {entry.recordedPointId,
+            entry.recordNumber,
+            entry.height,
+            entry.pointId,
+            {entry.position[0], entry.position[1], entry.position[2]},
+            entry.featureCode,
+            entry.pointClass,
+            entry.gpsFlag};
+}
+
 // A table of records numbered in the field book (BKB, Target): entries by value, in the order
 // they were added. FirstBelow answers what a scan from the front answers, the first entry
 // whose record number is below the given one, in logarithmic time: the passes add entries
