@@ -103,7 +103,12 @@ GLYPHS = {
 
 
 def write_glyph(number, rows):
-    assert len(rows) == 16 and all(len(r) == 16 for r in rows), number
+    write_bitmap(os.path.join(HERE, 'glyph%d.bmp' % number), rows)
+
+
+def write_bitmap(path, rows):
+    """A 16 x 16 bitmap of 16 colours from 16 rows of colour codes (top row first)."""
+    assert len(rows) == 16 and all(len(r) == 16 for r in rows), path
     # Rows bottom up, two pixels a byte, each row 8 bytes (already a multiple of 4).
     pixels = bytearray()
     for row in reversed(rows):
@@ -113,7 +118,7 @@ def write_glyph(number, rows):
     header = struct.pack('<IiiHHIIiiII', 40, 16, 16, 1, 4, 0, len(pixels), 2835, 2835, 16, 16)
     offset = 14 + len(header) + len(palette)
     file_header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
-    with open(os.path.join(HERE, 'glyph%d.bmp' % number), 'wb') as out:
+    with open(path, 'wb') as out:
         out.write(file_header + header + palette + bytes(pixels))
 
 

@@ -271,7 +271,10 @@ void CFieldBook::LoadDefaults() {
     job.Flag("ApplyScaleFact", &data_.applyScaleFactor);
     job.Real("ScaleFactor", &data_.scaleFactor);
     job.Flag("IncludeElev", &data_.includeElevation);
+    // The program and the settings dialog write "PlaneCurvCorrection"; an older profile may
+    // hold the flag under "PlaneCurvRefraction", which the newer key overrides.
     job.Flag("PlaneCurvRefraction", &data_.planeCurvatureCorr);
+    job.Flag("PlaneCurvCorrection", &data_.planeCurvatureCorr);
 
     ProfileSection renumber(profile, "FBSettings::Renumber");
     renumber.Choice("Renumber", kRenumberNames, &data_.renumber);

@@ -150,7 +150,7 @@ const ProfileKey kAllKeys[] = {
     {kJob, "ApplyScaleFact", "true"},
     {kJob, "ScaleFactor", "0.99962"},
     {kJob, "IncludeElev", "no"},
-    {kJob, "PlaneCurvRefraction", "no"},
+    {kJob, "PlaneCurvCorrection", "no"},
     {kRenumber, "Renumber", "addtoexist"},
     {kRenumber, "StartFrom", "A100"},
     {kRenumber, "AddToExisting", "5000"},
@@ -178,6 +178,23 @@ TEST_F(FieldBookTest, TheThreeProfileSectionsComeOverTheFieldBooksDefaults) {
     // The prism constant is given in millimetres and kept in metres.
     EXPECT_EQ(GetReal(book, kFieldBook, FieldBookProp::PrismConstant), -30.0 / 1000.0);
     EXPECT_TRUE(db->ReleaseObject(book));
+}
+
+TEST_F(FieldBookTest, PlaneCurvatureComesFromEitherKeyTheNewerFirst) {
+    const struct {
+        const char* older;
+        const char* newer;
+        int32_t expected;
+    } cases[] = {
+        {"no", nullptr, 0}, {nullptr, "no", 0}, {"yes", "no", 0}, {"no", "yes", 1}, {nullptr, nullptr, 1}};
+    for (const auto& c : cases) {
+        Profile(kJob, "PlaneCurvRefraction", c.older);
+        Profile(kJob, "PlaneCurvCorrection", c.newer);
+        VFieldBook* book = NewFieldBook();
+        ASSERT_NE(book, nullptr);
+        ExpectSetting(book, V(FieldBookProp::PlaneCurvatureCorr, c.expected), "plane curvature");
+        EXPECT_TRUE(db->ReleaseObject(book));
+    }
 }
 
 struct BadKeyCase {

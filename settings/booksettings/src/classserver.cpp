@@ -1,0 +1,24 @@
+// booksettings.dll as a class server: the one class VFBSettingsDlg (0x4800) and
+// GetClassServerInfo (flags 41: demand loaded; versions 512; no enumerations).
+#include "objserver/classserver.h"
+#include "settingsobject.h"
+
+VMetaClass* gFBSettingsDlgMetaClass = nullptr;
+
+namespace {
+
+constexpr uint32_t kServerFlags = 41;
+
+ClassDescriptor gFBSettingsDlgClass = {
+    ClassId::VFBSettingsDlg, 0, ClassId::VObject, 0, "VFBSettingsDlg", 0, 0, CreateFBSettingsDlg, nullptr, 0};
+
+ClassRegNode gClassNodes[] = {
+    {nullptr, &gFBSettingsDlgMetaClass, &gFBSettingsDlgClass},
+};
+SvrClassServerTable gServer(kServerFlags, gClassNodes);
+
+} // namespace
+
+extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) {
+    return gServer.Fill(info);
+}
