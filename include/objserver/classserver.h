@@ -151,3 +151,23 @@ private:
     uint32_t flags_;
     SvrRegistrationLists lists_;
 };
+
+// The registration of a class server of one class and no enumerations, in one static object:
+//
+//     static SvrSingleClassServer gServer(42, {ClassId::VFBUsageDlg, 0, ClassId::VObject, 0,
+//                                              "VFBUsageDlg", 0, 0, CreateFBUsageDlg, nullptr, 0},
+//                                         &gFBUsageDlgMetaClass);
+class SvrSingleClassServer {
+public:
+    SvrSingleClassServer(uint32_t flags, const ClassDescriptor& descriptor, VMetaClass** metaClassSlot)
+        : descriptor_(descriptor), nodes_{{nullptr, metaClassSlot, &descriptor_}}, table_(flags, nodes_) {}
+    SvrSingleClassServer(const SvrSingleClassServer&) = delete;
+    SvrSingleClassServer& operator=(const SvrSingleClassServer&) = delete;
+
+    ClassServerInfo* Fill(ClassServerInfo* info) const { return table_.Fill(info); }
+
+private:
+    ClassDescriptor descriptor_;
+    ClassRegNode nodes_[1];
+    SvrClassServerTable table_;
+};

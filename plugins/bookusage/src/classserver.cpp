@@ -9,13 +9,10 @@ namespace {
 
 constexpr uint32_t kServerFlags = 42;
 
-ClassDescriptor gFBUsageDlgClass = {
-    ClassId::VFBUsageDlg, 0, ClassId::VObject, 0, "VFBUsageDlg", 0, 0, CreateFBUsageDlg, nullptr, 0};
-
-ClassRegNode gClassNodes[] = {
-    {nullptr, &gFBUsageDlgMetaClass, &gFBUsageDlgClass},
-};
-SvrClassServerTable gServer(kServerFlags, gClassNodes);
+SvrSingleClassServer gServer(kServerFlags,
+                             {ClassId::VFBUsageDlg, 0, ClassId::VObject, 0, "VFBUsageDlg", 0, 0,
+                              CreateFBUsageDlg, nullptr, 0},
+                             &gFBUsageDlgMetaClass);
 
 } // namespace
 

@@ -9,13 +9,10 @@ namespace {
 
 constexpr uint32_t kServerFlags = 35;
 
-ClassDescriptor gPointviewClass = {
-    ClassId::VPointview, 0, ClassId::VView, 0, "VPointview", 0, 0, CreatePointview, nullptr, 0};
-
-ClassRegNode gClassNodes[] = {
-    {nullptr, &gPointviewMeta, &gPointviewClass},
-};
-SvrClassServerTable gServer(kServerFlags, gClassNodes);
+SvrSingleClassServer gServer(kServerFlags,
+                             {ClassId::VPointview, 0, ClassId::VView, 0, "VPointview", 0, 0, CreatePointview,
+                              nullptr, 0},
+                             &gPointviewMeta);
 
 } // namespace
 

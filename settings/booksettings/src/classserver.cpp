@@ -9,13 +9,10 @@ namespace {
 
 constexpr uint32_t kServerFlags = 41;
 
-ClassDescriptor gFBSettingsDlgClass = {
-    ClassId::VFBSettingsDlg, 0, ClassId::VObject, 0, "VFBSettingsDlg", 0, 0, CreateFBSettingsDlg, nullptr, 0};
-
-ClassRegNode gClassNodes[] = {
-    {nullptr, &gFBSettingsDlgMetaClass, &gFBSettingsDlgClass},
-};
-SvrClassServerTable gServer(kServerFlags, gClassNodes);
+SvrSingleClassServer gServer(kServerFlags,
+                             {ClassId::VFBSettingsDlg, 0, ClassId::VObject, 0, "VFBSettingsDlg", 0, 0,
+                              CreateFBSettingsDlg, nullptr, 0},
+                             &gFBSettingsDlgMetaClass);
 
 } // namespace
 

@@ -9,13 +9,10 @@ namespace {
 
 constexpr uint32_t kServerFlags = 8;
 
-ClassDescriptor gUnitsDlgClass = {
-    ClassId::VusUnitsDlg, 0, ClassId::VObject, 0, "VusUnitsDlg", 0, 0, CreateUnitsDlg, nullptr, 0};
-
-ClassRegNode gClassNodes[] = {
-    {nullptr, &gUnitsDlgMetaClass, &gUnitsDlgClass},
-};
-SvrClassServerTable gServer(kServerFlags, gClassNodes);
+SvrSingleClassServer gServer(kServerFlags,
+                             {ClassId::VusUnitsDlg, 0, ClassId::VObject, 0, "VusUnitsDlg", 0, 0,
+                              CreateUnitsDlg, nullptr, 0},
+                             &gUnitsDlgMetaClass);
 
 } // namespace
 
