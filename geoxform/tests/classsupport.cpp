@@ -1,6 +1,7 @@
 #include "classsupport.h"
 
 #include "geoxform/kernel/ellipsoids.h"
+#include "objtestkit.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,7 @@ void RegisterLibrary() {
     registered = true;
     const std::string list =
         std::string(TESSARUN_TEST_DIR) + "\\geoxform_" + std::to_string(GetCurrentProcessId()) + ".lst";
-    testkit::WriteFileBytes(list, std::string(TESSARUN_BIN_DIR) + "\\geoxform.dll\r\n");
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
+    objtest::RegisterClassServers(list, {std::string(TESSARUN_BIN_DIR) + "\\geoxform.dll"});
 }
 
 VObject* MakeObject(uint32_t classId, Made how) {

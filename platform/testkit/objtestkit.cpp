@@ -1,6 +1,8 @@
 // The object-server test helpers.
 #include "objtestkit.h"
 
+#include "testkit.h"
+
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -80,6 +82,16 @@ bool Prop<std::string>::Set(VRtti* object, uint32_t classId, uint16_t index, con
     bool done = SvrSetPropValue(object, classId, index, &value);
     if (value) value->Release();
     return done;
+}
+
+bool RegisterClassServers(const std::string& listFile, const std::vector<std::string>& libraries) {
+    std::string text;
+    for (const std::string& library : libraries)
+        text += library + "\r\n";
+    if (!testkit::WriteFileBytes(listFile, text)) return false;
+    SvrRegisterClient(testkit::ObjectServerListName(listFile).c_str());
+    DeleteFileA(listFile.c_str());
+    return true;
 }
 
 } // namespace objtest

@@ -66,6 +66,11 @@ private:
     std::vector<uint32_t> registered_;
 };
 
+// Registers the class servers (library names or paths, in loading order) with the object
+// server through a list file written at listFile, removed once the server has read it. False
+// when the list could not be written (nothing is registered then).
+bool RegisterClassServers(const std::string& listFile, const std::vector<std::string>& libraries);
+
 // Deletes an object-server object at scope end.
 struct ObjectDeleter {
     void operator()(VObject* object) const { SvrDeleteObject(object); }

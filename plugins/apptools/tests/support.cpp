@@ -3,6 +3,7 @@
 
 #include "objserver/objserver.h"
 #include "servers/apptest_views.h"
+#include "objtestkit.h"
 #include "testkit.h"
 
 namespace apptest {
@@ -11,12 +12,7 @@ void RegisterServers(const std::vector<std::string>& libraries) {
     std::string folder = std::string(TESSARUN_TEST_DIR) + "\\apptools_scratch";
     CreateDirectoryA(folder.c_str(), nullptr);
     std::string list = folder + "\\" + std::to_string(GetCurrentProcessId()) + "_classes.lst";
-    std::string text;
-    for (const std::string& library : libraries)
-        text += library + "\r\n";
-    if (!testkit::WriteFileBytes(list, text)) return;
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
+    objtest::RegisterClassServers(list, libraries);
     RemoveDirectoryA(folder.c_str());
 }
 

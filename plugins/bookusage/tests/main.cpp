@@ -5,15 +5,14 @@
 #include <string>
 
 #include "objserver/objserver.h"
-#include "testkit.h"
+#include "objtestkit.h"
 
 int main(int argc, char** argv) {
     std::string list =
         std::string(TESSARUN_TEST_DIR) + "\\bookusage_" + std::to_string(GetCurrentProcessId()) + ".lst";
-    if (!testkit::WriteFileBytes(list, "geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\nbookusage.dll\r\n"))
+    if (!objtest::RegisterClassServers(list,
+                                       {"geoxform.dll", "dbstore.dll", "recschema.dll", "bookusage.dll"}))
         return 2;
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     SvrUnregisterClient();

@@ -2,6 +2,7 @@
 #include "support.h"
 
 #include "baselib/linklist.h"
+#include "objtestkit.h"
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
 #include "objserver/valuetypes.h"
@@ -51,23 +52,21 @@ LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 namespace {
 
-void RegisterList(const std::string& libraries) {
-    std::string list =
-        std::string(TESSARUN_TEST_DIR) + "\\pointview_" + std::to_string(GetCurrentProcessId()) + ".lst";
-    if (!testkit::WriteFileBytes(list, libraries)) return;
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
+void RegisterList(const std::vector<std::string>& libraries) {
+    objtest::RegisterClassServers(std::string(TESSARUN_TEST_DIR) + "\\pointview_" +
+                                      std::to_string(GetCurrentProcessId()) + ".lst",
+                                  libraries);
 }
 
 } // namespace
 
 void RegisterServers() {
     // The store first (the schema derives from it), the utility library before the view.
-    RegisterList("geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\napptools.dll\r\npointview.dll\r\n");
+    RegisterList({"geoxform.dll", "dbstore.dll", "recschema.dll", "apptools.dll", "pointview.dll"});
 }
 
 DWORD RunWithoutUtilityLibrary() {
-    RegisterList("geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\npointview.dll\r\n");
+    RegisterList({"geoxform.dll", "dbstore.dll", "recschema.dll", "pointview.dll"});
     bool missing = SvrGetMetaClass(ClassId::VPointview) == nullptr &&
                    SvrCreateObject(ClassId::VPointview, nullptr) == nullptr;
     SvrUnregisterClient();

@@ -1,6 +1,7 @@
 // Helpers of the documents' tests.
 #include "support.h"
 
+#include "objtestkit.h"
 #include "recschema/fieldbook.h"
 
 #include <windows.h>
@@ -13,9 +14,7 @@ void RegisterServers() {
     std::string list =
         std::string(TESSARUN_TEST_DIR) + "\\rsdocs_" + std::to_string(GetCurrentProcessId()) + ".lst";
     // The store first: the schema's classes derive from its public classes.
-    if (!testkit::WriteFileBytes(list, "dbstore.dll\r\ngeoxform.dll\r\nrecschema.dll\r\n")) return;
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
+    objtest::RegisterClassServers(list, {"dbstore.dll", "geoxform.dll", "recschema.dll"});
 }
 
 void UnregisterServers() {
