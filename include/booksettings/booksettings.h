@@ -11,6 +11,7 @@
 // SvrCreateObject and free it with SvrDeleteObject.
 #pragma once
 
+#include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -24,24 +25,26 @@ class VFBSettingsDlg : public VObject {
 public:
 #pragma pack(push, 1)
     struct Ctor {
-        VObject::Ctor Base;       // 0
-        uint32_t OwnerWindow;     // window handle of the dialog's owner
-        VString* ProfileFile;     // the profile of the saved defaults (the object takes a reference)
-        VFmtParseAll* Formatters; // the user's units
-        VObject* FieldBookList;   // the project's field book list container
-        VFieldBook* FieldBook;    // the book whose settings are edited
-        uint32_t Reserved;        // not read (the main program passes 1)
+        uint32_t Header;            // 0
+        HWND Owner;                 // the dialog's owner, the main window
+        VString* ProfileFile;       // the profile of the saved defaults (the object takes a reference)
+        VFmtParseAll* UnitSettings; // the user's units
+        VObject* FieldBookList;     // the project's field book list container
+        VFieldBook* FieldBook;      // the book whose settings are edited
+        uint32_t Reserved;          // not read (the main program passes 1)
     };
 #pragma pack(pop)
 
-    // Runs the dialog modally over the owner window; its result is not reported.
-    virtual void Execute() = 0;
-    virtual VFBSettingsDlg* Impl() = 0;
+    // Runs the dialog modally over the owner window and answers its result (1 OK, 2 Cancel),
+    // which the main program does not use; 0 when there is no field book to edit.
+    virtual int Execute() = 0;
+    virtual VObject* Impl() = 0;
 };
 
-static_assert(offsetof(VFBSettingsDlg::Ctor, OwnerWindow) == 4 &&
+static_assert(offsetof(VFBSettingsDlg::Ctor, Owner) == 4 &&
                   offsetof(VFBSettingsDlg::Ctor, ProfileFile) == 8 &&
-                  offsetof(VFBSettingsDlg::Ctor, Formatters) == 12 &&
+                  offsetof(VFBSettingsDlg::Ctor, UnitSettings) == 12 &&
                   offsetof(VFBSettingsDlg::Ctor, FieldBookList) == 16 &&
-                  offsetof(VFBSettingsDlg::Ctor, FieldBook) == 20 && sizeof(VFBSettingsDlg::Ctor) == 28,
+                  offsetof(VFBSettingsDlg::Ctor, FieldBook) == 20 &&
+                  offsetof(VFBSettingsDlg::Ctor, Reserved) == 24 && sizeof(VFBSettingsDlg::Ctor) == 28,
               "VFBSettingsDlg::Ctor layout");

@@ -19,8 +19,7 @@ VString* Referenced(VString* text) {
 } // namespace
 
 CFBSettingsDlg::CFBSettingsDlg(const VFBSettingsDlg::Ctor& record)
-    : owner_(reinterpret_cast<HWND>(uintptr_t(record.OwnerWindow))),
-      profileFile_(Referenced(record.ProfileFile)), formatters_(record.Formatters),
+    : owner_(record.Owner), profileFile_(Referenced(record.ProfileFile)), formatters_(record.UnitSettings),
       fieldBookList_(record.FieldBookList), fieldBook_(record.FieldBook) {}
 
 CFBSettingsDlg::~CFBSettingsDlg() {
@@ -48,15 +47,15 @@ void CFBSettingsDlg::Destroy() {
     delete this;
 }
 
-void CFBSettingsDlg::Execute() {
-    if (!fieldBook_) return;
+int CFBSettingsDlg::Execute() {
+    if (!fieldBook_) return 0;
     // The dialog's up-down controls are the system's common controls.
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
     TWindow owner(owner_);
     const char* profile = profileFile_ && profileFile_->GetText() ? profileFile_->GetText() : "";
     FBSettingDlg dialog(&owner, profile, formatters_, fieldBookList_, fieldBook_);
-    dialog.Execute();
+    return dialog.Execute();
 }
 
 VObject* CreateFBSettingsDlg(uint32_t defaultFlag, void* creationRecord) {

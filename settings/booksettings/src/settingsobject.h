@@ -16,8 +16,8 @@ public:
     bool Copy(VObject* source) override;
     void Destroy() override;
     VMetaClass* GetMetaClass() override { return gFBSettingsDlgMetaClass; }
-    void Execute() override;
-    VFBSettingsDlg* Impl() override { return this; }
+    int Execute() override;
+    VObject* Impl() override { return this; }
 
 private:
     ~CFBSettingsDlg();

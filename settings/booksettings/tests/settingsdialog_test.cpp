@@ -188,7 +188,7 @@ protected:
         owner.steps = std::move(steps);
         owner.cancelWhenDone = true;
         VString* profile = NewText(profileFile.c_str());
-        VFBSettingsDlg::Ctor record = {{0},     uint32_t(uintptr_t(owner.GetHandle())),
+        VFBSettingsDlg::Ctor record = {0,       owner.GetHandle(),
                                        profile, formatters.get(),
                                        nullptr, static_cast<VFieldBook*>(static_cast<VRtti*>(book)),
                                        1};
