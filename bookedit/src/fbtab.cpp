@@ -10,6 +10,7 @@
 #include "objserver/objserver.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
+#include "renumber.h"
 #include "resource.h"
 
 namespace {
@@ -149,6 +150,11 @@ void FBTab::ReloadPage(VProgress*) {
     FitColumns();
     SendMessage(WM_SETREDRAW, TRUE);
     changedSinceReduction_ = true;
+}
+
+bool FBTab::RenumberFieldBook() {
+    SuspendScope suspended(*this);
+    return RenumberBook(database_, fieldBookId_);
 }
 
 int FBTab::Undo() {

@@ -48,6 +48,9 @@ public:
     void EndUpdate() { suspended_ = false; }
     bool IsSuspended() const { return suspended_; }
     bool HasUnreducedChanges();
+    // Renumbers the field book's reduced point ids with the page suspended; the suspension
+    // found is restored, so a renumber inside BeginUpdate keeps the page deaf until EndUpdate.
+    bool RenumberFieldBook();
     bool HasChangedSinceReduction() const { return changedSinceReduction_; }
     HFONT GetBoldFont() const { return boldFont_; }
 
