@@ -19,6 +19,7 @@ class VServerHook;
 class VString;
 class VTransformSequence;
 class VUndoList;
+class FBWindow;
 
 // The page's control id and its place below the tab strip.
 constexpr int kPageControlId = 120;
@@ -53,6 +54,22 @@ public:
     bool RenumberFieldBook();
     bool HasChangedSinceReduction() const { return changedSinceReduction_; }
     HFONT GetBoldFont() const { return boldFont_; }
+    // The window's picture table entry (0 the reference bitmap of every row).
+    HBITMAP GetPicture(int index) const;
+
+    // Row helpers of the record editors: a row's binding as a field book binding, and its
+    // parts (0 for a row without one, and for the header rows, which show no record).
+    FBItemDescr* GetFBBinding(int row) const { return reinterpret_cast<FBItemDescr*>(GetRowBinding(row)); }
+    uint32_t RowEditorClass(int row) const;
+    int32_t RowRecordId(int row) const;
+    bool RowIsRecord(int row) const;
+    int32_t RowLevel(int row);
+    int ColumnCount();
+    void SetCellText(int row, int column, const char* text);
+    // Sets the cell's font through its cell information, so colours and bitmaps stay.
+    void SetCellFont(int row, int column, HFONT font);
+    // Frees the row's cells too when an editor made the row.
+    void DeleteRowBinding(int row) override;
 
     int ExpandLevel();
     int ExpandBranch();
@@ -89,5 +106,6 @@ private:
     bool changedSinceReduction_ = false; // set by every load and deletion, cleared by hook 1024
     bool suspended_ = false;
     HFONT boldFont_ = nullptr;
+    FBWindow* window_ = nullptr; // the picture table's owner
     Hook* hooks_[6] = {};
 };
