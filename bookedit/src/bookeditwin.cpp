@@ -44,10 +44,16 @@ FBTab* CBookeditWin::Page() const {
     return window_ ? window_->GetCurrentPage() : nullptr;
 }
 
-// Printing of a page's rows comes with the page's print layout; without a page nothing prints.
-bool CBookeditWin::BeginPrint(VPrinter* printer, RECT*) {
+// The current page prints its rows into the printer's device context, asking this view for
+// each page (PrintPage) and ending each (EndPrint).
+bool CBookeditWin::BeginPrint(VPrinter* printer, RECT* area) {
     printer_ = printer;
-    return false;
+    FBTab* page = Page();
+    if (!page || !printer) return false;
+    RECT rect = area ? *area : RECT{};
+    bool printed = page->PrintRows(printer->GetDC(), rect);
+    if (area) *area = rect;
+    return printed;
 }
 
 const char* CBookeditWin::GetTitle() {

@@ -2,6 +2,7 @@
 // loaded) and the one explicit table of its classes, in the order they are introduced.
 #include "bookeditwin.h"
 #include "conventional.h"
+#include "fbheader.h"
 #include "objserver/objserver.h"
 
 namespace {
@@ -23,6 +24,7 @@ SvrClassServerTable gServer(kServerFlags, gClassNodes);
 // The record editors follow the view class; linked once per load of the library.
 bool LinkEditors() {
     LinkConventionalEditors(gServer.Lists());
+    LinkHeaderEditor(gServer.Lists());
     return true;
 }
 

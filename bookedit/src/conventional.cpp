@@ -359,7 +359,6 @@ public:
         this->insertErrorMessage_ = spec.errorMessage;
         this->deleteMode_ = spec.deleteMode;
     }
-    void Destroy() override { delete this; }
     uint32_t GetInsertPlacement() override { return spec_.placement; }
     bool CanDelete() override { return spec_.canDelete; }
     bool ConfirmDelete() override { return spec_.confirmDelete; }
@@ -427,6 +426,13 @@ protected:
 
 using CFBConventional = CFBConventionalT<VFBInterface>;
 
+// An editor that answers from its table row alone.
+class CFBTableEditor final : public CFBConventional {
+public:
+    using CFBConventional::CFBConventional;
+    void Destroy() override { delete this; }
+};
+
 // The station asks whether the records under it stay, and carries its new point id to them.
 class CFBStation final : public CFBConventional {
 public:
@@ -493,7 +499,7 @@ VObject* CreateEditor(uint32_t defaultFlag, void* creationRecord) {
     case Ed::VFBJob:
         return (new CFBJob(spec, record))->Impl();
     default:
-        return (new CFBConventional(spec, record))->Impl();
+        return (new CFBTableEditor(spec, record))->Impl();
     }
 }
 

@@ -127,11 +127,6 @@ void CFBInterfaceT<I>::FreeCells() {
 }
 
 template <class I>
-void CFBInterfaceT<I>::Destroy() {
-    delete this;
-}
-
-template <class I>
 VMetaClass* CFBInterfaceT<I>::GetMetaClass() {
     return SvrGetMetaClass(editorClass_);
 }
@@ -480,3 +475,31 @@ bool CFBInterfaceT<I>::PropagateStationPointId(int32_t recordId, const void* val
 
 template class CFBInterfaceT<VFBInterface>;
 template class CFBInterfaceT<VFBJob>;
+
+namespace {
+
+struct TypeEditor {
+    int32_t type;
+    uint32_t editor;
+};
+
+// The editor of each record type; types not listed show no rows.
+const TypeEditor kTypeEditors[] = {
+    {1, 0x4B2E},   {2, 0x4B01},  {3, 0x4B02},  {4, 0x4B03},  {5, 0x4B04},  {6, 0x4B05},  {7, 0x4B06},
+    {8, 0x4B07},   {9, 0x4B08},  {10, 0x4B09}, {11, 0x4B0A}, {12, 0x4B0B}, {13, 0x4B0C}, {14, 0x4B0E},
+    {15, 0x4B0F},  {16, 0x4B10}, {17, 0x4B33}, {18, 0x4B11}, {19, 0x4B12}, {21, 0x4B13}, {24, 0x4B0D},
+    {25, 0x4B16},  {26, 0x4B17}, {27, 0x4B18}, {28, 0x4B19}, {29, 0x4B20}, {30, 0x4B21}, {31, 0x4B22},
+    {32, 0x4B23},  {33, 0x4B2F}, {34, 0x4B24}, {35, 0x4B30}, {36, 0x4B31}, {37, 0x4B32}, {38, 0x4B25},
+    {39, 0x4B26},  {40, 0x4B27}, {41, 0x4B28}, {42, 0x4B29}, {44, 0x4B2A}, {45, 0x4B2B}, {46, 0x4B2C},
+    {47, 0x4B2D},  {50, 0x4B14}, {57, 0x4B15}, {60, 0x4B1A}, {61, 0x4B1B}, {62, 0x4B1C}, {63, 0x4B1D},
+    {64, 0x4B1E},  {65, 0x4B1F}, {66, 0x4B36}, {96, 0x4B3A}, {97, 0x4B37}, {98, 0x4B38}, {99, 0x4B39},
+    {255, 0x4B35},
+};
+
+} // namespace
+
+uint32_t EditorClassForRecordType(int32_t recordType) {
+    for (const TypeEditor& entry : kTypeEditors)
+        if (entry.type == recordType) return entry.editor;
+    return 0;
+}

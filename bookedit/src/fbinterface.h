@@ -34,7 +34,6 @@ public:
     CFBInterfaceT(uint32_t editorClassId, const Ctor* record);
 
     bool Copy(VObject* source) override;
-    void Destroy() override;
     VMetaClass* GetMetaClass() override;
     uint32_t GetInsertPlacement() override { return 0; }
     uint32_t GetDeleteMode() override { return deleteMode_; }

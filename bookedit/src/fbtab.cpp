@@ -191,17 +191,6 @@ bool FBTab::HasUnreducedChanges() {
     return changedSinceReduction_ && FieldBookSelected();
 }
 
-// The rows of the records come from the record editors; until they are registered a page
-// shows no rows. The load still marks the page changed since the last reduction.
-void FBTab::ReloadPage(VProgress*) {
-    SuspendScope suspended(*this);
-    SendMessage(WM_SETREDRAW, FALSE);
-    ClearRows();
-    FitColumns();
-    SendMessage(WM_SETREDRAW, TRUE);
-    changedSinceReduction_ = true;
-}
-
 bool FBTab::RenumberFieldBook() {
     SuspendScope suspended(*this);
     return RenumberBook(database_, fieldBookId_);
@@ -231,10 +220,16 @@ void FBTab::OnHook(uint32_t message, void* data) {
     case hmFmtParseChanged:
         ReloadPage(nullptr);
         break;
+    case hmPropSet:
+        if (data) OnPropertySet(*static_cast<const PropSetMessage*>(data));
+        break;
+    case hmFBSettingsChanged:
+        OnSettingsChanged(data);
+        break;
+    case hmSyncFieldBook:
+        OnSyncFieldBook(static_cast<const FieldBookSyncMessage*>(data));
+        break;
     default:
-        // Property-set rules, settings changes and point synchronisation act on record rows,
-        // which the record editors make.
-        (void)data;
         break;
     }
 }

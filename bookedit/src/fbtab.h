@@ -13,6 +13,9 @@
 #include "bookedit/treeedit.h"
 
 class VDB;
+class VFBInterface;
+struct FieldBookSyncMessage;
+struct PropSetMessage;
 class VProgress;
 class VProject;
 class VServerHook;
@@ -31,6 +34,7 @@ public:
           int32_t fieldBookId, TModule* module);
     ~FBTab() override;
 
+    bool Find(TEventInfo& event) override;
     void SetupWindow() override;
 
     VDB* GetDatabase() override { return database_; }
@@ -41,8 +45,13 @@ public:
     int32_t GetFieldBookId() const { return fieldBookId_; }
     // The field book's name ("" when unnamed); the text stays valid until the next call.
     const char* GetTitle();
-    // Empties the page and shows the field book's records again.
+    // Empties the page and shows the field book's records again, in record-number order,
+    // reporting one step per record shown to the progress object (may be null).
     void ReloadPage(VProgress* progress);
+    // Prints every row into the device context, page after page from the print feeder.
+    bool PrintRows(HDC dc, RECT& area);
+    bool NextPage(RECT& rect) override;
+    void PageHeader(char suffix) override;
     int Undo();
     bool GetUndoText(char* out, size_t size);
     void BeginUpdate() { suspended_ = true; }
@@ -93,6 +102,19 @@ private:
     friend class Hook;
     void OnHook(uint32_t message, void* data);
     bool FieldBookSelected();
+    bool AutomaticReduction();
+    void RequestReduction();
+    void LoadRecords(VProgress* progress);
+    void OnPropertySet(const PropSetMessage& message);
+    void OnSettingsChanged(void* book);
+    void OnSyncFieldBook(const FieldBookSyncMessage* message);
+    void FillHeaderRows();
+    int FirstRowOfRecordNumber(uint32_t recordNumber);
+    // The editor of the record shown at the row (its first row's editor); none for a row
+    // without an editor class. The caller frees it with SvrDeleteObject.
+    VFBInterface* EditorOfRow(int row);
+    void AnnouncePoint(int row);
+    void NotifyDoubleClick(UINT code);
     int ExpandSelected(LPARAM mode);
     int ExpandEvery(LPARAM mode);
     void DefineColumns();
@@ -108,4 +130,5 @@ private:
     HFONT boldFont_ = nullptr;
     FBWindow* window_ = nullptr; // the picture table's owner
     Hook* hooks_[6] = {};
+    static const TResponse Responses[];
 };
