@@ -122,12 +122,13 @@ void CBookeditWin::ShowSettingsDialog(HWND owner) {
     RunSettingsDialog(owner);
 }
 
-// Record insertion, deletion, the clipboard and search come with the record editors.
+// Record insertion, the clipboard and search are not built yet.
 int CBookeditWin::InsertRecord(HWND) {
     return 0;
 }
 int CBookeditWin::DeleteRecord() {
-    return 0;
+    FBTab* page = Page();
+    return page ? page->DeleteRecord() : 0;
 }
 int CBookeditWin::Cut() {
     return -1;
@@ -154,7 +155,8 @@ int CBookeditWin::CanPaste() {
     return 0;
 }
 int CBookeditWin::CanDelete() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanDelete() ? 1 : 0;
 }
 
 int CBookeditWin::ExpandLevel() {

@@ -52,6 +52,10 @@ public:
     bool PrintRows(HDC dc, RECT& area);
     bool NextPage(RECT& rect) override;
     void PageHeader(char suffix) override;
+    // Deletes the selected row's record with the records nested under it (or the station alone,
+    // as its editor's question decides) through an undoable action; 1 when something went.
+    int DeleteRecord();
+    bool CanDelete();
     int Undo();
     bool GetUndoText(char* out, size_t size);
     void BeginUpdate() { suspended_ = true; }
@@ -115,6 +119,8 @@ private:
     VFBInterface* EditorOfRow(int row);
     void AnnouncePoint(int row);
     void NotifyDoubleClick(UINT code);
+    int FirstRowOfRecordAt(int row) const;
+    void DeleteWithoutUndo(int first, int last);
     int ExpandSelected(LPARAM mode);
     int ExpandEvery(LPARAM mode);
     void DefineColumns();
