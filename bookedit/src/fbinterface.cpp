@@ -78,7 +78,16 @@ bool SourceIdOf(int32_t type, uint32_t& classId, uint16_t& index) {
 
 } // namespace
 
+// Through the editor library's class server, so that the text is the library's whichever
+// module asks.
 std::string EditorString(unsigned id) {
+    VMetaClass* meta = SvrGetMetaClass(ClassIdBookedit::VFBInterface);
+    VClassServer* server = meta ? meta->GetClassServer() : nullptr;
+    if (VString* loaded = server ? server->LoadString(id) : nullptr) {
+        std::string text = loaded->GetText();
+        loaded->Release();
+        if (!text.empty()) return text;
+    }
     char text[512] = {};
     if (LoadStringA(GetCurrentModule().GetInstance(), id, text, sizeof text) <= 0) return "";
     return text;

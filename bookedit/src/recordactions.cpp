@@ -9,7 +9,11 @@
 #include "dbstore/dbstore.h"
 #include "fbinterface.h"
 #include "fbtab.h"
+#include "objserver/classids.h"
+#include "objserver/metaclass.h"
 #include "objserver/objserver.h"
+#include "pointid.h"
+#include "recschema/recbase.h"
 #include "recschema/lists.h"
 #include "treekit/treekit.h"
 
@@ -196,4 +200,170 @@ void ActionFBDeleteNoDep::Apply() {
     int row = page_->FindDatabaseRow(first.recordId);
     if (row >= 0) ShiftFollowers(LastOwnRow(*page_, row) + 1, 1);
     database_->FlushDirty();
+}
+
+namespace {
+
+constexpr unsigned kStringInsert = 1009;
+
+// Editors whose records take the station before them as their source.
+bool TakesStationSource(uint32_t editorClass) {
+    return editorClass == 0x4B06 || editorClass == 0x4B08 || editorClass == 0x4B0A || editorClass == 0x4B10 ||
+           editorClass == 0x4B35;
+}
+
+bool EndsStationRange(uint32_t editorClass) {
+    return editorClass == 0x4B01 || editorClass == 0x4B0F || editorClass == 0x4B16 || editorClass == 0x4B1C;
+}
+
+// The user source point id of an observation-like record: the first level that applies.
+bool SourceProperty(VRtti* record, uint32_t& classId, uint16_t& index) {
+    const std::pair<uint32_t, uint16_t> sources[] = {{ClassId::VRecObservation, 7},
+                                                     {ClassId::VRecObservationMC, 7},
+                                                     {ClassId::VRecReducedMeas, 7},
+                                                     {ClassId::VRecBackBearing, 6},
+                                                     {ClassId::VRecGPSObs, 10}};
+    VMetaClass* meta = record ? record->GetMetaClass() : nullptr;
+    for (const auto& source : sources)
+        if (meta && meta->IsKindOf(source.first)) {
+            classId = source.first;
+            index = source.second;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+ActionFBInsert::ActionFBInsert(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
+                               int32_t recordId)
+    : ActionFB(database, rawDataListId, page, kStringInsert), recordId_(recordId) {
+    int32_t anchor = 0;
+    int rows = page_->GetRowCount();
+    if (rows > 0) {
+        int current = page_->GetCurrentRow();
+        if (current < 0 || !page_->RowIsRecord(current) ||
+            (editor && editor->GetInsertPlacement() == InsertPlacement::AfterLast)) {
+            for (int row = rows - 1; row >= 0 && !anchor; --row)
+                anchor = page_->RowRecordId(row);
+        } else {
+            anchor = page_->RowRecordId(current);
+        }
+    }
+    WithList([&](VRawDataList& list) {
+        if (anchor) {
+            list.InsertAfter(recordId_, anchor);
+            return;
+        }
+        // Without an anchor the record comes first.
+        int32_t firstMember = list.FirstId();
+        if (firstMember != kNullObjectId) {
+            list.InsertBefore(recordId_, firstMember);
+            return;
+        }
+        if (VObject* record = database_->GetObject(recordId_, 0)) {
+            uint32_t one = 1;
+            SvrSetPropValue(static_cast<VRtti*>(record), ClassId::VRecBase, RecBaseProp::RecordNumber, &one);
+            database_->ReleaseObject(record);
+        }
+        list.Put(recordId_, nullptr);
+    });
+    if (editor) editor->InsertRows(InsertFlags::CheckRule | InsertFlags::Select | InsertFlags::Reserved);
+    database_->FlushDirty();
+}
+
+void ActionFBInsert::RemoveRecord() {
+    int last = -1;
+    for (int row = page_->GetRowCount() - 1; row >= 0 && last < 0; --row)
+        if (page_->RowIsRecord(row) && page_->RowRecordId(row) == recordId_) last = row;
+    int first = last;
+    while (first > 0 && page_->RowIsRecord(first - 1) && page_->RowRecordId(first - 1) == recordId_)
+        --first;
+    // Rows of other records never go with the record's branch: any nested under it move out.
+    if (first >= 0) {
+        int end = int(page_->SendMessage(TKM_GETRELATIVE, WPARAM(first), TKR_ENDOFBRANCH));
+        int32_t lift = last + 1 <= end ? page_->RowLevel(last + 1) - page_->RowLevel(first) : 0;
+        for (int row = last + 1; row <= end && lift > 0; ++row)
+            page_->SendMessage(TKM_SETLEVEL, WPARAM(row), page_->RowLevel(row) - lift);
+    }
+    for (int row = last; row >= first && row >= 0; --row)
+        page_->DeleteBranch(row);
+    WithList([&](VRawDataList& list) { list.Remove(recordId_); });
+}
+
+void ActionFBInsert::Apply() {
+    RemoveRecord();
+    database_->FlushDirty();
+}
+
+ActionFBInsertSTN::ActionFBInsertSTN(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
+                                     int32_t recordId)
+    : ActionFBInsert(database, rawDataListId, page, editor, recordId) {
+    FBTab::SuspendScope suspended(*page_);
+    std::string pointId;
+    if (VObject* record = database_->GetObject(recordId_, 0)) {
+        if (static_cast<VRtti*>(record)->GetMetaClass()->IsKindOf(ClassId::VNEEBase))
+            pointId = ReadText(static_cast<VRtti*>(record), ClassId::VNEEBase, 4);
+        database_->ReleaseObject(record);
+    }
+    int station = page_->FindDatabaseRow(recordId_);
+    if (station < 0) return;
+    int32_t level = page_->RowLevel(station);
+    int after = LastOwnRow(*page_, station) + 1;
+    nest_ = after < page_->GetRowCount() && page_->RowIsRecord(after) && page_->RowLevel(after) == level;
+    int end = after;
+    while (end < page_->GetRowCount() &&
+           !(page_->RowIsRecord(end) && EndsStationRange(page_->RowEditorClass(end)) &&
+             page_->RowRecordId(end) != page_->RowRecordId(end - 1)))
+        ++end;
+    int32_t previous = 0;
+    for (int row = after; row < end; ++row) {
+        int32_t id = page_->RowRecordId(row);
+        if (nest_) page_->SendMessage(TKM_SETLEVEL, WPARAM(row), page_->RowLevel(row) + 1);
+        if (id == previous || !id) continue;
+        previous = id;
+        if (nest_) nested_.push_back(id);
+        if (!TakesStationSource(page_->RowEditorClass(row))) continue;
+        VObject* object = database_->GetObject(id, 0);
+        if (!object) continue;
+        VRtti* record = static_cast<VRtti*>(object);
+        uint32_t classId = 0;
+        uint16_t index = 0;
+        if (ReadText(record, ClassId::VRecBase, RecBaseProp::DerivationCode) != "IN" &&
+            SourceProperty(record, classId, index)) {
+            changed_.push_back({id, classId, index, ReadText(record, classId, index)});
+            WriteText(record, classId, index, pointId);
+        }
+        database_->ReleaseObject(object);
+    }
+    page_->RenumberFieldBook();
+    database_->FlushDirty();
+}
+
+void ActionFBInsertSTN::Apply() {
+    FBTab::SuspendScope suspended(*page_);
+    // The nested rows come out of the station's branch before its rows go.
+    for (int32_t id : nested_) {
+        int row = page_->FindDatabaseRow(id);
+        for (int own = row; row >= 0 && own <= LastOwnRow(*page_, row); ++own) {
+            int32_t level = page_->RowLevel(own) - 1;
+            page_->SendMessage(TKM_SETLEVEL, WPARAM(own), level < 0 ? 0 : level);
+        }
+    }
+    RemoveRecord();
+    for (const ChangedSource& source : changed_)
+        if (VObject* record = database_->GetObject(source.recordId, 0)) {
+            WriteText(static_cast<VRtti*>(record), source.classId, source.index, source.oldId);
+            database_->ReleaseObject(record);
+        }
+    page_->RenumberFieldBook();
+    database_->FlushDirty();
+}
+
+ActionFBInsert* MakeInsertAction(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
+                                 int32_t recordId) {
+    bool station =
+        editor && editor->GetMetaClass() && editor->GetMetaClass()->GetId() == ClassIdBookedit::VFBStation;
+    if (station) return new ActionFBInsertSTN(database, rawDataListId, page, editor, recordId);
+    return new ActionFBInsert(database, rawDataListId, page, editor, recordId);
 }

@@ -1,4 +1,5 @@
-// The undoable record actions of a field book page: deleting records with their rows, and
+// The undoable record actions of a field book page: inserting a record with its rows (a
+// station also takes the records after it as its own), deleting records with their rows, and
 // deleting a station alone while the records under it move up a level. Each action performs
 // its change in Do and reverts it in Apply; every record action ends with the database's
 // FlushDirty. Deleted records leave the raw-data list but stay in the database for the undo.
@@ -18,6 +19,7 @@
 
 class FBTab;
 class VDB;
+class VFBInterface;
 class VString;
 
 #pragma pack(push, 1)
@@ -86,3 +88,43 @@ private:
 
     bool removed_ = false;
 };
+
+// Inserts a new record after the current row's record (after the last record for a type
+// placed at the end; first on an empty page) and puts its rows in with the insert rule
+// checked and the summary row selected. Construction performs the insertion.
+class ActionFBInsert : public ActionFB {
+public:
+    ActionFBInsert(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor, int32_t recordId);
+    void Apply() override;
+
+protected:
+    // Deletes the record's rows (its last run of rows) and takes it out of the list.
+    void RemoveRecord();
+
+    int32_t recordId_;
+};
+
+// A station also becomes the source of the observation-like records after it up to the next
+// station (those not derived "IN"), nests them when they stood at its level, and renumbers.
+class ActionFBInsertSTN final : public ActionFBInsert {
+public:
+    ActionFBInsertSTN(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
+                      int32_t recordId);
+    void Apply() override;
+
+private:
+    struct ChangedSource {
+        int32_t recordId;
+        uint32_t classId;
+        uint16_t index;
+        std::string oldId; // whole, however long
+    };
+
+    bool nest_ = false;
+    std::vector<ChangedSource> changed_;
+    std::vector<int32_t> nested_; // records whose rows went one level down
+};
+
+// The insert action for the editor's record: the station form for a station.
+ActionFBInsert* MakeInsertAction(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
+                                 int32_t recordId);
