@@ -86,12 +86,16 @@ int CBookeditWin::ReloadCurrentPage(VProgress* progress) {
     return 1;
 }
 
+// Each page reloads suspended and keeps the suspension it had: a reload between the main
+// program's BeginUpdate and EndUpdate leaves the pages deaf until EndUpdate.
 int CBookeditWin::ReloadAllPages(VProgress* progress) {
     if (!window_) return 0;
-    BeginUpdate();
-    for (int i = 0; i < window_->GetPageCount(); ++i)
-        window_->GetPage(i)->ReloadPage(progress);
-    return EndUpdate();
+    for (int i = 0; i < window_->GetPageCount(); ++i) {
+        FBTab* page = window_->GetPage(i);
+        FBTab::SuspendScope suspended(*page);
+        page->ReloadPage(progress);
+    }
+    return window_->GetPageCount();
 }
 
 int CBookeditWin::GetCurrentPage() {

@@ -119,6 +119,7 @@ private:
     VFBInterface* EditorOfRow(int row);
     void AnnouncePoint(int row);
     void NotifyDoubleClick(UINT code);
+    void EvSize(UINT type, const TSize& size);
     int FirstRowOfRecordAt(int row) const;
     void DeleteWithoutUndo(int first, int last);
     int ExpandSelected(LPARAM mode);

@@ -56,8 +56,15 @@ int32_t DatabaseIdOf(VRtti* object) {
 } // namespace
 
 const TResponse FBTab::Responses[] = {
+    On<WM_SIZE, &FBTab::EvSize>(),
     OnTreeNotifyWithCode<&FBTab::NotifyDoubleClick>(TKN_LDBLCLK_CELL),
 };
+
+// The kit lays its rows out anew; the whole tree is painted again.
+void FBTab::EvSize(UINT, const TSize&) {
+    DefaultProcessing();
+    InvalidateRect(GetHandle(), nullptr, TRUE);
+}
 
 bool FBTab::Find(TEventInfo& event) {
     return event.Search(this, Responses) || STreeEdit::Find(event);

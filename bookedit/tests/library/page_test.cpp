@@ -205,6 +205,21 @@ TEST_F(Page, AStationIdTypedByKeysBecomesTheSourceOfItsObservationsAndUndoTakesI
     }
 }
 
+TEST_F(Page, AVetoedEditIsTakenBackOnceWithoutRunningTheRulesAgain) {
+    OpenPage();
+    int32_t station = Station("1");
+    int32_t obs = Observation("2", "1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    // Without its raw-data list the station cannot carry its new id to its observations.
+    ASSERT_TRUE(database->DeleteContainer(RawDataListId(0)));
+    TypeInto(RowOf(station), 3, "77");
+    EXPECT_EQ(Text(station, ClassId::VNEEBase, NEEBaseProp::PointId), "1");
+    EXPECT_EQ(Text(obs, ClassId::VRecObservation, RecObservationProp::SourcePointId), "1");
+    char text[kUndoTextSize] = {};
+    EXPECT_FALSE(view->GetUndoText(text)) << "the edit was undone and left the list";
+    EXPECT_EQ(Cell(RowOf(station), 3), "PointID: 1");
+}
+
 TEST_F(Page, WritesOfOtherModulesRunTheRulesOfTheirRecordUnlessThePageIsSuspended) {
     OpenPage({"Harbour", "South"});
     SelectForReduction(0);
@@ -236,9 +251,10 @@ TEST_F(Page, WritesOfOtherModulesRunTheRulesOfTheirRecordUnlessThePageIsSuspende
     EXPECT_EQ(Text(mc, ClassId::VRecObservationMC, RecObservationProp::TargetReducedId), "7")
         << "still suspended after the renumber";
     ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    ASSERT_EQ(view->ReloadAllPages(nullptr), 2);
     SetText(mc, ClassId::VRecObservationMC, RecObservationProp::TargetPointId, "9");
     EXPECT_EQ(Text(mc, ClassId::VRecObservationMC, RecObservationProp::TargetReducedId), "8")
-        << "and after a reload";
+        << "and after the reloads";
     view->EndUpdate();
     SetText(mc, ClassId::VRecObservationMC, RecObservationProp::TargetPointId, "10");
     EXPECT_EQ(Text(mc, ClassId::VRecObservationMC, RecObservationProp::TargetReducedId), "10");
