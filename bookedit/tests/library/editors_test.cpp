@@ -130,6 +130,26 @@ TEST_F(Editors, AStationShowsItsTypePointIdAndCoordinatesInTheUnitsOrder) {
     }
 }
 
+TEST_F(Editors, AClickOnARecordsPictureCollapsesAndExpandsItsRows) {
+    OpenPage();
+    int32_t station = Station("1");
+    ASSERT_TRUE(Insert(Ed::VFBStation, station));
+    ASSERT_TRUE(Insert(Ed::VFBObservation, Observation("2", "1")));
+    int row = RowOf(station);
+    HBITMAP picture = reinterpret_cast<HBITMAP>(SendMessageA(tree, TKM_GETROWBITMAP, row, 0));
+    BITMAP size = {};
+    ASSERT_TRUE(GetObjectA(picture, sizeof size, &size));
+    RECT text = {0};
+    ASSERT_TRUE(SendMessageA(tree, TKM_GETCELLRECT, row, reinterpret_cast<LPARAM>(&text)));
+    LPARAM at = MAKELPARAM(text.left - 2 - size.bmWidth / 2, (text.top + text.bottom) / 2);
+    for (bool expanded : {false, true}) {
+        SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(tree, WM_LBUTTONUP, 0, at);
+        Pump();
+        EXPECT_EQ(SendMessageA(tree, TKM_ISEXPANDED, row, 0) != 0, expanded);
+    }
+}
+
 TEST_F(Editors, AnAtmosphereShowsItsTemperatureUnderADetailRow) {
     OpenPage();
     int32_t id = AddRecord(0, ClassId::VRecAtmosphere);
