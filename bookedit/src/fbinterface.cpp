@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "baselib/modulestring.h"
 #include "dbstore/dbstore.h"
 #include "fbtab.h"
 #include "objserver/classids.h"
@@ -88,9 +89,7 @@ std::string EditorString(unsigned id) {
         loaded->Release();
         if (!text.empty()) return text;
     }
-    char text[512] = {};
-    if (LoadStringA(GetCurrentModule().GetInstance(), id, text, sizeof text) <= 0) return "";
-    return text;
+    return baselib::LoadModuleString(GetCurrentModule().GetInstance(), id);
 }
 
 bool IsStationEditor(uint32_t editorClassId) {
