@@ -102,6 +102,11 @@ TEST_F(Delete, NoDeletesTheNestedRecordsTooAndUndoRestoresOrderAndLevels) {
     EXPECT_EQ(RowOf(obs1), -1);
     EXPECT_EQ(RowOf(obs2), -1);
     EXPECT_EQ(Members(), (std::vector<int32_t>{note, next, obs3}));
+    for (int32_t id : {station, obs1, obs2}) {
+        VObject* kept = database->GetObject(id, 0);
+        EXPECT_NE(kept, nullptr) << "deleted records stay in the store for the undo";
+        if (kept) database->ReleaseObject(kept);
+    }
     EXPECT_EQ(page->GetCurrentRow(), RowOf(note)) << "the record above becomes current";
     EXPECT_EQ(view->Undo(), 1);
     EXPECT_EQ(Shown(), shown);
