@@ -44,10 +44,16 @@ FBTab* CBookeditWin::Page() const {
     return window_ ? window_->GetCurrentPage() : nullptr;
 }
 
-// Printing of a page's rows comes with the page's print layout; without a page nothing prints.
-bool CBookeditWin::BeginPrint(VPrinter* printer, RECT*) {
+// The current page prints its rows into the printer's device context, asking this view for
+// each page (PrintPage) and ending each (EndPrint).
+bool CBookeditWin::BeginPrint(VPrinter* printer, RECT* area) {
     printer_ = printer;
-    return false;
+    FBTab* page = Page();
+    if (!page || !printer) return false;
+    RECT rect = area ? *area : RECT{};
+    bool printed = page->PrintRows(printer->GetDC(), rect);
+    if (area) *area = rect;
+    return printed;
 }
 
 const char* CBookeditWin::GetTitle() {
@@ -80,12 +86,16 @@ int CBookeditWin::ReloadCurrentPage(VProgress* progress) {
     return 1;
 }
 
+// Each page reloads suspended and keeps the suspension it had: a reload between the main
+// program's BeginUpdate and EndUpdate leaves the pages deaf until EndUpdate.
 int CBookeditWin::ReloadAllPages(VProgress* progress) {
     if (!window_) return 0;
-    BeginUpdate();
-    for (int i = 0; i < window_->GetPageCount(); ++i)
-        window_->GetPage(i)->ReloadPage(progress);
-    return EndUpdate();
+    for (int i = 0; i < window_->GetPageCount(); ++i) {
+        FBTab* page = window_->GetPage(i);
+        FBTab::SuspendScope suspended(*page);
+        page->ReloadPage(progress);
+    }
+    return window_->GetPageCount();
 }
 
 int CBookeditWin::GetCurrentPage() {
@@ -116,12 +126,13 @@ void CBookeditWin::ShowSettingsDialog(HWND owner) {
     RunSettingsDialog(owner);
 }
 
-// Record insertion, deletion, the clipboard and search come with the record editors.
+// Record insertion, the clipboard and search are not built yet.
 int CBookeditWin::InsertRecord(HWND) {
     return 0;
 }
 int CBookeditWin::DeleteRecord() {
-    return 0;
+    FBTab* page = Page();
+    return page ? page->DeleteRecord() : 0;
 }
 int CBookeditWin::Cut() {
     return -1;
@@ -148,7 +159,8 @@ int CBookeditWin::CanPaste() {
     return 0;
 }
 int CBookeditWin::CanDelete() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanDelete() ? 1 : 0;
 }
 
 int CBookeditWin::ExpandLevel() {

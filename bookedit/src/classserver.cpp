@@ -1,6 +1,8 @@
 // The field book editor library as a class server: GetClassServerInfo (flags 11: demand
 // loaded) and the one explicit table of its classes, in the order they are introduced.
 #include "bookeditwin.h"
+#include "conventional.h"
+#include "fbheader.h"
 #include "objserver/objserver.h"
 
 namespace {
@@ -19,8 +21,17 @@ ClassDescriptor gBookeditWinClass = {
 ClassRegNode gClassNodes[] = {{nullptr, &gBookeditWinMeta, &gBookeditWinClass}};
 SvrClassServerTable gServer(kServerFlags, gClassNodes);
 
+// The record editors follow the view class; linked once per load of the library.
+bool LinkEditors() {
+    LinkConventionalEditors(gServer.Lists());
+    LinkHeaderEditor(gServer.Lists());
+    return true;
+}
+
 } // namespace
 
 extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) {
+    static bool linked = LinkEditors();
+    (void)linked;
     return gServer.Fill(info);
 }

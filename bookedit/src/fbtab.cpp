@@ -10,6 +10,8 @@
 #include "objserver/objserver.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
+#include "fbwindow.h"
+#include "renumber.h"
 #include "resource.h"
 
 namespace {
@@ -54,7 +56,8 @@ private:
 FBTab::FBTab(TWindow* parent, VProject* project, VTransformSequence* sequence, VDB* database,
              int32_t fieldBookId, TModule* module)
     : STreeEdit(parent, kPageControlId, 0, kPageTop, 100, 100, module), project_(project),
-      sequence_(sequence), database_(database), fieldBookId_(fieldBookId) {
+      sequence_(sequence), database_(database), fieldBookId_(fieldBookId),
+      window_(dynamic_cast<FBWindow*>(parent)) {
     for (int i = 0; i < 6; ++i) {
         hooks_[i] = new Hook(*this, kPageHooks[i]);
         SvrAddHook(hooks_[i], kPageHooks[i]);
@@ -102,6 +105,54 @@ void FBTab::DefineColumns() {
     SendMessage(TKM_DEFINECOLUMNS, 7, reinterpret_cast<LPARAM>(columns));
 }
 
+HBITMAP FBTab::GetPicture(int index) const {
+    return window_ ? window_->GetPicture(index) : nullptr;
+}
+
+uint32_t FBTab::RowEditorClass(int row) const {
+    FBItemDescr* binding = GetFBBinding(row);
+    return binding ? binding->EditorClass : 0;
+}
+
+int32_t FBTab::RowRecordId(int row) const {
+    FBItemDescr* binding = GetFBBinding(row);
+    return binding && binding->RecordFlag == 1 ? binding->RecordId : 0;
+}
+
+bool FBTab::RowIsRecord(int row) const {
+    FBItemDescr* binding = GetFBBinding(row);
+    return binding && binding->RecordFlag == 1;
+}
+
+int32_t FBTab::RowLevel(int row) {
+    return int32_t(SendMessage(TKM_GETLEVEL, WPARAM(row)));
+}
+
+int FBTab::ColumnCount() {
+    return int(SendMessage(TKM_COLUMNCOUNT));
+}
+
+void FBTab::SetCellText(int row, int column, const char* text) {
+    if (SendMessage(TKM_SETTEXTCOLUMN, WPARAM(column)) < 0) return;
+    SendMessage(TKM_SETTEXT, WPARAM(row), reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+void FBTab::SetCellFont(int row, int column, HFONT font) {
+    TreeKitCellInfo info = {};
+    info.row = row;
+    info.column = column;
+    if (!SendMessage(TKM_GETCELLINFO, 0, reinterpret_cast<LPARAM>(&info))) return;
+    info.font = font;
+    SendMessage(TKM_SETCELLINFO, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void FBTab::DeleteRowBinding(int row) {
+    FBItemDescr* binding = GetFBBinding(row);
+    CellDescr* cells = binding && binding->EditorClass ? binding->Cells : nullptr;
+    STreeEdit::DeleteRowBinding(row);
+    delete[] cells;
+}
+
 VFmtParse* FBTab::GetUnitSettings() {
     VFmtParseAll* units = nullptr;
     if (!project_ || !SvrGetPropValue(project_, ClassId::VProject, ProjectProp::FPAll, &units))
@@ -140,15 +191,9 @@ bool FBTab::HasUnreducedChanges() {
     return changedSinceReduction_ && FieldBookSelected();
 }
 
-// The rows of the records come from the record editors; until they are registered a page
-// shows no rows. The load still marks the page changed since the last reduction.
-void FBTab::ReloadPage(VProgress*) {
+bool FBTab::RenumberFieldBook() {
     SuspendScope suspended(*this);
-    SendMessage(WM_SETREDRAW, FALSE);
-    ClearRows();
-    FitColumns();
-    SendMessage(WM_SETREDRAW, TRUE);
-    changedSinceReduction_ = true;
+    return RenumberBook(database_, fieldBookId_);
 }
 
 int FBTab::Undo() {
@@ -175,10 +220,16 @@ void FBTab::OnHook(uint32_t message, void* data) {
     case hmFmtParseChanged:
         ReloadPage(nullptr);
         break;
+    case hmPropSet:
+        if (data) OnPropertySet(*static_cast<const PropSetMessage*>(data));
+        break;
+    case hmFBSettingsChanged:
+        OnSettingsChanged(data);
+        break;
+    case hmSyncFieldBook:
+        OnSyncFieldBook(static_cast<const FieldBookSyncMessage*>(data));
+        break;
     default:
-        // Property-set rules, settings changes and point synchronisation act on record rows,
-        // which the record editors make.
-        (void)data;
         break;
     }
 }

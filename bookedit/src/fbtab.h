@@ -13,12 +13,16 @@
 #include "bookedit/treeedit.h"
 
 class VDB;
+class VFBInterface;
+struct FieldBookSyncMessage;
+struct PropSetMessage;
 class VProgress;
 class VProject;
 class VServerHook;
 class VString;
 class VTransformSequence;
 class VUndoList;
+class FBWindow;
 
 // The page's control id and its place below the tab strip.
 constexpr int kPageControlId = 120;
@@ -30,6 +34,7 @@ public:
           int32_t fieldBookId, TModule* module);
     ~FBTab() override;
 
+    bool Find(TEventInfo& event) override;
     void SetupWindow() override;
 
     VDB* GetDatabase() override { return database_; }
@@ -40,16 +45,44 @@ public:
     int32_t GetFieldBookId() const { return fieldBookId_; }
     // The field book's name ("" when unnamed); the text stays valid until the next call.
     const char* GetTitle();
-    // Empties the page and shows the field book's records again.
+    // Empties the page and shows the field book's records again, in record-number order,
+    // reporting one step per record shown to the progress object (may be null).
     void ReloadPage(VProgress* progress);
+    // Prints every row into the device context, page after page from the print feeder.
+    bool PrintRows(HDC dc, RECT& area);
+    bool NextPage(RECT& rect) override;
+    void PageHeader(char suffix) override;
+    // Deletes the selected row's record with the records nested under it (or the station alone,
+    // as its editor's question decides) through an undoable action; 1 when something went.
+    int DeleteRecord();
+    bool CanDelete();
     int Undo();
     bool GetUndoText(char* out, size_t size);
     void BeginUpdate() { suspended_ = true; }
     void EndUpdate() { suspended_ = false; }
     bool IsSuspended() const { return suspended_; }
     bool HasUnreducedChanges();
+    // Renumbers the field book's reduced point ids with the page suspended; the suspension
+    // found is restored, so a renumber inside BeginUpdate keeps the page deaf until EndUpdate.
+    bool RenumberFieldBook();
     bool HasChangedSinceReduction() const { return changedSinceReduction_; }
     HFONT GetBoldFont() const { return boldFont_; }
+    // The window's picture table entry (0 the reference bitmap of every row).
+    HBITMAP GetPicture(int index) const;
+
+    // Row helpers of the record editors: a row's binding as a field book binding, and its
+    // parts (0 for a row without one, and for the header rows, which show no record).
+    FBItemDescr* GetFBBinding(int row) const { return reinterpret_cast<FBItemDescr*>(GetRowBinding(row)); }
+    uint32_t RowEditorClass(int row) const;
+    int32_t RowRecordId(int row) const;
+    bool RowIsRecord(int row) const;
+    int32_t RowLevel(int row);
+    int ColumnCount();
+    void SetCellText(int row, int column, const char* text);
+    // Sets the cell's font through its cell information, so colours and bitmaps stay.
+    void SetCellFont(int row, int column, HFONT font);
+    // Frees the row's cells too when an editor made the row.
+    void DeleteRowBinding(int row) override;
 
     int ExpandLevel();
     int ExpandBranch();
@@ -73,6 +106,22 @@ private:
     friend class Hook;
     void OnHook(uint32_t message, void* data);
     bool FieldBookSelected();
+    bool AutomaticReduction();
+    void RequestReduction();
+    void LoadRecords(VProgress* progress);
+    void OnPropertySet(const PropSetMessage& message);
+    void OnSettingsChanged(void* book);
+    void OnSyncFieldBook(const FieldBookSyncMessage* message);
+    void FillHeaderRows();
+    int FirstRowOfRecordNumber(uint32_t recordNumber);
+    // The editor of the record shown at the row (its first row's editor); none for a row
+    // without an editor class. The caller frees it with SvrDeleteObject.
+    VFBInterface* EditorOfRow(int row);
+    void AnnouncePoint(int row);
+    void NotifyDoubleClick(UINT code);
+    void EvSize(UINT type, const TSize& size);
+    int FirstRowOfRecordAt(int row) const;
+    void DeleteWithoutUndo(int first, int last);
     int ExpandSelected(LPARAM mode);
     int ExpandEvery(LPARAM mode);
     void DefineColumns();
@@ -86,5 +135,7 @@ private:
     bool changedSinceReduction_ = false; // set by every load and deletion, cleared by hook 1024
     bool suspended_ = false;
     HFONT boldFont_ = nullptr;
+    FBWindow* window_ = nullptr; // the picture table's owner
     Hook* hooks_[6] = {};
+    static const TResponse Responses[];
 };

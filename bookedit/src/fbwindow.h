@@ -37,6 +37,8 @@ public:
     FBTab* GetPage(int index) const;
     STabControl& GetTabs() const { return *tabs_; }
     HBITMAP GetPicture(int index) const;
+    // The view that owns the window: the pages' print feeder.
+    VBookeditWin* GetView() const { return view_; }
 
     int SetCurrentPage(int index);
     int AddFieldBookPage(const char* name);

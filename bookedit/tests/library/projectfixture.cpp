@@ -6,6 +6,7 @@
 #include "recschema/lists.h"
 #include "recschema/mru.h"
 #include "recschema/project.h"
+#include "recschema/recbase.h"
 
 namespace {
 
@@ -111,6 +112,8 @@ void ProjectTest::MakeProject(const std::vector<std::string>& books) {
                                        profileText};
         VObject* book = database->CreateObject(ClassId::VFieldBook, &bookRecord);
         ASSERT_NE(book, nullptr);
+        bookIds.push_back(ObjectIdOf(book));
+        nextRecordNumber.push_back(1);
         VString* text = SvrCreateStringA(bookName.c_str(), 0, -1);
         ASSERT_TRUE(
             SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Name, &text));
@@ -156,4 +159,57 @@ void ProjectTest::Pump() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+int32_t ProjectTest::RawDataListId(size_t book) {
+    VObject* object = database->GetObject(bookIds.at(book), 0);
+    if (!object) return kNullObjectId;
+    int32_t id = static_cast<VFieldBook*>(static_cast<VRtti*>(object))->GetRawDataListId();
+    database->ReleaseObject(object);
+    return id;
+}
+
+int32_t ProjectTest::AddRecord(size_t book, uint32_t classId, const std::function<void(VRtti*)>& fill) {
+    VObject* record = database->CreateObject(classId, nullptr);
+    EXPECT_NE(record, nullptr) << classId;
+    if (!record) return kNullObjectId;
+    uint32_t number = nextRecordNumber.at(book)++;
+    VRtti* rtti = static_cast<VRtti*>(record);
+    EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VRecBase, RecBaseProp::RecordNumber, &number));
+    if (fill) fill(rtti);
+    int32_t id = ObjectIdOf(record);
+    VObject* list = database->GetContainer(RawDataListId(book), 0);
+    EXPECT_TRUE(list && static_cast<VDBContainerBase*>(static_cast<VRtti*>(list))->Put(id, nullptr));
+    if (list) database->ReleaseContainer(list);
+    database->ReleaseObject(record);
+    return id;
+}
+
+std::string ProjectTest::Text(int32_t objectId, uint32_t classId, uint16_t index) {
+    VObject* object = database->GetObject(objectId, 0);
+    if (!object) return "<none>";
+    VString* value = nullptr;
+    std::string text;
+    if (SvrGetPropValue(static_cast<VRtti*>(object), classId, index, &value) && value) {
+        text = value->GetText();
+        value->Release();
+    }
+    database->ReleaseObject(object);
+    return text;
+}
+
+void ProjectTest::SetText(int32_t objectId, uint32_t classId, uint16_t index, const char* text) {
+    VObject* object = database->GetObject(objectId, 0);
+    ASSERT_NE(object, nullptr);
+    VString* value = SvrCreateStringA(text, 0, -1);
+    EXPECT_TRUE(SvrSetPropValue(static_cast<VRtti*>(object), classId, index, &value));
+    value->Release();
+    database->ReleaseObject(object);
+}
+
+void ProjectTest::SetValue(int32_t objectId, uint32_t classId, uint16_t index, uint32_t value) {
+    VObject* object = database->GetObject(objectId, 0);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(SvrSetPropValue(static_cast<VRtti*>(object), classId, index, &value));
+    database->ReleaseObject(object);
 }

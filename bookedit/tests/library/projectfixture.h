@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "winlib/window.h"
 
 class VDB;
+class VRtti;
 class VProject;
 
 class NoticeRecorder final : public VServerHook {
@@ -40,6 +42,13 @@ protected:
 
     // Makes the project with field books of these names, in this order in its list.
     void MakeProject(const std::vector<std::string>& books);
+    // Appends a record of the class to the book's raw-data list under the next record number;
+    // fill sets its values before it goes into the list. Answers its object id.
+    int32_t AddRecord(size_t book, uint32_t classId, const std::function<void(VRtti*)>& fill = {});
+    std::string Text(int32_t objectId, uint32_t classId, uint16_t index);
+    void SetText(int32_t objectId, uint32_t classId, uint16_t index, const char* text);
+    void SetValue(int32_t objectId, uint32_t classId, uint16_t index, uint32_t value);
+    int32_t RawDataListId(size_t book);
     VBookeditWin* NewView();
     // The view's window built in the host, the host shown.
     HWND OpenWindow();
@@ -50,6 +59,8 @@ protected:
     VDB* database = nullptr;
     VProject* project = nullptr;
     int32_t fieldBookListId = 0;
+    std::vector<int32_t> bookIds;
+    std::vector<uint32_t> nextRecordNumber;
     VBookeditWin* view = nullptr;
     std::unique_ptr<ViewHost> host;
     std::unique_ptr<NoticeRecorder> notices;

@@ -1,0 +1,541 @@
+// The conventional record editors: their table, lines and cells, rules and registration.
+#include "conventional.h"
+
+#include <array>
+#include <type_traits>
+#include <utility>
+
+#include "dbstore/dbstore.h"
+#include "fbtab.h"
+#include "framework/messagebox.h"
+#include "objserver/classdescription.h"
+#include "objserver/classids.h"
+#include "objserver/classserver.h"
+#include "objserver/fmtparse.h"
+#include "objserver/objserver.h"
+#include "objserver/valuetypes.h"
+#include "pointid.h"
+#include "recschema/recbase.h"
+
+namespace {
+
+namespace Ed = ClassIdBookedit;
+
+constexpr unsigned kStringLineCount = 1006;
+constexpr unsigned kStringDetailCount = 1007;
+constexpr unsigned kStringJobSettings = 1017;
+constexpr unsigned kStringSaveStationRecords = 1029;
+constexpr unsigned kStringAfterStation = 1030;
+constexpr unsigned kStringFollowStation = 1038;
+
+enum class Rule { Always, Never, StationAbove, StationDirectlyAbove, StationNext };
+
+// Behaviour beyond the table's answers.
+enum : uint32_t {
+    kRenumberAfterInsert = 1, // after rows put in with the rule checked
+    kCopyTargetId = 2,        // the user target id becomes the reduced one before the rows
+    kAppendAtEnd = 4,         // always after the last row
+    kKeepRows = 8,            // the rows cannot be removed
+};
+
+struct PropRef {
+    uint32_t classId;
+    uint16_t index;
+};
+
+struct EditorSpec {
+    uint32_t editorClass;
+    uint32_t recordClass;
+    const char* name;
+    uint32_t errorMessage;
+    uint32_t deleteMode;
+    uint32_t placement;
+    bool canDelete;
+    bool confirmDelete;
+    Rule rule;
+    uint32_t behaviour;
+    PropRef pointIds[2]; // class 0: none
+    PropRef shownId;     // the reduced id GetPointId reads; class 0: none
+    void (*build)(CFBInterface& editor, bool northFirst);
+};
+
+constexpr uint32_t V = 1, E = 1, N = 0; // value flag, editable flag, neither
+constexpr uint32_t kDC = ClassId::VRecBase;
+constexpr uint16_t kDCIndex = RecBaseProp::DerivationCode;
+
+// Northing and easting of a point record's second line in the page's coordinate order.
+void CoordinateLine(CFBInterface& e, uint32_t line, bool northFirst) {
+    e.AddLineCell(line, 0, ClassId::VNEEBase, 1 /* Northing */, V, E, northFirst ? 3 : 4, 0);
+    e.AddLineCell(line, 1, ClassId::VNEEBase, 2 /* Easting */, V, E, northFirst ? 4 : 3, 0);
+    e.AddLineCell(line, 2, ClassId::VNEEBase, 3 /* Elevation */, V, E, 5, 0);
+}
+
+void BuildInstrument(CFBInterface& e, bool) {
+    const uint32_t c = ClassId::VRecInstrument;
+    e.AllocateLines(0, {2, 3, 3, 3});
+    e.AddLineCell(0, 0, kDC, kDCIndex, N, E, 2, 0);
+    e.AddLineCell(0, 1, c, 0 /* EDM Type */, V, E, 3, 0);
+    const uint16_t rows[3][3] = {{2, 1, 5}, {4, 3, 6}, {7, 8, 9}}; // serial, description, mounting...
+    for (uint32_t line = 1; line < 4; ++line)
+        for (uint32_t cell = 0; cell < 3; ++cell)
+            e.AddLineCell(line, cell, c, rows[line - 1][cell], V, E, uint8_t(3 + cell), 0);
+}
+
+void BuildStation(CFBInterface& e, bool northFirst) {
+    e.AllocateLines(2, {6, 3});
+    e.AddLineCell(0, 0, ClassId::VNEEBase, 0 /* reduced Point ID */, N, N, 0, 0);
+    e.AddLineCell(0, 1, kDC, kDCIndex, N, E, 2, 0);
+    e.AddLineCell(0, 2, ClassId::VNEEBase, 4 /* Point ID */, V, E, 3, 0);
+    e.AddLineCell(0, 3, ClassId::VRecStation, 0 /* Theodolite Height */, V, E, 4, 0);
+    e.AddLineCell(0, 4, ClassId::VRecStation, 2 /* Calc */, V, E, 5, 0);
+    e.AddLineCell(0, 5, ClassId::VRecStation, 1 /* Station Description */, N, E, 6, 0);
+    CoordinateLine(e, 1, northFirst);
+}
+
+void BuildTarget(CFBInterface& e, bool) {
+    e.AddFirstLine(0, ClassId::VRecTarget, 0 /* Target Height */, V, E, 0);
+}
+
+void BuildCollimation(CFBInterface& e, bool) {
+    e.AllocateLines(0, {3});
+    e.AddLineCell(0, 0, kDC, kDCIndex, N, E, 2, 0);
+    e.AddLineCell(0, 1, ClassId::VRecCollimation, 0 /* Vertical */, V, E, 3, 0);
+    e.AddLineCell(0, 2, ClassId::VRecCollimation, 1 /* Horizontal */, V, E, 4, 0);
+}
+
+void BuildAtmosphere(CFBInterface& e, bool) {
+    e.AllocateLines(0, {2}, 1);
+    e.AddLineCell(0, 0, kDC, kDCIndex, N, E, 2, 0);
+    e.AddLineCell(0, 1, ClassId::VRecAtmosphere, 0 /* Pressure */, V, E, 3, 0);
+    e.AddDetail(0, ClassId::VRecAtmosphere, 1 /* Temperature */, V, E, 0);
+}
+
+void BuildScale(CFBInterface& e, bool) {
+    e.AddFirstLine(5, ClassId::VRecScale, 0 /* Scale Factor */, V, E, 0);
+}
+
+void BuildBackBearing(CFBInterface& e, bool) {
+    const uint32_t c = ClassId::VRecBackBearing;
+    e.AllocateLines(4, {5, 2});
+    e.AddLineCell(0, 0, c, 1 /* reduced Target Point ID */, N, N, 0, 0);
+    e.AddLineCell(0, 1, kDC, kDCIndex, N, E, 2, 0);
+    e.AddLineCell(0, 2, c, 7 /* Target Point ID */, V, E, 3, 0);
+    e.AddLineCell(0, 3, c, 6 /* Source Point ID */, V, E, 4, 0);
+    e.AddLineCell(0, 4, c, 4 /* Calc */, V, E, 5, 0);
+    e.AddLineCell(1, 0, c, 2 /* Azimuth */, V, E, 3, 0);
+    e.AddLineCell(1, 1, c, 3 /* Horizontal Observation */, V, E, 4, 0);
+}
+
+void BuildPosition(CFBInterface& e, bool northFirst) {
+    e.AllocateLines(9, {4, 3});
+    e.AddLineCell(0, 0, ClassId::VNEEBase, 0 /* reduced Point ID */, N, N, 0, 0);
+    e.AddLineCell(0, 1, kDC, kDCIndex, N, E, 2, 0);
+    e.AddLineCell(0, 2, ClassId::VNEEBase, 4 /* Point ID */, V, E, 3, 0);
+    e.AddLineCell(0, 3, ClassId::VRecPosition, 0 /* FeatCode */, N, E, 6, 0);
+    CoordinateLine(e, 1, northFirst);
+}
+
+// The observation-like first line: reduced target, derivation code, target, source, record
+// view, feature code.
+void ObservationLine(CFBInterface& e, uint32_t c) {
+    e.AllocateLines(6, {6, 3});
+    e.AddLineCell(0, 0, c, 1, N, N, 0, 0);
+    e.AddLineCell(0, 1, kDC, kDCIndex, N, E, 2, 0);
+    e.AddLineCell(0, 2, c, 8, V, E, 3, 0);
+    e.AddLineCell(0, 3, c, 7, V, E, 4, 0);
+    e.AddLineCell(0, 4, c, 6, V, E, 5, 0);
+    e.AddLineCell(0, 5, c, 5, N, E, 6, 0);
+}
+
+void BuildObservation(CFBInterface& e, bool) {
+    const uint32_t c = ClassId::VRecObservation;
+    ObservationLine(e, c);
+    e.AddLineCell(1, 0, c, 4 /* Horizontal Observation */, V, E, 3, 0);
+    e.AddLineCell(1, 1, c, 3 /* Vertical Observation */, V, E, 4, 0);
+    e.AddLineCell(1, 2, c, 2 /* Slope Distance */, V, E, 5, 0);
+}
+
+void BuildObservationMC(CFBInterface& e, bool) {
+    const uint32_t c = ClassId::VRecObservationMC;
+    ObservationLine(e, c);
+    e.AddLineCell(1, 0, c, 4 /* Horizontal Azimuth */, V, E, 3, 0);
+    e.AddLineCell(1, 1, c, 3 /* Vertical Angle */, V, E, 4, 0);
+    e.AddLineCell(1, 2, c, 2 /* Slope Distance */, V, E, 5, 0);
+}
+
+void BuildReducedMeas(CFBInterface& e, bool) {
+    const uint32_t c = ClassId::VRecReducedMeas;
+    ObservationLine(e, c);
+    e.AddLineCell(1, 0, c, 2 /* Azimuth */, V, E, 3, 0);
+    e.AddLineCell(1, 1, c, 3 /* Horizontal Distance */, V, E, 4, 0);
+    e.AddLineCell(1, 2, c, 4 /* Vertical Distance */, V, E, 5, 0);
+}
+
+void BuildSetObservations(CFBInterface& e, bool) {
+    const uint32_t c = ClassId::VRecSetObservations;
+    e.AllocateLines(0, {4, 3});
+    e.AddLineCell(0, 0, kDC, kDCIndex, N, E, 2, 0);
+    for (uint32_t i = 0; i < 3; ++i) {
+        e.AddLineCell(0, i + 1, c, uint16_t(i), V, E, uint8_t(3 + i), 0); // source, count, set number
+        e.AddLineCell(1, i, c, uint16_t(3 + i), V, E, uint8_t(3 + i), 0); // bad marker, return, order
+    }
+}
+
+void BuildNote(CFBInterface& e, bool) {
+    e.AddFirstLine(7, ClassId::VRecNote, 0 /* Note */, V, E, 0);
+}
+
+const EditorSpec kSpecs[] = {
+    {Ed::VFBInstrument,
+     ClassId::VRecInstrument,
+     "VFBInstrument",
+     1008,
+     0,
+     2,
+     true,
+     true,
+     Rule::Always,
+     kAppendAtEnd,
+     {},
+     {},
+     BuildInstrument},
+    {Ed::VFBStation,
+     ClassId::VRecStation,
+     "VFBStation",
+     1008,
+     2,
+     3,
+     true,
+     true,
+     Rule::Always,
+     kRenumberAfterInsert,
+     {{ClassId::VNEEBase, 4}},
+     {ClassId::VNEEBase, 0},
+     BuildStation},
+    {Ed::VFBTarget,
+     ClassId::VRecTarget,
+     "VFBTarget",
+     kStringAfterStation,
+     0,
+     3,
+     true,
+     true,
+     Rule::StationAbove,
+     0,
+     {},
+     {},
+     BuildTarget},
+    {Ed::VFBCollimation,
+     ClassId::VRecCollimation,
+     "VFBCollimation",
+     kStringFollowStation,
+     0,
+     3,
+     true,
+     true,
+     Rule::StationNext,
+     0,
+     {},
+     {},
+     BuildCollimation},
+    {Ed::VFBAtmosphere,
+     ClassId::VRecAtmosphere,
+     "VFBAtmosphere",
+     1008,
+     0,
+     0,
+     false,
+     false,
+     Rule::Never,
+     kKeepRows,
+     {},
+     {},
+     BuildAtmosphere},
+    {Ed::VFBScale,
+     ClassId::VRecScale,
+     "VFBScale",
+     1008,
+     0,
+     0,
+     false,
+     false,
+     Rule::Never,
+     kKeepRows,
+     {},
+     {},
+     BuildScale},
+    {Ed::VFBBackBearing,
+     ClassId::VRecBackBearing,
+     "VFBBackBearing",
+     kStringFollowStation,
+     0,
+     1,
+     true,
+     true,
+     Rule::StationDirectlyAbove,
+     0,
+     {{ClassId::VRecBackBearing, 6}, {ClassId::VRecBackBearing, 7}},
+     {ClassId::VRecBackBearing, 1},
+     BuildBackBearing},
+    {Ed::VFBPosition,
+     ClassId::VRecPosition,
+     "VFBPosition",
+     1008,
+     0,
+     3,
+     true,
+     true,
+     Rule::Always,
+     kRenumberAfterInsert,
+     {{ClassId::VNEEBase, 4}},
+     {ClassId::VNEEBase, 0},
+     BuildPosition},
+    {Ed::VFBObservation,
+     ClassId::VRecObservation,
+     "VFBObservation",
+     kStringAfterStation,
+     0,
+     1,
+     true,
+     true,
+     Rule::StationAbove,
+     kCopyTargetId,
+     {{ClassId::VRecObservation, 7}, {ClassId::VRecObservation, 8}},
+     {ClassId::VRecObservation, 1},
+     BuildObservation},
+    {Ed::VFBJob, ClassId::VRecJob, "VFBJob", 1008, 2, 0, true, true, Rule::Never, 0, {}, {}, nullptr},
+    {Ed::VFBReducedMeas,
+     ClassId::VRecReducedMeas,
+     "VFBReducedMeas",
+     kStringAfterStation,
+     0,
+     1,
+     true,
+     true,
+     Rule::StationAbove,
+     kRenumberAfterInsert,
+     {{ClassId::VRecReducedMeas, 7}, {ClassId::VRecReducedMeas, 8}},
+     {ClassId::VRecReducedMeas, 1},
+     BuildReducedMeas},
+    {Ed::VFBSetObservations,
+     ClassId::VRecSetObservations,
+     "VFBSetObservations",
+     kStringFollowStation,
+     1,
+     1,
+     true,
+     true,
+     Rule::StationDirectlyAbove,
+     0,
+     {},
+     {},
+     BuildSetObservations},
+    {Ed::VFBNote, ClassId::VRecNote, "VFBNote", 1008, 0, 3, true, true, Rule::Always, 0, {}, {}, BuildNote},
+    {Ed::VFBObservationMC,
+     ClassId::VRecObservationMC,
+     "VFBObservationMC",
+     kStringAfterStation,
+     0,
+     1,
+     true,
+     true,
+     Rule::StationAbove,
+     0,
+     {{ClassId::VRecObservationMC, 7}, {ClassId::VRecObservationMC, 8}},
+     {ClassId::VRecObservationMC, 1},
+     BuildObservationMC},
+};
+constexpr size_t kSpecCount = sizeof kSpecs / sizeof kSpecs[0];
+
+// One conventional editor, answering from its table row.
+template <class I>
+class CFBConventionalT : public CFBInterfaceT<I> {
+    using Base = CFBInterfaceT<I>;
+
+public:
+    CFBConventionalT(const EditorSpec& spec, const VFBInterface::Ctor* record)
+        : Base(spec.editorClass, record), spec_(spec) {
+        this->recordClass_ = spec.recordClass;
+        this->insertErrorMessage_ = spec.errorMessage;
+        this->deleteMode_ = spec.deleteMode;
+    }
+    uint32_t GetInsertPlacement() override { return spec_.placement; }
+    bool CanDelete() override { return spec_.canDelete; }
+    bool ConfirmDelete() override { return spec_.confirmDelete; }
+    bool IsInsertValid() override {
+        switch (spec_.rule) {
+        case Rule::Always:
+            return true;
+        case Rule::Never:
+            return false;
+        case Rule::StationAbove:
+            return this->AnyEarlierRowIs(Ed::VFBStation);
+        case Rule::StationDirectlyAbove:
+            return this->PrecedingRowIs(Ed::VFBStation);
+        case Rule::StationNext:
+            return this->NextRecordIs(Ed::VFBStation);
+        }
+        return false;
+    }
+    bool InsertRows(uint32_t flags) override {
+        if (spec_.behaviour & kAppendAtEnd) this->rowPosition_ = -1;
+        if (spec_.behaviour & kCopyTargetId) CopyTargetId();
+        if (!Base::InsertRows(flags)) return false;
+        if ((spec_.behaviour & kRenumberAfterInsert) && (flags & InsertFlags::CheckRule) && this->page_)
+            this->page_->RenumberFieldBook();
+        return true;
+    }
+    bool RemoveRows() override { return (spec_.behaviour & kKeepRows) ? false : Base::RemoveRows(); }
+    bool HasPointId() override { return spec_.pointIds[0].classId != 0; }
+    bool IsPointIdProperty(uint32_t classId, uint16_t index) override {
+        for (const PropRef& id : spec_.pointIds)
+            if (id.classId && id.classId == classId && id.index == index) return true;
+        return false;
+    }
+    void GetPointId(VString** out) override {
+        if (!out || !spec_.shownId.classId || !this->database_) return;
+        VObject* record = this->database_->GetObject(this->recordId_, 0);
+        if (!record) return;
+        std::string id = ReadText(static_cast<VRtti*>(record), spec_.shownId.classId, spec_.shownId.index);
+        this->database_->ReleaseObject(record);
+        if (SvrForkString(out) && *out) (*out)->Assign(id.c_str());
+    }
+    void BuildItems() override {
+        if constexpr (std::is_same<I, VFBInterface>::value) {
+            if (spec_.build) spec_.build(*this, NorthFirst());
+        }
+    }
+
+protected:
+    bool NorthFirst() {
+        VFmtParse* units = this->page_ ? this->page_->GetUnitSettings() : nullptr;
+        BOOL northFirst = FALSE;
+        return units && SvrGetPropValue(units, ClassId::VFmtParseAll, FmtProp::NorthFirst, &northFirst) &&
+               northFirst;
+    }
+    void CopyTargetId() {
+        VObject* record = this->database_ ? this->database_->GetObject(this->recordId_, 0) : nullptr;
+        if (!record) return;
+        VRtti* rtti = static_cast<VRtti*>(record);
+        WriteText(rtti, spec_.recordClass, 1, ReadText(rtti, spec_.recordClass, 8));
+        this->database_->ReleaseObject(record);
+    }
+
+    const EditorSpec& spec_;
+};
+
+using CFBConventional = CFBConventionalT<VFBInterface>;
+
+// An editor that answers from its table row alone.
+class CFBTableEditor final : public CFBConventional {
+public:
+    using CFBConventional::CFBConventional;
+    void Destroy() override { delete this; }
+};
+
+// The station asks whether the records under it stay, and carries its new point id to them.
+class CFBStation final : public CFBConventional {
+public:
+    using CFBConventional::CFBConventional;
+    void Destroy() override { delete this; }
+    bool ConfirmDelete() override {
+        HWND owner = page_ ? page_->GetHandle() : nullptr;
+        int answer = SMessageBox(owner, EditorString(kStringSaveStationRecords).c_str(),
+                                 MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        switch (answer) {
+        case IDYES:
+            deleteMode_ = DeleteMode::KeepDependants;
+            return true;
+        case IDNO:
+            deleteMode_ = DeleteMode::WithDependants;
+            return true;
+        case IDCANCEL:
+            deleteMode_ = DeleteMode::WithDependants;
+            return false;
+        default:
+            return true;
+        }
+    }
+    bool OnPropertySet(int32_t recordId, uint32_t classId, uint16_t index, const void* values) override {
+        if (classId == ClassId::VNEEBase && index == 4) return PropagateStationPointId(recordId, values);
+        return true;
+    }
+};
+
+// The job: its job id is editable only while the job-id-editable word is set (never, in this
+// system); derivation code and DOS file name never are.
+class CFBJob final : public CFBConventionalT<VFBJob> {
+public:
+    CFBJob(const EditorSpec& spec, const VFBInterface::Ctor* record)
+        : CFBConventionalT<VFBJob>(spec, record) {
+        if (detailHeader_) detailHeader_->Assign(EditorString(kStringJobSettings).c_str());
+    }
+    void Destroy() override { delete this; }
+    bool Copy(VObject* source) override {
+        if (!CFBConventionalT<VFBJob>::Copy(source)) return false;
+        jobIdEditable_ = static_cast<CFBJob*>(static_cast<VFBJob*>(source))->jobIdEditable_;
+        return true;
+    }
+    uint32_t GetJobIdEditable() override { return jobIdEditable_; }
+    void SetJobIdEditable(uint32_t value) override { jobIdEditable_ = value; }
+    void BuildItems() override {
+        AllocateLines(1, {3}, -1);
+        AddLineCell(0, 0, kDC, kDCIndex, N, N, 2, 0);
+        AddLineCell(0, 1, ClassId::VRecJob, 0 /* Job ID */, V, jobIdEditable_ ? E : N, 3, 0);
+        AddLineCell(0, 2, ClassId::VRecJob, 7 /* DOS File */, N, N, 4, 0);
+    }
+
+private:
+    uint32_t jobIdEditable_ = 0;
+};
+
+template <size_t Spec>
+VObject* CreateEditor(uint32_t defaultFlag, void* creationRecord) {
+    const EditorSpec& spec = kSpecs[Spec];
+    auto* record = defaultFlag ? nullptr : static_cast<const VFBInterface::Ctor*>(creationRecord);
+    switch (spec.editorClass) {
+    case Ed::VFBStation:
+        return (new CFBStation(spec, record))->Impl();
+    case Ed::VFBJob:
+        return (new CFBJob(spec, record))->Impl();
+    default:
+        return (new CFBTableEditor(spec, record))->Impl();
+    }
+}
+
+template <size_t... Specs>
+constexpr std::array<SvrFactory, sizeof...(Specs)> Factories(std::index_sequence<Specs...>) {
+    return {&CreateEditor<Specs>...};
+}
+constexpr auto kFactories = Factories(std::make_index_sequence<kSpecCount>());
+
+// The base's two properties, which nothing reads; the editors keep no data block.
+constexpr PropDescriptor kBaseRows[] = {
+    {"Line Count", kStringLineCount, vtInt, 0, kBlockStart, 0},
+    {"Detail Count", kStringDetailCount, vtInt, 0, kBlockStart, 0},
+};
+constexpr PropertyTable<2> kBaseTable(kBaseRows);
+
+ClassDescriptor gBaseClass = {
+    Ed::VFBInterface,  0, ClassId::VObject, 0, "VFBInterface", 0, 0, nullptr, kBaseTable.list,
+    kBaseTable.Count()};
+ClassDescriptor gEditorClasses[kSpecCount];
+ClassRegNode gNodes[kSpecCount + 1];
+
+bool Describe() {
+    gNodes[0] = {nullptr, nullptr, &gBaseClass};
+    for (size_t i = 0; i < kSpecCount; ++i) {
+        gEditorClasses[i] = {
+            kSpecs[i].editorClass, 0, Ed::VFBInterface, 0, kSpecs[i].name, 0, 0, kFactories[i], nullptr, 0};
+        gNodes[i + 1] = {nullptr, nullptr, &gEditorClasses[i]};
+    }
+    return true;
+}
+
+} // namespace
+
+void LinkConventionalEditors(SvrRegistrationLists& lists) {
+    static bool described = Describe();
+    (void)described;
+    SvrLinkClassTable(lists, gNodes);
+}

@@ -1,0 +1,92 @@
+// The page tests' fixture.
+#include "pagefixture.h"
+
+#include "objserver/classids.h"
+#include "objserver/fmtparse.h"
+#include "recschema/neebase.h"
+#include "recschema/project.h"
+#include "recschema/recobservation.h"
+#include "treekit/treekit.h"
+#include "winlib/window.h"
+
+void PageTest::OpenPage(const std::vector<std::string>& books) {
+    MakeProject(books);
+    HWND window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    host->Show(SW_SHOWNOACTIVATE);
+    Pump();
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgCtrlID(child) == 120 && (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) tree = child;
+    ASSERT_NE(tree, nullptr);
+    page = static_cast<FBTab*>(TWindow::FromHandle(tree));
+    ASSERT_NE(page, nullptr);
+}
+
+VFBInterface* PageTest::NewEditor(uint32_t editorClass, int32_t recordId, int32_t level, int32_t row) {
+    VFBInterface::Ctor record = {0, recordId, page, database, level, row};
+    return static_cast<VFBInterface*>(SvrCreateObject(editorClass, &record));
+}
+
+bool PageTest::Insert(uint32_t editorClass, int32_t recordId, uint32_t flags, int32_t level, int32_t row) {
+    VFBInterface* editor = NewEditor(editorClass, recordId, level, row);
+    EXPECT_NE(editor, nullptr) << editorClass;
+    if (!editor) return false;
+    bool made = editor->InsertRows(flags);
+    SvrDeleteObject(editor);
+    Pump();
+    return made;
+}
+
+int PageTest::Rows() {
+    return int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0));
+}
+
+FBItemDescr* PageTest::Binding(int row) {
+    return reinterpret_cast<FBItemDescr*>(SendMessageA(tree, TKM_GETROWDATA, row, 0));
+}
+
+int PageTest::RowOf(int32_t recordId) {
+    for (int row = 0; row < Rows(); ++row)
+        if (FBItemDescr* binding = Binding(row))
+            if (binding->RecordFlag == 1 && binding->RecordId == recordId) return row;
+    return -1;
+}
+
+int PageTest::Level(int row) {
+    return int(SendMessageA(tree, TKM_GETLEVEL, row, 0));
+}
+
+std::string PageTest::Cell(int row, int column) {
+    char text[TREEKIT_TEXT_MAX + 1] = {};
+    SendMessageA(tree, TKM_SETTEXTCOLUMN, column, 0);
+    SendMessageA(tree, TKM_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void PageTest::SetNorthFirst(bool northFirst) {
+    VFmtParseAll* units = nullptr;
+    ASSERT_TRUE(
+        SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ProjectProp::FPAll, &units));
+    BOOL value = northFirst;
+    ASSERT_TRUE(SvrSetPropValue(units, ClassId::VFmtParseAll, FmtProp::NorthFirst, &value));
+}
+
+int32_t PageTest::Station(const char* id) {
+    int32_t record = AddRecord(0, ClassId::VRecStation);
+    SetText(record, ClassId::VNEEBase, NEEBaseProp::PointId, id);
+    return record;
+}
+
+int32_t PageTest::Observation(const char* target, const char* source) {
+    int32_t record = AddRecord(0, ClassId::VRecObservation);
+    SetText(record, ClassId::VRecObservation, RecObservationProp::TargetPointId, target);
+    SetText(record, ClassId::VRecObservation, RecObservationProp::SourcePointId, source);
+    return record;
+}
+
+void PageTest::Screenshot(const char* name) {
+    SendMessageA(tree, TKM_FITCOLUMN, WPARAM(-1), 0);
+    RedrawWindow(host->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    testkit::SaveScreenshot(host->GetHandle(), name);
+}

@@ -1,0 +1,33 @@
+// A field book page of the editor view over a real project folder, for the tests of the record
+// editors and the page: the page object behind the shown tree, record editors made through the
+// object server, and the rows read back from the tree control kit.
+#pragma once
+
+#include "bookedit/fbinterface.h"
+#include "fbtab.h"
+#include "projectfixture.h"
+
+class PageTest : public ProjectTest {
+protected:
+    // A project with the books, the view's window and its first page.
+    void OpenPage(const std::vector<std::string>& books = {"Harbour"});
+    VFBInterface* NewEditor(uint32_t editorClass, int32_t recordId, int32_t level = -1, int32_t row = -1);
+    bool Insert(uint32_t editorClass, int32_t recordId, uint32_t flags = 0, int32_t level = -1,
+                int32_t row = -1);
+    // The first row of the record; -1 when the page shows none.
+    int RowOf(int32_t recordId);
+    int Rows();
+    int Level(int row);
+    std::string Cell(int row, int column);
+    FBItemDescr* Binding(int row);
+    void SetNorthFirst(bool northFirst);
+    // A record with its user point id (the station, position and observation target id).
+    int32_t Station(const char* id);
+    int32_t Observation(const char* target, const char* source = "");
+
+    // Fits the columns, paints and keeps the host's picture under the name.
+    void Screenshot(const char* name);
+
+    FBTab* page = nullptr;
+    HWND tree = nullptr;
+};
