@@ -20,6 +20,8 @@ class VFmtParseAll;
 class VString;
 class VantorMDIClient;
 class VPointview;
+class VBookeditWin;
+class EditWin;
 
 // The values of the project's "FieldBook Usage": which field books the views use.
 enum class FieldBookUsage : int32_t { CurrentFieldBook = 0, AllFieldBooks = 1, Combination = 2 };
@@ -55,6 +57,9 @@ public:
     // editor's current page (-1 for none); false while there is no project or no editor.
     virtual bool ListFieldBooks(std::vector<std::string>& names, int& currentPage, size_t most);
     virtual void SelectFieldBookPage(int index);
+    // The editor's window and view while the window is open, else none.
+    EditWin* EditorWindow() const;
+    VBookeditWin* EditorView() const;
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
@@ -128,7 +133,8 @@ protected:
     bool ReducedViewHasRows() const;
     void CeFieldBookUsage(TCommandEnabler& enabler, FieldBookUsage usage);
 
-    // Start-up steps.
+    // Start-up steps. The class servers are those of the program's list file.
+    virtual void RegisterClassServers();
     void ReadTransformationFolder();
     void CreateUnitSettings();
     void CreateProgramFolders();

@@ -1,0 +1,8 @@
+// The stand-in classes as their class server sees them: metaclasses, factories and resets.
+#pragma once
+
+#include "objserver/objserver.h"
+
+extern VMetaClass* gEditorStandInMeta;
+VObject* CreateEditorStandIn(uint32_t defaultFlag, void* record);
+void ResetEditorStandIn();
