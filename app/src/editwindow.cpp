@@ -168,5 +168,3 @@ void EditWin::ShowContextMenu(POINT viewPoint) {
                    MainWindowHandle(), nullptr);
     DestroyMenu(menu);
 }
-
-void CReduceHook::OnMessage(uint32_t, void*) {}

@@ -36,6 +36,9 @@ public:
     // The view's pages read again under a gauge that cannot be cancelled.
     void ReloadAllPagesWithProgress();
     void ReloadCurrentPageWithProgress();
+    // Reduces the field books in use and puts the reduced point list in order (command 407,
+    // the editor's reduce request and imports that reduce at once).
+    void ReduceFieldBooks();
 
 protected:
     void CmUndo();

@@ -1,5 +1,5 @@
 // Commands and view services whose work comes with parts of the program that are not built
-// yet: field book management, reductions, import and export,
+// yet: field book management, import and export,
 // printing and the plug-in dialogs. Each command is routed and enabled as it will be, and
 // does nothing when chosen.
 #include "vantorapp.h"
@@ -14,8 +14,6 @@ void VantorApp::CmExport() {}
 void VantorApp::CmPrint() {}
 void VantorApp::CmPrintSetup() {}
 void VantorApp::CmNewFieldBook() {}
-void VantorApp::CmReduce() {}
-void VantorApp::RefreshReducedPoints() {}
 void VantorApp::CmRenameFieldBook() {}
 void VantorApp::CmRemoveFieldBook() {}
 void VantorApp::CmFieldBookSettings() {}

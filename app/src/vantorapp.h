@@ -20,6 +20,9 @@ class VFmtParseAll;
 class VString;
 class VantorMDIClient;
 class VPointview;
+class VProgress;
+class VLinkList;
+struct XebListNode;
 class VBookeditWin;
 class EditWin;
 
@@ -60,6 +63,14 @@ public:
     // The editor's window and view while the window is open, else none.
     EditWin* EditorWindow() const;
     VBookeditWin* EditorView() const;
+    // Reduction runs and the reduced point list: the points a book's reducer appended after
+    // lastBefore moved by the book's calculated plane transformation (when it asks for it), the
+    // list put in point id order after a run (cancellable), the window's caption, and the
+    // editor's notice that its current page changed.
+    void TransformNewPoints(VRtti* book, int32_t bookId, XebListNode* lastBefore);
+    void RebuildReducedPoints(VProgress* progress);
+    void UpdateReducedCaption();
+    void FieldBookPageChanged();
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
@@ -151,8 +162,12 @@ protected:
     // open, the reduced window's caption and the rebuild of the reduced point list.
     RECT ViewPlacement(VString* saved, bool topHalf) const;
     VPointview* ReducedView() const;
-    void UpdateReducedCaption();
+    // The reduced point list rebuilt from the stored points of the field books in use, and
+    // one entry inserted into the working list in point id order (the reference consumed).
     void RefreshReducedPoints();
+    void CollectReducedPoints(VProgress* progress);
+    std::vector<int32_t> PointListsInUse();
+    bool InsertReducedPoint(uint32_t objectId, VString* pointId);
 
     // The project's store: its container and lists, its first field book, and the store let go.
     bool CreateProjectObjects();
@@ -181,6 +196,7 @@ private:
     VObject* schemaRoot_ = nullptr;
     bool storeOpen_ = false; // the database object has a project folder open
     std::string storeProblem_;
+    VLinkList* workingList_ = nullptr; // the list InsertReducedPoint fills, while one is filled
     VString* editorPlacement_ = nullptr;
     VString* reducedPlacement_ = nullptr;
     char folderNames_[3][80] = {};

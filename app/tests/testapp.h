@@ -25,6 +25,8 @@ public:
     // The open project's container (none when closed) and the reduced window's caption.
     VRtti* ProjectForTest() const { return project_; }
     void UpdateReducedCaptionForTest() { UpdateReducedCaption(); }
+    void CollectReducedPointsForTest(VProgress* progress) { CollectReducedPoints(progress); }
+    void RefreshReducedPointsForTest() { RefreshReducedPoints(); }
     // The printer object in use (none: no printer); the caller keeps it.
     void SetPrinterForTest(VObject* printer) { printer_ = printer; }
     // The entry of this name (a project file or companion folder) fails to be copied or moved.

@@ -410,12 +410,6 @@ private:
     std::thread thread_;
 };
 
-bool MenuItemEnabled(UINT command) {
-    InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
-    UINT state = GetMenuState(GetMenu(MainFrame()), command, MF_BYCOMMAND);
-    return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
-}
-
 TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
     NewProject("harbour.tpq");
     HWND reduced = ReducedWindow();

@@ -17,8 +17,12 @@ ClassDescriptor gEditorClass = {ClassIdBookedit::VBookeditWin,
                                 nullptr,
                                 0};
 
+ClassDescriptor gReducerClass = {
+    ClassId::VReducer, 0, ClassId::VObject, 0, "VReducer", 0, 0, CreateReducerStandIn, nullptr, 0};
+
 ClassRegNode gClassNodes[] = {
     {nullptr, &gEditorStandInMeta, &gEditorClass},
+    {nullptr, &gReducerStandInMeta, &gReducerClass},
 };
 SvrClassServerTable gServer(0, gClassNodes);
 
@@ -30,4 +34,5 @@ extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) 
 
 extern "C" void ResetStandIns() {
     ResetEditorStandIn();
+    ResetReducerStandIn();
 }

@@ -6,3 +6,7 @@
 extern VMetaClass* gEditorStandInMeta;
 VObject* CreateEditorStandIn(uint32_t defaultFlag, void* record);
 void ResetEditorStandIn();
+
+extern VMetaClass* gReducerStandInMeta;
+VObject* CreateReducerStandIn(uint32_t defaultFlag, void* record);
+void ResetReducerStandIn();

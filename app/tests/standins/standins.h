@@ -12,6 +12,10 @@
 
 #include "bookedit/bookedit.h"
 
+class VDB;
+class VProgress;
+class VProject;
+
 // The field book editor's view (class 0x2011). Its window lists the pages, one line each, and
 // passes right-button presses on to its parent as the editor's window does.
 struct EditorStandInState {
@@ -32,6 +36,33 @@ struct EditorStandInState {
     int created = 0, destroyed = 0;
 };
 
+// The reducer (class 0x4600), scripted per call: each call takes the next script (none left:
+// no points, answer 0), stores its points as reduced point records of the book (in the book's
+// point list, "FB OID" the book) and appends their entries to the project's reduced point list.
+struct ReducerStandInPoint {
+    std::string id;
+    double xyz[3];
+};
+struct ReducerStandInScript {
+    uint32_t answer = 0;
+    std::vector<ReducerStandInPoint> points;
+};
+struct ReducerStandInCall {
+    int32_t fieldBookId;
+    VProject* project;
+    VDB* database;
+    VProgress* progress;
+    HWND owner;
+};
+struct ReducerStandInState {
+    bool refuseCreation = false;
+    std::vector<ReducerStandInScript> scripts; // taken from the front
+    std::vector<ReducerStandInCall> calls;
+    std::vector<int32_t> storedPoints; // object ids of every point stored, in order
+    int created = 0, destroyed = 0;
+};
+
 extern "C" EditorStandInState* EditorStandIn();
+extern "C" ReducerStandInState* ReducerStandIn();
 // Clears the record of calls and sets every answer back; the living view stays.
 extern "C" void ResetStandIns();
