@@ -10,6 +10,7 @@
 #include "viewwindows.h"
 
 class EditWin;
+class VantorApp;
 class VBookeditWin;
 class VDB;
 class VProject;
@@ -39,6 +40,14 @@ public:
     // Reduces the field books in use and puts the reduced point list in order (command 407,
     // the editor's reduce request and imports that reduce at once).
     void ReduceFieldBooks();
+    // The field book commands: the editor's pages and the project's field book list change in
+    // step. AddFieldBook builds a book in the store (named "Field Book n", the smallest free n,
+    // without a name), lists it and gives it a page; false when nothing was added.
+    bool AddFieldBook(const char* name);
+    void CmNewFieldBook();
+    void CmRenameFieldBook();
+    void CmRemoveFieldBook();
+    void CmFieldBookSettings();
 
 protected:
     void CmUndo();
@@ -65,6 +74,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    VantorApp* Application() const;
+    void DeleteFieldBook(int32_t bookId);
     bool HasCurrentPage() const;
     HWND MainWindowHandle() const;
     void ShowContextMenu(POINT viewPoint);

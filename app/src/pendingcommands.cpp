@@ -1,7 +1,6 @@
 // Commands and view services whose work comes with parts of the program that are not built
-// yet: field book management, import and export,
-// printing and the plug-in dialogs. Each command is routed and enabled as it will be, and
-// does nothing when chosen.
+// yet: import and export, printing and the plug-in dialogs. Each command is routed and enabled
+// as it will be, and does nothing when chosen.
 #include "vantorapp.h"
 
 bool VantorApp::ReducedPointsExist() const {
@@ -13,13 +12,6 @@ void VantorApp::CmImport() {}
 void VantorApp::CmExport() {}
 void VantorApp::CmPrint() {}
 void VantorApp::CmPrintSetup() {}
-void VantorApp::CmNewFieldBook() {}
-void VantorApp::CmRenameFieldBook() {}
-void VantorApp::CmRemoveFieldBook() {}
-void VantorApp::CmFieldBookSettings() {}
-void VantorApp::UseCurrentFieldBook() {}
-void VantorApp::UseAllFieldBooks() {}
-void VantorApp::ChooseFieldBooks() {}
 void VantorApp::CmShowExcluded() {}
 void VantorApp::CmUnitSettings() {}
 void VantorApp::CmConversionDefinitions() {}

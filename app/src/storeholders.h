@@ -31,7 +31,8 @@ public:
     HeldContainer(const HeldContainer&) = delete;
     HeldContainer& operator=(const HeldContainer&) = delete;
     VObject* get() const { return object_; }
-    VDBContainerBase* operator->() const { return static_cast<VDBContainerBase*>(object_); }
+    VDBContainerBase* operator->() const { return list(); }
+    VDBContainerBase* list() const { return static_cast<VDBContainerBase*>(object_); }
     explicit operator bool() const { return object_ != nullptr; }
 
 private:

@@ -71,6 +71,11 @@ public:
     void RebuildReducedPoints(VProgress* progress);
     void UpdateReducedCaption();
     void FieldBookPageChanged();
+    // The choices of the field books in use (commands 413 to 415); each rebuilds the list.
+    void UseCurrentFieldBook();
+    void UseAllFieldBooks();
+    void ChooseFieldBooks();
+    void RefreshReducedPoints();
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
@@ -107,9 +112,6 @@ protected:
     void CmRenameFieldBook();
     void CmRemoveFieldBook();
     void CmFieldBookSettings();
-    void UseCurrentFieldBook();
-    void UseAllFieldBooks();
-    void ChooseFieldBooks();
     void CmShowExcluded();
     void CmUnitSettings();
     void CmPreferences();
@@ -164,10 +166,10 @@ protected:
     VPointview* ReducedView() const;
     // The reduced point list rebuilt from the stored points of the field books in use, and
     // one entry inserted into the working list in point id order (the reference consumed).
-    void RefreshReducedPoints();
     void CollectReducedPoints(VProgress* progress);
     std::vector<int32_t> PointListsInUse();
     bool InsertReducedPoint(uint32_t objectId, VString* pointId);
+    void SetLocked(bool locked);
 
     // The project's store: its container and lists, its first field book, and the store let go.
     bool CreateProjectObjects();

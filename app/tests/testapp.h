@@ -27,6 +27,7 @@ public:
     void UpdateReducedCaptionForTest() { UpdateReducedCaption(); }
     void CollectReducedPointsForTest(VProgress* progress) { CollectReducedPoints(progress); }
     void RefreshReducedPointsForTest() { RefreshReducedPoints(); }
+    void UseAllFieldBooksForTest() { UseAllFieldBooks(); }
     // The printer object in use (none: no printer); the caller keeps it.
     void SetPrinterForTest(VObject* printer) { printer_ = printer; }
     // The entry of this name (a project file or companion folder) fails to be copied or moved.

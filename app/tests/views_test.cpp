@@ -195,8 +195,12 @@ TEST_F(ViewsTest, ANewProjectShowsTheEditorInTheTopHalfAndTheReducedCoordinatesI
     EXPECT_EQ(Editor().parent, editor);
     EXPECT_EQ(GetParent(Editor().window), editor);
     EXPECT_EQ(Editor().pages, (std::vector<std::string>{"Field Book 1"}));
+    // Then the first field book became the one in use, and the reduced list was rebuilt
+    // with the editor's pages kept busy.
     EXPECT_EQ(Editor().calls,
-              (std::vector<std::string>{"CreateWindow", "ReloadAllPages(1)", "LoadLayout(FieldBook)"}));
+              (std::vector<std::string>{"CreateWindow", "ReloadAllPages(1)", "LoadLayout(FieldBook)",
+                                        "BeginUpdate", "EndUpdate"}));
+    EXPECT_EQ(testkit::WindowText(reduced), "Reduced Coordinates View: Current - Field Book 1");
     // The view's list is the child's client: the tree control with its six columns.
     HWND list = FindWindowExA(reduced, nullptr, TREEKIT_CLASS_NAME, nullptr);
     ASSERT_TRUE(list);
@@ -556,7 +560,7 @@ TEST_F(ViewsTest, ARightClickOverRecordsShowsTheEditorsContextMenu) {
         SendMessageA(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
         EXPECT_TRUE(watcher.Items().empty());
     }
-    EXPECT_EQ(Editor().calls.back(), "LoadLayout(FieldBook)"); // no ShowContextMenu
+    EXPECT_EQ(std::count(Editor().calls.begin(), Editor().calls.end(), "ShowContextMenu"), 0);
     Editor().hasRecords = true;
     {
         PopupWatcher watcher;

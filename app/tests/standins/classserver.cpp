@@ -20,9 +20,24 @@ ClassDescriptor gEditorClass = {ClassIdBookedit::VBookeditWin,
 ClassDescriptor gReducerClass = {
     ClassId::VReducer, 0, ClassId::VObject, 0, "VReducer", 0, 0, CreateReducerStandIn, nullptr, 0};
 
+ClassDescriptor gSettingsClass = {ClassId::VFBSettingsDlg,
+                                  0,
+                                  ClassId::VObject,
+                                  0,
+                                  "VFBSettingsDlg",
+                                  0,
+                                  0,
+                                  CreateSettingsStandIn,
+                                  nullptr,
+                                  0};
+ClassDescriptor gUsageClass = {
+    ClassId::VFBUsageDlg, 0, ClassId::VObject, 0, "VFBUsageDlg", 0, 0, CreateUsageStandIn, nullptr, 0};
+
 ClassRegNode gClassNodes[] = {
     {nullptr, &gEditorStandInMeta, &gEditorClass},
     {nullptr, &gReducerStandInMeta, &gReducerClass},
+    {nullptr, &gSettingsStandInMeta, &gSettingsClass},
+    {nullptr, &gUsageStandInMeta, &gUsageClass},
 };
 SvrClassServerTable gServer(0, gClassNodes);
 
@@ -35,4 +50,5 @@ extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) 
 extern "C" void ResetStandIns() {
     ResetEditorStandIn();
     ResetReducerStandIn();
+    ResetDialogStandIns();
 }

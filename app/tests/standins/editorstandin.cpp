@@ -127,6 +127,7 @@ public:
         Note("RemovePage", index);
         if (index < 0 || index >= int(gState.pages.size())) return 0;
         gState.pages.erase(gState.pages.begin() + index);
+        if (gState.removeAllPages) gState.pages.clear();
         if (gState.currentPage >= int(gState.pages.size())) gState.currentPage = int(gState.pages.size()) - 1;
         Repaint();
         return 1;
@@ -200,6 +201,7 @@ VObject* CreateEditorStandIn(uint32_t, void* record) {
 void ResetEditorStandIn() {
     gState.refuseCreation = false;
     gState.hasRecords = gState.canCut = gState.canCopy = gState.canPaste = gState.canDelete = false;
+    gState.removeAllPages = false;
     gState.undoText.clear();
     gState.calls.clear();
 }

@@ -10,3 +10,9 @@ void ResetEditorStandIn();
 extern VMetaClass* gReducerStandInMeta;
 VObject* CreateReducerStandIn(uint32_t defaultFlag, void* record);
 void ResetReducerStandIn();
+
+extern VMetaClass* gSettingsStandInMeta;
+extern VMetaClass* gUsageStandInMeta;
+VObject* CreateSettingsStandIn(uint32_t defaultFlag, void* record);
+VObject* CreateUsageStandIn(uint32_t defaultFlag, void* record);
+void ResetDialogStandIns();

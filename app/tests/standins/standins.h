@@ -23,7 +23,8 @@ struct EditorStandInState {
     bool refuseCreation = false; // the factory makes no object
     bool hasRecords = false;
     bool canCut = false, canCopy = false, canPaste = false, canDelete = false;
-    std::string undoText; // empty: nothing to undo
+    bool removeAllPages = false; // RemovePage leaves no page at all
+    std::string undoText;        // empty: nothing to undo
     // Pages: filled from the field book list when the view is made; the current one (-1: none).
     std::vector<std::string> pages;
     int currentPage = -1;
@@ -62,7 +63,29 @@ struct ReducerStandInState {
     int created = 0, destroyed = 0;
 };
 
+// The field book settings dialog (class 0x4800): the record it was made with, the name of the
+// field book and the member count of the list it was given, read while it runs.
+struct SettingsStandInState {
+    bool refuseCreation = false;
+    unsigned char record[28] = {};
+    std::string bookName;
+    std::string profileFile;
+    uint32_t listCount = 0;
+    int executed = 0, destroyed = 0;
+};
+
+// The field book usage dialog (class 0x4A00): answers `answer` and, on 1, selects the books
+// whose positions `select` names.
+struct UsageStandInState {
+    int answer = 2;
+    std::vector<int> select;
+    HWND owner = nullptr;
+    int executed = 0;
+};
+
 extern "C" EditorStandInState* EditorStandIn();
+extern "C" SettingsStandInState* SettingsStandIn();
+extern "C" UsageStandInState* UsageStandIn();
 extern "C" ReducerStandInState* ReducerStandIn();
 // Clears the record of calls and sets every answer back; the living view stays.
 extern "C" void ResetStandIns();
