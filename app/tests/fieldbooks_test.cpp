@@ -290,6 +290,20 @@ TEST_F(FieldBookTest, RemoveAsksAndOnYesDeletesTheBookWithEverythingItOwned) {
                         book.id == removedId ? &on : &off);
         db->ReleaseObject(object);
     }
+    // A raw record in its raw data list and an entry in its first recently-used list.
+    int32_t owned[2] = {kNullObjectId, kNullObjectId};
+    const uint32_t ownedClasses[2] = {ClassId::VRecNote, ClassId::VMruString};
+    const int32_t ownerLists[2] = {lists[0], lists[2]};
+    for (int i = 0; i < 2; ++i) {
+        VObject* object = db->CreateObject(ownedClasses[i], nullptr);
+        ASSERT_TRUE(object);
+        SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &owned[i]);
+        VObject* list = db->GetContainer(ownerLists[i], 0);
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(static_cast<VDBContainerBase*>(list)->Put(owned[i], nullptr));
+        db->ReleaseContainer(list);
+        db->ReleaseObject(object);
+    }
     ReducerStandIn()->scripts.push_back({0, {{"P1", {1, 2, 3}}}});
     EditorStandIn()->hasRecords = true;
     Command(CM_REDUCE);
@@ -305,6 +319,11 @@ TEST_F(FieldBookTest, RemoveAsksAndOnYesDeletesTheBookWithEverythingItOwned) {
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"Field Book 1", "Field Book 2", "Field Book 3"}));
     EXPECT_EQ(EditorStandIn()->pages.size(), 3u);
+    for (int32_t id : owned) {
+        VObject* kept = db->GetObject(id, 0);
+        EXPECT_TRUE(kept) << id;
+        if (kept) db->ReleaseObject(kept);
+    }
     {
         testkit::BoxAnswerer answerer("will be deleted from the project", IDYES);
         Command(CM_REMOVEFIELDBOOK);
@@ -313,9 +332,11 @@ TEST_F(FieldBookTest, RemoveAsksAndOnYesDeletesTheBookWithEverythingItOwned) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"Field Book 1", "Field Book 3"}));
     EXPECT_EQ(EditorStandIn()->pages, (std::vector<std::string>{"Field Book 1", "Field Book 3"}));
     EXPECT_TRUE(Locked());
-    // The book, its point and its four containers are gone from the store.
+    // The book, its record, point and recently-used entry and its four containers are gone.
     EXPECT_EQ(db->GetObject(removedId, 0), nullptr);
     EXPECT_EQ(db->GetObject(pointId, 0), nullptr);
+    for (int32_t id : owned)
+        EXPECT_EQ(db->GetObject(id, 0), nullptr) << id;
     for (int32_t list : lists)
         EXPECT_EQ(db->GetContainer(list, 0), nullptr) << list;
     EXPECT_TRUE(project->GetReducedPointList()->GetCount() == 0);
@@ -332,6 +353,44 @@ TEST_F(FieldBookTest, AnEditorLeftWithoutPagesGetsANewBookWithTheSmallestFreeNum
     EXPECT_EQ(Names(), (std::vector<std::string>{"Field Book 1", "Field Book 3", "Field Book 2"}));
     EXPECT_EQ(EditorStandIn()->pages, (std::vector<std::string>{"Field Book 2"}));
     EXPECT_FALSE(Locked());
+}
+
+TEST_F(FieldBookTest, TheFieldBookMenuListsTheBooksAndChoosesThePage) {
+    NewBook();
+    InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
+    std::vector<MenuItem> items = MenuItems(GetMenu(MainFrame()));
+    const MenuItem* first = FindItem(items, CM_FIRSTFIELDBOOK);
+    const MenuItem* second = FindItem(items, CM_FIRSTFIELDBOOK + 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text, "Field Book 1");
+    EXPECT_EQ(second->text, "Field Book 2");
+    EXPECT_FALSE(first->checked);
+    EXPECT_TRUE(second->checked); // the new book's page is the current one
+    Command(CM_FIRSTFIELDBOOK);
+    EXPECT_EQ(EditorStandIn()->currentPage, 0);
+    EXPECT_EQ(EditorStandIn()->calls.back(), "SetCurrentPage(0)");
+}
+
+TEST_F(FieldBookTest, AnotherEditorPageSelectsItsBookUnderTheCurrentBookUsage) {
+    NewBook();
+    ASSERT_EQ(Usage(), 0);
+    EditorStandIn()->currentPage = 0;
+    SvrCallHookChain(hmFieldBookChanged, nullptr);
+    std::vector<Book> books = Books();
+    EXPECT_TRUE(books[0].selected);
+    EXPECT_FALSE(books[1].selected);
+    EditorStandIn()->currentPage = 1;
+    int flag = 1;
+    SvrCallHookChain(hmFieldBookChanged, &flag); // with data: not a page change of this kind
+    EXPECT_TRUE(Books()[0].selected);
+    SvrCallHookChain(hmFieldBookChanged, nullptr);
+    books = Books();
+    EXPECT_FALSE(books[0].selected);
+    EXPECT_TRUE(books[1].selected);
+    SetUsage(2);
+    EditorStandIn()->currentPage = 0;
+    SvrCallHookChain(hmFieldBookChanged, nullptr);
+    EXPECT_TRUE(Books()[1].selected); // other usages keep their choice
 }
 
 TEST_F(FieldBookTest, TheSettingsDialogGetsTheCurrentPagesBookAndTheList) {
