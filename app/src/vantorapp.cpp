@@ -106,9 +106,7 @@ void VantorApp::InitInstance() {
 
     SProjectApplication::InitInstance();
 
-    // The object server loads every class server of its list file now; classes of servers
-    // that are not there are simply not registered, and creating them yields nothing.
-    SvrRegisterClient(LoadString(IDS_SERVERLIST).c_str());
+    RegisterClassServers();
 
     VPrinter::Ctor printer = {{0}, GetName()};
     printer_ = SvrCreateObject(ClassId::VPrinter, &printer);
@@ -128,6 +126,12 @@ void VantorApp::InitInstance() {
     WriteDefaultFieldBookSettings(GetProfile(), *this);
 
     splash_.reset();
+}
+
+// The object server loads every class server of its list file now; classes of servers that
+// are not there are simply not registered, and creating them yields nothing.
+void VantorApp::RegisterClassServers() {
+    SvrRegisterClient(LoadString(IDS_SERVERLIST).c_str());
 }
 
 void VantorApp::CreateProgramFolders() {

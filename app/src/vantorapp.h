@@ -20,6 +20,11 @@ class VFmtParseAll;
 class VString;
 class VantorMDIClient;
 class VPointview;
+class VProgress;
+class VLinkList;
+struct XebListNode;
+class VBookeditWin;
+class EditWin;
 
 // The values of the project's "FieldBook Usage": which field books the views use.
 enum class FieldBookUsage : int32_t { CurrentFieldBook = 0, AllFieldBooks = 1, Combination = 2 };
@@ -55,6 +60,22 @@ public:
     // editor's current page (-1 for none); false while there is no project or no editor.
     virtual bool ListFieldBooks(std::vector<std::string>& names, int& currentPage, size_t most);
     virtual void SelectFieldBookPage(int index);
+    // The editor's window and view while the window is open, else none.
+    EditWin* EditorWindow() const;
+    VBookeditWin* EditorView() const;
+    // Reduction runs and the reduced point list: the points a book's reducer appended after
+    // lastBefore moved by the book's calculated plane transformation (when it asks for it), the
+    // list put in point id order after a run (cancellable), the window's caption, and the
+    // editor's notice that its current page changed.
+    void TransformNewPoints(VRtti* book, int32_t bookId, XebListNode* lastBefore);
+    void RebuildReducedPoints(VProgress* progress);
+    void UpdateReducedCaption();
+    void FieldBookPageChanged();
+    // The choices of the field books in use (commands 413 to 415); each rebuilds the list.
+    void UseCurrentFieldBook();
+    void UseAllFieldBooks();
+    void ChooseFieldBooks();
+    void RefreshReducedPoints();
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
@@ -91,9 +112,6 @@ protected:
     void CmRenameFieldBook();
     void CmRemoveFieldBook();
     void CmFieldBookSettings();
-    void UseCurrentFieldBook();
-    void UseAllFieldBooks();
-    void ChooseFieldBooks();
     void CmShowExcluded();
     void CmUnitSettings();
     void CmPreferences();
@@ -128,7 +146,8 @@ protected:
     bool ReducedViewHasRows() const;
     void CeFieldBookUsage(TCommandEnabler& enabler, FieldBookUsage usage);
 
-    // Start-up steps.
+    // Start-up steps. The class servers are those of the program's list file.
+    virtual void RegisterClassServers();
     void ReadTransformationFolder();
     void CreateUnitSettings();
     void CreateProgramFolders();
@@ -145,8 +164,12 @@ protected:
     // open, the reduced window's caption and the rebuild of the reduced point list.
     RECT ViewPlacement(VString* saved, bool topHalf) const;
     VPointview* ReducedView() const;
-    void UpdateReducedCaption();
-    void RefreshReducedPoints();
+    // The reduced point list rebuilt from the stored points of the field books in use, and
+    // one entry inserted into the working list in point id order (the reference consumed).
+    void CollectReducedPoints(VProgress* progress);
+    std::vector<int32_t> PointListsInUse();
+    bool InsertReducedPoint(uint32_t objectId, VString* pointId);
+    void SetLocked(bool locked);
 
     // The project's store: its container and lists, its first field book, and the store let go.
     bool CreateProjectObjects();
@@ -175,6 +198,7 @@ private:
     VObject* schemaRoot_ = nullptr;
     bool storeOpen_ = false; // the database object has a project folder open
     std::string storeProblem_;
+    VLinkList* workingList_ = nullptr; // the list InsertReducedPoint fills, while one is filled
     VString* editorPlacement_ = nullptr;
     VString* reducedPlacement_ = nullptr;
     char folderNames_[3][80] = {};

@@ -5,9 +5,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 
+#include "bookedit/bookedit.h"
 #include "dbstore/dbstore.h"
+#include "editwindow.h"
 #include "mainframe.h"
 #include "objserver/classids.h"
 #include "pointview/pointview.h"
@@ -22,6 +25,7 @@
 
 namespace {
 
+const char kEditorLayout[] = "FieldBook";
 const char kReducedLayout[] = "ReducedPoints";
 // The caption is cut to this many characters, its end marked with "...".
 const size_t kMostCaption = 255;
@@ -82,6 +86,15 @@ VPointview* VantorApp::ReducedView() const {
     return window ? window->GetPointview() : nullptr;
 }
 
+EditWin* VantorApp::EditorWindow() const {
+    return dynamic_cast<EditWin*>(editorWindow_);
+}
+
+VBookeditWin* VantorApp::EditorView() const {
+    EditWin* window = EditorWindow();
+    return window ? window->GetEditor() : nullptr;
+}
+
 // Shows a view window that exists again: a minimised one normally, any other on top.
 static bool ShowExistingView(TWindow* window) {
     if (!window || !window->GetHandle()) return false;
@@ -90,6 +103,42 @@ static bool ShowExistingView(TWindow* window) {
     else
         BringWindowToTop(window->GetHandle());
     return true;
+}
+
+// Places a view's child hidden at the place given, before its window is made.
+static void PlaceHidden(TWindow& window, const RECT& placement) {
+    window.Attr.Style &= ~DWORD(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
+    window.Attr.X = placement.left;
+    window.Attr.Y = placement.top;
+    window.Attr.W = placement.right - placement.left;
+    window.Attr.H = placement.bottom - placement.top;
+}
+
+void VantorApp::CmFieldBookEditor() {
+    if (!project_ || !client_ || ShowExistingView(editorWindow_)) return;
+    RECT placement = ViewPlacement(editorPlacement_, true);
+    auto* project = static_cast<VProject*>(static_cast<VObject*>(project_));
+    VBookeditWin::Ctor record = {0,
+                                 currentUnits_,
+                                 static_cast<VTransformSequence*>(currentTransformation_),
+                                 project->GetFBListId(),
+                                 project,
+                                 database_};
+    auto* view = static_cast<VBookeditWin*>(SvrCreateObject(ClassIdBookedit::VBookeditWin, &record));
+    if (!view) return; // the editor's library is missing: no window, nothing changed
+    auto* window = new EditWin(*client_, view, database_, project, LoadString(IDS_EDITORTITLE).c_str());
+    PlaceHidden(*window, placement);
+    editorWindow_ = window;
+    if (!window->Create()) {
+        editorWindow_ = nullptr;
+        delete window;
+        return;
+    }
+    window->SetIconResource(GetMainWindow() ? GetMainWindow()->GetModule() : nullptr, IDI_EDITORVIEW);
+    window->ReloadAllPagesWithProgress();
+    view->LoadLayout(GetProfile().GetFileName().c_str(), kEditorLayout);
+    ShowWindow(window->GetHandle(), SW_SHOW);
+    BringWindowToTop(window->GetHandle());
 }
 
 void VantorApp::CmReducedCoordinates() {
@@ -104,11 +153,7 @@ void VantorApp::CmReducedCoordinates() {
     auto* view = static_cast<VPointview*>(SvrCreateObject(ClassId::VPointview, &record));
     if (!view) return; // the view's library is missing: no window, nothing changed
     auto* window = new RPWin(*client_, view, database_, LoadString(IDS_REDUCEDTITLE).c_str());
-    window->Attr.Style &= ~DWORD(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
-    window->Attr.X = placement.left;
-    window->Attr.Y = placement.top;
-    window->Attr.W = placement.right - placement.left;
-    window->Attr.H = placement.bottom - placement.top;
+    PlaceHidden(*window, placement);
     reducedWindow_ = window;
     if (!window->Create()) {
         reducedWindow_ = nullptr;
@@ -169,6 +214,13 @@ void VantorApp::SaveViews() {
     for (int32_t id : old)
         database_->DeleteObject(id);
 
+    // The states are read before the first window goes: the MDI client hands the state of a
+    // maximised child that closes to the child it activates next.
+    std::map<HWND, int32_t> states;
+    for (TMDIChild* child : client_->GetMDIChildren()) {
+        HWND window = child->GetHandle();
+        states[window] = IsIconic(window) ? kMinimised : IsZoomed(window) ? kMaximised : kNormal;
+    }
     while (TMDIChild* child = client_->GetActiveMDIChild()) {
         HWND window = child->GetHandle();
         bool reduced = child == reducedWindow_;
@@ -182,7 +234,7 @@ void VantorApp::SaveViews() {
         auto* rtti = static_cast<VRtti*>(info);
         BOOL visible = TRUE;
         SvrSetPropValue(rtti, ClassId::VViewInfo, ViewInfoProp::Visible, &visible);
-        int32_t state = IsIconic(window) ? kMinimised : IsZoomed(window) ? kMaximised : kNormal;
+        int32_t state = states.count(window) ? states[window] : kNormal;
         SvrSetPropValue(rtti, ClassId::VViewInfo, ViewInfoProp::ViewState, &state);
         // The normal place, also of a minimised or maximised window, so that it comes back at
         // its own size.
@@ -200,6 +252,8 @@ void VantorApp::SaveViews() {
         if (reduced) {
             if (VPointview* view = ReducedView())
                 view->SaveLayout(GetProfile().GetFileName().c_str(), kReducedLayout);
+        } else if (VBookeditWin* editor = EditorView()) {
+            editor->SaveLayout(GetProfile().GetFileName().c_str(), kEditorLayout);
         }
         child->Destroy();
         list->Put(ObjectIdOf(info), nullptr);

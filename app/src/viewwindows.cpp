@@ -3,9 +3,11 @@
 #include "viewwindows.h"
 
 #include "apptools/view.h"
+#include "bookedit/bookedit.h"
 #include "objserver/objects.h"
 #include "pointview/pointview.h"
 #include "resource.h"
+#include "vantorapp.h"
 #include "winlib/application.h"
 #include "winlib/enabler.h"
 
@@ -50,8 +52,14 @@ void RPWin::CmIncludePoints() {
     if (pointview_) pointview_->IncludeSelected();
 }
 
+// The editor's pages are kept busy while the points change (when the editor is open).
 void RPWin::CmExcludePoints() {
-    if (pointview_) pointview_->ExcludeSelected();
+    if (!pointview_) return;
+    auto* application = dynamic_cast<VantorApp*>(GetApplication());
+    VBookeditWin* editor = application ? application->EditorView() : nullptr;
+    if (editor) editor->BeginUpdate();
+    pointview_->ExcludeSelected();
+    if (editor) editor->EndUpdate();
 }
 
 void RPWin::CeIncludePoints(TCommandEnabler& enabler) {

@@ -4,6 +4,9 @@
 
 #include <string.h>
 
+#include <string>
+
+#include "objserver/objserver.h"
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
@@ -39,7 +42,7 @@ public:
 } // namespace
 
 bool TestVantorApp::ListFieldBooks(std::vector<std::string>& names, int& page, size_t most) {
-    if (!listFieldBooks) return false;
+    if (!listFieldBooks) return VantorApp::ListFieldBooks(names, page, most);
     names.assign(fieldBooks.begin(), fieldBooks.begin() + std::min(most, fieldBooks.size()));
     page = currentPage;
     return true;
@@ -49,6 +52,44 @@ bool TestVantorApp::TransferEntry(VDirectory* from, const std::string& name, VDi
                                   const std::string& newName, bool copy) {
     if (!failTransferOf.empty() && _stricmp(name.c_str(), failTransferOf.c_str()) == 0) return false;
     return VantorApp::TransferEntry(from, name, to, newName, copy);
+}
+
+// The program's class-server list with the stand-in library in place of the libraries it
+// stands in for (at the place of the first of them).
+std::vector<std::string> TestServerList() {
+    static const char* const kReplaced[] = {"bookedit.dll", "reducer.dll", "booksettings.dll",
+                                            "bookusage.dll"};
+    std::string program = testkit::ReadFileBytes(std::string(TESSARUN_BIN_DIR) + "\\Tesrun32.osc");
+    std::vector<std::string> lines;
+    bool standInListed = false;
+    size_t start = 0;
+    while (start < program.size()) {
+        size_t end = program.find('\n', start);
+        if (end == std::string::npos) end = program.size();
+        std::string line = program.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        bool replaced = false;
+        for (const char* name : kReplaced)
+            replaced = replaced || _stricmp(line.c_str(), name) == 0;
+        if (replaced && standInListed) continue;
+        if (replaced) line = std::string(TESSARUN_TEST_DIR) + "\\appstandins.dll";
+        standInListed = standInListed || replaced;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void TestVantorApp::RegisterClassServers() {
+    std::string list;
+    for (const std::string& line : TestServerList())
+        list += line + "\r\n";
+    std::string path =
+        std::string(TESSARUN_TEST_DIR) + "\\app_" + std::to_string(GetCurrentProcessId()) + ".lst";
+    if (!testkit::WriteFileBytes(path, list)) return;
+    SvrRegisterClient(testkit::ObjectServerListName(path).c_str());
+    DeleteFileA(path.c_str());
 }
 
 TestVantorApp& App() {

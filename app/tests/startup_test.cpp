@@ -110,10 +110,11 @@ std::vector<std::string> RegisteredServers() {
 std::vector<std::string> ListedServers();
 
 TEST(StartUp, TheApplicationIsAClientOfTheObjectServer) {
-    // The object server's own class server and every class server of the list, in list order.
+    // The object server's own class server and every class server of the tests' list (the
+    // program's list with the stand-ins), in list order.
     std::vector<std::string> expected{"objserver.dll"};
-    for (const std::string& listed : ListedServers())
-        expected.push_back(listed);
+    for (const std::string& listed : TestServerList())
+        expected.push_back(listed.substr(listed.find_last_of('\\') + 1));
     std::vector<std::string> registered = RegisteredServers();
     for (std::string& name : registered)
         for (char& c : name)

@@ -1,6 +1,8 @@
 // The program tests' helpers.
 #include "support.h"
 
+#include "testapp.h"
+
 #include <string.h>
 
 #include "testkit.h"
@@ -92,6 +94,12 @@ void InitMenuPopups(HWND window, HMENU menu) {
         SendMessageA(window, WM_INITMENUPOPUP, WPARAM(popup), MAKELPARAM(position, FALSE));
         InitMenuPopups(window, popup);
     }
+}
+
+bool MenuItemEnabled(UINT command) {
+    InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
+    UINT state = GetMenuState(GetMenu(MainFrame()), command, MF_BYCOMMAND);
+    return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
 }
 
 ProgramFolder::ProgramFolder() : folder_("program"), path_(folder_.Path()) {

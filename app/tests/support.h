@@ -36,6 +36,8 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id);
 // Sends WM_INITMENUPOPUP to the window for every popup of its menu, submenus included, so
 // that the command enablers set the items.
 void InitMenuPopups(HWND window, HMENU menu);
+// Whether the command's item of the main window's menu is enabled, its enablers asked first.
+bool MenuItemEnabled(UINT command);
 
 // A copy of the program folder in a temporary folder: the program, its libraries and its
 // class-server list, with the probe class server appended to the list.

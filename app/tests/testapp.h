@@ -13,7 +13,10 @@
 class TestVantorApp : public VantorApp {
 public:
     bool ListFieldBooks(std::vector<std::string>& names, int& currentPage, size_t most) override;
-    void SelectFieldBookPage(int index) override { selectedPages.push_back(index); }
+    void SelectFieldBookPage(int index) override {
+        selectedPages.push_back(index);
+        VantorApp::SelectFieldBookPage(index);
+    }
 
     // Stands in for an open project container (never called through) or none.
     void SetProjectForTest(VRtti* project) { project_ = project; }
@@ -22,6 +25,9 @@ public:
     // The open project's container (none when closed) and the reduced window's caption.
     VRtti* ProjectForTest() const { return project_; }
     void UpdateReducedCaptionForTest() { UpdateReducedCaption(); }
+    void CollectReducedPointsForTest(VProgress* progress) { CollectReducedPoints(progress); }
+    void RefreshReducedPointsForTest() { RefreshReducedPoints(); }
+    void UseAllFieldBooksForTest() { UseAllFieldBooks(); }
     // The printer object in use (none: no printer); the caller keeps it.
     void SetPrinterForTest(VObject* printer) { printer_ = printer; }
     // The entry of this name (a project file or companion folder) fails to be copied or moved.
@@ -36,9 +42,15 @@ public:
     std::vector<int> selectedPages;
 
 protected:
+    // The program's list with the stand-ins in place of the plug-ins they stand in for.
+    void RegisterClassServers() override;
     bool TransferEntry(VDirectory* from, const std::string& name, VDirectory* to, const std::string& newName,
                        bool copy) override;
 };
+
+// The tests' own class-server list, one library a line: the program's list with the stand-in
+// library (full path) in place of the plug-ins it stands in for.
+std::vector<std::string> TestServerList();
 
 // The started application; the test program's main starts it before the first test and
 // takes it down after the last.

@@ -1,9 +1,11 @@
-// The view windows of a project: the reduced coordinates window opened by New Project and by
-// its command, shown again instead of made twice, its caption, and the views saved into the
-// project's view list when it closes and opened again, at their places and in their states,
-// when it opens.
+// The view windows of a project: the field book editor (the stand-in editor view) and the
+// reduced coordinates window opened by New Project and by their commands, shown again instead
+// of made twice, the editor's commands and context menu, the reduced window's caption, and
+// the views saved into the project's view list when it closes and opened again, at their
+// places and in their states, when it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "recschema/redcoord.h"
 #include "recschema/viewlist.h"
 #include "resource.h"
+#include "standins.h"
 #include "testapp.h"
 #include "support.h"
 #include "testkit.h"
@@ -27,6 +30,7 @@ namespace apptest {
 namespace {
 
 const char kReducedCaption[] = "Reduced Coordinates View";
+const char kEditorCaption[] = "Field Book Editor";
 
 HWND MDIClient() {
     return FindWindowExA(MainFrame(), nullptr, "MDICLIENT", nullptr);
@@ -43,6 +47,20 @@ HWND ReducedWindow() {
     for (HWND child : MDIChildren())
         if (testkit::WindowText(child).rfind(kReducedCaption, 0) == 0) return child;
     return nullptr;
+}
+
+HWND EditorWindow() {
+    for (HWND child : MDIChildren())
+        if (testkit::WindowText(child) == kEditorCaption) return child;
+    return nullptr;
+}
+
+HWND ActiveChild() {
+    return reinterpret_cast<HWND>(SendMessageA(MDIClient(), WM_MDIGETACTIVE, 0, 0));
+}
+
+void CloseChild(HWND child) {
+    SendMessageA(MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
 }
 
 // The window's rectangle in the MDI client's client coordinates.
@@ -66,6 +84,11 @@ struct SavedView {
 
 class ViewsTest : public ProjectTest {
 protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        ResetStandIns();
+    }
+    EditorStandInState& Editor() { return *EditorStandIn(); }
     void NewProject(const std::string& name) {
         prompts.Choose(Path(name));
         Command(CM_NEWPROJECT);
@@ -145,16 +168,39 @@ protected:
     std::vector<std::string> placements;
 };
 
-TEST_F(ViewsTest, ANewProjectShowsTheReducedCoordinatesInTheBottomHalf) {
+TEST_F(ViewsTest, ANewProjectShowsTheEditorInTheTopHalfAndTheReducedCoordinatesInTheBottomHalf) {
     NewProject("harbour.tpq");
     HWND reduced = ReducedWindow();
+    HWND editor = EditorWindow();
     ASSERT_TRUE(reduced);
-    EXPECT_EQ(MDIChildren().size(), 1u);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(MDIChildren().size(), 2u);
     EXPECT_TRUE(IsWindowVisible(reduced));
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_EQ(ActiveChild(), editor);
     RECT client;
     GetClientRect(MDIClient(), &client);
     EXPECT_EQ(Edges(PlaceInClient(reduced)),
               (std::vector<long>{0, client.bottom / 2, client.right, client.bottom}));
+    EXPECT_EQ(Edges(PlaceInClient(editor)), (std::vector<long>{0, 0, client.right, client.bottom / 2}));
+
+    // The editor view was made from the project's objects, its window became the child's
+    // client, its pages were loaded under a progress object and its layout read.
+    auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
+    EXPECT_EQ(Editor().record.Header, 0u);
+    EXPECT_EQ(Editor().record.UnitSettings, App().GetUnitSettings());
+    EXPECT_EQ(Editor().record.FieldBookListId, project->GetFBListId());
+    EXPECT_EQ(Editor().record.Project, project);
+    EXPECT_EQ(Editor().record.Database, App().GetDatabase());
+    EXPECT_EQ(Editor().parent, editor);
+    EXPECT_EQ(GetParent(Editor().window), editor);
+    EXPECT_EQ(Editor().pages, (std::vector<std::string>{"Field Book 1"}));
+    // Then the first field book became the one in use, and the reduced list was rebuilt
+    // with the editor's pages kept busy.
+    EXPECT_EQ(Editor().calls,
+              (std::vector<std::string>{"CreateWindow", "ReloadAllPages(1)", "LoadLayout(FieldBook)",
+                                        "BeginUpdate", "EndUpdate"}));
+    EXPECT_EQ(testkit::WindowText(reduced), "Reduced Coordinates View: Current - Field Book 1");
     // The view's list is the child's client: the tree control with its six columns.
     HWND list = FindWindowExA(reduced, nullptr, TREEKIT_CLASS_NAME, nullptr);
     ASSERT_TRUE(list);
@@ -173,11 +219,35 @@ TEST_F(ViewsTest, TheCommandShowsTheOpenWindowAgainInsteadOfASecondOne) {
     ASSERT_TRUE(IsIconic(reduced));
     Command(CM_REDUCEDCOORDINATES);
     EXPECT_FALSE(IsIconic(reduced));
-    EXPECT_EQ(MDIChildren().size(), 1u);
+    EXPECT_EQ(MDIChildren().size(), 2u);
     EXPECT_EQ(ReducedWindow(), reduced);
     Command(CM_REDUCEDCOORDINATES);
-    EXPECT_EQ(MDIChildren().size(), 1u);
+    EXPECT_EQ(MDIChildren().size(), 2u);
     EXPECT_FALSE(IsIconic(reduced));
+}
+
+TEST_F(ViewsTest, TheEditorCommandRestoresAMinimisedEditorAndRaisesAnOpenOne) {
+    int created = Editor().created;
+    NewProject("harbour.tpq");
+    HWND editor = EditorWindow();
+    ASSERT_TRUE(editor);
+    ShowWindow(editor, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(editor));
+    Command(CM_FIELDBOOKEDITOR);
+    EXPECT_FALSE(IsIconic(editor));
+    EXPECT_EQ(EditorWindow(), editor);
+    EXPECT_EQ(MDIChildren().size(), 2u);
+    EXPECT_EQ(Editor().created, created + 1);
+
+    // Open and under the reduced window: it is only raised.
+    RECT before = PlaceInClient(editor);
+    SetWindowPos(editor, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_NE(GetWindow(MDIClient(), GW_CHILD), editor);
+    Command(CM_FIELDBOOKEDITOR);
+    EXPECT_EQ(GetWindow(MDIClient(), GW_CHILD), editor);
+    EXPECT_EQ(Edges(PlaceInClient(editor)), Edges(before));
+    EXPECT_EQ(MDIChildren().size(), 2u);
+    EXPECT_EQ(Editor().created, created + 1);
 }
 
 TEST_F(ViewsTest, TheCaptionNamesTheFieldBooksInUse) {
@@ -215,6 +285,7 @@ TEST_F(ViewsTest, TheCaptionNamesTheFieldBooksInUse) {
 
 TEST_F(ViewsTest, AMinimisedViewComesBackMinimisedAndTheListHoldsOneInfo) {
     NewProject("harbour.tpq");
+    CloseChild(EditorWindow());
     HWND reduced = ReducedWindow();
     ASSERT_TRUE(reduced);
     RECT normal = PlaceInClient(reduced);
@@ -236,6 +307,7 @@ TEST_F(ViewsTest, AMinimisedViewComesBackMinimisedAndTheListHoldsOneInfo) {
     EXPECT_TRUE(IsIconic(reduced));
     ShowWindow(reduced, SW_RESTORE);
     EXPECT_EQ(Edges(PlaceInClient(reduced)), Edges(normal));
+    EXPECT_FALSE(EditorWindow());
 }
 
 TEST_F(ViewsTest, AMaximisedViewComesBackMaximisedAtItsNormalSize) {
@@ -289,8 +361,11 @@ TEST_F(ViewsTest, RestoringSkipsHiddenViewsAndStopsAtAnUnknownType) {
 TEST_F(ViewsTest, ClosingWithNoViewOpenEmptiesTheViewList) {
     NewProject("harbour.tpq");
     ASSERT_TRUE(ReducedWindow());
-    SendMessageA(MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(ReducedWindow()), 0);
+    ASSERT_TRUE(EditorWindow());
+    CloseChild(ReducedWindow());
+    CloseChild(EditorWindow());
     EXPECT_FALSE(ReducedWindow());
+    EXPECT_FALSE(EditorWindow());
     Command(CM_CLOSEPROJECT);
     EXPECT_TRUE(ReadViewList("harbour.dir").empty());
     OpenProject("harbour.tpq");
@@ -339,16 +414,12 @@ private:
     std::thread thread_;
 };
 
-bool MenuItemEnabled(UINT command) {
-    InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
-    UINT state = GetMenuState(GetMenu(MainFrame()), command, MF_BYCOMMAND);
-    return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
-}
-
 TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
     NewProject("harbour.tpq");
     HWND reduced = ReducedWindow();
     ASSERT_TRUE(reduced);
+    // The point commands go to the active child.
+    SendMessageA(MDIClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(reduced), 0);
     HWND list = FindWindowExA(reduced, nullptr, TREEKIT_CLASS_NAME, nullptr);
     ASSERT_TRUE(list);
     // An empty list offers neither command, and a right click in it opens no menu.
@@ -405,7 +476,9 @@ TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
     SendMessageA(list, TKM_SELECTROW, 1, 0);
     EXPECT_TRUE(MenuItemEnabled(CM_EXCLUDEPOINTS));
     EXPECT_FALSE(MenuItemEnabled(CM_INCLUDEPOINTS));
+    Editor().calls.clear();
     Command(CM_EXCLUDEPOINTS);
+    EXPECT_EQ(Editor().calls, (std::vector<std::string>{"BeginUpdate", "EndUpdate"}));
     BOOL excluded = FALSE;
     SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::ExcludeOutput, &excluded);
     EXPECT_TRUE(excluded);
@@ -415,6 +488,173 @@ TEST_F(ViewsTest, ThePointCommandsIncludeAndExcludeTheSelectedPoint) {
     SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::ExcludeOutput, &excluded);
     EXPECT_FALSE(excluded);
     db->ReleaseObject(point);
+}
+
+std::string MenuText(UINT command) {
+    InitMenuPopups(MainFrame(), GetMenu(MainFrame()));
+    char text[128] = {};
+    GetMenuStringA(GetMenu(MainFrame()), command, text, sizeof text, MF_BYCOMMAND);
+    return text;
+}
+
+TEST_F(ViewsTest, TheEditCommandsGoToTheEditorViewAndAreEnabledFromItsAnswers) {
+    NewProject("harbour.tpq");
+    ASSERT_EQ(ActiveChild(), EditorWindow());
+    struct Case {
+        UINT command;
+        const char* call;
+        // The answers that enable the command; with all of them false it is disabled.
+        bool EditorStandInState::*answer;
+        bool needsPage; // also disabled without a current page
+    };
+    const Case cases[] = {
+        {CM_EDITCUT, "Cut", &EditorStandInState::canCut, true},
+        {CM_EDITCOPY, "CopyCell", &EditorStandInState::canCopy, true},
+        {CM_EDITPASTE, "Paste", &EditorStandInState::canPaste, true},
+        {CM_INSERTRECORD, "InsertRecord(main)", nullptr, true},
+        {CM_DELETERECORD, "DeleteRecord", &EditorStandInState::canDelete, false},
+        {CM_SEARCH, "Search(main)", &EditorStandInState::hasRecords, false},
+        {CM_REPLACE, "Replace(main)", &EditorStandInState::hasRecords, false},
+        {CM_EXPANDLEVEL, "ExpandLevel", &EditorStandInState::hasRecords, false},
+        {CM_EXPANDBRANCH, "ExpandBranch", &EditorStandInState::hasRecords, false},
+        {CM_EXPANDALL, "ExpandAll", &EditorStandInState::hasRecords, false},
+        {CM_COLLAPSEBRANCH, "CollapseBranch", &EditorStandInState::hasRecords, false},
+        {CM_COLLAPSEALL, "CollapseAll", &EditorStandInState::hasRecords, false},
+    };
+    for (const Case& item : cases) {
+        ResetStandIns();
+        Editor().currentPage = 0;
+        if (item.answer) {
+            EXPECT_FALSE(MenuItemEnabled(item.command)) << item.call;
+            Editor().*item.answer = true;
+        }
+        EXPECT_TRUE(MenuItemEnabled(item.command)) << item.call;
+        Editor().currentPage = -1;
+        EXPECT_EQ(MenuItemEnabled(item.command), !item.needsPage) << item.call;
+        Editor().currentPage = 0;
+        Command(item.command);
+        EXPECT_EQ(Editor().calls, (std::vector<std::string>{item.call})) << item.call;
+    }
+}
+
+TEST_F(ViewsTest, TheUndoItemNamesTheActionThatUndoTakesBack) {
+    NewProject("harbour.tpq");
+    EXPECT_EQ(MenuText(CM_EDITUNDO), "&Undo ");
+    EXPECT_FALSE(MenuItemEnabled(CM_EDITUNDO));
+    Editor().undoText = "Edit cell";
+    EXPECT_EQ(MenuText(CM_EDITUNDO), "&Undo Edit cell");
+    EXPECT_TRUE(MenuItemEnabled(CM_EDITUNDO));
+    Command(CM_EDITUNDO);
+    EXPECT_EQ(Editor().calls.back(), "Undo");
+    // With no editor the command is neither answered nor offered.
+    CloseChild(EditorWindow());
+    EXPECT_FALSE(MenuItemEnabled(CM_EDITUNDO));
+}
+
+TEST_F(ViewsTest, ARightClickOverRecordsShowsTheEditorsContextMenu) {
+    NewProject("harbour.tpq");
+    HWND view = Editor().window;
+    ASSERT_TRUE(view);
+    {
+        PopupWatcher watcher;
+        SendMessageA(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+        EXPECT_TRUE(watcher.Items().empty());
+    }
+    EXPECT_EQ(std::count(Editor().calls.begin(), Editor().calls.end(), "ShowContextMenu"), 0);
+    Editor().hasRecords = true;
+    {
+        PopupWatcher watcher;
+        SendMessageA(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+        EXPECT_EQ(watcher.Items(),
+                  (std::vector<std::string>{"&Reduce\tCtrl+G", "&Undo ", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                                            "&Paste\tCtrl+V", "Field Book &Settings...",
+                                            "&Insert Record...\tCtrl+I", "&Delete Record...\tCtrl+D",
+                                            "&Print...\tCtrl+P", "E&xpand", "C&ollapse"}));
+    }
+    EXPECT_EQ(Editor().calls.back(), "ShowContextMenu");
+}
+
+TEST_F(ViewsTest, AnEditorThatCannotBeMadeLeavesNoWindow) {
+    Editor().refuseCreation = true;
+    NewProject("harbour.tpq");
+    EXPECT_FALSE(EditorWindow());
+    EXPECT_TRUE(ReducedWindow());
+    Command(CM_FIELDBOOKEDITOR);
+    EXPECT_FALSE(EditorWindow());
+    EXPECT_EQ(MDIChildren().size(), 1u);
+    EXPECT_FALSE(MenuItemEnabled(CM_NEWFIELDBOOK));
+    Editor().refuseCreation = false;
+    Command(CM_FIELDBOOKEDITOR);
+    EXPECT_TRUE(EditorWindow());
+    EXPECT_TRUE(MenuItemEnabled(CM_NEWFIELDBOOK));
+}
+
+TEST_F(ViewsTest, AClosedEditorMarksItsPagesBusyThenDeletesItsView) {
+    NewProject("harbour.tpq");
+    int destroyed = Editor().destroyed;
+    Editor().calls.clear();
+    CloseChild(EditorWindow());
+    EXPECT_FALSE(EditorWindow());
+    EXPECT_EQ(Editor().destroyed, destroyed + 1);
+    EXPECT_EQ(Editor().view, nullptr);
+    EXPECT_EQ(Editor().calls, (std::vector<std::string>{"BeginUpdate", "Destroy"}));
+    // Its hook has gone with it: a hook message reaches nothing of the window.
+    SvrCallHookChain(hmReduceRequest, nullptr);
+    EXPECT_EQ(Editor().calls.size(), 2u);
+}
+
+// The MDI client hands a maximised child's state to the child it activates, so a maximised
+// view is always the active one.
+TEST_F(ViewsTest, BothViewsComeBackInTheirStates) {
+    NewProject("harbour.tpq");
+    HWND editor = EditorWindow();
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(editor && reduced);
+    ShowWindow(reduced, SW_MINIMIZE);
+    ShowWindow(editor, SW_MAXIMIZE);
+    ASSERT_TRUE(IsIconic(reduced));
+    ASSERT_TRUE(IsZoomed(editor));
+    ASSERT_EQ(ActiveChild(), editor);
+    Command(CM_CLOSEPROJECT);
+    std::vector<SavedView> saved = ReadViewList("harbour.dir");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].type, 0); // the active one first
+    EXPECT_EQ(saved[0].state, 2);
+    EXPECT_EQ(saved[1].type, 1);
+    EXPECT_EQ(saved[1].state, 1);
+    EXPECT_TRUE(saved[0].visible && saved[1].visible);
+    EXPECT_EQ(Editor().calls.back(), "Destroy");
+    EXPECT_NE(std::find(Editor().calls.begin(), Editor().calls.end(), "SaveLayout(FieldBook)"),
+              Editor().calls.end());
+
+    OpenProject("harbour.tpq");
+    editor = EditorWindow();
+    reduced = ReducedWindow();
+    ASSERT_TRUE(editor && reduced);
+    EXPECT_TRUE(IsZoomed(editor));
+    EXPECT_TRUE(IsIconic(reduced));
+    EXPECT_EQ(ActiveChild(), editor);
+    EXPECT_EQ(MDIChildren().size(), 2u);
+}
+
+TEST_F(ViewsTest, TheViewActiveAtClosingComesBackOnTop) {
+    NewProject("harbour.tpq");
+    HWND reduced = ReducedWindow();
+    ASSERT_TRUE(reduced);
+    SendMessageA(MDIClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(reduced), 0);
+    ASSERT_EQ(ActiveChild(), reduced);
+    Command(CM_CLOSEPROJECT);
+    std::vector<SavedView> saved = ReadViewList("harbour.dir");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].type, 1);
+    EXPECT_EQ(saved[1].type, 0);
+
+    OpenProject("harbour.tpq");
+    reduced = ReducedWindow();
+    ASSERT_TRUE(reduced && EditorWindow());
+    EXPECT_EQ(ActiveChild(), reduced);
+    EXPECT_EQ(GetWindow(MDIClient(), GW_CHILD), reduced);
+    EXPECT_FALSE(IsIconic(reduced) || IsZoomed(reduced) || IsIconic(EditorWindow()));
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+// Resource ids of the field book name dialogs (fieldbook.rc).
+#pragma once
+
+#define IDD_NEWFIELDBOOK 3000
+#define IDC_NEWFBNAME 3001
+#define IDC_EXISTINGLABEL 3002
+#define IDC_EXISTINGBOOKS 3003
+#define IDC_NEWFBNAMELABEL 2011
+#define IDD_RENAMEFIELDBOOK 3200
+#define IDC_CURRENTNAME 3201
+#define IDC_RENAMEFBNAME 3202
+#define IDC_RENAMEFBNAMELABEL 2024
