@@ -49,6 +49,9 @@ void CReducer::Init() {
     ReleaseStrings();
     gpsStations_.Clear();
     conventionalStations_.Clear();
+    backsightPlaces_.clear();
+    backsightPlacesMade_ = false;
+    solving_.clear();
     const double null = NullReal();
     ReducerValues v = {};
     v.calibrated = 1;
@@ -102,6 +105,7 @@ uint32_t CReducer::Reduce(int32_t fieldBookId, VProject* project, VDB* database,
             result = kReduceFailed;
         }
         if (result == kReduceDone) result = ReadRawDataPass1();
+        if (result == kReduceDone) result = ReadRawDataPass2();
         if (result == kReduceDone) result = ReadRawDataPass3();
         if (result == kReduceDone) result = ConvertGpsPoints();
         if (result == kReduceDone) result = AddLeveling();

@@ -78,14 +78,15 @@ bool CReducer::ReadObservationFields(VRtti* record, uint32_t type) {
     }
 }
 
-bool CReducer::ConventionalChainPass3() {
+// The second pass's members of the orders answer false in the third.
+bool CReducer::ConventionalChain() {
     values_.depth = 0;
-    return LocateStation();
+    return ConventionalOrder();
 }
 
-bool CReducer::GpsChainPass3() {
+bool CReducer::GpsChain() {
     values_.depth = 0;
-    return LocateGpsStation();
+    return GpsOrder();
 }
 
 uint32_t CReducer::ChainFailed() {
@@ -124,7 +125,7 @@ uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
     // Rule A: only a better class replaces a point.
     int32_t found = FindPoint(targetPointId_);
     if (found >= 0 && Points().At(found).pointClass >= values_.currentPointClass) return kReduceDone;
-    if (!(gps ? GpsChainPass3() : ConventionalChainPass3())) return ChainFailed();
+    if (!(gps ? GpsChain() : ConventionalChain())) return ChainFailed();
     switch (type) {
     case RecordType::RecObservation:
         ReduceObservation();
