@@ -7,6 +7,7 @@
 #include "recschema/neebase.h"
 #include "recschema/recbackbearing.h"
 #include "recschema/recbase.h"
+#include "recschema/recgpsobs.h"
 #include "recschema/recobservation.h"
 #include "recschema/recreducedmeas.h"
 #include "recschema/recstation.h"
@@ -61,6 +62,15 @@ void SurveyBook::CalcStation(uint32_t number, const char* id, double instrumentH
     });
 }
 
+void SurveyBook::Point(uint32_t number, uint32_t classId, const char* id, double n, double e, double h) {
+    AddRawRecord(number, classId, [&](VRtti* r) {
+        SetText(r, ClassId::VNEEBase, NEEBaseProp::ReducedPointId, id);
+        SetReal(r, ClassId::VNEEBase, NEEBaseProp::Northing, n);
+        SetReal(r, ClassId::VNEEBase, NEEBaseProp::Easting, e);
+        SetReal(r, ClassId::VNEEBase, NEEBaseProp::Elevation, h);
+    });
+}
+
 void SurveyBook::Target(uint32_t number, double height) {
     AddRawRecord(number, ClassId::VRecTarget,
                  [&](VRtti* r) { SetReal(r, ClassId::VRecTarget, RecTargetProp::TargetHeight, height); });
@@ -89,6 +99,19 @@ void SurveyBook::Observation(uint32_t number, const char* from, const char* to, 
         SetReal(r, ob, RecObservationProp::Vertical, vertical * kDeg);
         SetReal(r, ob, RecObservationProp::SlopeDistance, slope);
         if (view) SetU32(r, ob, RecObservationProp::RecordView, view);
+    });
+}
+
+void SurveyBook::GpsObservation(uint32_t number, const char* from, const char* to, double azimuth,
+                                double zenith, double slope, uint32_t view) {
+    AddRawRecord(number, ClassId::VRecGPSObs, [&](VRtti* r) {
+        const uint32_t go = ClassId::VRecGPSObs;
+        SetText(r, go, RecGPSObsProp::ReducedSourceId, from);
+        SetText(r, go, RecGPSObsProp::ReducedTargetId, to);
+        SetReal(r, go, RecGPSObsProp::SlopeDistance, slope);
+        SetReal(r, go, RecGPSObsProp::VerticalObs, zenith * kDeg);
+        SetReal(r, go, RecGPSObsProp::HorizontalObs, azimuth * kDeg);
+        if (view) SetU32(r, go, RecGPSObsProp::RecordView, view);
     });
 }
 

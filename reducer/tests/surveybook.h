@@ -24,6 +24,8 @@ protected:
     void Station(uint32_t number, const char* id, double n, double e, double h, double instrumentHeight = 0);
     // A station whose coordinates the reduction works out ("Calc").
     void CalcStation(uint32_t number, const char* id, double instrumentHeight);
+    // A record of that class giving a point's coordinates (a position, a GPS position or station).
+    void Point(uint32_t number, uint32_t classId, const char* id, double n, double e, double h);
     void Target(uint32_t number, double height);
     // A back-bearing with a stored azimuth (null: none stored) and the circle reading on it.
     void BackBearing(uint32_t number, const char* from, const char* to, double azimuth, double reading,
@@ -31,6 +33,9 @@ protected:
     // An observation; view 0 raw, 3 shown as a position.
     void Observation(uint32_t number, const char* from, const char* to, double horizontal, double vertical,
                      double slope, uint32_t view = 0);
+    // A GPS vector; view 0 vector observation.
+    void GpsObservation(uint32_t number, const char* from, const char* to, double azimuth, double zenith,
+                        double slope, uint32_t view = 0);
     void Reduced(uint32_t number, const char* from, const char* to, double azimuth, double hd, double vd,
                  const char* derivation = nullptr);
     uint32_t Reduce();
