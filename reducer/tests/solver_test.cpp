@@ -117,7 +117,8 @@ TEST_F(Solver, OnlyAnOlderEntryOfTheMethodsClassShortCutsTheSearch) {
         id->Release();
         reducer.SetSoughtPointId("P");
         EXPECT_TRUE(reducer.LocateViaObs()) << c.pointClass << " " << c.recordNumber;
-        EXPECT_NEAR(reducer.Values().station.north, c.north, kTolerance) << c.pointClass << " " << c.recordNumber;
+        EXPECT_NEAR(reducer.Values().station.north, c.north, kTolerance)
+            << c.pointClass << " " << c.recordNumber;
         EXPECT_EQ(reducer.Points().Count(), 2u); // S from the first pass, and the one made here
         reducer.Finish(kReduceCancelled);
     }
@@ -134,9 +135,18 @@ TEST_F(Solver, ALocateLeavesTheCallersIdsValuesAndSetUpAsTheyWere) {
     reducer.SetSoughtPointId("Q");
     ReducerValues& v = reducer.Values();
     const double sentinels[] = {1.25, 2.5, 3.75, 4.0, 5.25, 6.5, 7.75, 8.0, 9.25, 10.5, 11.75, 12.0, 13.25};
-    double* fields[] = {&v.azimuth,         &v.horizontalAngle,  &v.horizontalDistance, &v.rawHorizontal,
-                        &v.slopeDistance,   &v.verticalDistance, &v.rawVertical,        &v.zenithAngle,
-                        &v.targetAntennaHeight, &v.backsightAzimuth, &v.backsightReading, &v.targetHeight,
+    double* fields[] = {&v.azimuth,
+                        &v.horizontalAngle,
+                        &v.horizontalDistance,
+                        &v.rawHorizontal,
+                        &v.slopeDistance,
+                        &v.verticalDistance,
+                        &v.rawVertical,
+                        &v.zenithAngle,
+                        &v.targetAntennaHeight,
+                        &v.backsightAzimuth,
+                        &v.backsightReading,
+                        &v.targetHeight,
                         &v.stationAntennaHeight};
     for (size_t i = 0; i < 13; ++i)
         *fields[i] = sentinels[i];
@@ -168,7 +178,8 @@ TEST_F(Solver, ACalibratedBookSolvesACalculatedStationWithoutTheGpsMethods) {
             EXPECT_EQ(Reduce(), kReduceFailed);
             EXPECT_EQ(boxes.Texts(),
                       std::vector<std::string>{"Unable to locate source point G for calculated station."});
-            EXPECT_TRUE(rdtest::IsNullReal(RecordReal(2, ClassId::VRecStation, RecStationProp::CalcNorthing)));
+            EXPECT_TRUE(
+                rdtest::IsNullReal(RecordReal(2, ClassId::VRecStation, RecStationProp::CalcNorthing)));
         } else {
             EXPECT_EQ(Reduce(), kReduceDone);
             EXPECT_TRUE(boxes.Texts().empty());
@@ -249,7 +260,8 @@ TEST_F(Solver, ACalculatedStationThatNothingLocatesEndsTheRun) {
     AddOldPoint("OLD");
     rdtest::BoxWatcher boxes;
     EXPECT_EQ(Reduce(), kReduceFailed);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Unable to locate source point S9 for calculated station."});
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"Unable to locate source point S9 for calculated station."});
     EXPECT_TRUE(PointListIds().empty());
 }
 
