@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-9;    // metres
+constexpr double kTolerance = 1e-9;      // metres
 constexpr double kChainTolerance = 1e-6; // metres: a thousand legs of 1 m, each exact to 1e-15
 
 class DepthLimit;
@@ -43,8 +43,8 @@ protected:
     uint32_t RunReduction() {
         if (!GetParam()) return Reduce();
         ReductionJob job = {this, 99};
-        HANDLE thread =
-            CreateThread(nullptr, TESSARUN_STACK_RESERVE / 2, RunJob, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        HANDLE thread = CreateThread(nullptr, TESSARUN_STACK_RESERVE / 2, RunJob, &job,
+                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         EXPECT_NE(thread, nullptr);
         if (!thread) return 99;
         WaitForSingleObject(thread, INFINITE);
@@ -91,9 +91,9 @@ TEST_P(DepthLimit, AChainOneObservationLongerFails) {
     Chain(kLongestChain + 1);
     rdtest::BoxWatcher boxes;
     EXPECT_EQ(RunReduction(), kReduceFailed);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Unable to locate source point P" +
-                                                      std::to_string(kLongestChain) + " for target point P" +
-                                                      std::to_string(kLongestChain + 1) + "."});
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"Unable to locate source point P" + std::to_string(kLongestChain) +
+                                       " for target point P" + std::to_string(kLongestChain + 1) + "."});
     EXPECT_TRUE(PointListIds().empty());
 }
 

@@ -128,6 +128,38 @@ TEST_P(Traverse, CalculatedValuesAreWrittenIntoTheirRecords) {
     }
 }
 
+class TraverseRun : public Traverse {};
+
+// The second pass writes the stations' and back-bearings' values through the object server as
+// it solves them; a cancel at the third pass's first report keeps them, and keeps the book's
+// old points. Each pass reports 0 and then once a record.
+TEST_F(TraverseRun, CalculatedValuesStayAfterALaterCancel) {
+    Record(Recording::AllCalculated);
+    AddOldPoint("OLD");
+    const size_t records = 17;
+    progress = rdtest::RecordingProgress(2 * (records + 1) + 1);
+    ASSERT_EQ(Reduce(), kReduceCancelled);
+    ASSERT_FALSE(progress.calls.empty());
+    EXPECT_EQ(progress.calls.back().text, "Reduction:  Reading Raw Data -- Pass 3 ");
+    std::vector<uint16_t> percents = progress.PercentsOf("Reduction:  Reading Raw Data -- Pass 2 ");
+    ASSERT_EQ(percents.size(), records + 1);
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_EQ(percents.back(), 100);
+    for (size_t k = 1; k < 4; ++k) {
+        const Leg& leg = kLegs[k];
+        EXPECT_NEAR(
+            RecordReal(static_cast<uint32_t>(2 + 4 * k), ClassId::VRecStation, RecStationProp::CalcNorthing),
+            points[leg.station][0], kCoordinateTolerance)
+            << leg.station;
+        EXPECT_NEAR(RecordReal(static_cast<uint32_t>(3 + 4 * k), ClassId::VRecBackBearing,
+                               RecBackBearingProp::CalcAzimuth) *
+                        kRadiansToDegrees,
+                    azimuths[leg.station][0], kAzimuthTolerance)
+            << leg.station;
+    }
+    EXPECT_EQ(PointListPointIds(), std::vector<std::string>{"OLD"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Recordings, Traverse,
                          testing::Values(Recording::AllCalculated, Recording::AllGiven,
                                          Recording::FirstBacksightGiven));
