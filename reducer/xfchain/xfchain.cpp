@@ -28,7 +28,8 @@ void CopyName(char (&to)[XF_CHAIN_NAME_MAX + 1], const char* from) {
 // handler serves or stores a payload of another size.
 XfNode* NewNode(const XfNodeDescriptor& descriptor, const char* name, const uint8_t* payload) {
     const XfNodeHandler* handler = XfFindNodeHandler(descriptor.classId);
-    if (!handler || handler->nodeClass != descriptor.family || descriptor.payloadLength != handler->payloadSize)
+    if (!handler || handler->nodeClass != descriptor.family ||
+        descriptor.payloadLength != handler->payloadSize)
         return nullptr;
     XfNode* node = new (std::nothrow) XfNode();
     if (!node) return nullptr;
@@ -93,8 +94,8 @@ bool Apply(const XfNode* node, bool reverse, int32_t& system, const XfEllipsoidP
 }
 
 // Runs nodes[from] down to nodes[to] (reverse) on copies; writes them back on success.
-bool ReverseWalk(const XfNode* const* nodes, const XfEllipsoidPair* ahead, int32_t from, int32_t to, int32_t system,
-                 double plane[3], double geodetic[3]) {
+bool ReverseWalk(const XfNode* const* nodes, const XfEllipsoidPair* ahead, int32_t from, int32_t to,
+                 int32_t system, double plane[3], double geodetic[3]) {
     if (from < to) return false;
     double p[3] = {plane[0], plane[1], plane[2]}, g[3] = {geodetic[0], geodetic[1], geodetic[2]};
     for (int32_t i = from; i >= to; --i)
@@ -147,7 +148,8 @@ int32_t XfKindAfter(int32_t nodeClass, int32_t system) {
         return system == XF_SYSTEM_GEODETIC ? XF_SYSTEM_GEODETIC : XF_SYSTEM_NONE;
     case XF_NODE_PROJECTION:
         return system == XF_SYSTEM_GEODETIC ? XF_SYSTEM_PLANE
-                                            : system == XF_SYSTEM_PLANE ? XF_SYSTEM_GEODETIC : XF_SYSTEM_NONE;
+               : system == XF_SYSTEM_PLANE  ? XF_SYSTEM_GEODETIC
+                                            : XF_SYSTEM_NONE;
     case XF_NODE_TRANSFORM:
         return system == XF_SYSTEM_PLANE ? XF_SYSTEM_PLANE : XF_SYSTEM_NONE;
     default:

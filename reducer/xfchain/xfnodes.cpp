@@ -172,7 +172,8 @@ void HongKongInverse(const XfNode* node, const XfEllipsoidPair*, double plane[3]
 const XfNodeHandler kHandlers[] = {
     {0x1801, XF_NODE_PROJECTION, 40, DecodeProjection<5>, PrepareTM, TMForward, TMInverse},
     {0x1802, XF_NODE_PROJECTION, 3, DecodeUtm, PrepareUtm, UtmForward, UtmInverse},
-    {0x1803, XF_NODE_PROJECTION, 48, DecodeProjection<6>, PrepareObliqueMercator, ObliqueForward, ObliqueInverse},
+    {0x1803, XF_NODE_PROJECTION, 48, DecodeProjection<6>, PrepareObliqueMercator, ObliqueForward,
+     ObliqueInverse},
     {0x1804, XF_NODE_PROJECTION, 48, DecodeProjection<6>, PrepareLambert, LambertForward, LambertInverse},
     {0x1808, XF_NODE_PROJECTION, 40, DecodeProjection<5>, PrepareDoubleStereo, StereoForward, StereoInverse},
     {0x1020, XF_NODE_TRANSFORM, 56, DecodePlaneShift<7>, PrepareRotation, PlaneForward, PlaneInverse},

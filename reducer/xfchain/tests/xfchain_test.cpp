@@ -78,7 +78,8 @@ struct Node {
 };
 
 // Length, count, input system, pair, name, descriptors, then each node's name and payload.
-Bytes Record(int8_t input, XfEllipsoidPair pair, const std::vector<Node>& nodes, const char* name = "Sequence") {
+Bytes Record(int8_t input, XfEllipsoidPair pair, const std::vector<Node>& nodes,
+             const char* name = "Sequence") {
     Bytes b(4);
     b.push_back(static_cast<uint8_t>(input));
     PutDouble(b, pair.a);
@@ -132,12 +133,14 @@ std::vector<Reference> References(const std::string& kind) {
 
 // The ground distance between two geodetic triples (radians, metres), in metres.
 double GroundDistance(const double a[3], const double b[3]) {
-    const double north = (a[0] - b[0]) * kMetresPerRadian, east = (a[1] - b[1]) * kMetresPerRadian * cos(a[0]);
+    const double north = (a[0] - b[0]) * kMetresPerRadian,
+                 east = (a[1] - b[1]) * kMetresPerRadian * cos(a[0]);
     return sqrt(north * north + east * east + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 double PlaneDistance(const double a[3], const double b[3]) {
-    return sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    return sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 struct ProjectionCase {
@@ -245,7 +248,9 @@ TEST_P(Datums, AgreeWithACctPipelineAndReturnThroughTheInverseWalk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, Datums, testing::ValuesIn(DatumCases()),
-                         [](const testing::TestParamInfo<DatumCase>& info) { return std::string(info.param.kind); });
+                         [](const testing::TestParamInfo<DatumCase>& info) {
+                             return std::string(info.param.kind);
+                         });
 
 TEST(DatumNode, TheEllipsoidOfTheInputPairReturnsThePosition) {
     Chain chain = Load(Record(1, kWgs84, {{2, 0x1400, DatumPayload(0, {})}}));
@@ -355,7 +360,8 @@ TEST(ChainRefusals, APlaneTransformOnGeodeticInputAndAnEmptyChainWalkNowhere) {
 
 TEST(ChainRefusals, APlaneInputProjectionRunsTheKernelsInverse) {
     const double params[5] = {400000, -100000, 49 * kRad, -2 * kRad, 0.9996012717};
-    Chain chain = Load(Record(2, kAiry, {{3, 0x1801, Doubles({params[0], params[1], params[2], params[3], params[4]})}}));
+    Chain chain = Load(
+        Record(2, kAiry, {{3, 0x1801, Doubles({params[0], params[1], params[2], params[3], params[4]})}}));
     ASSERT_TRUE(chain);
     EXPECT_EQ(XfChainOutputSystem(chain.get()), XF_SYSTEM_GEODETIC);
     XfProjParams p = {};
@@ -403,7 +409,8 @@ public:
         SYSTEM_INFO info;
         GetSystemInfo(&info);
         page_ = info.dwPageSize;
-        base_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        base_ =
+            static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old;
         if (base_) VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
     }
@@ -427,10 +434,13 @@ TEST(ChainFuzz, RandomAndCutRecordsNeitherCrashNorReadPastTheRecord) {
     ASSERT_TRUE(guarded.Ready());
     std::mt19937 random(20261219);
     const std::vector<Bytes> valid = {
-        Record(1, kWgs84, {{2, 0x1401, DatumPayload(1, {1, 2, 3, 1e-6, 2e-6, 3e-6, 1.00001})},
-                           {3, 0x1802, UtmPayload(31, 1)},
-                           {4, 0x1023, Doubles({1, 0, 5, 6, 1, 0, -5, -6})}}),
-        Record(2, kAiry, {{3, 0x1808, Doubles({0, 0, 0.9, 0.1, 1})}, {2, 0x1404, Doubles({6378388, 297, 0, 0, 0, 0, 0, 0, 1})}}),
+        Record(1, kWgs84,
+               {{2, 0x1401, DatumPayload(1, {1, 2, 3, 1e-6, 2e-6, 3e-6, 1.00001})},
+                {3, 0x1802, UtmPayload(31, 1)},
+                {4, 0x1023, Doubles({1, 0, 5, 6, 1, 0, -5, -6})}}),
+        Record(2, kAiry,
+               {{3, 0x1808, Doubles({0, 0, 0.9, 0.1, 1})},
+                {2, 0x1404, Doubles({6378388, 297, 0, 0, 0, 0, 0, 0, 1})}}),
     };
     int loaded = 0;
     for (int round = 0; round < 4000; ++round) {
