@@ -60,7 +60,8 @@ bool Walk(XfConversion* c, int32_t from, int32_t to) {
     }
     if (c->geodetic) return false;
     Swapped(plane, c->grid);
-    if (!(to == XF_TYPE_INPUT ? XfChainInverse : XfChainInverseToGeodetic)(c->chain, plane, geodetic)) return false;
+    if (!(to == XF_TYPE_INPUT ? XfChainInverse : XfChainInverseToGeodetic)(c->chain, plane, geodetic))
+        return false;
     Copy(to == XF_TYPE_INPUT ? c->input : c->local, geodetic);
     return true;
 }
@@ -130,7 +131,8 @@ void EllipsoidPolarPoint(XfPolar* polar) {
     double xyz[3];
     WgsLlhToXyz(xyz, station);
     const double h = polar->slopeDistance * sin(polar->zenith);
-    const double e = h * sin(polar->azimuth), n = h * cos(polar->azimuth), u = polar->slopeDistance * cos(polar->zenith);
+    const double e = h * sin(polar->azimuth), n = h * cos(polar->azimuth),
+                 u = polar->slopeDistance * cos(polar->zenith);
     const double sinPhi = sin(station[0]), cosPhi = cos(station[0]);
     const double sinLambda = sin(station[1]), cosLambda = cos(station[1]);
     const double k = polar->scaleFactor;
@@ -151,7 +153,8 @@ int32_t PolarOnEllipsoid(XfPolar* polar) {
     c.geodetic = polar->geodetic;
     XfSetNull(c.input);
     const double values[3] = {polar->slopeDistance, polar->zenith, polar->azimuth};
-    if (ConvertCoordinate(&c) != XF_TYPE_INPUT || XfAnyNull(values) || objsvr::IsNullReal(polar->scaleFactor)) {
+    if (ConvertCoordinate(&c) != XF_TYPE_INPUT || XfAnyNull(values) ||
+        objsvr::IsNullReal(polar->scaleFactor)) {
         XfSetNull(polar->target);
         return 0;
     }
@@ -198,7 +201,8 @@ bool LocalGeodeticToGrid(double grid[3], const double local[3], const XfChain* c
     return true;
 }
 
-bool OriginGridShift(double shift[3], const double origin[3], const double adjustmentOrigin[3], const XfChain* chain) {
+bool OriginGridShift(double shift[3], const double origin[3], const double adjustmentOrigin[3],
+                     const XfChain* chain) {
     XfConversion c = {};
     c.inputType = XF_TYPE_INPUT;
     Copy(c.input, origin);

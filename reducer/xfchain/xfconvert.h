@@ -84,4 +84,5 @@ bool LocalGeodeticToGrid(double grid[3], const double local[3], const XfChain* c
                          const double shift[3]);
 // The adjustment origin minus the grid position of the projection origin (type 1); false, no
 // shift, when the origin cannot be converted.
-bool OriginGridShift(double shift[3], const double origin[3], const double adjustmentOrigin[3], const XfChain* chain);
+bool OriginGridShift(double shift[3], const double origin[3], const double adjustmentOrigin[3],
+                     const XfChain* chain);

@@ -74,7 +74,7 @@ struct Node {
 
 // Length, count, input system, pair, name, descriptors, then each node's name and payload.
 inline Bytes Record(int8_t input, XfEllipsoidPair pair, const std::vector<Node>& nodes,
-             const char* name = "Sequence") {
+                    const char* name = "Sequence") {
     Bytes b(4);
     b.push_back(static_cast<uint8_t>(input));
     PutDouble(b, pair.a);
@@ -137,7 +137,6 @@ inline double PlaneDistance(const double a[3], const double b[3]) {
     return sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                 (a[2] - b[2]) * (a[2] - b[2]));
 }
-
 
 // The numbers of the table's rows of that kind, in column order after the kind.
 inline std::vector<std::vector<double>> Rows(const std::string& table, const std::string& kind) {

@@ -86,11 +86,11 @@ TEST(WgsConversions, EarthCentredToGeodeticAgreesWithCartConvertAndReturns) {
 
 // [datum 0x1401 to International 1924, UTM 31 north] on WGS84 input, the figures of the script.
 Bytes DatumUtmRecord() {
-    return Record(
-        1, kWgs84,
-        {{2, 0x1401,
-          DatumPayload(18, {-87, -98, -121, 0.5 * kArcSecond, -0.25 * kArcSecond, 0.75 * kArcSecond, 1 + 1.5e-6})},
-         {3, 0x1802, UtmPayload(31, 1)}});
+    return Record(1, kWgs84,
+                  {{2, 0x1401,
+                    DatumPayload(18, {-87, -98, -121, 0.5 * kArcSecond, -0.25 * kArcSecond, 0.75 * kArcSecond,
+                                      1 + 1.5e-6})},
+                   {3, 0x1802, UtmPayload(31, 1)}});
 }
 
 XfConversion Conversion(const XfChain* chain, int32_t from, const double value[3], int32_t request,
@@ -155,11 +155,14 @@ TEST(ConvertCoordinate, RefusalsAnswerZeroAndLeaveNulls) {
         {"type 4", chain.get(), 4, geodetic, 11, 0},
     };
     for (const auto& c : cases) {
-        XfConversion conversion = Conversion(c.chain, c.from > 3 ? 1 : c.from, c.value, c.request, c.geodetic);
+        XfConversion conversion =
+            Conversion(c.chain, c.from > 3 ? 1 : c.from, c.value, c.request, c.geodetic);
         conversion.inputType = c.from;
         EXPECT_EQ(ConvertCoordinate(&conversion), 0) << c.what;
         if (c.request >= 10 && c.request <= 12) {
-            const double* out = c.request == 10 ? conversion.input : c.request == 11 ? conversion.local : conversion.grid;
+            const double* out = c.request == 10   ? conversion.input
+                                : c.request == 11 ? conversion.local
+                                                  : conversion.grid;
             if (c.request - 9 != c.from) EXPECT_TRUE(XfAnyNull(out)) << c.what;
         }
     }
