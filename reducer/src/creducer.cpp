@@ -29,6 +29,7 @@ CReducer::CReducer() {
 }
 
 CReducer::~CReducer() {
+    ReleaseSequence();
     ReleaseTables();
     ReleaseStrings();
 }
@@ -51,6 +52,7 @@ void CReducer::Init() {
     conventionalStations_.Clear();
     backsightPlaces_.clear();
     backsightPlacesMade_ = false;
+    ReleaseSequence();
     solving_.clear();
     const double null = NullReal();
     ReducerValues v = {};
@@ -158,6 +160,7 @@ uint32_t CReducer::Finish(uint32_t result) {
         }
     }
     ReleaseTables();
+    ReleaseSequence();
     database_->FlushDirty();
     SvrSendEndBlockMessage(this);
     if (pointList_) database_->ReleaseObject(pointList_);

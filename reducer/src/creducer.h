@@ -20,6 +20,8 @@
 #include <vector>
 
 class VDBContainerBase;
+struct XfChain;
+struct XfPolar;
 class VFieldBook;
 class VLinkList;
 struct XebListNode;
@@ -147,6 +149,20 @@ public:
     bool OrientStationAt(uint32_t recordNumber);
     bool FindTargetHeightAt(uint32_t recordNumber);
 
+    // The geodetic and grid reductions of the vector or observation in the working values: the
+    // target geodetic position or the target coordinates; false, the target null, when the
+    // project's transformation sequence cannot be had.
+    bool GpsToLLH();
+    bool ConventionalToLLH();
+    bool GridGpsTarget();
+    bool GridConventionalTarget();
+    // The project's transformation sequence, read at the first use of a run and kept until the
+    // run ends; none when the project names no file, the file cannot be read, holds no sequence
+    // of that name among its first 200 records, or the sequence is refused. The names as read.
+    const XfChain* ProjectSequence();
+    const std::string& SequenceFile() const { return sequenceFile_; }
+    const std::string& SequenceName() const { return sequenceName_; }
+
     // The point solver (solver.cpp): the sought point into the station coordinates, or false.
     // Every call leaves the sought id, the ids and values of the record being reduced, the
     // orientation and the heights as they were; only the station coordinates (and, for the
@@ -234,6 +250,13 @@ private:
     // The list place of the nearest back-bearing record before the record number; -1 for none.
     int32_t BacksightPlaceBefore(uint32_t recordNumber);
 
+    // The grid and geodetic reductions' pieces.
+    bool ShiftWanted();
+    XfPolar PolarOfVector(const XfChain* chain, double instrumentHeight, double targetHeight) const;
+    bool GridTarget(double instrumentHeight, double targetHeight, double grid[3], double shift[3]);
+    void TakeGridTarget(const double grid[3]);
+    void ReleaseSequence();
+
     // The reading of each observation record and the chains of the passes (the depth counter
     // at 0, then the order).
     uint32_t Pass3Record(VRtti* record, uint32_t type);
@@ -278,6 +301,11 @@ private:
     // made at the first orientation of a run.
     std::vector<std::pair<uint32_t, int32_t>> backsightPlaces_;
     bool backsightPlacesMade_ = false;
+    // The project's sequence of this run.
+    enum class SequenceState { NotRead, Loaded, Missing };
+    XfChain* sequence_ = nullptr;
+    SequenceState sequenceState_ = SequenceState::NotRead;
+    std::string sequenceFile_, sequenceName_;
     // The points whose solve is under way, innermost last.
     std::vector<std::string> solving_;
 
