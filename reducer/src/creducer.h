@@ -26,6 +26,12 @@ class VFieldBook;
 class VLinkList;
 struct XebListNode;
 
+// What GeodeticInverse answers: the azimuth from A to B (radians, 0 to 2 pi), the horizontal
+// distance (metres) and the height difference B - A (metres).
+struct GeodeticInverseResult {
+    double azimuth, horizontalDistance, heightDifference;
+};
+
 // The values of the run that are neither tables nor strings; copied as they stand.
 struct ReducerValues {
     int32_t rawCount;
@@ -160,6 +166,17 @@ public:
     // run ends; none when the project names no file, the file cannot be read, holds no sequence
     // of that name among its first 200 records, or the sequence is refused. The names as read.
     const XfChain* ProjectSequence();
+    // Between two points of the project (northing, easting, elevation): zeros without a
+    // transformation; false when either point cannot be converted.
+    bool GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult* out);
+    // The book's GPS calibration taken off a point; false when the origin shift it needs
+    // cannot be worked out.
+    bool UndoCalibration(NEE& point);
+    bool ToProjectLLH(const NEE& point, double llh[3]);
+    void EcefInverse(const double a[3], const double b[3], GeodeticInverseResult& result) const;
+    // A local datum station (LLH class 2) into the station geodetic position and the instrument
+    // height.
+    bool TakeGpsStationFromLLH();
     const std::string& SequenceFile() const { return sequenceFile_; }
     const std::string& SequenceName() const { return sequenceName_; }
 
@@ -252,6 +269,7 @@ private:
 
     // The grid and geodetic reductions' pieces.
     bool ShiftWanted();
+    bool ProjectFlag(uint16_t index);
     XfPolar PolarOfVector(const XfChain* chain, double instrumentHeight, double targetHeight) const;
     bool GridTarget(double instrumentHeight, double targetHeight, double grid[3], double shift[3]);
     void TakeGridTarget(const double grid[3]);

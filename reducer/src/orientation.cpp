@@ -13,6 +13,7 @@
 #include "objserver/classids.h"
 #include "recschema/recbackbearing.h"
 #include "recschema/recbase.h"
+#include "recschema/project.h"
 #include "recschema/recordtypes.h"
 #include "recschema/recreducedmeas.h"
 
@@ -120,8 +121,10 @@ bool CReducer::FindBacksightAzimuth() {
     return false;
 }
 
-// The grid azimuth from the located backsight station (the sought id) to the located
-// backsight point (the target id), with the run's scale factor.
+// The azimuth from the located backsight station (the sought id) to the located backsight point
+// (the target id): on the plane with the run's scale factor, or on the ellipsoid when the
+// project has a transformation (false when either point cannot be converted: the caller falls
+// back to the stored azimuth).
 bool CReducer::ComputeBacksightAzimuth() {
     if (!EnterDepth()) return false;
     VString* sought = nullptr;
@@ -132,11 +135,17 @@ bool CReducer::ComputeBacksightAzimuth() {
         ShareString(soughtPointId_, targetPointId_);
         computed = ConventionalOrder();
     }
-    double distance, azimuth, zenith;
-    if (computed)
+    // With a transformation the azimuth is taken on the ellipsoid.
+    if (computed && ProjectFlag(ProjectProp::XFM)) {
+        GeodeticInverseResult inverse;
+        computed = GeodeticInverse(from, values_.station, &inverse);
+        if (computed) values_.backsightAzimuth = inverse.azimuth;
+    } else if (computed) {
+        double distance, azimuth, zenith;
         computed =
             math_.TwoPointGeometry(from, values_.station, values_.scaleFactor, &distance, &azimuth, &zenith);
-    if (computed) values_.backsightAzimuth = azimuth;
+        if (computed) values_.backsightAzimuth = azimuth;
+    }
     ShareString(soughtPointId_, sought);
     ShareString(sought, nullptr);
     LeaveDepth();

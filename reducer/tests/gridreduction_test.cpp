@@ -15,9 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace xfctest;
+
+// The UTM kernel's positions agree with GeographicLib's exact transverse Mercator within 0.1 mm,
+// and its errors are alike at both ends of a line: the azimuths agree within 1e-9 rad.
+constexpr double kAzimuthTolerance = 1e-9; // radians
 
 class GridReduction : public rdtest::SurveyBook {
 protected:
@@ -159,6 +165,67 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
         reducer.Finish(kReduceCancelled);
     }
     EXPECT_LT(PlaneDistance(results[0], results[1]), 1e-6);
+}
+
+// ---- the geodetic inverse ------------------------------------------------------------------
+
+TEST_F(GridReduction, WithoutATransformationTheInverseIsZero) {
+    CReducer reducer;
+    ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
+    GeodeticInverseResult result = {1, 2, 3};
+    EXPECT_TRUE(reducer.GeodeticInverse({5762000, 568000, 10}, {5762500, 568300, 25}, &result));
+    EXPECT_EQ(result.azimuth, 0);
+    EXPECT_EQ(result.horizontalDistance, 0);
+    EXPECT_EQ(result.heightDifference, 0);
+    reducer.Finish(kReduceCancelled);
+}
+
+TEST_F(GridReduction, TheInverseAgreesWithGeographicLib) {
+    NameSequence(WriteFile({"UTM 31"}), "UTM 31");
+    const auto rows = Rows("inverse-refs.txt", "inverse");
+    ASSERT_EQ(rows.size(), 4u);
+    CReducer reducer;
+    ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
+    for (const auto& r : rows) {
+        GeodeticInverseResult result;
+        ASSERT_TRUE(reducer.GeodeticInverse({r[0], r[1], r[2]}, {r[3], r[4], r[5]}, &result));
+        EXPECT_NEAR(result.azimuth, r[6], kAzimuthTolerance) << r[0] << " " << r[1];
+        EXPECT_NEAR(result.horizontalDistance, r[7], 1e-4) << r[0] << " " << r[1];
+        EXPECT_NEAR(result.heightDifference, r[8], 1e-9) << r[0] << " " << r[1];
+    }
+    // On the central meridian: due north 0 (or the full circle the code adds to a negative
+    // rounding), due south pi.
+    GeodeticInverseResult north, south;
+    ASSERT_TRUE(reducer.GeodeticInverse({5000000, 500000, 0}, {5100000, 500000, 0}, &north));
+    ASSERT_TRUE(reducer.GeodeticInverse({5100000, 500000, 0}, {5000000, 500000, 0}, &south));
+    EXPECT_LT(std::min(north.azimuth, fabs(north.azimuth - 6.283185308)), 6.283185308 - 2 * kPi);
+    EXPECT_NEAR(south.azimuth, kPi, 6.283185308 - 2 * kPi);
+    // A point whose elevation is missing cannot be converted.
+    EXPECT_FALSE(
+        reducer.GeodeticInverse({5000000, 500000, objsvr::NullReal()}, {5100000, 500000, 0}, &north));
+    reducer.Finish(kReduceCancelled);
+}
+
+TEST_F(GridReduction, OnlyALocalDatumStationIsTakenFromTheLLHTable) {
+    CReducer reducer;
+    ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
+    const char* ids[] = {"GPS", "CONV", "DATUM"};
+    for (int32_t pointClass = 0; pointClass < 3; ++pointClass) {
+        VString* id = rdtest::NewString(ids[pointClass]);
+        ASSERT_TRUE(reducer.AddLLH({id, 1, 1.5 + pointClass, id, {0.9, 0.1, 50}, nullptr, pointClass, 0}));
+        id->Release();
+    }
+    for (int32_t pointClass = 0; pointClass < 3; ++pointClass) {
+        reducer.SetSoughtPointId(ids[pointClass]);
+        reducer.Values().instrumentHeight = 0;
+        EXPECT_EQ(reducer.TakeGpsStationFromLLH(), pointClass == 2) << pointClass;
+        if (pointClass != 2) continue;
+        EXPECT_NEAR(reducer.Values().stationLLH[0], 0.9, 1e-12);
+        EXPECT_NEAR(reducer.Values().stationLLH[1], 0.1, 1e-12);
+        EXPECT_NEAR(reducer.Values().stationLLH[2], 50, 1e-6);
+        EXPECT_EQ(reducer.Values().instrumentHeight, 3.5);
+    }
+    reducer.Finish(kReduceCancelled);
 }
 
 } // namespace
