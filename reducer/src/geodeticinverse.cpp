@@ -25,13 +25,14 @@ bool CReducer::ProjectFlag(uint16_t index) {
 // vertical one (whose keyed-in test is the horizontal adjustment's) before the horizontal one.
 bool CReducer::UndoCalibration(NEE& point) {
     const ReducerValues& v = values_;
-    const bool vertical = v.verticalAdjustmentSeen && !IsNull(point.north) && !IsNull(point.east) &&
-                          !IsNull(point.elevation);
+    const bool vertical =
+        v.verticalAdjustmentSeen && !IsNull(point.north) && !IsNull(point.east) && !IsNull(point.elevation);
     const bool horizontal = v.horizontalAdjustmentSeen && !IsNull(point.north) && !IsNull(point.east);
     double shift[3] = {0, 0, 0};
     if ((vertical || horizontal) && ProjectFlag(ProjectProp::XFM) && ProjectFlag(ProjectProp::IsGrid) &&
         ShiftWanted()) {
-        const double adjustmentOrigin[3] = {v.adjustmentOrigin[0], v.adjustmentOrigin[1], v.adjustmentOrigin[2]};
+        const double adjustmentOrigin[3] = {v.adjustmentOrigin[0], v.adjustmentOrigin[1],
+                                            v.adjustmentOrigin[2]};
         if (!OriginGridShift(shift, v.projectionOrigin, adjustmentOrigin, ProjectSequence())) return false;
         point.north += shift[0];
         point.east += shift[1];
@@ -47,8 +48,10 @@ bool CReducer::UndoCalibration(NEE& point) {
             point.north -= shift[0];
             point.east -= shift[1];
         }
-        const NEE translation = {v.adjustmentTranslation[0], v.adjustmentTranslation[1], v.adjustmentTranslation[2]};
-        math_.InverseHorizontalAdjustment(point, origin, translation, v.adjustmentRotation, v.adjustmentScale);
+        const NEE translation = {v.adjustmentTranslation[0], v.adjustmentTranslation[1],
+                                 v.adjustmentTranslation[2]};
+        math_.InverseHorizontalAdjustment(point, origin, translation, v.adjustmentRotation,
+                                          v.adjustmentScale);
     }
     return true;
 }
@@ -91,7 +94,8 @@ bool CReducer::GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult
     if (ProjectFlag(ProjectProp::XFM)) {
         NEE pa = a, pb = b;
         double llhA[3], llhB[3];
-        computed = UndoCalibration(pa) && UndoCalibration(pb) && ToProjectLLH(pa, llhA) && ToProjectLLH(pb, llhB);
+        computed =
+            UndoCalibration(pa) && UndoCalibration(pb) && ToProjectLLH(pa, llhA) && ToProjectLLH(pb, llhB);
         if (computed) EcefInverse(llhA, llhB, result);
     }
     if (out) *out = result;
