@@ -188,6 +188,12 @@ bool CReducer::GeodeticMode() {
            ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) == 0;
 }
 
+bool CReducer::GridMode() {
+    VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
+    return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
+           ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) != 0;
+}
+
 // ---- progress and messages ---------------------------------------------------------------
 
 bool CReducer::Report(unsigned textId, uint16_t percent) {

@@ -269,6 +269,7 @@ private:
 
     // The grid and geodetic reductions' pieces.
     bool ShiftWanted();
+    bool SequenceAtHand();
     bool ProjectFlag(uint16_t index);
     XfPolar PolarOfVector(const XfChain* chain, double instrumentHeight, double targetHeight) const;
     bool GridTarget(double instrumentHeight, double targetHeight, double grid[3], double shift[3]);
@@ -295,6 +296,7 @@ private:
     void ShowError(unsigned textId);
     void ShowText(const std::string& text);
     bool GeodeticMode();
+    bool GridMode();
     void TakeOutAppendedPoints(XebListNode* lastBefore);
     void ReleaseStrings();
 

@@ -77,10 +77,11 @@ struct CReducer::ViaMethod {
     bool adjustGps;  // GPS points take the curvature and calibration adjustments
     int32_t gpsFlag; // of entries made from GPS records
     bool anyKind;    // the short-cuts and station records of LocateViaAnyPass2
+    bool gridPath;   // in grid mode the record is reduced through the project's sequence
 };
 
 bool CReducer::LocateViaObs() {
-    static const ViaMethod m = {false, 3, {{kObs, ViewRule::AnyClass}}, false, 0, false};
+    static const ViaMethod m = {false, 3, {{kObs, ViewRule::AnyClass}}, false, 0, false, true};
     return LocateVia(m);
 }
 
@@ -110,7 +111,7 @@ bool CReducer::LocateViaRedMeasPass2() {
 }
 
 bool CReducer::LocateViaGpsObs() {
-    static const ViaMethod m = {false, 0, {{kGObs, ViewRule::AnyClass}}, false, 1, false};
+    static const ViaMethod m = {false, 0, {{kGObs, ViewRule::AnyClass}}, false, 1, false, true};
     return LocateVia(m);
 }
 
@@ -241,27 +242,35 @@ bool CReducer::ReduceFound(VRtti* record, uint32_t type, const ViaMethod& method
         caller.Restore();
         return false;
     }
+    const bool grid = method.gridPath && GridMode();
     switch (type) {
     case kObs:
         OrientStationAt(recordNumber);
         FindTargetHeightAt(recordNumber);
-        ReduceObservation();
-        ReduceDistances();
+        if (grid) {
+            GridConventionalTarget();
+        } else {
+            ReduceObservation();
+            ReduceDistances();
+        }
         break;
     case kObsMC:
         ReduceDistances();
         break;
     case kGObs:
-        ReduceGpsObservation();
+        if (grid)
+            GridGpsTarget(); // with the adjustments
+        else
+            ReduceGpsObservation();
         break;
     default: // reduced measurements carry their distances and azimuth
         break;
     }
-    ComputeTarget();
+    if (!grid || (type != kObs && type != kGObs)) ComputeTarget();
     if (gps && method.adjustGps) ApplyGpsAdjustments();
     bool entered = true;
     if (FindPoint(targetPointId_) < 0) {
-        const int32_t gpsFlag = gps ? method.gpsFlag : 0;
+        const int32_t gpsFlag = gps && !grid ? method.gpsFlag : 0;
         PointValues values = {recordedTargetId_,
                               recordNumber,
                               gps ? values_.stationAntennaHeight : values_.instrumentHeight,

@@ -11,7 +11,11 @@
 #include "geoxform/kernel/xffile.h"
 #include "objserver/classids.h"
 #include "objserver/nullreal.h"
+#include "recschema/fieldbook.h"
+#include "recschema/neebase.h"
 #include "recschema/project.h"
+#include "recschema/recgpsobs.h"
+#include "recschema/recgpspoints.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,69 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
         reducer.Finish(kReduceCancelled);
     }
     EXPECT_LT(PlaneDistance(results[0], results[1]), 1e-6);
+}
+
+// ---- grid-mode runs ---------------------------------------------------------------------------
+
+class GridRun : public GridReduction {
+protected:
+    // One GPS station and one vector from it a row of the GeographicLib table.
+    void VectorsOfTheTable(const std::vector<std::vector<double>>& rows) {
+        uint32_t number = 1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            const std::string station = "S" + std::to_string(i), target = "T" + std::to_string(i);
+            AddRawRecord(number++, ClassId::VRecGPSStation, [&](VRtti* rec) {
+                rdtest::SetText(rec, ClassId::VNEEBase, NEEBaseProp::ReducedPointId, station.c_str());
+                rdtest::SetReal(rec, ClassId::VNEEBase, NEEBaseProp::Northing, r[0]);
+                rdtest::SetReal(rec, ClassId::VNEEBase, NEEBaseProp::Easting, r[1]);
+                rdtest::SetReal(rec, ClassId::VNEEBase, NEEBaseProp::Elevation, r[2]);
+                rdtest::SetReal(rec, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight, r[3]);
+            });
+            AddRawRecord(number++, ClassId::VRecGPSObs, [&](VRtti* rec) {
+                const uint32_t go = ClassId::VRecGPSObs;
+                rdtest::SetText(rec, go, RecGPSObsProp::ReducedSourceId, station.c_str());
+                rdtest::SetText(rec, go, RecGPSObsProp::ReducedTargetId, target.c_str());
+                rdtest::SetReal(rec, go, RecGPSObsProp::SlopeDistance, r[5]);
+                rdtest::SetReal(rec, go, RecGPSObsProp::VerticalObs, r[6] * kRad);
+                rdtest::SetReal(rec, go, RecGPSObsProp::HorizontalObs, r[7] * kRad);
+                rdtest::SetReal(rec, go, RecGPSObsProp::AntennaHeight, r[4]);
+            });
+        }
+    }
+};
+
+TEST_F(GridRun, GpsVectorsReduceToTheGridTargetsOfGeographicLib) {
+    NameSequence(WriteFile({"UTM 31"}), "UTM 31");
+    SetBook(FieldBookProp::Calibrated, 0);
+    const auto rows = Rows("gridgps-refs.txt", "gridgps");
+    ASSERT_EQ(rows.size(), 4u);
+    VectorsOfTheTable(rows);
+    rdtest::BoxWatcher boxes;
+    ASSERT_EQ(Reduce(), kReduceDone);
+    EXPECT_TRUE(boxes.Texts().empty());
+    std::map<std::string, rdtest::ReducedXYZ> points = ReducedPoints();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string target = "T" + std::to_string(i);
+        ASSERT_EQ(points.count(target), 1u) << target;
+        const double got[3] = {points[target].north, points[target].east, points[target].elevation};
+        const double expected[3] = {rows[i][8], rows[i][9], rows[i][10]};
+        EXPECT_LT(PlaneDistance(got, expected), kMillimetre) << target;
+    }
+}
+
+TEST_F(GridRun, AMissingTransformationFileEndsTheRunNamingItAndWritesNoPoint) {
+    const std::string missing = folder.Path() + "\\missing.xfm";
+    NameSequence(missing, "UTM 31");
+    VectorsOfTheTable({{5762000, 568000, 10, 1.8, 1.6, 150, 88, 30}});
+    AddOldPoint("OLD");
+    rdtest::BoxWatcher boxes;
+    EXPECT_EQ(Reduce(), kReduceFailed);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"Unable to load the transformation sequence UTM 31 from the "
+                                       "transformation file " +
+                                       missing + "."});
+    EXPECT_TRUE(PointListIds().empty());
 }
 
 // ---- the geodetic inverse ------------------------------------------------------------------
