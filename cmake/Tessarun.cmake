@@ -27,6 +27,9 @@ add_compile_options(
     $<$<COMPILE_LANGUAGE:C,CXX>:-Wextra>
     $<$<COMPILE_LANGUAGE:C,CXX>:-Wno-unused-parameter>
     $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+# The stack reserve of the program (bytes). The reducer's tests run their deepest solves on a
+# thread of half of it, with their own program linked with the same reserve.
+set(TESSARUN_STACK_RESERVE 2097152)
 # Undecorated stdcall exports come from the .def files.
 set(TESSARUN_DLL_LINK_OPTIONS -Wl,--kill-at -Wl,--enable-stdcall-fixup)
 
@@ -92,6 +95,7 @@ function(tessarun_module name kind)
         add_library(${name} STATIC ${ARG_SOURCES})
     elseif(kind STREQUAL "PROGRAM")
         add_executable(${name} WIN32 ${ARG_SOURCES} ${ARG_RC})
+        target_link_options(${name} PRIVATE -Wl,--stack,${TESSARUN_STACK_RESERVE})
     else()
         message(FATAL_ERROR "tessarun_module: unknown kind ${kind}")
     endif()

@@ -29,6 +29,7 @@ CReducer::CReducer() {
 }
 
 CReducer::~CReducer() {
+    ReleaseSequence();
     ReleaseTables();
     ReleaseStrings();
 }
@@ -49,6 +50,10 @@ void CReducer::Init() {
     ReleaseStrings();
     gpsStations_.Clear();
     conventionalStations_.Clear();
+    backsightPlaces_.clear();
+    backsightPlacesMade_ = false;
+    ReleaseSequence();
+    solving_.clear();
     const double null = NullReal();
     ReducerValues v = {};
     v.calibrated = 1;
@@ -102,6 +107,7 @@ uint32_t CReducer::Reduce(int32_t fieldBookId, VProject* project, VDB* database,
             result = kReduceFailed;
         }
         if (result == kReduceDone) result = ReadRawDataPass1();
+        if (result == kReduceDone) result = ReadRawDataPass2();
         if (result == kReduceDone) result = ReadRawDataPass3();
         if (result == kReduceDone) result = ConvertGpsPoints();
         if (result == kReduceDone) result = AddLeveling();
@@ -154,6 +160,7 @@ uint32_t CReducer::Finish(uint32_t result) {
         }
     }
     ReleaseTables();
+    ReleaseSequence();
     database_->FlushDirty();
     SvrSendEndBlockMessage(this);
     if (pointList_) database_->ReleaseObject(pointList_);
@@ -179,6 +186,12 @@ bool CReducer::GeodeticMode() {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
     return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
            ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) == 0;
+}
+
+bool CReducer::GridMode() {
+    VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
+    return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
+           ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) != 0;
 }
 
 // ---- progress and messages ---------------------------------------------------------------

@@ -15,11 +15,22 @@
 #include "reducer/reducer.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class VDBContainerBase;
+struct XfChain;
+struct XfPolar;
 class VFieldBook;
 class VLinkList;
 struct XebListNode;
+
+// What GeodeticInverse answers: the azimuth from A to B (radians, 0 to 2 pi), the horizontal
+// distance (metres) and the height difference B - A (metres).
+struct GeodeticInverseResult {
+    double azimuth, horizontalDistance, heightDifference;
+};
 
 // The values of the run that are neither tables nor strings; copied as they stand.
 struct ReducerValues {
@@ -124,6 +135,7 @@ public:
     uint32_t AddPoints();
     uint32_t RemoveOldPoints();
 
+    uint32_t ReadRawDataPass2();
     uint32_t ReadRawDataPass3();
 
     // Plane curvature from the adjustment origin, then the vertical and the horizontal GPS
@@ -137,9 +149,67 @@ public:
     bool FindTargetHeight();
     bool OrientStation();
     bool FindBacksightAzimuth();
-    // The locate methods: the sought point into the station coordinates, or false.
+    bool ComputeBacksightAzimuth();
+    // The orientation and the target height in force at a record of the book (the nearest
+    // back-bearing and target record before it).
+    bool OrientStationAt(uint32_t recordNumber);
+    bool FindTargetHeightAt(uint32_t recordNumber);
+
+    // The geodetic and grid reductions of the vector or observation in the working values: the
+    // target geodetic position or the target coordinates; false, the target null, when the
+    // project's transformation sequence cannot be had.
+    bool GpsToLLH();
+    bool ConventionalToLLH();
+    bool GridGpsTarget();
+    bool GridConventionalTarget();
+    // The project's transformation sequence, read at the first use of a run and kept until the
+    // run ends; none when the project names no file, the file cannot be read, holds no sequence
+    // of that name among its first 200 records, or the sequence is refused. The names as read.
+    const XfChain* ProjectSequence();
+    // Between two points of the project (northing, easting, elevation): zeros without a
+    // transformation; false when either point cannot be converted.
+    bool GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult* out);
+    // The book's GPS calibration taken off a point; false when the origin shift it needs
+    // cannot be worked out.
+    bool UndoCalibration(NEE& point);
+    bool ToProjectLLH(const NEE& point, double llh[3]);
+    void EcefInverse(const double a[3], const double b[3], GeodeticInverseResult& result) const;
+    // A local datum station (LLH class 2) into the station geodetic position and the instrument
+    // height.
+    bool TakeGpsStationFromLLH();
+    const std::string& SequenceFile() const { return sequenceFile_; }
+    const std::string& SequenceName() const { return sequenceName_; }
+
+    // The point solver (solver.cpp): the sought point into the station coordinates, or false.
+    // Every call leaves the sought id, the ids and values of the record being reduced, the
+    // orientation and the heights as they were; only the station coordinates (and, for the
+    // station methods, the instrument or antenna height) change.
+    bool SolvePoint();
+    bool ConventionalOrder();
+    bool GpsOrder();
+    // The locate methods.
     bool LocateStation();
     bool LocateGpsStation();
+    bool LocateViaObs();
+    bool LocateViaObsPass2();
+    bool LocateViaObsMC();
+    bool LocateViaObsMCPass2();
+    bool LocateViaRedMeas();
+    bool LocateViaRedMeasPass2();
+    bool LocateViaGpsObs();
+    bool LocateViaGpsObsPass2();
+    bool LocateViaGpsRedMeas();
+    bool LocateViaGpsRedMeasPass2();
+    bool LocateViaObsOrGpsObsPass2();
+    bool LocateViaRedMeasOrGpsRedMeasPass2();
+    bool LocateViaAnyPass2();
+    // The deepest nesting of a solve: a locate call made deeper fails.
+    static constexpr int32_t kDepthLimit = 1024;
+    // For driving one locate call: the sought id, and the record the pass stands on (the raw
+    // list is put there and the current record number set; false when the book has none).
+    void SetSoughtPointId(const char* pointId);
+    VString* SoughtPointId() const { return soughtPointId_; }
+    bool StandOn(uint32_t recordNumber);
     // The point class of a record's common view.
     int32_t PointClassOfView(uint32_t commonView) const;
     void ComputeStationAntennaHeight(VString* stationId);
@@ -175,11 +245,43 @@ private:
     bool Target(VRtti* record);
     void ShowNullBacksightValue(unsigned whatId);
 
-    // The third pass's reading of each observation record and its chains.
+    // The second pass's handling of calculated stations and back-bearings.
+    uint32_t Pass2Record(VRtti* record, uint32_t type);
+    uint32_t CalculatedStation(VRtti* record);
+    // The orientation a back-bearing record gives (computed when it is calculated, with its
+    // "Calc Azimuth" written), entered into the BKB table; false when the table cannot grow.
+    bool TakeBacksight(VRtti* record);
+
+    // The solver's pieces (solver.cpp, locatevia.cpp).
+    struct ViaMethod;
+    struct CallerState;
+    bool EnterDepth();
+    void LeaveDepth() { --values_.depth; }
+    bool LocateVia(const ViaMethod& method);
+    bool ShortCut(int32_t pointClass, int32_t& found);
+    bool ReduceFound(VRtti* record, uint32_t type, const ViaMethod& method, CallerState& caller);
+    bool LocateAnyShortCut(int32_t found);
+    // A station record of the sought point: its coordinates (solved when calculated, and
+    // written back), its instrument height, and a class-7 entry when the point has none.
+    bool StationFromRecord(VRtti* record);
+    // The list place of the nearest back-bearing record before the record number; -1 for none.
+    int32_t BacksightPlaceBefore(uint32_t recordNumber);
+
+    // The grid and geodetic reductions' pieces.
+    bool ShiftWanted();
+    bool SequenceAtHand();
+    bool ProjectFlag(uint16_t index);
+    XfPolar PolarOfVector(const XfChain* chain, double instrumentHeight, double targetHeight) const;
+    bool GridTarget(double instrumentHeight, double targetHeight, double grid[3], double shift[3]);
+    void TakeGridTarget(const double grid[3]);
+    void ReleaseSequence();
+
+    // The reading of each observation record and the chains of the passes (the depth counter
+    // at 0, then the order).
     uint32_t Pass3Record(VRtti* record, uint32_t type);
     bool ReadObservationFields(VRtti* record, uint32_t type);
-    bool ConventionalChainPass3();
-    bool GpsChainPass3();
+    bool ConventionalChain();
+    bool GpsChain();
     uint32_t ChainFailed();
     bool EnterTarget(double height, int32_t gpsFlag);
     // The entry the record being read gives its target: its ids, the target coordinates, its
@@ -194,6 +296,7 @@ private:
     void ShowError(unsigned textId);
     void ShowText(const std::string& text);
     bool GeodeticMode();
+    bool GridMode();
     void TakeOutAppendedPoints(XebListNode* lastBefore);
     void ReleaseStrings();
 
@@ -213,6 +316,18 @@ private:
     LevelTable levelTable_;
     PointTable llhTable_, pointTable_;
     RecordTable<TargetEntry> targetTable_;
+
+    // The list places and record numbers of the book's back-bearing records, first record first;
+    // made at the first orientation of a run.
+    std::vector<std::pair<uint32_t, int32_t>> backsightPlaces_;
+    bool backsightPlacesMade_ = false;
+    // The project's sequence of this run.
+    enum class SequenceState { NotRead, Loaded, Missing };
+    XfChain* sequence_ = nullptr;
+    SequenceState sequenceState_ = SequenceState::NotRead;
+    std::string sequenceFile_, sequenceName_;
+    // The points whose solve is under way, innermost last.
+    std::vector<std::string> solving_;
 
     CRCMath math_;
     ReducerValues values_;

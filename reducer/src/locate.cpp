@@ -1,5 +1,6 @@
 // The locate methods that read a station's coordinates from the book: a station record, or a
-// GPS station or GPS position record. Each answers true with the sought point in the station
+// GPS station or GPS position record; a calculated station is solved and its coordinates
+// written back into its record. Each answers true with the sought point in the station
 // coordinates, and enters the point when the Point table has none for it.
 #include "creducer.h"
 
@@ -51,34 +52,43 @@ bool CReducer::LocateStation() {
     RawPosition keep(*rawList_);
     for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
         uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
-        if ((type != RecordType::RecStation && type != RecordType::RecRoadStation) ||
-            !IsSought(record, soughtPointId_))
-            continue;
-        // A calculated station is located only by solving it.
-        if (ReadU32(record, ClassId::VRecStation, RecStationProp::Calc)) return false;
-        values_.instrumentHeight =
-            RealOrZero(ReadReal(record, ClassId::VRecStation, RecStationProp::TheodoliteHeight));
-        values_.station = CoordinatesOf(record);
-        if (found < 0) {
-            VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
-            VString* description =
-                ReadString(record, ClassId::VRecStation, RecStationProp::StationDescription);
-            PointValues values = {recorded,
-                                  ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
-                                  values_.instrumentHeight,
-                                  soughtPointId_,
-                                  {values_.station.north, values_.station.east, values_.station.elevation},
-                                  description,
-                                  7,
-                                  0};
-            bool added = AddPoint(values);
-            if (recorded) recorded->Release();
-            if (description) description->Release();
-            if (!added) return false;
-        }
-        return true;
+        if ((type == RecordType::RecStation || type == RecordType::RecRoadStation) &&
+            IsSought(record, soughtPointId_))
+            return StationFromRecord(record);
     }
     return false;
+}
+
+bool CReducer::StationFromRecord(VRtti* record) {
+    const uint32_t st = ClassId::VRecStation;
+    const double instrumentHeight = RealOrZero(ReadReal(record, st, RecStationProp::TheodoliteHeight));
+    values_.instrumentHeight = instrumentHeight;
+    if (ReadU32(record, st, RecStationProp::Calc)) {
+        if (!SolvePoint()) return false;
+        // Written through the object server, so the record is marked changed and every view
+        // hears of it; the values stay whatever the run does next.
+        WriteReal(record, st, RecStationProp::CalcNorthing, values_.station.north);
+        WriteReal(record, st, RecStationProp::CalcEasting, values_.station.east);
+        WriteReal(record, st, RecStationProp::CalcElevation, values_.station.elevation);
+        values_.instrumentHeight = instrumentHeight; // the set-up's own, whatever the solve met
+    } else {
+        values_.station = CoordinatesOf(record);
+    }
+    if (FindPoint(soughtPointId_) >= 0) return true;
+    VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
+    VString* description = ReadString(record, st, RecStationProp::StationDescription);
+    PointValues values = {recorded,
+                          ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
+                          instrumentHeight,
+                          soughtPointId_,
+                          {values_.station.north, values_.station.east, values_.station.elevation},
+                          description,
+                          7,
+                          0};
+    bool added = AddPoint(values);
+    if (recorded) recorded->Release();
+    if (description) description->Release();
+    return added;
 }
 
 bool CReducer::LocateGpsStation() {

@@ -94,9 +94,14 @@ void CReducer::ComputeTarget() {
                      values_.verticalDistance);
 }
 
-// The nearest earlier target record of the record being reduced gives the target height.
 bool CReducer::FindTargetHeight() {
-    const TargetEntry* entry = Targets().FirstBelow(values_.currentRecordNumber);
+    return FindTargetHeightAt(values_.currentRecordNumber);
+}
+
+// The nearest target record before the record gives the target height: the first pass fills
+// the table from the last record back.
+bool CReducer::FindTargetHeightAt(uint32_t recordNumber) {
+    const TargetEntry* entry = Targets().FirstBelow(recordNumber);
     values_.targetHeight = entry ? entry->targetHeight : 0;
     return true;
 }

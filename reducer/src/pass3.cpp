@@ -78,14 +78,15 @@ bool CReducer::ReadObservationFields(VRtti* record, uint32_t type) {
     }
 }
 
-bool CReducer::ConventionalChainPass3() {
+// The second pass's members of the orders answer false in the third.
+bool CReducer::ConventionalChain() {
     values_.depth = 0;
-    return LocateStation();
+    return ConventionalOrder();
 }
 
-bool CReducer::GpsChainPass3() {
+bool CReducer::GpsChain() {
     values_.depth = 0;
-    return LocateGpsStation();
+    return GpsOrder();
 }
 
 uint32_t CReducer::ChainFailed() {
@@ -111,6 +112,15 @@ bool CReducer::EnterTarget(double height, int32_t gpsFlag) {
     return found < 0 ? AddPoint(values) : UpdatePoint(found, values);
 }
 
+// The project's sequence, which a grid-mode reduction needs; when it cannot be had the run
+// stops here, naming the file and the sequence.
+bool CReducer::SequenceAtHand() {
+    if (ProjectSequence()) return true;
+    ShowText(TextOfId(ReducerString::kNoSequence) + " " + SequenceName() + " " +
+             TextOfId(ReducerString::kFromSequenceFile) + " " + SequenceFile() + ".");
+    return false;
+}
+
 uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
     const bool gps = type == RecordType::RecGPSObs || type == RecordType::RecGPSRedMeas;
     if (type == RecordType::RecReducedMeas && HasDerivationCode(record, "IN")) return kReduceDone;
@@ -124,24 +134,40 @@ uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
     // Rule A: only a better class replaces a point.
     int32_t found = FindPoint(targetPointId_);
     if (found >= 0 && Points().At(found).pointClass >= values_.currentPointClass) return kReduceDone;
-    if (!(gps ? GpsChainPass3() : ConventionalChainPass3())) return ChainFailed();
+    // Grid mode reduces observations and vectors through the project's sequence.
+    const bool grid = GridMode() && (type == RecordType::RecObservation || type == RecordType::RecGPSObs);
+    if (grid && !SequenceAtHand()) return kReduceFailed;
+    if (!(gps ? GpsChain() : ConventionalChain())) return ChainFailed();
+    int32_t gpsFlag = gps ? 1 : 0;
     switch (type) {
     case RecordType::RecObservation:
-        ReduceObservation();
-        ReduceDistances();
+        if (grid) {
+            GridConventionalTarget();
+        } else {
+            ReduceObservation();
+            ReduceDistances();
+            ComputeTarget();
+        }
         break;
     case RecordType::RecObservationMC:
         ReduceDistances();
+        ComputeTarget();
         break;
     case RecordType::RecGPSObs:
-        ReduceGpsObservation();
+        if (grid) {
+            GridGpsTarget(); // the adjustments are applied there: no GPS conversion after
+            gpsFlag = 0;
+        } else {
+            ReduceGpsObservation();
+            ComputeTarget();
+        }
         break;
     default: // reduced measurements carry their distances and azimuth
+        ComputeTarget();
         break;
     }
-    ComputeTarget();
-    if (gps) values_.gpsPointsAdded = 1;
-    bool entered = EnterTarget(gps ? values_.stationAntennaHeight : values_.instrumentHeight, gps ? 1 : 0);
+    if (gpsFlag) values_.gpsPointsAdded = 1;
+    bool entered = EnterTarget(gps ? values_.stationAntennaHeight : values_.instrumentHeight, gpsFlag);
     return entered ? kReduceDone : kReduceFailed;
 }
 

@@ -26,6 +26,11 @@ public:
     // n counted from the first record, 1-based.
     int32_t GoTo(int32_t n);
     VObject* Current() const;
+    // The record at place n counted from the first record, 1-based; none out of range. The
+    // current record stays.
+    VObject* RecordAt(int32_t n) const {
+        return n >= 1 && n <= Count() ? records_[static_cast<size_t>(n - 1)] : nullptr;
+    }
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
     // Whether every member of the raw-data list could be taken from the store.
     bool Complete() const { return complete_; }

@@ -64,6 +64,28 @@ void CRCMath::ApplyVerticalAdjustment(NEE& point, const NEE& origin, double slop
         heightConstant + slopeNorth * (point.north - origin.north) + slopeEast * (point.east - origin.east);
 }
 
+void CRCMath::InverseHorizontalAdjustment(NEE& point, const NEE& origin, const NEE& translation,
+                                          double rotation, double scale) const {
+    if (AnyNull({point.north, point.east, translation.north, translation.east, rotation, scale, origin.north,
+                 origin.east}))
+        return;
+    const double m = point.north - translation.north - origin.north,
+                 o = point.east - translation.east - origin.east;
+    const double r = scale == 0 ? 0 : 1 / scale;
+    const double c = cos(rotation), s = sin(rotation);
+    point.north = origin.north + r * (m * c - o * s);
+    point.east = origin.east + r * (o * c + m * s);
+}
+
+void CRCMath::InverseVerticalAdjustment(NEE& point, const NEE& origin, double slopeNorth, double slopeEast,
+                                        double heightConstant) const {
+    if (AnyNull({point.north, point.east, point.elevation, origin.north, origin.east, slopeNorth, slopeEast,
+                 heightConstant}))
+        return;
+    point.elevation -=
+        heightConstant + slopeNorth * (point.north - origin.north) + slopeEast * (point.east - origin.east);
+}
+
 void CRCMath::PolarPoint(const NEE& from, NEE& to, double hd, double azimuth, double vd) const {
     const double null = NullReal();
     if (AnyNull({hd, azimuth, vd})) {

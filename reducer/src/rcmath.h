@@ -37,6 +37,12 @@ public:
                                    double scale) const;
     void ApplyVerticalAdjustment(NEE& point, const NEE& origin, double slopeNorth, double slopeEast,
                                  double heightConstant) const;
+    // The exact inverses of the two adjustments (a scale of 0 puts every point on the origin); a
+    // null leaves the point.
+    void InverseHorizontalAdjustment(NEE& point, const NEE& origin, const NEE& translation, double rotation,
+                                     double scale) const;
+    void InverseVerticalAdjustment(NEE& point, const NEE& origin, double slopeNorth, double slopeEast,
+                                   double heightConstant) const;
     // Q from P: a null hd, az or vd nulls all of Q; a null component of P nulls that of Q.
     void PolarPoint(const NEE& from, NEE& to, double hd, double azimuth, double vd) const;
     double SpatialDistance(const NEE& a, const NEE& b) const;

@@ -30,5 +30,8 @@ constexpr unsigned kSlantBelowRadius = 125;
 constexpr unsigned kRawDataIncomplete =
     126; // "Unable to read every record of the field book; it is not reduced."
 constexpr unsigned kNoPointRecord = 127; // "Unable to write the reduced point"
+// "Unable to load the transformation sequence" <sequence> "from the transformation file" <file>.
+constexpr unsigned kNoSequence = 128;
+constexpr unsigned kFromSequenceFile = 129;
 constexpr unsigned kPointIdIndex = 9049; // "PointID"
 } // namespace ReducerString

@@ -92,18 +92,33 @@ public:
     const Entry& At(size_t i) const { return entries_[i]; }
     // The first entry whose record number is below recordNumber; none when there is none.
     const Entry* FirstBelow(uint32_t recordNumber) const {
+        for (size_t r = 0; r < runs_.size(); ++r)
+            if (const Entry* below = FirstBelowInRun(r, recordNumber)) return below;
+        return nullptr;
+    }
+    // Of the entries whose record number is below recordNumber, the one with the highest number
+    // (the first of them when several have it); none when there is none.
+    const Entry* NearestBelow(uint32_t recordNumber) const {
+        const Entry* nearest = nullptr;
         for (size_t r = 0; r < runs_.size(); ++r) {
-            size_t low = runs_[r], high = r + 1 < runs_.size() ? runs_[r + 1] : entries_.size();
-            // Within a run the numbers fall: find the first one below.
+            const Entry* below = FirstBelowInRun(r, recordNumber);
+            if (below && (!nearest || below->recordNumber > nearest->recordNumber)) nearest = below;
+        }
+        return nearest;
+    }
+    // The first entry with exactly that record number; none when there is none.
+    const Entry* Find(uint32_t recordNumber) const {
+        for (size_t r = 0; r < runs_.size(); ++r) {
+            size_t low = runs_[r], end = r + 1 < runs_.size() ? runs_[r + 1] : entries_.size(), high = end;
+            // The first entry of the run at or below the number.
             while (low < high) {
                 size_t middle = low + (high - low) / 2;
-                if (entries_[middle].recordNumber < recordNumber)
+                if (entries_[middle].recordNumber <= recordNumber)
                     high = middle;
                 else
                     low = middle + 1;
             }
-            size_t end = r + 1 < runs_.size() ? runs_[r + 1] : entries_.size();
-            if (low < end) return &entries_[low];
+            if (low < end && entries_[low].recordNumber == recordNumber) return &entries_[low];
         }
         return nullptr;
     }
@@ -114,6 +129,19 @@ public:
     }
 
 private:
+    // Within a run the numbers fall: the first one below, found by halves.
+    const Entry* FirstBelowInRun(size_t r, uint32_t recordNumber) const {
+        size_t low = runs_[r], end = r + 1 < runs_.size() ? runs_[r + 1] : entries_.size(), high = end;
+        while (low < high) {
+            size_t middle = low + (high - low) / 2;
+            if (entries_[middle].recordNumber < recordNumber)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low < end ? &entries_[low] : nullptr;
+    }
+
     std::vector<Entry> entries_;
     std::vector<size_t> runs_; // the index where each run of falling record numbers starts
 };

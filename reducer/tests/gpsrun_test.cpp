@@ -3,7 +3,7 @@
 // in a geodetic project. The calibration figures were worked by hand from the formulas: plane
 // curvature d sin(d / 2R) from the projection origin, then the vertical and the horizontal
 // adjustment.
-#include "support.h"
+#include "surveybook.h"
 
 #include "objserver/classids.h"
 #include "reducer/reducer.h"
@@ -22,25 +22,11 @@
 namespace {
 
 using rdtest::Owned;
-using rdtest::RecordingProgress;
 using rdtest::SetReal;
 using rdtest::SetText;
 
-class WholeRun : public rdtest::ProjectFolder {
+class WholeRun : public rdtest::SurveyBook {
 protected:
-    uint32_t Reduce() {
-        Owned<VReducer> reducer(static_cast<VReducer*>(SvrCreateObject(ClassId::VReducer, nullptr)));
-        EXPECT_TRUE(reducer);
-        return reducer ? reducer->Reduce(fieldBookId, project, db.get(), &progress, nullptr) : 99;
-    }
-    void Point(uint32_t number, uint32_t classId, const char* id, double n, double e, double h) {
-        AddRawRecord(number, classId, [&](VRtti* r) {
-            SetText(r, ClassId::VNEEBase, NEEBaseProp::ReducedPointId, id);
-            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Northing, n);
-            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Easting, e);
-            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Elevation, h);
-        });
-    }
     void Calibration() {
         AddRawRecord(1, ClassId::VRecGPSProj, [](VRtti* r) {
             SetReal(r, ClassId::VRecGPSProj, RecGPSProjProp::OriginNorth, 5000);
@@ -60,7 +46,7 @@ protected:
         });
     }
     // The reduced point's XYZ (northing, easting, elevation) and LLH.
-    bool Reduced(const char* id, double xyz[3], double llh[3]) {
+    bool ReducedPoint(const char* id, double xyz[3], double llh[3]) {
         for (int32_t objectId : PointListIds()) {
             VObject* point = db->GetObject(objectId, 0);
             if (!point) continue;
@@ -75,8 +61,6 @@ protected:
         }
         return false;
     }
-
-    RecordingProgress progress;
 };
 
 struct CalibrationCase {
@@ -104,7 +88,7 @@ TEST_F(WholeRun, AGpsPositionPassesTheFieldBooksCalibration) {
         EXPECT_EQ(Reduce(), kReduceDone);
         EXPECT_TRUE(boxes.Texts().empty());
         double xyz[3], llh[3];
-        ASSERT_TRUE(Reduced("P1", xyz, llh));
+        ASSERT_TRUE(ReducedPoint("P1", xyz, llh));
         EXPECT_NEAR(xyz[0], c.north, 5e-5);
         EXPECT_NEAR(xyz[1], c.east, 5e-5);
         EXPECT_NEAR(xyz[2], c.elevation, 5e-5);
@@ -123,7 +107,7 @@ TEST_F(WholeRun, ALevelledElevationReplacesTheElevationAfterTheGpsConversion) {
     SetBook(FieldBookProp::Calibrated, 1);
     EXPECT_EQ(Reduce(), kReduceDone);
     double xyz[3], llh[3];
-    ASSERT_TRUE(Reduced("P1", xyz, llh));
+    ASSERT_TRUE(ReducedPoint("P1", xyz, llh));
     EXPECT_NEAR(xyz[0], 5610.8598, 5e-5);
     EXPECT_EQ(xyz[2], 49.9);
     EXPECT_EQ(progress.PercentsOf("Reduction:  Adding Leveling "), (std::vector<uint16_t>{0, 100}));
@@ -155,7 +139,7 @@ TEST_F(WholeRun, ABacksightWithoutAnAzimuthIsTakenAsZeroAfterAMessage) {
               std::vector<std::string>{
                   "BKB Azimuth with source point A is set to <Null>.  It will be set to 0.0."});
     double xyz[3], llh[3];
-    EXPECT_TRUE(Reduced("A", xyz, llh));
+    EXPECT_TRUE(ReducedPoint("A", xyz, llh));
 }
 
 TEST_F(WholeRun, ALocalDatumStationInAGeodeticProjectIsWrittenWithItsLatitudeAndLongitude) {
@@ -170,7 +154,7 @@ TEST_F(WholeRun, ALocalDatumStationInAGeodeticProjectIsWrittenWithItsLatitudeAnd
     });
     EXPECT_EQ(Reduce(), kReduceDone);
     double xyz[3], llh[3];
-    ASSERT_TRUE(Reduced("GEO1", xyz, llh));
+    ASSERT_TRUE(ReducedPoint("GEO1", xyz, llh));
     EXPECT_NEAR(llh[0], lat, 1e-9);
     EXPECT_NEAR(llh[1], lon, 1e-9);
     EXPECT_NEAR(llh[2], h, 1e-6);

@@ -2,7 +2,7 @@
 // observations, a measured-and-corrected shot and reduced measurements from it, and a GPS
 // station with a vector, against the coordinates that tests/data/make-radial.py works out on
 // its own (radial-expected.txt).
-#include "support.h"
+#include "surveybook.h"
 
 #include "objserver/classids.h"
 #include "reducer/reducer.h"
@@ -26,10 +26,8 @@
 
 namespace {
 
-using rdtest::Owned;
 using rdtest::SetReal;
 using rdtest::SetText;
-using rdtest::SetU32;
 
 constexpr double kDeg = 3.14159265358979323846 / 180;
 
@@ -50,70 +48,10 @@ std::map<std::string, Expected> ReadExpected() {
     return points;
 }
 
-class RadialBook : public rdtest::ProjectFolder {
-protected:
-    void Station(uint32_t number, uint32_t classId, const char* id, double n, double e, double h,
-                 double instrumentHeight = 0) {
-        AddRawRecord(number, classId, [&](VRtti* r) {
-            SetReal(r, ClassId::VRecStation, RecStationProp::TheodoliteHeight, instrumentHeight);
-            SetText(r, ClassId::VNEEBase, NEEBaseProp::ReducedPointId, id);
-            SetText(r, ClassId::VNEEBase, NEEBaseProp::PointId, id);
-            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Northing, n);
-            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Easting, e);
-            SetReal(r, ClassId::VNEEBase, NEEBaseProp::Elevation, h);
-        });
-    }
-    void Target(uint32_t number, double height) {
-        AddRawRecord(number, ClassId::VRecTarget,
-                     [&](VRtti* r) { SetReal(r, ClassId::VRecTarget, RecTargetProp::TargetHeight, height); });
-    }
-    void Observation(uint32_t number, const char* from, const char* to, double horizontal, double vertical,
-                     double slope) {
-        AddRawRecord(number, ClassId::VRecObservation, [&](VRtti* r) {
-            const uint32_t ob = ClassId::VRecObservation;
-            SetText(r, ob, RecObservationProp::SourceReducedId, from);
-            SetText(r, ob, RecObservationProp::TargetReducedId, to);
-            SetText(r, ob, RecObservationProp::TargetPointId, to);
-            SetReal(r, ob, RecObservationProp::Horizontal, horizontal * kDeg);
-            SetReal(r, ob, RecObservationProp::Vertical, vertical * kDeg);
-            SetReal(r, ob, RecObservationProp::SlopeDistance, slope);
-        });
-    }
-    void Reduced(uint32_t number, const char* from, const char* to, double azimuth, double hd, double vd,
-                 const char* derivation = nullptr) {
-        AddRawRecord(number, ClassId::VRecReducedMeas, [&](VRtti* r) {
-            const uint32_t rm = ClassId::VRecReducedMeas;
-            SetText(r, rm, RecReducedMeasProp::SourceReducedId, from);
-            SetText(r, rm, RecReducedMeasProp::TargetReducedId, to);
-            SetReal(r, rm, RecReducedMeasProp::Azimuth, azimuth * kDeg);
-            SetReal(r, rm, RecReducedMeasProp::HorizontalDistance, hd);
-            SetReal(r, rm, RecReducedMeasProp::VerticalDistance, vd);
-            if (derivation) SetText(r, ClassId::VRecBase, RecBaseProp::DerivationCode, derivation);
-        });
-    }
-    uint32_t Reduce() {
-        Owned<VReducer> reducer(static_cast<VReducer*>(SvrCreateObject(ClassId::VReducer, nullptr)));
-        return reducer ? reducer->Reduce(fieldBookId, project, db.get(), &progress, nullptr) : 99;
-    }
-    std::map<std::string, Expected> ReducedPoints() {
-        std::map<std::string, Expected> points;
-        for (int32_t id : PointListIds()) {
-            VObject* point = db->GetObject(id, 0);
-            if (!point) continue;
-            double xyz[3];
-            rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::XYZ, xyz);
-            points[rdtest::TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::PointId)] = {
-                xyz[0], xyz[1], xyz[2]};
-            db->ReleaseObject(point);
-        }
-        return points;
-    }
-
-    rdtest::RecordingProgress progress;
-};
+using RadialBook = rdtest::SurveyBook;
 
 TEST_F(RadialBook, ReducesToTheWorkedCoordinates) {
-    Station(1, ClassId::VRecStation, "S1", 1000, 2000, 100, 1.5);
+    Station(1, "S1", 1000, 2000, 100, 1.5);
     AddRawRecord(2, ClassId::VRecBackBearing, [](VRtti* r) {
         SetText(r, ClassId::VRecBackBearing, RecBackBearingProp::SourceReducedId, "S1");
         SetText(r, ClassId::VRecBackBearing, RecBackBearingProp::TargetReducedId, "B");
@@ -160,11 +98,11 @@ TEST_F(RadialBook, ReducesToTheWorkedCoordinates) {
     EXPECT_TRUE(boxes.Texts().empty());
     std::map<std::string, Expected> expected = ReadExpected();
     ASSERT_EQ(expected.size(), 7u);
-    std::map<std::string, Expected> reduced = ReducedPoints();
+    std::map<std::string, rdtest::ReducedXYZ> reduced = ReducedPoints();
     EXPECT_EQ(reduced.count("P5"), 0u);
     for (const auto& point : expected) {
         ASSERT_EQ(reduced.count(point.first), 1u) << point.first;
-        const Expected& got = reduced[point.first];
+        const rdtest::ReducedXYZ& got = reduced[point.first];
         EXPECT_NEAR(got.north, point.second.north, 1e-5) << point.first;
         EXPECT_NEAR(got.east, point.second.east, 1e-5) << point.first;
         EXPECT_NEAR(got.elevation, point.second.elevation, 1e-5) << point.first;
@@ -172,7 +110,7 @@ TEST_F(RadialBook, ReducesToTheWorkedCoordinates) {
 }
 
 TEST_F(RadialBook, AShotFromAStationTheBookLacksEndsTheRun) {
-    Station(1, ClassId::VRecStation, "S1", 1000, 2000, 100);
+    Station(1, "S1", 1000, 2000, 100);
     Observation(2, " X ", "P9", 0, 90, 10);
     rdtest::BoxWatcher boxes;
     EXPECT_EQ(Reduce(), kReduceFailed);

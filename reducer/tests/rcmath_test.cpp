@@ -94,3 +94,27 @@ TEST(SurveyMath, NullsAndImpossibleRootsNeverStopAReduction) {
 }
 
 } // namespace
+
+namespace {
+
+// The inverse adjustments undo the forward ones; a scale of 0 gathers every point on the origin.
+TEST(SurveyMath, TheInverseAdjustmentsUndoTheForwardOnes) {
+    CRCMath math;
+    const NEE origin = {5000, 6000, 0}, translation = {10, -5, 0};
+    const NEE points[] = {{5100, 5900, 12}, {4000, 7000, -3}, {5000, 6000, 0}};
+    for (const NEE& start : points) {
+        NEE p = start;
+        math.ApplyHorizontalAdjustment(p, origin, translation, 0.001, 1.0001);
+        math.ApplyVerticalAdjustment(p, origin, 1e-5, -2e-5, 0.25);
+        math.InverseVerticalAdjustment(p, origin, 1e-5, -2e-5, 0.25);
+        math.InverseHorizontalAdjustment(p, origin, translation, 0.001, 1.0001);
+        EXPECT_NEAR(p.north, start.north, 1e-9);
+        EXPECT_NEAR(p.east, start.east, 1e-9);
+        NEE gathered = start;
+        math.InverseHorizontalAdjustment(gathered, origin, translation, 0.001, 0);
+        EXPECT_EQ(gathered.north, origin.north);
+        EXPECT_EQ(gathered.east, origin.east);
+    }
+}
+
+} // namespace

@@ -237,7 +237,7 @@ std::vector<int32_t> ProjectFolder::PointListIds() {
     VObject* list = db->GetContainer(fieldBook->GetPointListId(), 0);
     if (!list) return ids;
     VDBContainerBase* points = static_cast<VDBContainerBase*>(list);
-    for (int32_t id = points->FirstId(); id != kNullObjectId && ids.size() < 1000; id = points->NextId())
+    for (int32_t id = points->FirstId(); id != kNullObjectId && ids.size() < 1000000; id = points->NextId())
         ids.push_back(id);
     db->ReleaseObject(list);
     return ids;

@@ -1,0 +1,40 @@
+# Host-side check that two Windows programs reserve the same stack: reads SizeOfStackReserve
+# from the PE32 optional header of each (e_lfanew at offset 0x3C; the optional header 24 bytes
+# after the PE signature; the reserve at its offset 72, four bytes little-endian).
+# Usage: cmake -DFIRST=<exe> -DSECOND=<exe> -P stackreserve.cmake
+function(read_le32 file offset out)
+    file(READ ${file} bytes OFFSET ${offset} LIMIT 4 HEX)
+    string(LENGTH "${bytes}" length)
+    if(NOT length EQUAL 8)
+        message(FATAL_ERROR "${file}: no four bytes at offset ${offset}")
+    endif()
+    set(value 0)
+    foreach(position 6 4 2 0)
+        string(SUBSTRING ${bytes} ${position} 2 byte)
+        math(EXPR value "${value} * 256 + 0x${byte}")
+    endforeach()
+    set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+function(stack_reserve file out)
+    read_le32(${file} 60 header)
+    read_le32(${file} ${header} signature)
+    if(NOT signature EQUAL 17744) # "PE\0\0"
+        message(FATAL_ERROR "${file}: not a PE file")
+    endif()
+    math(EXPR optional "${header} + 24")
+    file(READ ${file} magic OFFSET ${optional} LIMIT 2 HEX)
+    if(NOT magic STREQUAL "0b01")
+        message(FATAL_ERROR "${file}: not a PE32 program (optional header magic ${magic})")
+    endif()
+    math(EXPR field "${optional} + 72")
+    read_le32(${file} ${field} reserve)
+    set(${out} ${reserve} PARENT_SCOPE)
+endfunction()
+
+stack_reserve(${FIRST} first)
+stack_reserve(${SECOND} second)
+message(STATUS "stack reserve: ${first} (${FIRST}), ${second} (${SECOND})")
+if(NOT first EQUAL second)
+    message(FATAL_ERROR "The programs reserve different stacks: ${first} and ${second} bytes")
+endif()
