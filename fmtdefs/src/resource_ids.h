@@ -1,0 +1,59 @@
+// Resource ids of fmtdefs.dll: dialogs, their controls and the string table.
+#pragma once
+
+// Dialogs.
+#define IDD_MANAGER 1
+#define IDD_PROPERTIES 2
+#define IDD_NEW_DEFINITION 101
+#define IDD_EDITOR 102
+
+// Conversion Definition Manager.
+#define IDC_MANAGER_FILES 100
+#define IDC_MANAGER_PATH 101
+#define IDC_MANAGER_NEW 102
+#define IDC_MANAGER_EDIT 103
+
+// New Conversion Definition.
+#define IDC_NEW_NAME 110
+#define IDC_NEW_COPY_FROM 111
+#define IDC_NEW_RAW_DATA 113
+#define IDC_NEW_PROPERTIES 114
+#define IDC_NEW_COORDINATE 123
+
+// Conversion Definition Editor.
+#define IDC_EDITOR_FILE_NAME 120
+#define IDC_EDITOR_EXTENSION 121
+#define IDC_EDITOR_NAME 122
+#define IDC_EDITOR_RECORDS 124
+#define IDC_EDITOR_IMPORT 125
+#define IDC_EDITOR_EXPORT 126
+#define IDC_EDITOR_PROPERTIES 114
+#define IDC_EDITOR_FILE_TYPE 91 // 91 to 97: the seven current properties
+#define IDC_EDITOR_LAST_PROPERTY 97
+
+// Record and Field Properties.
+#define IDC_OPTIONS_RECORDS_LOCKED 80
+#define IDC_OPTIONS_FIELDS_LOCKED 81
+#define IDC_OPTIONS_TAGGED 180
+#define IDC_OPTIONS_VARIABLE 181
+#define IDC_OPTIONS_OPTIONAL 182
+#define IDC_OPTIONS_FIXED 230
+#define IDC_OPTIONS_LENGTH 231
+#define IDC_OPTIONS_TERMINATED 232
+#define IDC_OPTIONS_TERMINATOR 233
+#define IDC_OPTIONS_MULTILINE 234
+
+// Strings.
+#define IDS_ERROR 1500
+#define IDS_SELECT_EXISTING 1600
+#define IDS_ALREADY_EXISTS 1601
+#define IDS_NO_TABLE_NAME 1602
+#define IDS_SELECT_DATA_FILE 1604
+#define IDS_ERROR_CLOSING 1608
+#define IDS_UNABLE_TO_RENAME 1609
+#define IDS_ENTER_DIFFERENT_NAME 1610
+#define IDS_CANNOT_OPEN_DEFINITION 1680 // "%s" then one of the three reasons
+#define IDS_REASON_DAMAGED 1681
+#define IDS_REASON_OTHER_VERSION 1682
+#define IDS_REASON_UNREADABLE 1683
+#define IDS_NAME_CHARACTERS 1684
