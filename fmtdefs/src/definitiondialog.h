@@ -8,7 +8,8 @@
 
 class DefinitionDialog : public SDialog {
 public:
-    DefinitionDialog(TWindow* parent, int resourceId) : SDialog(parent, resourceId) {}
+    DefinitionDialog(TWindow* parent, int resourceId, bool center = false)
+        : SDialog(parent, resourceId, center) {}
     bool Find(TEventInfo& event) override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "boxanswerer.h"
 #include "dialogscript.h"
 #include "fmtdefs/fmtdefs.h"
 #include "fmtdefs/tdfdocument.h"
@@ -47,6 +48,44 @@ int RunManager(const std::string& folder, std::vector<Step> steps) {
     SvrDeleteObject(manager);
     EXPECT_EQ(owner.next, owner.steps.size()) << "every step ran";
     return result;
+}
+
+int RunDialog(const std::function<int(TWindow* owner)>& run, std::vector<Step> steps) {
+    testkit::DialogScriptOwner owner("Definitions dialog owner", 30, 30, 700, 520);
+    for (Step& step : steps)
+        owner.steps.push_back(step);
+    owner.cancelWhenDone = true;
+    int result = run(&owner);
+    EXPECT_EQ(owner.next, owner.steps.size()) << "every step ran";
+    return result;
+}
+
+CurrentDefinition::CurrentDefinition(const std::string& path) : document_(ini_OpenFile(path.c_str())) {
+    EXPECT_NE(nullptr, document_) << path;
+    tdf::CurrentDefinition() = document_;
+}
+
+CurrentDefinition::~CurrentDefinition() {
+    tdf::CurrentDefinition() = nullptr;
+    if (document_) ini_Close(document_, 0);
+}
+
+bool CurrentDefinition::Flush() const {
+    return ini_Flush(document_) == 1;
+}
+
+AnsweredBox AnswerBox(const std::string& fragment, int button, const std::function<void()>& action) {
+    testkit::BoxAnswerer answer(fragment, button);
+    action();
+    AnsweredBox box;
+    box.found = answer.Found();
+    box.caption = answer.Seen().caption;
+    box.text = answer.Seen().text;
+    return box;
+}
+
+void Command(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
 }
 
 void Press(HWND dialog, int id) {

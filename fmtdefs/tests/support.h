@@ -12,6 +12,8 @@
 
 #include "nestcfg/nestcfg.h"
 
+class TWindow;
+
 namespace fdtest {
 
 void RegisterDefinitions();
@@ -22,6 +24,36 @@ using Step = std::function<void(HWND dialog)>;
 // Runs the manager object of class 0x4508 over the folder, one step per idle moment of
 // whichever of its dialogs is up; the result of Execute.
 int RunManager(const std::string& folder, std::vector<Step> steps);
+
+// Runs a dialog of the test program's own copy of the definitions dialogs over an owner that
+// plays the steps; run makes and executes the dialog and answers its result.
+int RunDialog(const std::function<int(TWindow* owner)>& run, std::vector<Step> steps);
+
+// The definition opened as the current one of the test program's dialogs while it lives,
+// closed without saving at the end (Flush writes it).
+class CurrentDefinition {
+public:
+    explicit CurrentDefinition(const std::string& path);
+    ~CurrentDefinition();
+    CurrentDefinition(const CurrentDefinition&) = delete;
+    CurrentDefinition& operator=(const CurrentDefinition&) = delete;
+    HINIFILE get() const { return document_; }
+    bool Flush() const;
+
+private:
+    HINIFILE document_;
+};
+
+// The message box of this process showing the fragment, answered with the button while the
+// action runs; what it showed (empty caption and text when none came).
+struct AnsweredBox {
+    bool found = false;
+    std::string caption;
+    std::string text;
+};
+AnsweredBox AnswerBox(const std::string& fragment, int button, const std::function<void()>& action);
+// Sends the command at once (the handler runs inside the call).
+void Command(HWND dialog, int id);
 
 // A push button's command, posted (a button that opens a dialog runs it after the step).
 void Press(HWND dialog, int id);
