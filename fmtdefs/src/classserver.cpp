@@ -1,0 +1,24 @@
+// fmtdefs.dll as a class server: the one class VFMTDEFSDLG (0x4508) and GetClassServerInfo
+// (flags 30; no enumerations).
+#include "definitionsobject.h"
+#include "objserver/classserver.h"
+
+VMetaClass* gDefinitionsMetaClass = nullptr;
+
+namespace {
+
+constexpr uint32_t kServerFlags = 30;
+
+ClassDescriptor gDefinitionsClass = {
+    ClassId::VFMTDEFSDLG, 0, ClassId::VObject, 0, "VFMTDEFSDLG", 0, 0, CreateDefinitionsObject, nullptr, 0};
+
+ClassRegNode gClassNodes[] = {
+    {nullptr, &gDefinitionsMetaClass, &gDefinitionsClass},
+};
+SvrClassServerTable gServer(kServerFlags, gClassNodes);
+
+} // namespace
+
+extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) {
+    return gServer.Fill(info);
+}
