@@ -1,0 +1,41 @@
+// The import and export plug-in as a class server: the abstract converter interfaces
+// VXchange (0x4500), VImport (0x4501) and VExport (0x4502), public, and the converters on
+// them; no properties and no enumerations; flags 30 (loaded on demand).
+#include "cimpvqx.h"
+#include "strings.h"
+
+#include "objserver/classids.h"
+#include "objserver/classserver.h"
+#include "objserver/descriptors.h"
+
+namespace {
+
+constexpr uint32_t kServerFlags = 30;
+
+ClassDescriptor Describe(uint32_t id, uint32_t base, const char* name, uint16_t description, uint16_t flags,
+                         SvrFactory factory) {
+    return ClassDescriptor{id, 0, base, 0, name, description, flags, factory, nullptr, 0};
+}
+
+ClassDescriptor gXchangeClass = Describe(ClassId::VXchange, ClassId::VObject, "VXchange",
+                                         XchangeString::kImportExport, cfPublic, nullptr);
+ClassDescriptor gImportClass =
+    Describe(ClassId::VImport, ClassId::VXchange, "VImport", XchangeString::kImport, cfPublic, nullptr);
+ClassDescriptor gExportClass =
+    Describe(ClassId::VExport, ClassId::VXchange, "VExport", XchangeString::kExport, cfPublic, nullptr);
+ClassDescriptor gImpVQXClass =
+    Describe(ClassId::VImpVQX, ClassId::VImport, "VImpVQX", XchangeString::kVQXImport, 0, CreateImpVQX);
+
+ClassRegNode gClassNodes[] = {
+    {nullptr, nullptr, &gXchangeClass},
+    {nullptr, nullptr, &gImportClass},
+    {nullptr, nullptr, &gExportClass},
+    {nullptr, &gImpVQXMetaClass, &gImpVQXClass},
+};
+SvrClassServerTable gServer(kServerFlags, gClassNodes);
+
+} // namespace
+
+extern "C" ClassServerInfo* __stdcall GetClassServerInfo(ClassServerInfo* info) {
+    return gServer.Fill(info);
+}

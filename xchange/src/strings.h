@@ -1,0 +1,38 @@
+// The ids of xchange.dll's string table (xchange.rc), and of the record schema's texts that
+// the converters load through a record class's class server.
+#pragma once
+
+namespace XchangeString {
+enum : unsigned {
+    kImportExport = 101,
+    kVQXImport = 102,
+    kVQXExport = 103,
+    kImport = 104,
+    kExport = 105,
+    kReducedCoordExport = 106,
+    kCardImport = 107, // no text: the card importer's description is empty
+    kVQXFiles = 200,
+    kVQX41Files = 201,
+    kVQX57Files = 202,
+    kVQX41ReducedFiles = 203,
+    kVQX57ReducedFiles = 204,
+    kZKCFiles = 205,
+    kInvalidXFM = 210,
+    kXFMFileChanged = 211,
+    kDatumChanged = 212,
+    kNotXFMProject = 213,
+    kBackedOut = 214,
+    kNotXFormFile = 215,
+    kDamagedLine = 216, // "%s" the file, "%u" the line number
+};
+} // namespace XchangeString
+
+namespace SchemaString {
+enum : unsigned {
+    kAtmosCorr = 9020,
+    kCRCorr = 9021,
+    kSeaLevelCorr = 9023,
+    kNo = 9312,
+    kYes = 9313,
+};
+} // namespace SchemaString

@@ -1,0 +1,62 @@
+// Helpers of the plug-in's tests: the class servers registered through a list file, and an
+// import fixture over the reducer tests' project folder (a store, a project and the field
+// book "Harbour") that runs the data-collector importer on files of tests/data or written by
+// a test, lists the raw data that came of it and reopens the folder.
+#pragma once
+
+#include "support.h"
+
+#include "xchange/xchange.h"
+
+#include <stdint.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace xctest {
+
+void RegisterServers();
+std::string DataFile(const char* name);
+
+// One record of the raw-data list, in record-number order.
+struct Row {
+    uint32_t number;
+    uint32_t classId;
+    std::string derivation;
+};
+inline bool operator==(const Row& a, const Row& b) {
+    return a.number == b.number && a.classId == b.classId && a.derivation == b.derivation;
+}
+std::ostream& operator<<(std::ostream& out, const Row& row);
+
+class ImportFolder : public rdtest::ProjectFolder {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A data-collector importer made as the main program makes it, handed the fixtures'
+    // transformation folder.
+    VImpVQX* NewImporter();
+    uint32_t ImportWith(VImpVQX* importer, const std::string& path, VProgress* progress = nullptr);
+    // One file through a new importer.
+    uint32_t Import(const std::string& path, VProgress* progress = nullptr);
+    // A file of the test folder with these lines, each ended by a carriage return and a line feed.
+    std::string WriteLines(const char* name, const std::vector<std::string>& lines);
+
+    std::vector<Row> Rows();
+    // The id of the raw-data record with that record number, or kNullObjectId.
+    int32_t RecordNumbered(uint32_t number);
+    std::string TextOfRecord(uint32_t number, uint32_t classId, uint16_t index);
+    double RealOfRecord(uint32_t number, uint32_t classId, uint16_t index);
+    uint32_t U32OfRecord(uint32_t number, uint32_t classId, uint16_t index);
+    // The rows of the store's object table.
+    uint32_t ObjectCount();
+    // Writes everything, closes the folder and opens it again.
+    void Reopen();
+
+    int32_t projectId = 0;
+    std::vector<VImpVQX*> importers;
+};
+
+} // namespace xctest
