@@ -91,3 +91,29 @@ class VImpVQX : public VImport {
 public:
     virtual VObject* Impl() = 0;
 };
+
+// The raw-data exporters: the short layout (class 0x4504) and the long layout (0x450D). The
+// field book handed before Export gives the settings that the file states.
+class VExpVQX : public VExport {
+public:
+    virtual void SetFieldBook(VFieldBook* fieldBook) = 0;
+    virtual VObject* Impl() = 0;
+};
+
+class VExpVQX57 : public VExport {
+public:
+    virtual void SetFieldBook(VFieldBook* fieldBook) = 0;
+    virtual VObject* Impl() = 0;
+};
+
+// The reduced-point exporters: known-point files in the short (0x450A) and the long layout
+// (0x450B).
+class VExpRED41 : public VExport {
+public:
+    virtual VObject* Impl() = 0;
+};
+
+class VExpRED57 : public VExport {
+public:
+    virtual VObject* Impl() = 0;
+};

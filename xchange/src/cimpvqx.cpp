@@ -1,45 +1,24 @@
 // CImpVQX: the data-collector importer object.
 #include "cimpvqx.h"
 
-#include "filetypes.h"
 #include "strings.h"
 
 #include "objserver/classids.h"
 #include "objserver/objserver.h"
 
 #include <new>
-#include <utility>
 
 VMetaClass* gImpVQXMetaClass = nullptr;
 
-CImpVQX::CImpVQX(HWND owner, bool withList) : owner_(owner) {
-    if (withList) fileTypes_ = xchange::NewFileTypeList(XchangeString::kVQXFiles, ClassId::VImpVQX);
-}
-
-CImpVQX::~CImpVQX() {
-    xchange::FreeFileTypeList(fileTypes_);
-}
+CImpVQX::CImpVQX(HWND owner, bool withList)
+    : Converter(&gImpVQXMetaClass, owner, withList, XchangeString::kVQXFiles, ClassId::VImpVQX) {}
 
 bool CImpVQX::Copy(VObject* source) {
-    VMetaClass* meta = source ? source->GetMetaClass() : nullptr;
-    if (!meta || meta->GetId() != ClassId::VImpVQX || source == this) return false;
-    CImpVQX* other = static_cast<CImpVQX*>(source);
-    std::swap(owner_, other->owner_);
-    std::swap(fileTypes_, other->fileTypes_);
+    CImpVQX* other = SameClass(source);
+    if (!other) return false;
+    SwapShared(*other);
     std::swap(memory_, other->memory_);
     return true;
-}
-
-void CImpVQX::Destroy() {
-    delete this;
-}
-
-VMetaClass* CImpVQX::GetMetaClass() {
-    return gImpVQXMetaClass;
-}
-
-VLinkList* CImpVQX::GetFileTypes(void*) {
-    return fileTypes_;
 }
 
 uint32_t CImpVQX::Import(FileTypeEntry* entry, VDB* database, VDBContainerBase* rawData, VProject* project,
@@ -57,8 +36,6 @@ void CImpVQX::SetOptionString(VString* text) {
 }
 
 VObject* CreateImpVQX(uint32_t defaultFlag, void* creationRecord) {
-    const VXchange::Ctor* record = static_cast<const VXchange::Ctor*>(creationRecord);
-    if (defaultFlag) return new (std::nothrow) CImpVQX(nullptr, false);
-    CImpVQX* importer = new (std::nothrow) CImpVQX(record ? record->owner : nullptr, true);
+    CImpVQX* importer = new (std::nothrow) CImpVQX(OwnerOf(creationRecord), !defaultFlag);
     return importer ? importer->Impl() : nullptr;
 }

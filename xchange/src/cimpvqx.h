@@ -3,29 +3,21 @@
 // folder it was handed and what one file leaves for the next (ImporterMemory).
 #pragma once
 
+#include "converter.h"
 #include "vqximport.h"
 
-#include "xchange/xchange.h"
-
-class CImpVQX final : public VImpVQX {
+class CImpVQX final : public Converter<VImpVQX, CImpVQX> {
 public:
     // The owner window takes the messages; withList builds the file-type list.
     CImpVQX(HWND owner, bool withList);
 
     bool Copy(VObject* source) override;
-    void Destroy() override;
-    VMetaClass* GetMetaClass() override;
-    VLinkList* GetFileTypes(void* arguments) override;
     uint32_t Import(FileTypeEntry* entry, VDB* database, VDBContainerBase* rawData, VProject* project,
                     VFieldBook* fieldBook, VProgress* progress) override;
     void SetOptionString(VString* text) override;
     VObject* Impl() override { return this; }
 
 private:
-    ~CImpVQX();
-
-    HWND owner_ = nullptr;
-    VLinkList* fileTypes_ = nullptr; // the one entry of string 200; none for a bare object
     xchange::ImporterMemory memory_;
 };
 

@@ -36,3 +36,22 @@ enum : unsigned {
     kYes = 9313,
 };
 } // namespace SchemaString
+
+namespace ExportString {
+enum : unsigned {
+    kPointId = 133,         // "Point ID "
+    kAlphaCharacters = 134, // " contains alpha characters export is canceled"
+    kTooLarge = 135,        // " is to large export is canceled"
+    kTerminated = 140,      // "Export Process Terminated"
+    kCannotOpen = 141,      // "Cannot open export file"
+    kAtmosCrn = 951,
+    kCAndRCrn = 952,
+    kSeaLevelCrn = 953,
+};
+} // namespace ExportString
+
+namespace SchemaExportString {
+enum : unsigned {
+    kPlaneCurvatureCorrection = 9318,
+};
+} // namespace SchemaExportString

@@ -61,11 +61,6 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 HeaderClock gClock = nullptr;
 
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
 // Columns [first, first + width) of the line, short or empty where the line ends.
 std::string Columns(const char* line, size_t first, size_t width) {
     size_t length = strlen(line);
@@ -97,6 +92,12 @@ uint32_t RecordClassOf(int32_t code, const char* line) {
     for (const CodeClass& entry : kCodeClasses)
         if (entry.code == code) return entry.classId;
     return 0;
+}
+
+uint32_t RecordClassOfType(int32_t recordType) {
+    if (recordType == 255) return ClassId::VRecObservationMC;
+    if (recordType == 0 || recordType == 6) return 0;
+    return RecordClassOf(recordType, "");
 }
 
 void SetHeaderClock(HeaderClock clock) {
@@ -133,22 +134,27 @@ std::string HeaderLine(VVQXInfo* layout, const SYSTEMTIME& time) {
     return line;
 }
 
+std::string PaddedLine(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
 std::string ScaleLine(double scaleFactor, int32_t lineLayout) {
     char line[64];
     snprintf(line, sizeof line, "06NM%-10.8f", scaleFactor);
-    return lineLayout == kLongLayout ? Padded(line, 20) : std::string(line);
+    return lineLayout == kLongLayout ? PaddedLine(line, 20) : std::string(line);
 }
 
 std::string DistanceUnitNote(VVQXInfo* layout) {
     if (layout->GetDistanceUnit() != kFileUSFeet) return std::string();
     char line[32];
     snprintf(line, sizeof line, "13DU%1d:US Feet:", layout->GetDistanceUnit() + 1);
-    return layout->GetVQXType() == kLongLayout ? Padded(line, 64) : std::string(line);
+    return layout->GetVQXType() == kLongLayout ? PaddedLine(line, 64) : std::string(line);
 }
 
 std::string PlaneCurvatureNote(const std::string& yesOrNo, int32_t lineLayout) {
     std::string line = "13CCPlane Curv Crn: " + yesOrNo;
-    return lineLayout == kLongLayout ? Padded(line, 64) : line;
+    return lineLayout == kLongLayout ? PaddedLine(line, 64) : line;
 }
 
 TransformFields SplitTransformLine(const char* line) {
@@ -166,7 +172,8 @@ std::string RewriteTransformLine(const char* formatted) {
     std::string name = Columns(formatted, 4, 20);
     size_t dot = name.find('.');
     if (dot != std::string::npos) name.erase(dot);
-    return Padded(Columns(formatted, 0, 4), 4) + Padded(name, 20) + Padded(Columns(formatted, 24, 41), 41);
+    return PaddedLine(Columns(formatted, 0, 4), 4) + PaddedLine(name, 20) +
+           PaddedLine(Columns(formatted, 24, 41), 41);
 }
 
 } // namespace xchange

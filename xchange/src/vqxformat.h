@@ -33,6 +33,11 @@ int32_t RecordCodeOf(const char* line);
 // line of a file is a header).
 uint32_t RecordClassOf(int32_t code, const char* line);
 
+// The record class a record of that record type is written as: the code table's classes by
+// their codes, 255 the measured-and-corrected observation; 0 for the header (0), the scale
+// record (6), and every type without a class.
+uint32_t RecordClassOfType(int32_t recordType);
+
 // The local time a writer puts into its header; tests set their own.
 using HeaderClock = void (*)(SYSTEMTIME* time);
 void SetHeaderClock(HeaderClock clock); // none: the local clock again
@@ -53,6 +58,9 @@ std::string ScaleLine(double scaleFactor, int32_t lineLayout);
 std::string DistanceUnitNote(VVQXInfo* layout);
 // "13CCPlane Curv Crn: " and the yes or no text; long layout: padded to 64.
 std::string PlaneCurvatureNote(const std::string& yesOrNo, int32_t lineLayout);
+
+// The text blank-padded to width characters (a longer text stays whole).
+std::string PaddedLine(std::string text, size_t width);
 
 // The fixed columns of a transformation line: code (2), derivation code (2), file name (20),
 // description (20), datum or zone (20), initial coordinate set-up digit (1). A short line

@@ -291,8 +291,8 @@ VQXFileImport::Step VQXFileImport::CheckTransform(const std::string& line) {
         unsigned refusal = boundFile.empty()                    ? XchangeString::kNotXFMProject
                            : boundFile != memory_.transformPath ? XchangeString::kXFMFileChanged
                            : GetText(project, ClassId::VProject, ProjectProp::XFMDatumZone) != datum
-                               ? XchangeString::kDatumChanged
-                               : 0;
+                               ? unsigned(XchangeString::kDatumChanged)
+                               : 0u;
         if (refusal) {
             Warn(target_.owner, OwnText(refusal));
             return Step::Fail;

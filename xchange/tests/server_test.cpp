@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +26,10 @@ const ClassCase kClasses[] = {
     {ClassId::VImport, ClassId::VXchange, "VImport", "Import", true},
     {ClassId::VExport, ClassId::VXchange, "VExport", "Export", true},
     {ClassId::VImpVQX, ClassId::VImport, "VImpVQX", "VQX Import", false},
+    {ClassId::VExpVQX, ClassId::VExport, "VExpVQX", "VQX Export", false},
+    {ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", "VQX Export", false},
+    {ClassId::VExpRED41, ClassId::VExport, "VExpRED41", "Reduced Coord Export", false},
+    {ClassId::VExpRED57, ClassId::VExport, "VExpRED57", "Reduced Coord Export", false},
 };
 
 TEST(XchangeServer, RegistersItsClasses) {
@@ -50,12 +56,12 @@ struct Listed {
     bool hasFolder, hasExtension;
 };
 
-// The main program's listing of importers: every concrete kind of 0x4501 made with the
-// creation record, asked for its file types and deleted.
-std::vector<Listed> ListImporters() {
+// The main program's listing of converters: every concrete kind of 0x4501 (or 0x4502) made
+// with the creation record, asked for its file types and deleted.
+std::vector<Listed> ListConverters(uint32_t kind) {
     std::vector<Listed> entries;
     for (VMetaClass* meta = SvrFirstMetaClass(); meta; meta = meta->GetNext()) {
-        if (!meta->IsKindOf(ClassId::VImport) || meta->GetId() == ClassId::VImport) continue;
+        if (!meta->IsKindOf(kind) || meta->GetId() == kind) continue;
         VXchange::Ctor record = {{0}, nullptr, 0};
         VObject* object = meta->CreateObject(&record);
         if (!object) continue;
@@ -72,12 +78,27 @@ std::vector<Listed> ListImporters() {
 }
 
 TEST(XchangeServer, TheImporterWalkFindsTheDataCollectorEntry) {
-    std::vector<Listed> entries = ListImporters();
+    std::vector<Listed> entries = ListConverters(ClassId::VImport);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].description, "VQX Files (*.VQX)|*.VQX|");
     EXPECT_EQ(entries[0].kind, ClassId::VImpVQX);
     EXPECT_FALSE(entries[0].hasFolder);
     EXPECT_FALSE(entries[0].hasExtension);
+}
+
+TEST(XchangeServer, TheExporterWalkFindsTheDataCollectorEntries) {
+    std::vector<Listed> entries = ListConverters(ClassId::VExport);
+    std::vector<std::pair<uint32_t, std::string>> found;
+    for (const Listed& entry : entries)
+        found.push_back({entry.kind, entry.description});
+    std::sort(found.begin(), found.end());
+    const std::vector<std::pair<uint32_t, std::string>> expected = {
+        {ClassId::VExpVQX, "VQX 41 Files (*.VQX)|*.VQX|"},
+        {ClassId::VExpRED41, "VQX-41 Reduced Coordinate Files (*.VQX)|*.VQX|"},
+        {ClassId::VExpRED57, "VQX-57 Reduced Coordinate Files (*.VQX)|*.VQX|"},
+        {ClassId::VExpVQX57, "VQX 57 Files (*.VQX)|*.VQX|"},
+    };
+    EXPECT_EQ(found, expected);
 }
 
 TEST(XchangeServer, AbstractInterfacesMakeNoObject) {

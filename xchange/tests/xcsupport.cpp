@@ -1,8 +1,13 @@
 // Helpers of the plug-in's tests.
 #include "xcsupport.h"
 
+#include "cexpred.h"
+#include "cexpvqx.h"
+
 #include "objserver/classids.h"
 #include "recschema/lists.h"
+#include "recschema/project.h"
+#include "recschema/redcoord.h"
 #include "recschema/recbase.h"
 
 namespace xctest {
@@ -66,6 +71,59 @@ uint32_t ImportFolder::ImportWith(VImpVQX* importer, const std::string& path, VP
 
 uint32_t ImportFolder::Import(const std::string& path, VProgress* progress) {
     return ImportWith(NewImporter(), path, progress);
+}
+
+uint32_t ImportFolder::Export(uint32_t classId, const std::string& path, VProgress* progress) {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    SvrFactory factory = classId == ClassId::VExpVQX     ? CreateExpVQX
+                         : classId == ClassId::VExpVQX57 ? CreateExpVQX57
+                         : classId == ClassId::VExpRED41 ? CreateExpRED41
+                                                         : CreateExpRED57;
+    VObject* object = factory(0, &record);
+    EXPECT_NE(object, nullptr) << classId;
+    if (!object) return 0;
+    bool rawData = classId == ClassId::VExpVQX || classId == ClassId::VExpVQX57;
+    if (classId == ClassId::VExpVQX) static_cast<VExpVQX*>(object)->SetFieldBook(fieldBook);
+    if (classId == ClassId::VExpVQX57) static_cast<VExpVQX57*>(object)->SetFieldBook(fieldBook);
+    std::vector<char> text(path.begin(), path.end());
+    text.push_back('\0');
+    FileTypeEntry entry = {nullptr, text.data(), nullptr, classId};
+    VObject* list =
+        db->GetContainer(rawData ? fieldBook->GetRawDataListId() : fieldBook->GetPointListId(), 0);
+    VString* profile = rdtest::NewString(profileFile.c_str());
+    uint32_t result = static_cast<VExport*>(object)->Export(
+        &entry, db.get(), static_cast<VDBContainerBase*>(list), project, progress, &profile);
+    profile->Release();
+    if (list) db->ReleaseObject(list);
+    object->Destroy();
+    return result;
+}
+
+void ImportFolder::AddPoint(const char* pointId, const double xyz[3], const double llh[3],
+                            const char* featureCode) {
+    VString* id = rdtest::NewString(pointId);
+    VString* bookName = rdtest::NewString("Harbour");
+    VString* code = rdtest::NewString(featureCode);
+    VRedCoord::Ctor record = {{0}, id,       {xyz[0], xyz[1], xyz[2]}, code, fieldBookId, 1,
+                              id,  bookName, {llh[0], llh[1], llh[2]}};
+    VObject* point = db->CreateObject(ClassId::VRedCoord, &record);
+    id->Release();
+    bookName->Release();
+    code->Release();
+    ASSERT_NE(point, nullptr);
+    int32_t objectId = kNullObjectId;
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VDBObject, dpObjectId, &objectId);
+    VObject* list = db->GetContainer(fieldBook->GetPointListId(), 0);
+    EXPECT_TRUE(list && static_cast<VDBContainerBase*>(list)->Put(objectId, nullptr));
+    if (list) db->ReleaseObject(list);
+    db->ReleaseObject(point);
+}
+
+VFmtParseAll* ImportFolder::Units() {
+    VFmtParseAll* units = nullptr;
+    EXPECT_TRUE(SvrGetPropValue(static_cast<VRtti*>(static_cast<VObject*>(project)), ClassId::VProject,
+                                ProjectProp::FPAll, &units));
+    return units;
 }
 
 std::string ImportFolder::WriteLines(const char* name, const std::vector<std::string>& lines) {

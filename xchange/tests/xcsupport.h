@@ -6,6 +6,7 @@
 
 #include "support.h"
 
+#include "objserver/fmtparse.h"
 #include "xchange/xchange.h"
 
 #include <stdint.h>
@@ -43,6 +44,17 @@ protected:
     uint32_t Import(const std::string& path, VProgress* progress = nullptr);
     // A file of the test folder with these lines, each ended by a carriage return and a line feed.
     std::string WriteLines(const char* name, const std::vector<std::string>& lines);
+
+    // An exporter of that class of the code linked in (so that it writes at the clock the
+    // test sets) made with the main program's creation record, run on the field book's raw
+    // data (handed the field book first) or, for the reduced-point exporters, on the field
+    // book's point list with the fixture's profile file.
+    uint32_t Export(uint32_t classId, const std::string& path, VProgress* progress = nullptr);
+    // A reduced point of the field book's point list.
+    void AddPoint(const char* pointId, const double xyz[3], const double llh[3],
+                  const char* featureCode = "");
+    // The project's unit settings.
+    VFmtParseAll* Units();
 
     std::vector<Row> Rows();
     // The id of the raw-data record with that record number, or kNullObjectId.
