@@ -8,7 +8,6 @@
 #include "xformwrapper.h"
 
 #include "app/progress.h"
-#include "baselib/file.h"
 #include "objserver/classids.h"
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
@@ -56,28 +55,6 @@ std::string TrimmedRight(std::string text) {
     return text;
 }
 
-TransformBinding ReadBinding(VProject* project) {
-    TransformBinding binding;
-    binding.xfm = GetU32(project, ClassId::VProject, ProjectProp::XFM);
-    binding.isGrid = GetU32(project, ClassId::VProject, ProjectProp::IsGrid);
-    binding.hasData = GetU32(project, ClassId::VProject, ProjectProp::HasData);
-    binding.fileName = GetText(project, ClassId::VProject, ProjectProp::XFMFileName);
-    binding.description = GetText(project, ClassId::VProject, ProjectProp::XFMDescription);
-    binding.datumZone = GetText(project, ClassId::VProject, ProjectProp::XFMDatumZone);
-    binding.initCoordSetup = GetU32(project, ClassId::VProject, ProjectProp::InitCoordSetup);
-    return binding;
-}
-
-void WriteBinding(VProject* project, const TransformBinding& binding) {
-    SetU32(project, ClassId::VProject, ProjectProp::XFM, binding.xfm);
-    SetU32(project, ClassId::VProject, ProjectProp::IsGrid, binding.isGrid);
-    SetU32(project, ClassId::VProject, ProjectProp::HasData, binding.hasData);
-    SetText(project, ClassId::VProject, ProjectProp::XFMFileName, binding.fileName);
-    SetText(project, ClassId::VProject, ProjectProp::XFMDescription, binding.description);
-    SetText(project, ClassId::VProject, ProjectProp::XFMDatumZone, binding.datumZone);
-    SetU32(project, ClassId::VProject, ProjectProp::InitCoordSetup, binding.initCoordSetup);
-}
-
 } // namespace
 
 VQXFileImport::VQXFileImport(const ImportTarget& target, ImporterMemory& memory)
@@ -90,42 +67,40 @@ VQXFileImport::~VQXFileImport() {
 void VQXFileImport::Finish() {
     if (inBlock_) SvrSendEndBlockMessage(this);
     inBlock_ = false;
-    if (file_) file_->Destroy();
-    file_ = nullptr;
+    delete records_;
+    records_ = nullptr;
+    delete lines_;
+    lines_ = nullptr;
     SvrDeleteObject(layout_);
     layout_ = nullptr;
 }
 
 uint32_t VQXFileImport::Run() {
     bookHadTransform_ = BookHoldsTransform();
-    file_ = target_.path ? XebOpenTextFile(target_.path, 0) : nullptr;
-    if (!file_) return 0;
+    lines_ = new ImportLines(target_.path);
+    if (!lines_->IsOpen()) return 0;
     std::string header;
-    Read first = ReadLine(header);
-    if (first == Read::End) return 0;
-    if (first == Read::Damaged) {
-        char text[512];
-        snprintf(text, sizeof text, OwnText(XchangeString::kDamagedLine).c_str(), lineNumber_, target_.path);
-        Warn(target_.owner, text);
+    ImportLines::Read first = lines_->Next(header);
+    if (first == ImportLines::Read::End) return 0;
+    if (first == ImportLines::Read::Damaged) {
+        ShowDamagedLine();
         return 0;
     }
     layout_ = static_cast<VVQXInfo*>(SvrCreateObject(ClassId::VVQXInfo, nullptr));
     if (!layout_) return 0;
+    records_ = new ImportRecords(target_.database, target_.rawData, target_.progress, layout_);
     saved_ = ReadBinding(target_.project);
     SvrSendBeginBlockMessage(this);
     inBlock_ = true;
-    StartNumbering();
+    records_->StartNumbering();
     ReadHeader(header);
     calculateStation_ = GetU32(target_.project, ClassId::VProject, ProjectProp::CalculateStation) == 1;
     for (;;) {
         std::string line;
-        Read read = ReadLine(line);
-        if (read == Read::End) break;
-        if (read == Read::Damaged) {
-            char text[512];
-            snprintf(text, sizeof text, OwnText(XchangeString::kDamagedLine).c_str(), lineNumber_,
-                     target_.path);
-            Warn(target_.owner, text);
+        ImportLines::Read read = lines_->Next(line);
+        if (read == ImportLines::Read::End) break;
+        if (read == ImportLines::Read::Damaged) {
+            ShowDamagedLine();
             return BackOut();
         }
         if (ImportLine(line) == Step::Fail) return BackOut();
@@ -135,23 +110,11 @@ uint32_t VQXFileImport::Run() {
     return 1;
 }
 
-// One line without its line feed. Damaged: a read error, a NUL character, or more than 255
-// characters (whose tail would otherwise come back as a line of its own).
-VQXFileImport::Read VQXFileImport::ReadLine(std::string& line) {
-    char buffer[kLineBufferSize];
-    int32_t length = file_->ReadLine(buffer, sizeof buffer);
-    if (length == 0) return Read::End;
-    ++lineNumber_;
-    if (length < 0 || strlen(buffer) != static_cast<size_t>(length)) return Read::Damaged;
-    if (buffer[length - 1] == '\n') {
-        buffer[--length] = '\0';
-    } else if (length == kLineBufferSize - 1) {
-        char next[2];
-        int32_t more = file_->ReadLine(next, sizeof next);
-        if (more != 0 && !(more == 1 && next[0] == '\n')) return Read::Damaged;
-    }
-    line.assign(buffer, static_cast<size_t>(length));
-    return Read::Line;
+void VQXFileImport::ShowDamagedLine() {
+    char text[512];
+    snprintf(text, sizeof text, OwnText(XchangeString::kDamagedLine).c_str(), lines_->LineNumber(),
+             target_.path);
+    Warn(target_.owner, text);
 }
 
 bool VQXFileImport::BookHoldsTransform() {
@@ -165,18 +128,6 @@ bool VQXFileImport::BookHoldsTransform() {
         if (type == 97) return true;
     }
     return false;
-}
-
-void VQXFileImport::StartNumbering() {
-    target_.rawData->SetIndex(kRecNumKey);
-    int32_t last = target_.rawData->LastId();
-    bound_ = 0;
-    if (last != kNullObjectId) {
-        VObject* record = target_.database->GetObject(last, 0);
-        bound_ = GetU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-        if (record) target_.database->ReleaseObject(record);
-    }
-    nextNumber_ = bound_ + 1;
 }
 
 // The header sets the layout and the units of the file; it is not a record of the field book,
@@ -259,7 +210,7 @@ VQXFileImport::Step VQXFileImport::AddCorrectionNotes() {
     std::string yes = SchemaText(SchemaString::kYes), no = SchemaText(SchemaString::kNo);
     for (const CorrectionNote& note : kCorrectionNotes) {
         bool on = GetU32(target_.fieldBook, ClassId::VFieldBook, note.setting) != 0;
-        if (StoreNote("CP", SchemaText(note.label) + ": " + (on ? yes : no)) == Step::Fail) return Step::Fail;
+        if (!records_->StoreNote("CP", SchemaText(note.label) + ": " + (on ? yes : no))) return Step::Fail;
     }
     return Step::Go;
 }
@@ -328,55 +279,21 @@ VQXFileImport::Step VQXFileImport::CheckEndOfFile() {
 }
 
 VQXFileImport::Step VQXFileImport::Store(uint32_t classId, const std::string& line, bool counted) {
-    VObject* record = target_.database->CreateObject(classId, nullptr);
-    if (!record) return Step::Fail;
-    created_.push_back(ObjectIdOf(record));
-    SetU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber, nextNumber_);
-    static_cast<VRecBase*>(record)->ParseLine(line.c_str(), layout_);
-    if (classId == ClassId::VRecStation && calculateStation_)
-        SetU32(record, ClassId::VRecStation, RecStationProp::Calc, 1);
-    else if (classId == ClassId::VRecBackBearing && calculateStation_)
-        SetU32(record, ClassId::VRecBackBearing, RecBackBearingProp::Calc, 1);
-    else if (classId == ClassId::VRecJob)
-        SetText(record, ClassId::VRecJob, RecJobProp::DosFile, target_.path);
-    return Advance(record, counted);
-}
-
-VQXFileImport::Step VQXFileImport::StoreNote(const std::string& derivation, const std::string& text) {
-    VObject* note = target_.database->CreateObject(ClassId::VRecNote, nullptr);
-    if (!note) return Step::Fail;
-    created_.push_back(ObjectIdOf(note));
-    SetU32(note, ClassId::VRecBase, RecBaseProp::RecordNumber, nextNumber_);
-    SetText(note, ClassId::VRecBase, RecBaseProp::DerivationCode, derivation);
-    SetText(note, ClassId::VRecNote, RecNoteProp::Note, text);
-    return Advance(note, false);
-}
-
-// Puts the record into the raw data and gives it back to the store; a counted record moves
-// the progress on (1 to 100, then 1 again) and takes the user's cancel.
-VQXFileImport::Step VQXFileImport::Advance(VObject* record, bool counted) {
-    bool put = target_.rawData->Put(ObjectIdOf(record), nullptr);
-    bool released = target_.database->ReleaseObject(record);
-    if (!put || !released) return Step::Fail;
-    ++nextNumber_;
-    if (!counted) return Step::Go;
-    ++count_;
-    percent_ = static_cast<uint16_t>(percent_ % 100 + 1);
-    if (!target_.progress) return Step::Go;
-    char text[64];
-    snprintf(text, sizeof text, "VQX record import %u  records", count_);
-    bool cancel = target_.progress->Progress(SvrCreateStringW(text, 0, -1), percent_);
-    return cancel ? Step::Fail : Step::Go;
+    bool stored = records_->Store(classId, &line, counted, [&](VObject* record) {
+        if (classId == ClassId::VRecStation && calculateStation_)
+            SetU32(record, ClassId::VRecStation, RecStationProp::Calc, 1);
+        else if (classId == ClassId::VRecBackBearing && calculateStation_)
+            SetU32(record, ClassId::VRecBackBearing, RecBackBearingProp::Calc, 1);
+        else if (classId == ClassId::VRecJob)
+            SetText(record, ClassId::VRecJob, RecJobProp::DosFile, target_.path);
+    });
+    return stored ? Step::Go : Step::Fail;
 }
 
 // Takes every record of this file out of the raw data and the store and puts the project's
 // transformation binding back.
 uint32_t VQXFileImport::BackOut() {
-    for (auto id = created_.rbegin(); id != created_.rend(); ++id) {
-        target_.rawData->Remove(*id);
-        target_.database->DeleteObject(*id);
-    }
-    created_.clear();
+    records_->DeleteAll();
     WriteBinding(target_.project, saved_);
     Finish();
     Warn(target_.owner, OwnText(XchangeString::kBackedOut));

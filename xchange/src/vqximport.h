@@ -10,6 +10,8 @@
 // project's transformation binding is put back as it was, so the project is left as before.
 #pragma once
 
+#include "importrecords.h"
+
 #include "dbstore/dbstore.h"
 #include "recschema/vqxinfo.h"
 
@@ -23,7 +25,6 @@
 class VFieldBook;
 class VProgress;
 class VProject;
-class VTextFile;
 
 namespace xchange {
 
@@ -47,12 +48,6 @@ struct ImportTarget {
     HWND owner;          // messages go over it
 };
 
-// The project values a file's transformation line binds, kept to be put back on a back-out.
-struct TransformBinding {
-    uint32_t xfm = 0, isGrid = 0, hasData = 0, initCoordSetup = 0;
-    std::string fileName, description, datumZone;
-};
-
 class VQXFileImport {
 public:
     VQXFileImport(const ImportTarget& target, ImporterMemory& memory);
@@ -65,12 +60,10 @@ public:
     uint32_t Run();
 
 private:
-    enum class Read { Line, End, Damaged };
     enum class Step { Go, Fail };
 
-    Read ReadLine(std::string& line);
     bool BookHoldsTransform();
-    void StartNumbering();
+    void ShowDamagedLine();
     void ReadHeader(const std::string& line);
     Step ImportLine(std::string line);
     Step ImportNote(std::string line);
@@ -80,25 +73,18 @@ private:
     Step AddCorrectionNotes();
     Step CheckTransform(const std::string& line);
     Step CheckEndOfFile();
-    // Creates, numbers, fills and stores one record; counted records advance the progress.
+    // Stores one line record, with what its class takes from the project and the file.
     Step Store(uint32_t classId, const std::string& line, bool counted);
-    Step StoreNote(const std::string& derivation, const std::string& text);
-    Step Advance(VObject* record, bool counted);
     uint32_t BackOut();
     void Finish();
 
     ImportTarget target_;
     ImporterMemory& memory_;
-    VTextFile* file_ = nullptr;
+    ImportLines* lines_ = nullptr;
     VVQXInfo* layout_ = nullptr;
+    ImportRecords* records_ = nullptr;
     bool inBlock_ = false;
     TransformBinding saved_;
-    std::vector<int32_t> created_; // every record this file stored, to delete on a back-out
-    uint32_t bound_ = 0;           // the highest record number before this file
-    uint32_t nextNumber_ = 1;
-    uint32_t lineNumber_ = 0;
-    uint32_t count_ = 0; // records counted for the progress text
-    uint16_t percent_ = 0;
     bool calculateStation_ = false;
     bool bookHadTransform_ = false;
     bool transformSeen_ = false;
