@@ -117,3 +117,9 @@ class VExpRED57 : public VExport {
 public:
     virtual VObject* Impl() = 0;
 };
+
+// The memory-card image importer (class 0x450E).
+class VImpZKC : public VImport {
+public:
+    virtual VObject* Impl() = 0;
+};

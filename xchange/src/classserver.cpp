@@ -4,6 +4,7 @@
 #include "cexpred.h"
 #include "cexpvqx.h"
 #include "cimpvqx.h"
+#include "cimpzkc.h"
 #include "strings.h"
 
 #include "objserver/classids.h"
@@ -35,6 +36,8 @@ ClassDescriptor gExpRED41Class = Describe(ClassId::VExpRED41, ClassId::VExport, 
                                           XchangeString::kReducedCoordExport, 0, CreateExpRED41);
 ClassDescriptor gExpRED57Class = Describe(ClassId::VExpRED57, ClassId::VExport, "VExpRED57",
                                           XchangeString::kReducedCoordExport, 0, CreateExpRED57);
+ClassDescriptor gImpZKCClass =
+    Describe(ClassId::VImpZKC, ClassId::VImport, "VImpZKC", XchangeString::kCardImport, 0, CreateImpZKC);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, nullptr, &gXchangeClass},
@@ -45,6 +48,7 @@ ClassRegNode gClassNodes[] = {
     {nullptr, &gExpVQX57MetaClass, &gExpVQX57Class},
     {nullptr, &gExpRED41MetaClass, &gExpRED41Class},
     {nullptr, &gExpRED57MetaClass, &gExpRED57Class},
+    {nullptr, &gImpZKCMetaClass, &gImpZKCClass},
 };
 SvrClassServerTable gServer(kServerFlags, gClassNodes);
 

@@ -24,6 +24,10 @@ enum : unsigned {
     kBackedOut = 214,
     kNotXFormFile = 215,
     kDamagedLine = 216, // "%s" the file, "%u" the line number
+    kProjectIsXForm = 230,
+    kZkcTerminated = 231,
+    // 232-238: the faults of card records (CardFault)
+    kCardRecordFault = 239, // "%u" the line number, "%s" the file, "%s" the fault
 };
 } // namespace XchangeString
 

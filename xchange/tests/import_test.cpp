@@ -25,56 +25,9 @@ using xctest::Row;
 const std::string kShortHeader = "00NMVQX41     V03-05000007-Mar-01 09:05 111111";
 constexpr double kUSFoot = 1200.0 / 3937.0; // metres, by the US survey foot's definition
 
-// The project values that a transformation line binds.
-struct Binding {
-    uint32_t xfm, isGrid, hasData, initCoordSetup;
-    std::string fileName, description, datumZone;
-    bool operator==(const Binding& other) const {
-        return xfm == other.xfm && isGrid == other.isGrid && hasData == other.hasData &&
-               initCoordSetup == other.initCoordSetup && fileName == other.fileName &&
-               description == other.description && datumZone == other.datumZone;
-    }
-};
+using xctest::Binding;
 
-std::ostream& operator<<(std::ostream& out, const Binding& b) {
-    return out << "{xfm " << b.xfm << ", grid " << b.isGrid << ", data " << b.hasData << ", setup "
-               << b.initCoordSetup << ", \"" << b.fileName << "\", \"" << b.description << "\", \""
-               << b.datumZone << "\"}";
-}
-
-class VQXImport : public xctest::ImportFolder {
-protected:
-    uint32_t ProjectU32(uint16_t index) {
-        uint32_t value = 0;
-        EXPECT_TRUE(SvrGetPropValue(static_cast<VRtti*>(static_cast<VObject*>(project)), ClassId::VProject,
-                                    index, &value));
-        return value;
-    }
-    Binding ProjectBinding() {
-        VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
-        return {ProjectU32(ProjectProp::XFM),
-                ProjectU32(ProjectProp::IsGrid),
-                ProjectU32(ProjectProp::HasData),
-                ProjectU32(ProjectProp::InitCoordSetup),
-                rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMFileName),
-                rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMDescription),
-                rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMDatumZone)};
-    }
-
-    // What must come back unchanged after a failed file.
-    struct Snapshot {
-        std::vector<Row> rows;
-        Binding binding;
-        uint32_t objects;
-    };
-    Snapshot Take() { return {Rows(), ProjectBinding(), ObjectCount()}; }
-    void ExpectAsBefore(const Snapshot& before) {
-        Reopen();
-        EXPECT_EQ(Rows(), before.rows);
-        EXPECT_EQ(ProjectBinding(), before.binding);
-        EXPECT_EQ(ObjectCount(), before.objects);
-    }
-};
+class VQXImport : public xctest::ImportFolder {};
 
 const std::vector<Row> kShortRows = {
     {1, ClassId::VRecJob, "NM"},          {2, ClassId::VRecNote, "  "},

@@ -30,6 +30,7 @@ const ClassCase kClasses[] = {
     {ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", "VQX Export", false},
     {ClassId::VExpRED41, ClassId::VExport, "VExpRED41", "Reduced Coord Export", false},
     {ClassId::VExpRED57, ClassId::VExport, "VExpRED57", "Reduced Coord Export", false},
+    {ClassId::VImpZKC, ClassId::VImport, "VImpZKC", "", false},
 };
 
 TEST(XchangeServer, RegistersItsClasses) {
@@ -79,11 +80,15 @@ std::vector<Listed> ListConverters(uint32_t kind) {
 
 TEST(XchangeServer, TheImporterWalkFindsTheDataCollectorEntry) {
     std::vector<Listed> entries = ListConverters(ClassId::VImport);
-    ASSERT_EQ(entries.size(), 1u);
+    std::sort(entries.begin(), entries.end(),
+              [](const Listed& a, const Listed& b) { return a.kind < b.kind; });
+    ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].description, "VQX Files (*.VQX)|*.VQX|");
     EXPECT_EQ(entries[0].kind, ClassId::VImpVQX);
     EXPECT_FALSE(entries[0].hasFolder);
     EXPECT_FALSE(entries[0].hasExtension);
+    EXPECT_EQ(entries[1].description, "ZKC Files (*.ZKC)|*.ZKC|");
+    EXPECT_EQ(entries[1].kind, ClassId::VImpZKC);
 }
 
 TEST(XchangeServer, TheExporterWalkFindsTheDataCollectorEntries) {

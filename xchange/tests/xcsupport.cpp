@@ -27,6 +27,12 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
                << row.derivation << "\"}";
 }
 
+std::ostream& operator<<(std::ostream& out, const Binding& b) {
+    return out << "{xfm " << b.xfm << ", grid " << b.isGrid << ", data " << b.hasData << ", setup "
+               << b.initCoordSetup << ", \"" << b.fileName << "\", \"" << b.description << "\", \""
+               << b.datumZone << "\"}";
+}
+
 std::string DataFile(const char* name) {
     return std::string(TEST_DATA_DIR) + "\\" + name;
 }
@@ -45,6 +51,29 @@ void ImportFolder::TearDown() {
     rdtest::ProjectFolder::TearDown();
 }
 
+Binding ImportFolder::ProjectBinding() {
+    VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
+    auto u32 = [&](uint16_t index) {
+        uint32_t value = 0;
+        EXPECT_TRUE(SvrGetPropValue(rtti, ClassId::VProject, index, &value));
+        return value;
+    };
+    return {u32(ProjectProp::XFM),
+            u32(ProjectProp::IsGrid),
+            u32(ProjectProp::HasData),
+            u32(ProjectProp::InitCoordSetup),
+            rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMFileName),
+            rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMDescription),
+            rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMDatumZone)};
+}
+
+void ImportFolder::ExpectAsBefore(const Snapshot& before) {
+    Reopen();
+    EXPECT_EQ(Rows(), before.rows);
+    EXPECT_EQ(ProjectBinding(), before.binding);
+    EXPECT_EQ(ObjectCount(), before.objects);
+}
+
 VImpVQX* ImportFolder::NewImporter() {
     VXchange::Ctor record = {{0}, nullptr, 0};
     auto* importer = static_cast<VImpVQX*>(SvrCreateObject(ClassId::VImpVQX, &record));
@@ -55,11 +84,11 @@ VImpVQX* ImportFolder::NewImporter() {
     return importer;
 }
 
-uint32_t ImportFolder::ImportWith(VImpVQX* importer, const std::string& path, VProgress* progress) {
+uint32_t ImportFolder::ImportWith(VImport* importer, const std::string& path, VProgress* progress) {
     if (!importer) return 0;
     std::vector<char> text(path.begin(), path.end());
     text.push_back('\0');
-    FileTypeEntry entry = {nullptr, text.data(), nullptr, ClassId::VImpVQX};
+    FileTypeEntry entry = {nullptr, text.data(), nullptr, importer->GetMetaClass()->GetId()};
     VObject* list = db->GetContainer(fieldBook->GetRawDataListId(), 0);
     EXPECT_NE(list, nullptr);
     if (!list) return 0;
@@ -71,6 +100,17 @@ uint32_t ImportFolder::ImportWith(VImpVQX* importer, const std::string& path, VP
 
 uint32_t ImportFolder::Import(const std::string& path, VProgress* progress) {
     return ImportWith(NewImporter(), path, progress);
+}
+
+uint32_t ImportFolder::ImportCard(const std::string& path, VProgress* progress) {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    auto* importer = static_cast<VImport*>(SvrCreateObject(ClassId::VImpZKC, &record));
+    EXPECT_NE(importer, nullptr);
+    if (!importer) return 0;
+    importer->SetOptionString(rdtest::NewString(TEST_DATA_DIR));
+    uint32_t result = ImportWith(importer, path, progress);
+    SvrDeleteObject(importer);
+    return result;
 }
 
 uint32_t ImportFolder::Export(uint32_t classId, const std::string& path, VProgress* progress) {

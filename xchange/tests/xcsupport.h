@@ -31,17 +31,42 @@ inline bool operator==(const Row& a, const Row& b) {
 }
 std::ostream& operator<<(std::ostream& out, const Row& row);
 
+// The project values that a transformation line binds.
+struct Binding {
+    uint32_t xfm, isGrid, hasData, initCoordSetup;
+    std::string fileName, description, datumZone;
+    bool operator==(const Binding& other) const {
+        return xfm == other.xfm && isGrid == other.isGrid && hasData == other.hasData &&
+               initCoordSetup == other.initCoordSetup && fileName == other.fileName &&
+               description == other.description && datumZone == other.datumZone;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Binding& b);
+
 class ImportFolder : public rdtest::ProjectFolder {
 protected:
+    Binding ProjectBinding();
+    // What must come back unchanged after a failed file: the raw data, the project's
+    // transformation values and the store's object count, the latter after reopening.
+    struct Snapshot {
+        std::vector<Row> rows;
+        Binding binding;
+        uint32_t objects;
+    };
+    Snapshot Take() { return {Rows(), ProjectBinding(), ObjectCount()}; }
+    void ExpectAsBefore(const Snapshot& before);
+
     void SetUp() override;
     void TearDown() override;
 
     // A data-collector importer made as the main program makes it, handed the fixtures'
     // transformation folder.
     VImpVQX* NewImporter();
-    uint32_t ImportWith(VImpVQX* importer, const std::string& path, VProgress* progress = nullptr);
+    uint32_t ImportWith(VImport* importer, const std::string& path, VProgress* progress = nullptr);
     // One file through a new importer.
     uint32_t Import(const std::string& path, VProgress* progress = nullptr);
+    // One memory-card image through a new card importer (class 0x450E).
+    uint32_t ImportCard(const std::string& path, VProgress* progress = nullptr);
     // A file of the test folder with these lines, each ended by a carriage return and a line feed.
     std::string WriteLines(const char* name, const std::vector<std::string>& lines);
 
