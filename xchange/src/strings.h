@@ -59,3 +59,18 @@ enum : unsigned {
     kPlaneCurvatureCorrection = 9318,
 };
 } // namespace SchemaExportString
+
+namespace DefinitionString {
+enum : unsigned {
+    kNoDescription = 113,
+    kNoRecord = 114,
+    kNoSeparatorSection = 115,
+    kNoSeparatorSubsection = 116,
+    kNoField = 117,
+    kNoDirection = 118,
+    kNoPass = 119,
+    kNoRecordList = 121,
+    kNoFieldSubsection = 122,
+    kNoGroupSection = 123,
+};
+} // namespace DefinitionString
