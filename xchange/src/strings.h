@@ -62,6 +62,8 @@ enum : unsigned {
 
 namespace DefinitionString {
 enum : unsigned {
+    kNoTdfFile = 111,
+    kNotATdfFile = 112,
     kNoDescription = 113,
     kNoRecord = 114,
     kNoSeparatorSection = 115,
