@@ -1,0 +1,223 @@
+// Imports generated data-collector files of 10 000 and 100 000 records (stations, targets
+// and observations of the short layout) through the importer class 0x4503 into fresh field
+// books of one real project folder, each file one block of changes as the importer makes it,
+// then reopens the folder and walks both raw-data lists. Prints the records a second at each
+// size, the ratio of the per-record costs (near 1 when an import costs linear time), the
+// engine's durable append rate measured by the dbengine benchmark in the same run (its own
+// program, started as a child) and the ratio of the import rate to that rate.
+#include "app/progress.h"
+#include "dbstore/dbstore.h"
+#include "objserver/classids.h"
+#include "objserver/objserver.h"
+#include "recschema/fieldbook.h"
+#include "recschema/lists.h"
+#include "recschema/project.h"
+#include "testkit.h"
+#include "xchange/xchange.h"
+
+#include "childprocess.h"
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kShotsPerStation = 18;
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string WindowsPath(const char* variable, const char* fallback) {
+    char value[1024];
+    DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
+    std::string path = (length == 0 || length >= sizeof value) ? fallback : std::string("Z:") + value;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+class Silent final : public VProgress {
+public:
+    bool Progress(VString* text, uint16_t) override {
+        if (text) text->Release();
+        return false;
+    }
+};
+
+int32_t IdOf(VObject* object) {
+    int32_t id = kNullObjectId;
+    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
+    return id;
+}
+
+int32_t NewList(VDB* db, uint32_t classId) {
+    VObject* list = db->CreateContainer(classId, nullptr);
+    int32_t id = IdOf(list);
+    db->ReleaseObject(list);
+    return id;
+}
+
+// A short-layout file of records lines: a job, then stations each with a target height and
+// its observations.
+bool WriteFile(const std::string& path, int records) {
+    FILE* file = fopen(path.c_str(), "w");
+    if (!file) return false;
+    fprintf(file, "00NMVQX41     V03-05000007-Mar-01 09:05 111111\n10NMBENCH\n");
+    int written = 1;
+    for (int station = 0; written < records; ++station) {
+        fprintf(file, "02NM%4d%10.3f%10.3f%10.3f\n", station % 10000, 1000.0 + station, 5000.0, 100.0);
+        if (++written < records) fprintf(file, "03NM%-10.3f\n", 1.3), ++written;
+        for (int shot = 0; shot < kShotsPerStation && written < records; ++shot, ++written)
+            fprintf(file, "09NM%4d%4d%10.3f%10.4f%10.4f\n", station % 10000, shot + 1, 30.0 + shot, 90.1234,
+                    shot * 20.0);
+    }
+    fclose(file);
+    return true;
+}
+
+VFieldBook* NewFieldBook(VDB* db, VString* profile) {
+    VFieldBook::Ctor record = {{0},
+                               1,
+                               NewList(db, ClassId::VRawDataList),
+                               NewList(db, ClassId::VPointList),
+                               NewList(db, ClassId::VMru),
+                               NewList(db, ClassId::VMru),
+                               db,
+                               profile};
+    return static_cast<VFieldBook*>(db->CreateObject(ClassId::VFieldBook, &record));
+}
+
+// Seconds for the import, or a negative value when it failed.
+double Import(VDB* db, VProject* project, VFieldBook* book, const std::string& path) {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    auto* importer = static_cast<VImpVQX*>(SvrCreateObject(ClassId::VImpVQX, &record));
+    VObject* list = db->GetContainer(book->GetRawDataListId(), 0);
+    if (!importer || !list) return -1;
+    std::vector<char> text(path.begin(), path.end());
+    text.push_back('\0');
+    FileTypeEntry entry = {nullptr, text.data(), nullptr, ClassId::VImpVQX};
+    Silent progress;
+    double start = Now();
+    uint32_t result =
+        importer->Import(&entry, db, static_cast<VDBContainerBase*>(list), project, book, &progress);
+    double seconds = Now() - start;
+    db->ReleaseObject(list);
+    SvrDeleteObject(importer);
+    return result == 1 ? seconds : -1;
+}
+
+uint32_t WalkList(VDB* db, int32_t bookId) {
+    VObject* book = db->GetObject(bookId, 0);
+    if (!book) return 0;
+    VObject* list = db->GetContainer(static_cast<VFieldBook*>(book)->GetRawDataListId(), 0);
+    uint32_t members = 0;
+    if (list) {
+        VDBContainerBase* raw = static_cast<VDBContainerBase*>(list);
+        raw->SetIndex(kRecNumKey);
+        for (int32_t id = raw->FirstId(); id != kNullObjectId; id = raw->NextId())
+            ++members;
+        db->ReleaseObject(list);
+    }
+    db->ReleaseObject(book);
+    return members;
+}
+
+// The durable append rate that the dbengine benchmark prints, from its own run.
+double DurableAppendRate(const std::string& bench) {
+    testkit::ChildResult run = testkit::RunChild("\"" + bench + "\\dbengine_bench.exe\"", 30 * 60 * 1000);
+    const std::string label = "engine calls   (DbiAppendRecord):";
+    size_t at = run.output.find(label);
+    if (!run.started || run.exitCode != 0 || at == std::string::npos) {
+        fprintf(stderr, "the dbengine benchmark gave no append rate:\n%s\n", run.output.c_str());
+        return 0;
+    }
+    return atof(run.output.c_str() + at + label.size());
+}
+
+} // namespace
+
+int main() {
+    const std::string bench = WindowsPath("TESSARUN_BUILD", ".") + "\\bench";
+    std::string list = bench + "\\xchange_bench.lst";
+    testkit::WriteFileBytes(list, "dbstore.dll\r\ngeoxform.dll\r\nrecschema.dll\r\nxchange.dll\r\n");
+    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
+    DeleteFileA(list.c_str());
+    // A memory file system keeps the store's writes from timing the disk.
+    const bool memory = GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES;
+    const std::string folder = memory ? "Z:\\dev\\shm\\tessarun-xchange-bench" : bench + "\\xchange-project";
+    testkit::RemoveTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string store = folder + "\\Bench.dir";
+    CreateDirectoryA(store.c_str(), nullptr);
+    VDB* db = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+    if (!db || !db->Create(store.c_str())) {
+        fprintf(stderr, "cannot make the project store in %s\n", store.c_str());
+        return 1;
+    }
+    printf("project store on %s\n", memory ? "a memory file system" : "the build's disk");
+    VString* name = SvrCreateStringW("Bench.TPQ", 0, -1);
+    VString* profile = SvrCreateStringW((folder + "\\xchange_bench.ini").c_str(), 0, -1);
+    VProject::Ctor projectRecord = {{0},
+                                    name,
+                                    1,
+                                    NewList(db, ClassId::VFBList),
+                                    NewList(db, ClassId::VPointList),
+                                    NewList(db, ClassId::VViewList),
+                                    db,
+                                    profile};
+    VProject* project = static_cast<VProject*>(db->CreateContainer(ClassId::VProject, &projectRecord));
+    int32_t projectId = IdOf(project);
+    const int sizes[2] = {10000, 100000};
+    double rates[2] = {0, 0};
+    int32_t bookIds[2] = {0, 0};
+    for (int s = 0; s < 2; ++s) {
+        std::string path = folder + "\\bench-" + std::to_string(sizes[s]) + ".vqx";
+        VFieldBook* book = NewFieldBook(db, profile);
+        if (!project || !book || !WriteFile(path, sizes[s])) {
+            fprintf(stderr, "cannot make the field book or the file %s\n", path.c_str());
+            return 1;
+        }
+        bookIds[s] = IdOf(book);
+        double seconds = Import(db, project, book, path);
+        db->ReleaseObject(book);
+        if (seconds <= 0) {
+            fprintf(stderr, "the import of %s failed\n", path.c_str());
+            return 1;
+        }
+        rates[s] = sizes[s] / seconds;
+        printf("%6d records imported in %7.2f s: %9.0f records/s, %.1f us a record\n", sizes[s], seconds,
+               rates[s], 1e6 / rates[s]);
+    }
+    db->ReleaseObject(project);
+    double start = Now();
+    bool reopened = db->Close() && db->Open(store.c_str());
+    uint32_t walked[2] = {reopened ? WalkList(db, bookIds[0]) : 0, reopened ? WalkList(db, bookIds[1]) : 0};
+    printf("reopened and walked both raw-data lists in %.2f s: %u and %u records\n", Now() - start, walked[0],
+           walked[1]);
+    VObject* again = reopened ? db->GetContainer(projectId, 0) : nullptr;
+    if (again) db->ReleaseObject(again);
+    db->Close();
+    SvrDeleteObject(db);
+    name->Release();
+    profile->Release();
+    SvrUnregisterClient();
+    testkit::RemoveTree(folder);
+    if (walked[0] != uint32_t(sizes[0]) || walked[1] != uint32_t(sizes[1])) {
+        fprintf(stderr, "the lists do not hold every record imported\n");
+        return 1;
+    }
+    printf("cost a record, 100 000 against 10 000: ratio %.2f (1 is linear)\n", rates[0] / rates[1]);
+    double append = DurableAppendRate(bench);
+    printf("engine durable appends (the dbengine benchmark): %9.0f rows/s\n", append);
+    if (append > 0) printf("import rate / durable append rate: %.2f\n", rates[1] / append);
+    return 0;
+}

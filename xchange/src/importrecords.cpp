@@ -1,0 +1,120 @@
+// What the importers share.
+#include "importrecords.h"
+
+#include "props.h"
+#include "vqxformat.h"
+
+#include "app/progress.h"
+#include "baselib/file.h"
+#include "objserver/classids.h"
+#include "recschema/lists.h"
+#include "recschema/project.h"
+#include "recschema/recbase.h"
+#include "recschema/recnote.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace xchange {
+
+ImportLines::ImportLines(const char* path) {
+    file_ = path ? XebOpenTextFile(path, 0) : nullptr;
+}
+
+ImportLines::~ImportLines() {
+    if (file_) file_->Destroy();
+}
+
+ImportLines::Read ImportLines::Next(std::string& line) {
+    char buffer[kLineBufferSize];
+    int32_t length = file_->ReadLine(buffer, sizeof buffer);
+    if (length == 0) return Read::End;
+    ++lineNumber_;
+    if (length < 0 || strlen(buffer) != static_cast<size_t>(length)) return Read::Damaged;
+    if (buffer[length - 1] == '\n') {
+        buffer[--length] = '\0';
+    } else if (length == kLineBufferSize - 1) {
+        char next[2];
+        int32_t more = file_->ReadLine(next, sizeof next);
+        if (more != 0 && !(more == 1 && next[0] == '\n')) return Read::Damaged;
+    }
+    line.assign(buffer, static_cast<size_t>(length));
+    return Read::Line;
+}
+
+TransformBinding ReadBinding(VProject* project) {
+    TransformBinding binding;
+    binding.xfm = GetU32(project, ClassId::VProject, ProjectProp::XFM);
+    binding.isGrid = GetU32(project, ClassId::VProject, ProjectProp::IsGrid);
+    binding.hasData = GetU32(project, ClassId::VProject, ProjectProp::HasData);
+    binding.fileName = GetText(project, ClassId::VProject, ProjectProp::XFMFileName);
+    binding.description = GetText(project, ClassId::VProject, ProjectProp::XFMDescription);
+    binding.datumZone = GetText(project, ClassId::VProject, ProjectProp::XFMDatumZone);
+    binding.initCoordSetup = GetU32(project, ClassId::VProject, ProjectProp::InitCoordSetup);
+    return binding;
+}
+
+void WriteBinding(VProject* project, const TransformBinding& binding) {
+    SetU32(project, ClassId::VProject, ProjectProp::XFM, binding.xfm);
+    SetU32(project, ClassId::VProject, ProjectProp::IsGrid, binding.isGrid);
+    SetU32(project, ClassId::VProject, ProjectProp::HasData, binding.hasData);
+    SetText(project, ClassId::VProject, ProjectProp::XFMFileName, binding.fileName);
+    SetText(project, ClassId::VProject, ProjectProp::XFMDescription, binding.description);
+    SetText(project, ClassId::VProject, ProjectProp::XFMDatumZone, binding.datumZone);
+    SetU32(project, ClassId::VProject, ProjectProp::InitCoordSetup, binding.initCoordSetup);
+}
+
+ImportRecords::ImportRecords(VDB* database, VDBContainerBase* rawData, VProgress* progress, VVQXInfo* layout)
+    : database_(database), rawData_(rawData), progress_(progress), layout_(layout) {}
+
+void ImportRecords::StartNumbering() {
+    rawData_->SetIndex(kRecNumKey);
+    int32_t last = rawData_->LastId();
+    uint32_t bound = 0;
+    if (last != kNullObjectId) {
+        VObject* record = database_->GetObject(last, 0);
+        bound = GetU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
+        if (record) database_->ReleaseObject(record);
+    }
+    nextNumber_ = bound + 1;
+}
+
+bool ImportRecords::Store(uint32_t classId, const std::string* line, bool counted,
+                          const std::function<void(VObject*)>& fill) {
+    VObject* record = database_->CreateObject(classId, nullptr);
+    if (!record) return false;
+    int32_t id = ObjectIdOf(record);
+    created_.push_back(id);
+    SetU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber, nextNumber_);
+    if (line) static_cast<VRecBase*>(record)->ParseLine(line->c_str(), layout_);
+    if (fill) fill(record);
+    bool put = rawData_->Put(id, nullptr);
+    bool released = database_->ReleaseObject(record);
+    if (!put || !released) return false;
+    ++nextNumber_;
+    if (!counted) return true;
+    ++count_;
+    percent_ = static_cast<uint16_t>(percent_ % 100 + 1);
+    if (!progress_) return true;
+    char text[64];
+    snprintf(text, sizeof text, "VQX record import %u  records", count_);
+    cancelled_ = progress_->Progress(SvrCreateStringW(text, 0, -1), percent_);
+    return !cancelled_;
+}
+
+bool ImportRecords::StoreNote(const std::string& derivation, const std::string& text) {
+    return Store(ClassId::VRecNote, nullptr, false, [&](VObject* note) {
+        SetText(note, ClassId::VRecBase, RecBaseProp::DerivationCode, derivation);
+        SetText(note, ClassId::VRecNote, RecNoteProp::Note, text);
+    });
+}
+
+void ImportRecords::DeleteAll() {
+    for (auto id = created_.rbegin(); id != created_.rend(); ++id) {
+        rawData_->Remove(*id);
+        database_->DeleteObject(*id);
+    }
+    created_.clear();
+}
+
+} // namespace xchange

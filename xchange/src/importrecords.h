@@ -1,0 +1,86 @@
+// What the importers share: the lines of an input file read one at a time with damaged lines
+// told apart, the project's transformation values kept to be put back, and the records of one
+// file numbered after the raw data's highest record number, stored, counted for the progress
+// and, on a back-out, taken out of the list and the store again.
+#pragma once
+
+#include "dbstore/dbstore.h"
+#include "recschema/vqxinfo.h"
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class VProgress;
+class VProject;
+class VTextFile;
+
+namespace xchange {
+
+class ImportLines {
+public:
+    enum class Read { Line, End, Damaged };
+    // Opens the file (IsOpen tells whether it did).
+    explicit ImportLines(const char* path);
+    ~ImportLines();
+    ImportLines(const ImportLines&) = delete;
+    ImportLines& operator=(const ImportLines&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    // The next line without its line feed. Damaged: a read error, a NUL character, or more
+    // than 255 characters (whose tail would otherwise come back as a line of its own).
+    Read Next(std::string& line);
+    // The number of the line read last, from 1.
+    uint32_t LineNumber() const { return lineNumber_; }
+
+private:
+    VTextFile* file_ = nullptr;
+    uint32_t lineNumber_ = 0;
+};
+
+// The project values that a file's transformation binds (or unbinds): "XFM", "Is Grid",
+// "Has Data", "XFM FileName", "XFM Description", "XFM DatumZone", "Init Coord Setup".
+struct TransformBinding {
+    uint32_t xfm = 0, isGrid = 0, hasData = 0, initCoordSetup = 0;
+    std::string fileName, description, datumZone;
+};
+TransformBinding ReadBinding(VProject* project);
+void WriteBinding(VProject* project, const TransformBinding& binding);
+
+class ImportRecords {
+public:
+    ImportRecords(VDB* database, VDBContainerBase* rawData, VProgress* progress, VVQXInfo* layout);
+
+    // Numbers the file after the highest record number of the raw data ("RecNum" order).
+    void StartNumbering();
+    // Creates a record of the class through the database, numbers it, lets fill set it (a
+    // line record parses its line first), puts it into the raw data and gives it back to the
+    // store. A counted record moves the progress on (1 to 100, then 1 again) with the text
+    // "VQX record import %u  records". False on a store failure or when the user cancels
+    // (Cancelled tells which).
+    bool Store(uint32_t classId, const std::string* line, bool counted,
+               const std::function<void(VObject*)>& fill = nullptr);
+    bool StoreLine(uint32_t classId, const std::string& line, bool counted) {
+        return Store(classId, &line, counted);
+    }
+    // An uncounted note with that derivation code and text.
+    bool StoreNote(const std::string& derivation, const std::string& text);
+    bool Cancelled() const { return cancelled_; }
+    // Takes every record stored so far out of the raw data and deletes it from the store.
+    void DeleteAll();
+
+private:
+    VDB* database_;
+    VDBContainerBase* rawData_;
+    VProgress* progress_;
+    VVQXInfo* layout_;
+    std::vector<int32_t> created_;
+    uint32_t nextNumber_ = 1;
+    uint32_t count_ = 0;
+    uint16_t percent_ = 0;
+    bool cancelled_ = false;
+};
+
+} // namespace xchange

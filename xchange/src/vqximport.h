@@ -1,0 +1,95 @@
+// The reading of one data-collector file into a field book's raw data: the importer object
+// (cimpvqx.h) runs one VQXFileImport per file and keeps what lasts from one file to the next
+// in an ImporterMemory.
+//
+// A file is one block of changes (hook messages 8 and 9: one engine transaction). Each line
+// becomes one record, created through the database and filled by its class's ParseLine,
+// numbered after the highest record number of the raw data. A file that fails (a
+// transformation that does not fit the project, a cancel, a damaged line, a store failure) is
+// backed out: its records are taken out of the list and deleted from the store and the
+// project's transformation binding is put back as it was, so the project is left as before.
+#pragma once
+
+#include "importrecords.h"
+
+#include "dbstore/dbstore.h"
+#include "recschema/vqxinfo.h"
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+class VFieldBook;
+class VProgress;
+class VProject;
+
+namespace xchange {
+
+// What an importer keeps for every file of one import command.
+struct ImporterMemory {
+    std::string transformFolder;  // the folder of transformation files; empty: none handed
+    std::string baseReceiverLine; // the last rover instrument line, marked as base receiver
+    bool hasBaseReceiverLine = false;
+    std::string transformPath; // folder, "\" and file name of the last transformation line
+    uint32_t grid = 0;         // the "Is Grid" value last given to the project
+};
+
+// What one file is read into; all of it stays the caller's.
+struct ImportTarget {
+    const char* path;
+    VDB* database;
+    VDBContainerBase* rawData;
+    VProject* project;
+    VFieldBook* fieldBook;
+    VProgress* progress; // may be none
+    HWND owner;          // messages go over it
+};
+
+class VQXFileImport {
+public:
+    VQXFileImport(const ImportTarget& target, ImporterMemory& memory);
+    ~VQXFileImport();
+    VQXFileImport(const VQXFileImport&) = delete;
+    VQXFileImport& operator=(const VQXFileImport&) = delete;
+
+    // 1 when the file was read to its end and kept; 0 when it did not open, had no first line
+    // or was backed out (after its messages).
+    uint32_t Run();
+
+private:
+    enum class Step { Go, Fail };
+
+    bool BookHoldsTransform();
+    void ShowDamagedLine();
+    void ReadHeader(const std::string& line);
+    Step ImportLine(std::string line);
+    Step ImportNote(std::string line);
+    Step ImportGPSInstrument(const std::string& line);
+    Step ImportGPSStation(const std::string& line);
+    Step ImportTransform(const std::string& line);
+    Step AddCorrectionNotes();
+    Step CheckTransform(const std::string& line);
+    Step CheckEndOfFile();
+    // Stores one line record, with what its class takes from the project and the file.
+    Step Store(uint32_t classId, const std::string& line, bool counted);
+    uint32_t BackOut();
+    void Finish();
+
+    ImportTarget target_;
+    ImporterMemory& memory_;
+    ImportLines* lines_ = nullptr;
+    VVQXInfo* layout_ = nullptr;
+    ImportRecords* records_ = nullptr;
+    bool inBlock_ = false;
+    TransformBinding saved_;
+    bool calculateStation_ = false;
+    bool bookHadTransform_ = false;
+    bool transformSeen_ = false;
+    bool baseReceiver_ = false;
+    bool scaleSeen_ = false;
+};
+
+} // namespace xchange

@@ -1,0 +1,48 @@
+// The reading of one memory-card image file into a field book's raw data: the card reader
+// turns each card record into data-collector lines, and the lines of the kinds a field book
+// keeps become records, numbered after the highest record number. A field book without a
+// job record first gets a job header (a job named after the book, its three correction
+// notes and a scale record). A file is one block of changes; a record that cannot be read,
+// a damaged line or a cancel backs it out whole, with the project's transformation values
+// put back as they were.
+#pragma once
+
+#include "cardreader.h"
+#include "importrecords.h"
+#include "vqximport.h"
+
+namespace xchange {
+
+class CardFileImport {
+public:
+    explicit CardFileImport(const ImportTarget& target) : target_(target) {}
+    ~CardFileImport();
+    CardFileImport(const CardFileImport&) = delete;
+    CardFileImport& operator=(const CardFileImport&) = delete;
+
+    // 1 when the file was read to its end; 0 when it did not open, had no first line, the
+    // project is bound to a transformation, or the file was backed out.
+    uint32_t Run();
+
+private:
+    bool CheckProject();
+    void SetLayout(int32_t mode);
+    bool BookHoldsJob();
+    bool AddJobHeader();
+    // The record class that keeps a line of the card reader; 0 for a line that is not kept
+    // (a distance-unit note sets the unit first).
+    uint32_t KeptClass(const std::string& line);
+    bool ImportRecord(const std::string& cardLine);
+    uint32_t BackOut();
+    void Finish();
+
+    ImportTarget target_;
+    ImportLines* lines_ = nullptr;
+    VVQXInfo* layout_ = nullptr;
+    ImportRecords* records_ = nullptr;
+    MemCard* reader_ = nullptr;
+    bool inBlock_ = false;
+    TransformBinding saved_;
+};
+
+} // namespace xchange

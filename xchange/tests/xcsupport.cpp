@@ -1,0 +1,258 @@
+// Helpers of the plug-in's tests.
+#include "xcsupport.h"
+
+#include "cexpred.h"
+#include "cexpvqx.h"
+
+#include "objserver/classids.h"
+#include "recschema/lists.h"
+#include "recschema/project.h"
+#include "recschema/redcoord.h"
+#include "recschema/recbase.h"
+
+namespace xctest {
+
+void RegisterServers() {
+    std::string list =
+        std::string(TESSARUN_TEST_DIR) + "\\xchange_" + std::to_string(GetCurrentProcessId()) + ".lst";
+    // The store first: the schema's classes derive from its public classes.
+    if (!testkit::WriteFileBytes(list, "dbstore.dll\r\ngeoxform.dll\r\nrecschema.dll\r\nxchange.dll\r\n"))
+        return;
+    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
+    DeleteFileA(list.c_str());
+}
+
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << "{" << row.number << ", 0x" << std::hex << row.classId << std::dec << ", \""
+               << row.derivation << "\"}";
+}
+
+std::ostream& operator<<(std::ostream& out, const Binding& b) {
+    return out << "{xfm " << b.xfm << ", grid " << b.isGrid << ", data " << b.hasData << ", setup "
+               << b.initCoordSetup << ", \"" << b.fileName << "\", \"" << b.description << "\", \""
+               << b.datumZone << "\"}";
+}
+
+std::string DataFile(const char* name) {
+    return std::string(TEST_DATA_DIR) + "\\" + name;
+}
+
+void ImportFolder::SetUp() {
+    rdtest::ProjectFolder::SetUp();
+    int32_t id = kNullObjectId;
+    SvrGetPropValue(static_cast<VRtti*>(static_cast<VObject*>(project)), ClassId::VDBObject, dpObjectId, &id);
+    projectId = id;
+}
+
+void ImportFolder::TearDown() {
+    for (VImpVQX* importer : importers)
+        SvrDeleteObject(importer);
+    importers.clear();
+    rdtest::ProjectFolder::TearDown();
+}
+
+Binding ImportFolder::ProjectBinding() {
+    VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
+    auto u32 = [&](uint16_t index) {
+        uint32_t value = 0;
+        EXPECT_TRUE(SvrGetPropValue(rtti, ClassId::VProject, index, &value));
+        return value;
+    };
+    return {u32(ProjectProp::XFM),
+            u32(ProjectProp::IsGrid),
+            u32(ProjectProp::HasData),
+            u32(ProjectProp::InitCoordSetup),
+            rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMFileName),
+            rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMDescription),
+            rdtest::TextOf(rtti, ClassId::VProject, ProjectProp::XFMDatumZone)};
+}
+
+void ImportFolder::ExpectAsBefore(const Snapshot& before) {
+    Reopen();
+    EXPECT_EQ(Rows(), before.rows);
+    EXPECT_EQ(ProjectBinding(), before.binding);
+    EXPECT_EQ(ObjectCount(), before.objects);
+}
+
+VImpVQX* ImportFolder::NewImporter() {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    auto* importer = static_cast<VImpVQX*>(SvrCreateObject(ClassId::VImpVQX, &record));
+    EXPECT_NE(importer, nullptr);
+    if (!importer) return nullptr;
+    importer->SetOptionString(rdtest::NewString(TEST_DATA_DIR));
+    importers.push_back(importer);
+    return importer;
+}
+
+uint32_t ImportFolder::ImportWith(VImport* importer, const std::string& path, VProgress* progress) {
+    if (!importer) return 0;
+    std::vector<char> text(path.begin(), path.end());
+    text.push_back('\0');
+    FileTypeEntry entry = {nullptr, text.data(), nullptr, importer->GetMetaClass()->GetId()};
+    VObject* list = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+    EXPECT_NE(list, nullptr);
+    if (!list) return 0;
+    uint32_t result = importer->Import(&entry, db.get(), static_cast<VDBContainerBase*>(list), project,
+                                       fieldBook, progress);
+    db->ReleaseObject(list);
+    return result;
+}
+
+uint32_t ImportFolder::Import(const std::string& path, VProgress* progress) {
+    return ImportWith(NewImporter(), path, progress);
+}
+
+uint32_t ImportFolder::ImportCard(const std::string& path, VProgress* progress) {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    auto* importer = static_cast<VImport*>(SvrCreateObject(ClassId::VImpZKC, &record));
+    EXPECT_NE(importer, nullptr);
+    if (!importer) return 0;
+    importer->SetOptionString(rdtest::NewString(TEST_DATA_DIR));
+    uint32_t result = ImportWith(importer, path, progress);
+    SvrDeleteObject(importer);
+    return result;
+}
+
+uint32_t ImportFolder::Export(uint32_t classId, const std::string& path, VProgress* progress) {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    SvrFactory factory = classId == ClassId::VExpVQX     ? CreateExpVQX
+                         : classId == ClassId::VExpVQX57 ? CreateExpVQX57
+                         : classId == ClassId::VExpRED41 ? CreateExpRED41
+                                                         : CreateExpRED57;
+    VObject* object = factory(0, &record);
+    EXPECT_NE(object, nullptr) << classId;
+    if (!object) return 0;
+    bool rawData = classId == ClassId::VExpVQX || classId == ClassId::VExpVQX57;
+    if (classId == ClassId::VExpVQX) static_cast<VExpVQX*>(object)->SetFieldBook(fieldBook);
+    if (classId == ClassId::VExpVQX57) static_cast<VExpVQX57*>(object)->SetFieldBook(fieldBook);
+    std::vector<char> text(path.begin(), path.end());
+    text.push_back('\0');
+    FileTypeEntry entry = {nullptr, text.data(), nullptr, classId};
+    VObject* list =
+        db->GetContainer(rawData ? fieldBook->GetRawDataListId() : fieldBook->GetPointListId(), 0);
+    VString* profile = rdtest::NewString(profileFile.c_str());
+    uint32_t result = static_cast<VExport*>(object)->Export(
+        &entry, db.get(), static_cast<VDBContainerBase*>(list), project, progress, &profile);
+    profile->Release();
+    if (list) db->ReleaseObject(list);
+    object->Destroy();
+    return result;
+}
+
+void ImportFolder::AddPoint(const char* pointId, const double xyz[3], const double llh[3],
+                            const char* featureCode) {
+    VString* id = rdtest::NewString(pointId);
+    VString* bookName = rdtest::NewString("Harbour");
+    VString* code = rdtest::NewString(featureCode);
+    VRedCoord::Ctor record = {{0}, id,       {xyz[0], xyz[1], xyz[2]}, code, fieldBookId, 1,
+                              id,  bookName, {llh[0], llh[1], llh[2]}};
+    VObject* point = db->CreateObject(ClassId::VRedCoord, &record);
+    id->Release();
+    bookName->Release();
+    code->Release();
+    ASSERT_NE(point, nullptr);
+    int32_t objectId = kNullObjectId;
+    SvrGetPropValue(static_cast<VRtti*>(point), ClassId::VDBObject, dpObjectId, &objectId);
+    VObject* list = db->GetContainer(fieldBook->GetPointListId(), 0);
+    EXPECT_TRUE(list && static_cast<VDBContainerBase*>(list)->Put(objectId, nullptr));
+    if (list) db->ReleaseObject(list);
+    db->ReleaseObject(point);
+}
+
+VFmtParseAll* ImportFolder::Units() {
+    VFmtParseAll* units = nullptr;
+    EXPECT_TRUE(SvrGetPropValue(static_cast<VRtti*>(static_cast<VObject*>(project)), ClassId::VProject,
+                                ProjectProp::FPAll, &units));
+    return units;
+}
+
+std::string ImportFolder::WriteLines(const char* name, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    std::string path = folder.File(name);
+    EXPECT_TRUE(testkit::WriteFileBytes(path, text));
+    return path;
+}
+
+std::vector<Row> ImportFolder::Rows() {
+    std::vector<Row> rows;
+    VObject* container = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+    if (!container) return rows;
+    VDBContainerBase* list = static_cast<VDBContainerBase*>(container);
+    list->SetIndex(kRecNumKey);
+    list->Rewind();
+    for (int32_t id = list->NextId(); id != kNullObjectId && rows.size() < 100000; id = list->NextId()) {
+        VObject* record = db->GetObject(id, 0);
+        if (!record) continue;
+        VRtti* rtti = static_cast<VRtti*>(record);
+        uint32_t number = 0;
+        SvrGetPropValue(rtti, ClassId::VRecBase, RecBaseProp::RecordNumber, &number);
+        rows.push_back({number, record->GetMetaClass()->GetId(),
+                        rdtest::TextOf(rtti, ClassId::VRecBase, RecBaseProp::DerivationCode)});
+        db->ReleaseObject(record);
+    }
+    db->ReleaseObject(container);
+    return rows;
+}
+
+int32_t ImportFolder::RecordNumbered(uint32_t number) {
+    VObject* container = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+    if (!container) return kNullObjectId;
+    VDBContainerBase* list = static_cast<VDBContainerBase*>(container);
+    int32_t found = kNullObjectId;
+    list->Rewind();
+    for (int32_t id = list->NextId(); id != kNullObjectId && found == kNullObjectId; id = list->NextId()) {
+        VObject* record = db->GetObject(id, 0);
+        if (!record) continue;
+        uint32_t value = 0;
+        SvrGetPropValue(static_cast<VRtti*>(record), ClassId::VRecBase, RecBaseProp::RecordNumber, &value);
+        if (value == number) found = id;
+        db->ReleaseObject(record);
+    }
+    db->ReleaseObject(container);
+    return found;
+}
+
+std::string ImportFolder::TextOfRecord(uint32_t number, uint32_t classId, uint16_t index) {
+    VObject* record = db->GetObject(RecordNumbered(number), 0);
+    if (!record) return "<none>";
+    std::string text = rdtest::TextOf(static_cast<VRtti*>(record), classId, index);
+    db->ReleaseObject(record);
+    return text;
+}
+
+double ImportFolder::RealOfRecord(uint32_t number, uint32_t classId, uint16_t index) {
+    VObject* record = db->GetObject(RecordNumbered(number), 0);
+    if (!record) return -1;
+    double value = rdtest::RealOf(static_cast<VRtti*>(record), classId, index);
+    db->ReleaseObject(record);
+    return value;
+}
+
+uint32_t ImportFolder::U32OfRecord(uint32_t number, uint32_t classId, uint16_t index) {
+    VObject* record = db->GetObject(RecordNumbered(number), 0);
+    uint32_t value = 0xFFFFFFFF;
+    if (!record) return value;
+    SvrGetPropValue(static_cast<VRtti*>(record), classId, index, &value);
+    db->ReleaseObject(record);
+    return value;
+}
+
+uint32_t ImportFolder::ObjectCount() {
+    return db->Count(kObjectTable);
+}
+
+void ImportFolder::Reopen() {
+    db->ReleaseObject(fieldBook);
+    db->ReleaseObject(project);
+    fieldBook = nullptr;
+    project = nullptr;
+    ASSERT_TRUE(db->Close());
+    ASSERT_TRUE(db->Open(storeFolder.c_str()));
+    project = static_cast<VProject*>(db->GetContainer(projectId, 0));
+    fieldBook = static_cast<VFieldBook*>(db->GetObject(fieldBookId, 0));
+    ASSERT_TRUE(project && fieldBook);
+}
+
+} // namespace xctest

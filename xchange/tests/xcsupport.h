@@ -1,0 +1,99 @@
+// Helpers of the plug-in's tests: the class servers registered through a list file, and an
+// import fixture over the reducer tests' project folder (a store, a project and the field
+// book "Harbour") that runs the data-collector importer on files of tests/data or written by
+// a test, lists the raw data that came of it and reopens the folder.
+#pragma once
+
+#include "support.h"
+
+#include "objserver/fmtparse.h"
+#include "xchange/xchange.h"
+
+#include <stdint.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace xctest {
+
+void RegisterServers();
+std::string DataFile(const char* name);
+
+// One record of the raw-data list, in record-number order.
+struct Row {
+    uint32_t number;
+    uint32_t classId;
+    std::string derivation;
+};
+inline bool operator==(const Row& a, const Row& b) {
+    return a.number == b.number && a.classId == b.classId && a.derivation == b.derivation;
+}
+std::ostream& operator<<(std::ostream& out, const Row& row);
+
+// The project values that a transformation line binds.
+struct Binding {
+    uint32_t xfm, isGrid, hasData, initCoordSetup;
+    std::string fileName, description, datumZone;
+    bool operator==(const Binding& other) const {
+        return xfm == other.xfm && isGrid == other.isGrid && hasData == other.hasData &&
+               initCoordSetup == other.initCoordSetup && fileName == other.fileName &&
+               description == other.description && datumZone == other.datumZone;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Binding& b);
+
+class ImportFolder : public rdtest::ProjectFolder {
+protected:
+    Binding ProjectBinding();
+    // What must come back unchanged after a failed file: the raw data, the project's
+    // transformation values and the store's object count, the latter after reopening.
+    struct Snapshot {
+        std::vector<Row> rows;
+        Binding binding;
+        uint32_t objects;
+    };
+    Snapshot Take() { return {Rows(), ProjectBinding(), ObjectCount()}; }
+    void ExpectAsBefore(const Snapshot& before);
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A data-collector importer made as the main program makes it, handed the fixtures'
+    // transformation folder.
+    VImpVQX* NewImporter();
+    uint32_t ImportWith(VImport* importer, const std::string& path, VProgress* progress = nullptr);
+    // One file through a new importer.
+    uint32_t Import(const std::string& path, VProgress* progress = nullptr);
+    // One memory-card image through a new card importer (class 0x450E).
+    uint32_t ImportCard(const std::string& path, VProgress* progress = nullptr);
+    // A file of the test folder with these lines, each ended by a carriage return and a line feed.
+    std::string WriteLines(const char* name, const std::vector<std::string>& lines);
+
+    // An exporter of that class of the code linked in (so that it writes at the clock the
+    // test sets) made with the main program's creation record, run on the field book's raw
+    // data (handed the field book first) or, for the reduced-point exporters, on the field
+    // book's point list with the fixture's profile file.
+    uint32_t Export(uint32_t classId, const std::string& path, VProgress* progress = nullptr);
+    // A reduced point of the field book's point list.
+    void AddPoint(const char* pointId, const double xyz[3], const double llh[3],
+                  const char* featureCode = "");
+    // The project's unit settings.
+    VFmtParseAll* Units();
+
+    std::vector<Row> Rows();
+    // The id of the raw-data record with that record number, or kNullObjectId.
+    int32_t RecordNumbered(uint32_t number);
+    std::string TextOfRecord(uint32_t number, uint32_t classId, uint16_t index);
+    double RealOfRecord(uint32_t number, uint32_t classId, uint16_t index);
+    uint32_t U32OfRecord(uint32_t number, uint32_t classId, uint16_t index);
+    // The rows of the store's object table.
+    uint32_t ObjectCount();
+    // Writes everything, closes the folder and opens it again.
+    void Reopen();
+
+    int32_t projectId = 0;
+    std::vector<VImpVQX*> importers;
+};
+
+} // namespace xctest
