@@ -1,6 +1,6 @@
-// TControlGadget: a gadget that hosts a child control (a gauge, say) in its gadget window,
-// kept at the gadget's bounds; and TGauge, the horizontal gauge control it hosts in the status
-// bar while a long operation runs.
+// TControlGadget: a gadget that hosts a child control (the gauge of gauge.h, say) in its
+// gadget window, kept at the gadget's bounds, as the status bar does while a long operation
+// runs.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "winlib/controls.h"
+#include "winlib/gauge.h"
 #include "winlib/gadgets.h"
 
 class TControlGadget : public TGadget {
@@ -26,22 +27,4 @@ public:
 private:
     TWindow* control_;
     TSize size_;
-};
-
-// A horizontal gauge over the common progress bar control: a value within a range, drawn as
-// a solid bar.
-class TGauge : public TControl {
-public:
-    TGauge(TWindow* parent, int id, int x, int y, int w, int h, TModule* module = nullptr);
-
-    void SetRange(int minimum, int maximum);
-    void SetValue(int value);
-    int GetValue() const;
-
-protected:
-    const char* GetClassName() override;
-    void SetupWindow() override;
-
-private:
-    int minimum_ = 0, maximum_ = 100, value_ = 0;
 };

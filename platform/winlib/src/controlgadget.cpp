@@ -1,7 +1,5 @@
-// Control gadgets and the gauge.
+// Control gadgets.
 #include "winlib/controlgadget.h"
-
-#include <commctrl.h>
 
 #include "winlib/gadgetwindow.h"
 
@@ -33,36 +31,4 @@ void TControlGadget::SetBounds(const TRect& bounds) {
 
 void TControlGadget::Paint(TDC& dc) {
     PaintBorder(dc);
-}
-
-TGauge::TGauge(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
-    : TControl(parent, id, nullptr, x, y, w, h, module) {
-    Attr.Style = WS_CHILD | WS_VISIBLE | PBS_SMOOTH;
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-}
-
-const char* TGauge::GetClassName() {
-    return PROGRESS_CLASSA;
-}
-
-void TGauge::SetupWindow() {
-    TControl::SetupWindow();
-    SendMessage(PBM_SETRANGE32, WPARAM(minimum_), LPARAM(maximum_));
-    SendMessage(PBM_SETPOS, WPARAM(value_), 0);
-}
-
-void TGauge::SetRange(int minimum, int maximum) {
-    minimum_ = minimum;
-    maximum_ = maximum;
-    if (GetHandle()) SendMessage(PBM_SETRANGE32, WPARAM(minimum), LPARAM(maximum));
-}
-
-void TGauge::SetValue(int value) {
-    value_ = value;
-    if (GetHandle()) SendMessage(PBM_SETPOS, WPARAM(value), 0);
-}
-
-int TGauge::GetValue() const {
-    return GetHandle() ? int(SendMessage(PBM_GETPOS)) : value_;
 }

@@ -1,0 +1,162 @@
+// The transfer dialogs' base and the idle procedure; see commbasedlg.h.
+#include "commbasedlg.h"
+
+#include "instdrv/selectedfiles.h"
+#include "instdrv/transfercancel.h"
+#include "librarystrings.h"
+#include "winlib/gauge.h"
+#include "../resource.h"
+
+#include <string.h>
+
+namespace {
+const UINT_PTR kStepTimer = 1;
+}
+
+extern "C" int IdleProc(__CDB*, uint32_t userData) {
+    if (TransferCancelFlag != 0) return 0;
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        HWND dialog = reinterpret_cast<HWND>(uintptr_t(userData));
+        if (message.message == WM_QUIT) {
+            // The program is ending: the quit goes on to the loop that waits for it.
+            PostQuitMessage(int(message.wParam));
+        } else if (!(dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &message))) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    return TransferCancelFlag == 0 ? 1 : 0;
+}
+
+const TResponse CommBaseDlg::Responses[] = {
+    On<WM_TIMER, &CommBaseDlg::EvTimer>(),
+};
+
+CommBaseDlg::CommBaseDlg(TWindow* parent, CommBase* link, TResId resourceId)
+    : SDialog(parent, resourceId, false, nullptr), link(link), fileName(nullptr), idleWindow(nullptr),
+      resultSucceeded(false) {
+    path[0] = '\0';
+}
+
+CommBaseDlg::~CommBaseDlg() {
+    ReleaseLink();
+}
+
+bool CommBaseDlg::Find(TEventInfo& event) {
+    return event.Search(this, Responses) || SDialog::Find(event);
+}
+
+std::string CommBaseDlg::Text(UINT id) {
+    return LibraryString(id);
+}
+
+void CommBaseDlg::SetupWindow() {
+    SDialog::SetupWindow();
+    ::SetFocus(GetDlgItem(IDCANCEL));
+    TransferCancelFlag = 0;
+    idleWindow = GetHandle();
+    if (link) {
+        const uint32_t data = uint32_t(uintptr_t(idleWindow));
+        link->SetIdleProc(IdleProc, data);
+        // A link that is connected already waits on an open port.
+        if (link->port) LlcSetPortIdleProc(link->port, IdleProc, data);
+    }
+}
+
+void CommBaseDlg::CleanupWindow() {
+    StopTimer();
+    TransferCancelFlag = 1;
+    ReleaseLink();
+    SDialog::CleanupWindow();
+}
+
+void CommBaseDlg::ReleaseLink() {
+    if (!link || !idleWindow) return;
+    const uint32_t data = uint32_t(uintptr_t(idleWindow));
+    if (link->statusUserData == data) {
+        link->statusProc = nullptr;
+        link->statusUserData = 0;
+    }
+    if (link->progressUserData == data) {
+        link->progressProc = nullptr;
+        link->progressUserData = 0;
+    }
+    if (link->idleProc == IdleProc && link->idleUserData == data) {
+        link->SetIdleProc(nullptr, 0);
+        if (link->port) LlcSetPortIdleProc(link->port, nullptr, 0);
+    }
+}
+
+void CommBaseDlg::CmCancel() {
+    StopTimer();
+    TransferCancelFlag = 1;
+    EndModal(resultShown_ && resultSucceeded ? IDOK : IDCANCEL);
+}
+
+void CommBaseDlg::ShowResult(bool succeeded, const char* text, const char* secondText) {
+    resultShown_ = true;
+    resultSucceeded = succeeded;
+    HWND button = GetDlgItem(IDCANCEL);
+    SetWindowTextA(button, Text(IDS_OK_BUTTON).c_str());
+    InvalidateRect(button, nullptr, TRUE);
+    SetStatus(text ? text : "");
+    if (secondText) SetDlgItemTextA(GetHandle(), IDC_SENDING_SECOND_TEXT, secondText);
+}
+
+int CommBaseDlg::NextSelectedFile() {
+    if (TransferCancelFlag == 0 && hlc_GetSelectedFile(path, int(sizeof path) - 1)) {
+        char* lastSlash = strrchr(path, '\\');
+        fileName = lastSlash ? lastSlash + 1 : path;
+        return 1;
+    }
+    fileName = nullptr;
+    return 0;
+}
+
+void CommBaseDlg::SetStatus(const char* text) {
+    SetDlgItemTextA(GetHandle(), IDC_SENDING_STATUS, text ? text : "");
+}
+
+void CommBaseDlg::SetProgress(int percent) {
+    if (gauge_) gauge_->SetValue(percent);
+}
+
+void CommBaseDlg::StartTimer() {
+    ::SetTimer(GetHandle(), kStepTimer, 0, nullptr);
+}
+
+void CommBaseDlg::StopTimer() {
+    if (GetHandle()) ::KillTimer(GetHandle(), kStepTimer);
+}
+
+void CommBaseDlg::EvTimer(UINT id) {
+    if (id != kStepTimer) return;
+    StopTimer();
+    Step();
+}
+
+void CommBaseDlg::InstallCallbacks(CommStatusProc status, CommProgressProc progress) {
+    if (!link) return;
+    const uint32_t data = uint32_t(uintptr_t(GetHandle()));
+    link->statusProc = status;
+    link->statusUserData = data;
+    link->progressProc = progress;
+    link->progressUserData = data;
+}
+
+void CommBaseDlg::PlaceGauge() {
+    HWND placeholder = GetDlgItem(IDC_SENDING_PLACEHOLDER);
+    if (!placeholder || gauge_) return;
+    RECT area;
+    ::GetWindowRect(placeholder, &area);
+    MapWindowPoints(nullptr, GetHandle(), reinterpret_cast<POINT*>(&area), 2);
+    gauge_ = new TGauge(this, "%d%%", IDC_SENDING_GAUGE, area.left, area.top, area.right - area.left,
+                        area.bottom - area.top);
+    gauge_->Create();
+    DestroyWindow(placeholder);
+}
+
+void CommBaseDlg::HideControl(int id) {
+    ::ShowWindow(GetDlgItem(id), SW_HIDE);
+}

@@ -1,0 +1,83 @@
+// CommBaseDlg: the base of every transfer dialog of the instrument library, and IdleProc, the
+// idle procedure that keeps such a dialog alive while its link waits on the serial port.
+//
+// A transfer never runs from the dialog's set-up: the set-up arms timer 1 at 0 ms, and the
+// timer's handler kills it and runs one Step. During a step the link waits through the serial
+// library, which calls IdleProc; IdleProc dispatches the dialog's messages, so a press of
+// Cancel sets the transfer cancel flag and the wait ends at its next idle call. The dialog
+// ends when the user presses its one button: Cancel while the transfer runs (result 2), and,
+// once ShowResult has relabelled it "&Ok", 1 after a transfer that succeeded, else 2.
+//
+// Whatever the dialog put into its link (status and progress callbacks, idle procedure) it
+// takes back when its window goes, so that no callback of the link reaches a dialog that is
+// gone: a link may outlive the dialog (a device keeps its link from Connect to Disconnect).
+#pragma once
+
+#include <windows.h>
+
+#include "framework/dialog.h"
+#include "instdrv/commbase.h"
+
+class TGauge;
+
+// The idle procedure of the transfer dialogs (user data: the dialog's window). While the
+// transfer cancel flag is 0 it takes at most one waiting message of the thread and lets the
+// dialog handle it as a dialog message, or translates and dispatches it; it answers 1 while
+// the flag is 0 and 0 once it is set, which ends the serial library's wait. Exported.
+extern "C" int IdleProc(__CDB* port, uint32_t userData);
+
+class CommBaseDlg : public SDialog {
+public:
+    // The link may be null: a dialog that opens its own port installs nothing.
+    CommBaseDlg(TWindow* parent, CommBase* link, TResId resourceId = TResId(151));
+    ~CommBaseDlg() override;
+
+    bool Find(TEventInfo& event) override;
+    void SetupWindow() override;
+    void CleanupWindow() override;
+    // Button 2, Cancel or, after ShowResult, "&Ok": kills timer 1, sets the transfer cancel
+    // flag and ends the dialog (1 after a result of success, else 2).
+    void CmCancel() override;
+
+    // Relabels button 2 "&Ok", shows the text (empty for none) in the status line and, when
+    // given, the second text in control 106; the dialog stays until the button is pressed.
+    void ShowResult(bool succeeded, const char* text, const char* secondText = nullptr);
+    // While the transfer cancel flag is 0, takes the next path of the selected-file list into
+    // the path buffer and points the file name behind its last backslash: 1; otherwise the
+    // file name pointer is cleared: 0.
+    int NextSelectedFile();
+
+    // The status line (control 111).
+    void SetStatus(const char* text);
+    // The gauge shows the percent; nothing for a dialog without gauge.
+    void SetProgress(int percent);
+
+    CommBase* link;       // borrowed; may be null
+    char path[260];       // the last path taken by NextSelectedFile
+    char* fileName;       // its name part, in path; null when none was taken
+    HWND idleWindow;      // the window IdleProc gets as user data: the dialog's own
+    bool resultSucceeded; // what the last ShowResult was told
+
+protected:
+    // One step of the transfer, run from timer 1 after it was killed.
+    virtual void Step() {}
+    void StartTimer();
+    void StopTimer();
+    // Puts the callbacks into the link with this dialog's window as user data.
+    void InstallCallbacks(CommStatusProc status, CommProgressProc progress);
+    // Puts the gauge in place of control 102, which goes.
+    void PlaceGauge();
+    void HideControl(int id);
+    // A string of the library's table.
+    static std::string Text(UINT id);
+
+    TGauge* gauge_ = nullptr; // a child window object: the window deletes it
+
+private:
+    void EvTimer(UINT id);
+    // Takes back from the link what this dialog installed.
+    void ReleaseLink();
+
+    bool resultShown_ = false;
+    static const TResponse Responses[];
+};
