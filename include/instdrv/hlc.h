@@ -79,3 +79,41 @@ static_assert(offsetof(HlcPick, portSettings) == 212, "port settings at 212");
 static_assert(offsetof(HlcPick, flags) == 220, "flags at 220");
 static_assert(offsetof(HlcPick, reserved) == 224, "reserved at 224");
 static_assert(sizeof(HlcPick) == 226, "HlcPick is 226 bytes");
+
+// ---- The older C interface (instdrv.dll, stdcall, undecorated names) ------------------------
+// A client registers once per module (hlc_RegisterClient with its module's instance; null
+// names the program) and unregisters as often; the first registration finds the driver
+// libraries "*.CDV" in that module's folder and the settings file "VORIDIR.INI" beside them.
+// Every other call needs a registration and otherwise does nothing (answering 0 or FALSE).
+// A pick is filled by hlc_InitPick, chosen with hlc_PickDevice or hlc_SetPick, and used by the
+// send, receive and utilities calls; each call reads and writes the settings file.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void WINAPI hlc_RegisterClient(HINSTANCE module);
+void WINAPI hlc_UnregisterClient(int unused);
+// Clears the pick, takes name (cut to 39 characters), flags and the kind mask (0: every kind)
+// and reads the pick's section and port settings.
+void WINAPI hlc_InitPick(LPCSTR name, HlcPick* pick, int kindMask, DWORD flags);
+// Runs the device picker over the owner; the pick and its section change only on OK.
+void WINAPI hlc_PickDevice(HWND owner, HlcPick* pick);
+// Sets the pick to the maker's own device of the kind with the port settings, and stores it.
+void WINAPI hlc_SetPick(HlcPick* pick, int kind, int comNumber, DWORD baud, int dataBits, int parity,
+                        int stopBits);
+int WINAPI hlc_ConfigureDevice(HWND owner, int unused1, int unused2);
+// Through the pick's device: the entry's answer, 0 when there is no device or no entry (a
+// device without a receive or utilities entry says so in a box over the owner).
+int WINAPI hlc_SendFile(HWND owner, HlcPick* pick);
+int WINAPI hlc_ReceiveFile(HWND owner, HlcPick* pick);
+BOOL WINAPI hlc_HasUtilities(int kindMask);
+int WINAPI hlc_Utilities(HWND owner, HlcPick* pick);
+void WINAPI hlc_SetCreateArchive(int value, LPCSTR section);
+BOOL WINAPI hlc_GetCreateArchive(LPCSTR section);
+void WINAPI hlc_SetArchivePath(LPCSTR path, LPCSTR section);
+// An empty text when the stored path does not fit size bytes.
+void WINAPI hlc_GetArchivePath(LPSTR buffer, int size, LPCSTR section);
+
+#ifdef __cplusplus
+}
+#endif

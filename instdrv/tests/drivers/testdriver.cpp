@@ -81,6 +81,7 @@ const char* DriverName() {
 }
 
 extern "C" DriverCaps* WINAPI GetDevCaps(void) {
+    ++calls.capsAsked;
     memset(&caps, 0, sizeof caps);
     if (kAnswersNull) return nullptr;
     strcpy(caps.driverName, DriverName());

@@ -10,6 +10,7 @@ struct TestDriverCalls {
     int lastEntry; // 1 send, 2 receive, 3 utilities
     HWND owner;
     LlcPortSettings settings;
+    int capsAsked; // GetDevCaps calls while the library stayed loaded
 };
 
 typedef TestDriverCalls*(WINAPI* TestDriverRecordedProc)(void);
