@@ -55,3 +55,19 @@
 #define IDC_OVERWRITE_RENAME 103
 #define IDD_OPENING_DEVICE 4718
 #define IDC_OPENING_DEVICE_LABEL 4719
+// The device picker of the older C interface and its boxes. The control ids and the three
+// item bitmaps' ids are the ones its clients know.
+#define IDD_DEVICEPICKER 4300
+#define IDC_PICKER_TREE 101
+#define IDC_PICKER_STORE 102
+#define IDC_PICKER_TAKENAME 103
+#define IDC_PICKER_DELETE 104
+#define IDC_PICKER_UTILITIES 112
+#define IDC_PICKER_PORTTEXT 155
+#define IDB_PICKER_COLLAPSED 1
+#define IDB_PICKER_EXPANDED 2
+#define IDB_PICKER_LEAF 3
+#define IDS_PICKER_DELETE_QUESTION 4301
+#define IDS_PICKER_CAPTION 4302
+#define IDS_HLC_NO_RECEIVE 4303
+#define IDS_HLC_NO_UTILITIES 4304

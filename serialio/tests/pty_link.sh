@@ -10,12 +10,15 @@
 # get the hang-up. A holder process in a session of its own opens the pseudo-terminal first,
 # so the hang-up goes to the holder.
 # Usage: pty_link.sh <wine runner> <test program> <peer script> <default Wine prefix> [COM number]
+#        [test filter, PtyLink.* by default]
+# PTY_LINK_SECONDS bounds the program's run (180 s by default).
 set -u
 wine_run=$1
 program=$2
 peer=$3
 prefix=${WINEPREFIX:-$4}
 com=${5:-8}
+filter=${6:-PtyLink.*}
 
 work=$(mktemp -d) || exit 1
 link="$prefix/dosdevices/com$com"
@@ -81,7 +84,7 @@ until [ -s "$work/holder.pid" ] && [ "$(readlink "/proc/$(cat "$work/holder.pid"
 done
 ln -sfn "$target" "$link"
 
-SERIALIO_PTY_COM=$com timeout -k 10 180 "$wine_run" "$program" --gtest_filter='PtyLink.*' </dev/null
+SERIALIO_PTY_COM=$com timeout -k 10 "${PTY_LINK_SECONDS:-180}" "$wine_run" "$program" --gtest_filter="$filter" </dev/null
 status=$?
 if [ $status -ne 0 ]; then
     echo "--- socat"

@@ -1,0 +1,198 @@
+// The ZMODEM engine's line rate: a 256 KiB text file and a 256 KiB file of random bytes go
+// through one relay that lets baud / 10 bytes a second through each way at 115200 baud, first
+// from lrzsz's sz to its rz (both on the Linux side), then from the engine to rz and from sz
+// to the engine. Prints the line rate, each throughput as a share of it, and the engine's
+// against lrzsz's. Every received file is compared with its original. Runs only through
+// host.sh, which joins the pseudo-terminal and the Linux peer as COM5.
+#include "instdrv/commbase.h"
+#include "instdrv/transfercancel.h"
+#include "instdrv/zmodem.h"
+
+#include "testkit.h"
+#include "zmodem_peer_line.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+
+namespace {
+
+using instdrv_test::PeerLine;
+
+const long kBaud = 115200;
+const long kLineRate = kBaud / 10; // bytes a second: 8 data bits, a start and a stop bit
+const size_t kFileLength = 256 * 1024;
+
+class Engine : public ZModem {};
+
+class Link : public CommBase {
+public:
+    using CommBase::CommBase;
+    int SendFiles(SendFileNode*) override { return 0; }
+    int ReceiveFile(DeviceFileRecord*) override { return 0; }
+    int DeleteFile(const char*) override { return 0; }
+    int GetFileList(const uint32_t*, DeviceFileRecord**) override { return 0; }
+};
+
+// Lines as a job file has them: point number, coordinates and a code.
+std::string TextFile() {
+    std::string text;
+    char line[80];
+    for (int point = 1; text.size() < kFileLength; ++point) {
+        snprintf(line, sizeof line, "PT%05d,%10.3f,%10.3f,%8.3f,TOPO\r\n", point, 5000.0 + point * 0.731,
+                 2000.0 + point * 1.137, 100.0 + (point % 97) * 0.05);
+        text += line;
+    }
+    text.resize(kFileLength);
+    return text;
+}
+
+std::string RandomFile() {
+    std::string bytes(kFileLength, '\0');
+    uint32_t seed = 20240601;
+    for (char& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    return bytes;
+}
+
+double Seconds() {
+    static LARGE_INTEGER frequency = {};
+    if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+struct Run {
+    double seconds = 0;
+    bool whole = false;
+    int result = 0, exitCode = 0; // the engine's and lrzsz's
+    double Rate() const { return seconds > 0 ? double(kFileLength) / seconds : 0; }
+};
+
+class Bench {
+public:
+    Bench(__CDB* port, const testkit::TempFolder& folder) : port_(port), folder_(folder) {}
+
+    Run Lrzsz(const std::string& source, const std::string& kind) {
+        const std::string into = Folder("lrzsz-" + kind);
+        PeerLine peer(port_);
+        Run run;
+        if (!peer.Start("szrz " + PeerLine::UnixPath(source) + " " + PeerLine::UnixPath(into) + " " +
+                        std::to_string(kLineRate)) ||
+            !peer.Finish(120000))
+            return run;
+        run.seconds = peer.seconds;
+        run.exitCode = peer.exitCode;
+        run.whole = peer.exitCode == 0 && Same(source, into + "\\" + Name(source));
+        return run;
+    }
+
+    Run OursToRz(const std::string& source, const std::string& kind) {
+        const std::string into = Folder("rz-" + kind);
+        PeerLine peer(port_);
+        Run run;
+        if (!peer.Start("rz " + PeerLine::UnixPath(into) + " 0 " + std::to_string(kLineRate))) return run;
+        Engine engine;
+        engine.Setup(port_, "");
+        const char* paths[] = {source.c_str(), nullptr};
+        const double start = Seconds();
+        const int result = engine.Send(paths);
+        run.seconds = Seconds() - start;
+        run.result = result;
+        const bool answered = peer.Finish(30000);
+        run.exitCode = peer.exitCode;
+        run.whole = answered && result == ZModem::kDone && peer.exitCode == 0 &&
+                    Same(source, into + "\\" + Name(source));
+        return run;
+    }
+
+    Run OursFromSz(const std::string& source, const std::string& kind) {
+        const std::string target = folder_.File("ours-" + kind + ".dat");
+        PeerLine peer(port_);
+        Run run;
+        if (!peer.Start("sz " + PeerLine::UnixPath(source) + " 0 " + std::to_string(kLineRate))) return run;
+        Engine engine;
+        engine.Setup(port_, target.c_str());
+        const double start = Seconds();
+        const int result = engine.Receive();
+        run.seconds = Seconds() - start;
+        run.result = result;
+        const bool answered = peer.Finish(30000);
+        run.exitCode = peer.exitCode;
+        run.whole = answered && result == ZModem::kDone && peer.exitCode == 0 && Same(source, target);
+        return run;
+    }
+
+private:
+    std::string Folder(const std::string& name) {
+        const std::string path = folder_.File(name);
+        CreateDirectoryA(path.c_str(), nullptr);
+        return path;
+    }
+    static std::string Name(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+    static bool Same(const std::string& a, const std::string& b) {
+        const std::string original = testkit::ReadFileBytes(a);
+        return !original.empty() && original == testkit::ReadFileBytes(b);
+    }
+
+    __CDB* port_;
+    const testkit::TempFolder& folder_;
+};
+
+void Print(const char* what, const Run& run, const Run& lrzsz) {
+    printf("  %-22s %8.0f bytes/s  %5.1f %% of the line", what, run.Rate(), 100.0 * run.Rate() / kLineRate);
+    if (&run != &lrzsz && lrzsz.Rate() > 0) printf("  %5.3f x lrzsz", run.Rate() / lrzsz.Rate());
+    if (run.whole)
+        printf("\n");
+    else
+        printf("  (the file did not arrive whole: engine %d, lrzsz %d)\n", run.result, run.exitCode);
+}
+
+} // namespace
+
+int main() {
+    const char* com = getenv("SERIALIO_PTY_COM");
+    if (!com || !getenv("TESSARUN_ZMODEM_BENCH")) {
+        printf("zmodem: the transfers run over a pseudo-terminal, from bench/zmodem/host.sh\n");
+        return 0;
+    }
+    LlcInitialize();
+    TransferCancelFlag = 0;
+    DevicePortSettings settings = {};
+    settings.port = {uint8_t(atoi(com)), uint32_t(kBaud), 8, 3, 1};
+    int status = 0;
+    {
+        Link link(&settings);
+        if (!link.OpenPort()) {
+            printf("zmodem: COM%s does not open: %s\n", com, link.errorText);
+            return 1;
+        }
+        testkit::TempFolder folder("zmb");
+        Bench bench(link.port, folder);
+        printf("line: %ld baud through a relay of %ld bytes/s each way; files of %u bytes\n", kBaud,
+               kLineRate, unsigned(kFileLength));
+        const struct {
+            const char* kind;
+            std::string content;
+        } files[] = {{"text", TextFile()}, {"random", RandomFile()}};
+        for (const auto& file : files) {
+            const std::string source = folder.File(std::string(file.kind) + ".dat");
+            testkit::WriteFileBytes(source, file.content);
+            const Run lrzsz = bench.Lrzsz(source, file.kind);
+            const Run sent = bench.OursToRz(source, file.kind);
+            const Run received = bench.OursFromSz(source, file.kind);
+            printf("%s file:\n", file.kind);
+            Print("lrzsz sz to rz", lrzsz, lrzsz);
+            Print("ours to rz", sent, lrzsz);
+            Print("sz to ours", received, lrzsz);
+            if (!lrzsz.whole || !sent.whole || !received.whole) status = 1;
+        }
+        PeerLine(link.port).Start("bye");
+    }
+    LlcDeinitialize();
+    return status;
+}
