@@ -12,6 +12,7 @@
 #include "objserver/metaclass.h"
 #include "objserver/objserver.h"
 #include "objserver/valuetypes.h"
+#include "support.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +28,7 @@ constexpr double kDeg = baselib::kRadiansPerDegree;
 constexpr double kArcSecond = kDeg / 3600.0;
 constexpr int kInternational1924 = 18; // the ellipsoid table's entry
 
-void RegisterTransformations() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    const std::string list =
-        std::string(TESSARUN_TEST_DIR) + "\\coordsysmgr_" + std::to_string(GetCurrentProcessId()) + ".lst";
-    testkit::WriteFileBytes(list, std::string(TESSARUN_BIN_DIR) + "\\geoxform.dll\r\n");
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
-}
-
-template <typename T>
-T* Make(uint32_t classId) {
-    VObject::Ctor ctor = {0};
-    return static_cast<T*>(static_cast<VRtti*>(SvrCreateObject(classId, &ctor)));
-}
+using cstest::Make;
 
 // The seven datum values (properties 3-9 of 0x1405).
 std::vector<double> DatumValues(VCalculatedDatum* datum) {
@@ -74,7 +60,7 @@ const double kPositions[][3] = {{47.10, 10.90, 512.0},
 class CalcDialogTest : public ::testing::Test {
 public:
     void SetUp() override {
-        RegisterTransformations();
+        cstest::RegisterLibraries();
         formatters_ = static_cast<VFmtParseAll*>(SvrCreateObject(ClassId::VFmtParseAll, nullptr));
         ASSERT_NE(formatters_, nullptr);
         formatters_->ResetDefaults();
