@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -299,10 +300,10 @@ TEST_F(TransformDlgTest, SelectPointsFillsBothTablesFormatted) {
 
 // Types into a cell of the parameter table as a user does: a character starts the edit, the
 // edit control takes the rest, Enter ends it.
-void TypeIntoParam(HWND dialog, int row, const std::string& typed) {
-    HWND grid = GetDlgItem(dialog, kParamGrid);
+void TypeInto(HWND dialog, int gridId, int col, int row, const std::string& typed) {
+    HWND grid = GetDlgItem(dialog, gridId);
     SetFocus(grid);
-    SSSetActiveCell(grid, 1, row);
+    SSSetActiveCell(grid, col, row);
     SendMessageA(grid, WM_CHAR, 'x', 1);
     HWND edit = GetFocus();
     SendMessageA(edit, WM_CHAR, VK_BACK, 1);
@@ -331,7 +332,7 @@ TEST_F(TransformDlgTest, ParameterCellChecks) {
     for (const auto& c : cases) {
         std::string text, want;
         SS_COORD col = 0, row = 0;
-        Run({[&](HWND dialog) { TypeIntoParam(dialog, c.row, c.typed); },
+        Run({[&](HWND dialog) { TypeInto(dialog, kParamGrid, 1, c.row, c.typed); },
              [&](HWND dialog) {
                  text = CellText(dialog, kParamGrid, 1, c.row);
                  want = c.shown(*this); // in the dialog's precisions
@@ -340,6 +341,56 @@ TEST_F(TransformDlgTest, ParameterCellChecks) {
         EXPECT_EQ(text, want) << c.what;
         if (c.activeRow != 0) EXPECT_EQ(row, c.activeRow) << c.what;
     }
+}
+
+TEST_F(TransformDlgTest, PointCellChecks) {
+    std::vector<std::string> texts;
+    Run({[&](HWND dialog) {
+             FillTable(dialog, kSourceGrid, {{Dist(100), Dist(200), Dist(3)}});
+             TypeInto(dialog, kSourceGrid, 1, 1, "north"); // does not parse: the old text comes back
+             TypeInto(dialog, kSourceGrid, 2, 1, "250.5"); // parses: formatted again
+             TypeInto(dialog, kSourceGrid, 3, 1, "");      // cleared: stays empty
+             TypeInto(dialog, kDestGrid, 2, 2, "  17");    // a new cell of the other table
+         },
+         [&](HWND dialog) {
+             for (int col = 1; col <= 3; ++col)
+                 texts.push_back(CellText(dialog, kSourceGrid, col, 1));
+             texts.push_back(CellText(dialog, kDestGrid, 2, 2));
+         }});
+    EXPECT_EQ(texts, (std::vector<std::string>{Dist(100), Dist(250.5), "", Dist(17)}));
+}
+
+TEST_F(TransformDlgTest, AnOriginThatDoesNotParseIsRefused) {
+    const std::vector<double> values = HelmValues();
+    const Rows source = {{Dist(1000), Dist(2000), Dist(5)}, {Dist(1100), Dist(2300), Dist(5)}};
+    const Rows dest = {{Dist(1010), Dist(2020), Dist(5)}, {Dist(1110), Dist(2320), Dist(5)}};
+    testkit::BoxAnswerer byCalibrate("Wrong data enterd into the \"918\" cell.", IDOK);
+    std::unique_ptr<testkit::BoxAnswerer> byOk;
+    std::vector<std::string> before, after;
+    std::string originText;
+    const int result =
+        Run({[&](HWND dialog) {
+                 before = Params(dialog);
+                 FillTable(dialog, kSourceGrid, source);
+                 FillTable(dialog, kDestGrid, dest);
+                 SetDlgItemTextA(dialog, IDC_ORIGINNORTH, "far north");
+                 PostMessageA(dialog, WM_COMMAND, CM_CALIBRATE_HORIZONTAL, 0);
+             },
+             [&](HWND dialog) {
+                 after = Params(dialog);
+                 byCalibrate.Join();
+                 byOk =
+                     std::make_unique<testkit::BoxAnswerer>("Wrong data enterd into the \"918\" cell.", IDOK);
+                 testkit::PostCommand(dialog, IDOK);
+             },
+             [&](HWND dialog) { originText = WindowTextOf(GetDlgItem(dialog, IDC_ORIGINNORTH)); }});
+    ASSERT_NE(byOk, nullptr);
+    EXPECT_TRUE(byOk->Found());
+    EXPECT_TRUE(byCalibrate.Found());
+    EXPECT_EQ(after, before) << "the fit did not run";
+    EXPECT_EQ(result, IDCANCEL) << "OK was refused";
+    EXPECT_EQ(originText, "far north");
+    EXPECT_EQ(HelmValues(), values);
 }
 
 TEST_F(TransformDlgTest, PrecisionsHoldForTheDialogsLifeOnly) {
