@@ -23,6 +23,7 @@ const TResponse TransformDlg::Responses[] = {
     OnChildNotify<&TransformDlg::EvNorthKillFocus>(IDC_ORIGINNORTH, EN_KILLFOCUS),
     OnChildNotify<&TransformDlg::EvEastKillFocus>(IDC_ORIGINEAST, EN_KILLFOCUS),
     OnChildNotify<&TransformDlg::EvNorthSetFocus>(IDC_ORIGINNORTH, EN_SETFOCUS),
+    On<WM_INITMENUPOPUP, &TransformDlg::EvInitMenuPopup>(),
 };
 
 TransformDlg::TransformDlg(TWindow* parent, VXFormHelm* transformation, VSelectPoints* selector,
@@ -294,6 +295,21 @@ TransformDlg::PointCheck TransformDlg::CheckPoints() {
     check.vertical = check.horizontal && verticalOk;
     horizontalChecked_ = check.horizontal;
     return check;
+}
+
+// The Calculate menu's items follow the same rule as the commands' enablers.
+void TransformDlg::EvInitMenuPopup(HMENU popup, UINT, bool isSystem) {
+    DefaultProcessing();
+    if (isSystem) return;
+    const PointCheck check = CheckPoints();
+    const struct {
+        UINT id;
+        bool enabled;
+    } items[] = {{CM_CALIBRATE_BOTH, check.vertical},
+                 {CM_CALIBRATE_HORIZONTAL, check.horizontal},
+                 {CM_CALIBRATE_VERTICAL, check.vertical}};
+    for (const auto& item : items)
+        EnableMenuItem(popup, item.id, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void TransformDlg::CeHorizontal(TCommandEnabler& enabler) {

@@ -68,6 +68,7 @@ private:
     void CmVertical() { Calibrate(false, true); }
     void CeHorizontal(TCommandEnabler& enabler);
     void CeVertical(TCommandEnabler& enabler);
+    void EvInitMenuPopup(HMENU popup, UINT position, bool isSystem);
     void CmSelectPoints();
     void EvOriginKillFocus(int id);
     void EvNorthKillFocus() { EvOriginKillFocus(IDC_ORIGINNORTH); }

@@ -393,6 +393,40 @@ TEST_F(TransformDlgTest, AnOriginThatDoesNotParseIsRefused) {
     EXPECT_EQ(HelmValues(), values);
 }
 
+TEST_F(TransformDlgTest, TheCalculateMenuFollowsThePoints) {
+    // Which of H&orz/Vert, &Horizontal Only and &Vertical Only are enabled.
+    const struct {
+        const char* what;
+        Rows source, dest;
+        std::vector<bool> enabled;
+    } cases[] = {
+        {"empty tables", {}, {}, {false, false, false}},
+        {"two whole points",
+         {{Dist(1), Dist(2), Dist(3)}, {Dist(4), Dist(5), Dist(6)}},
+         {{Dist(1), Dist(2), Dist(3)}, {Dist(4), Dist(5), Dist(6)}},
+         {true, true, true}},
+        {"an elevation missing",
+         {{Dist(1), Dist(2), Dist(3)}, {Dist(4), Dist(5), ""}},
+         {{Dist(1), Dist(2), Dist(3)}, {Dist(4), Dist(5), Dist(6)}},
+         {false, true, false}},
+        {"an east missing", {{Dist(1), "", Dist(3)}}, {{Dist(1), Dist(2), Dist(3)}}, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> enabled;
+        Run({[&](HWND dialog) {
+            FillTable(dialog, kSourceGrid, c.source);
+            FillTable(dialog, kDestGrid, c.dest);
+            HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDM_CALIBRATE));
+            HMENU popup = GetSubMenu(menu, 0);
+            SendMessageA(dialog, WM_INITMENUPOPUP, WPARAM(popup), MAKELPARAM(0, FALSE));
+            for (UINT id : {CM_CALIBRATE_BOTH, CM_CALIBRATE_HORIZONTAL, CM_CALIBRATE_VERTICAL})
+                enabled.push_back((GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) == 0);
+            DestroyMenu(menu);
+        }});
+        EXPECT_EQ(enabled, c.enabled) << c.what;
+    }
+}
+
 TEST_F(TransformDlgTest, PrecisionsHoldForTheDialogsLifeOnly) {
     ASSERT_TRUE(formatters_->SetPrecision(vtAngle, 2));
     ASSERT_TRUE(formatters_->SetPrecision(vtScaleF, 4));
