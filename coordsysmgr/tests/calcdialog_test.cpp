@@ -182,6 +182,20 @@ TEST_F(CalcDialogTest, SetsUpTheGridAndKeepsAScreenshot) {
     EXPECT_EQ(DatumValues(datum_), kUnset);
 }
 
+TEST_F(CalcDialogTest, TabPastTheGridGoesToOkAndBackToHelp) {
+    HWND next = nullptr, previous = nullptr, ok = nullptr, help = nullptr;
+    Run({[&](HWND dialog) {
+        ok = GetDlgItem(dialog, IDOK);
+        help = GetDlgItem(dialog, IDHELP);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(601, SSN_TABNEXT), LPARAM(Grid(dialog)));
+        next = GetFocus();
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(601, SSN_TABPREVIOUS), LPARAM(Grid(dialog)));
+        previous = GetFocus();
+    }});
+    EXPECT_EQ(next, ok);
+    EXPECT_EQ(previous, help);
+}
+
 TEST_F(CalcDialogTest, WithoutASequenceRecoversOnTheDatumsOwnEllipsoid) {
     const uint32_t ellipsoid = kInternational1924;
     ASSERT_TRUE(SvrSetPropValue(datum_, GeoClassId::CalculatedDatum, UserDatumProp::Ellipsoid, &ellipsoid));

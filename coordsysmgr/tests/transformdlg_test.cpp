@@ -427,6 +427,43 @@ TEST_F(TransformDlgTest, TheCalculateMenuFollowsThePoints) {
     }
 }
 
+TEST_F(TransformDlgTest, GridNotificationsAndTheOriginFields) {
+    HWND afterTab = nullptr, nextItem = nullptr;
+    SS_COORD col = 0, row = 0;
+    std::string north, east, selection;
+    Run({[&](HWND dialog) {
+             HWND params = GetDlgItem(dialog, kParamGrid);
+             nextItem = GetNextDlgTabItem(dialog, params, FALSE);
+             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kParamGrid, SSN_TABNEXT), LPARAM(params));
+             afterTab = GetFocus();
+             HWND source = GetDlgItem(dialog, kSourceGrid);
+             SSSetActiveCell(source, 2, 3);
+             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSourceGrid, SSN_SETFOCUS), LPARAM(source));
+             SSGetActiveCell(source, &col, &row);
+             // Leaving an origin field shows its distance formatted; a bad text stays as typed.
+             SetDlgItemTextA(dialog, IDC_ORIGINNORTH, "12.5");
+             SetDlgItemTextA(dialog, IDC_ORIGINEAST, "west");
+             SetFocus(GetDlgItem(dialog, IDC_ORIGINNORTH));
+             SetFocus(GetDlgItem(dialog, IDC_ORIGINEAST));
+             SetFocus(GetDlgItem(dialog, IDC_ORIGINNORTH)); // entering 918 selects its text
+             DWORD first = 0, last = 0;
+             SendDlgItemMessageA(dialog, IDC_ORIGINNORTH, EM_GETSEL, WPARAM(&first), LPARAM(&last));
+             selection = std::to_string(first) + "-" + std::to_string(last);
+             SetFocus(source);
+         },
+         [&](HWND dialog) {
+             north = WindowTextOf(GetDlgItem(dialog, IDC_ORIGINNORTH));
+             east = WindowTextOf(GetDlgItem(dialog, IDC_ORIGINEAST));
+         }});
+    EXPECT_NE(nextItem, nullptr);
+    EXPECT_EQ(afterTab, nextItem);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(north, Dist(12.5));
+    EXPECT_EQ(east, "west");
+    EXPECT_EQ(selection, "0-" + std::to_string(Dist(12.5).size()));
+}
+
 TEST_F(TransformDlgTest, PrecisionsHoldForTheDialogsLifeOnly) {
     ASSERT_TRUE(formatters_->SetPrecision(vtAngle, 2));
     ASSERT_TRUE(formatters_->SetPrecision(vtScaleF, 4));
