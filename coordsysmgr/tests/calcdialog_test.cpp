@@ -241,6 +241,52 @@ TEST_F(CalcDialogTest, PlaneOutputTakesNorthEastElevationThroughTheSequence) {
     ExpectRecovered("UTM output");
 }
 
+TEST_F(CalcDialogTest, ANodeBeingAddedTakesTheWholeSequenceOnTheSourceSide) {
+    // The sequence holds one user datum on Clarke 1866; the calculated datum (on International
+    // 1924) is not in it yet, at index 1: the source points go through the user datum, the
+    // destination points stay geodetic on the calculated datum's ellipsoid.
+    sequence_ = Make<VTransformSequence>(GeoClassId::TransformSequence);
+    ASSERT_NE(sequence_, nullptr);
+    VDatum* user = Make<VDatum>(GeoClassId::UserDatum);
+    ASSERT_NE(user, nullptr);
+    const uint32_t clarke1866 = 5, international = kInternational1924;
+    const double userShift[3] = {120.0, -35.5, 80.25};
+    ASSERT_TRUE(SvrSetPropValue(user, GeoClassId::UserDatum, UserDatumProp::Ellipsoid, &clarke1866));
+    for (uint16_t i = 0; i < 3; ++i)
+        SvrSetPropValue(user, GeoClassId::UserDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
+                        &userShift[i]);
+    ASSERT_TRUE(sequence_->AppendNode(user));
+    ASSERT_TRUE(
+        SvrSetPropValue(datum_, GeoClassId::CalculatedDatum, UserDatumProp::Ellipsoid, &international));
+
+    XfEllipsoidPair userPair = {};
+    user->GetEllipsoidParams(&userPair);
+    SetDatumValues(datum_, kParams);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& position : kPositions) {
+        double llh[3] = {position[0] * kDeg, position[1] * kDeg, position[2]};
+        std::vector<std::string> row = {Text(vtLat, llh[0]), Text(vtLon, llh[1]), Text(vtElev, llh[2])};
+        user->Forward(nullptr, llh);     // WGS84 to Clarke 1866, as the sequence carries it
+        datum_->Forward(&userPair, llh); // then the calculated datum's own shift
+        row.insert(row.end(), {Text(vtLat, llh[0]), Text(vtLon, llh[1]), Text(vtElev, llh[2])});
+        rows.push_back(row);
+    }
+    SetDatumValues(datum_, kUnset);
+    std::vector<std::string> headers;
+    const int result = Run({[&](HWND dialog) {
+                               for (int col = 4; col <= 6; ++col)
+                                   headers.push_back(Header(dialog, col));
+                               Fill(dialog, rows);
+                               testkit::PostCommand(dialog, IDOK);
+                           }},
+                           1);
+    EXPECT_EQ(headers, (std::vector<std::string>{"Local Lat", "Local Lon", "Local Ht"}));
+    EXPECT_EQ(result, IDOK);
+    ExpectRecovered("node being added");
+    SvrDeleteObject(datum_); // the sequence owns only the user datum
+    datum_ = nullptr;
+}
+
 struct Refusal {
     const char* what;
     std::function<std::vector<std::vector<std::string>>(CalcDialogTest&)> rows;
