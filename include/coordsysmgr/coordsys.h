@@ -1,0 +1,71 @@
+// The coordinate system manager's interfaces for other libraries (coordsysmgr.dll, a class
+// server of the object server): the Helmert transformation dialog object (class 0x2013), which
+// edits a calculated Helmert plane (geoxform's VXFormHelm, class 0x2014), and the point
+// selector interface through which its caller hands it common points.
+//
+// A caller creates the dialog object with SvrCreateObject(CoordSysClassId::HelmTranDlg, &ctor),
+// runs Execute (modal; the transformation is changed only by OK) and deletes the object with
+// SvrDeleteObject. The object owns nothing of its creation record; every pointer in it must
+// outlive Execute. Operations stand in the slot order callers rely on.
+#pragma once
+
+#include <windows.h>
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "objserver/fmtparse.h"
+#include "objserver/objects.h"
+
+class VXFormHelm;
+
+namespace CoordSysClassId {
+constexpr uint32_t HelmTranDlg = 0x2013;
+} // namespace CoordSysClassId
+
+// One common point: the source and the destination north, east and elevation (metres). A
+// selector's caller sets all six to the null REAL before the call.
+struct PointPair {
+    double sourceNorth;
+    double sourceEast;
+    double sourceElev;
+    double destNorth;
+    double destEast;
+    double destElev;
+};
+static_assert(offsetof(PointPair, sourceNorth) == 0 && offsetof(PointPair, sourceEast) == 8 &&
+                  offsetof(PointPair, sourceElev) == 16 && offsetof(PointPair, destNorth) == 24 &&
+                  offsetof(PointPair, destEast) == 32 && offsetof(PointPair, destElev) == 40 &&
+                  sizeof(PointPair) == 48,
+              "PointPair layout");
+
+constexpr int kMaxPointPairs = 8;
+
+// The point selector: shows its own dialog over the owner and fills up to 8 pairs. The count
+// holds the number of pairs filled when the user confirmed, and is left as the caller set it
+// otherwise.
+class VSelectPoints {
+public:
+    virtual void Select(HWND owner, PointPair pairs[kMaxPointPairs], uint16_t* count) = 0;
+};
+
+// Class 0x2013 on VObject.
+class VHelmTranDlg : public VObject {
+public:
+#pragma pack(push, 1)
+    struct Ctor {
+        VObject::Ctor header;       // 0
+        HWND owner;                 // the dialog's owner window
+        VFmtParseAll* formatters;   // parses and formats every value shown
+        VXFormHelm* transformation; // receives the parameters on OK
+        VSelectPoints* selector;    // null: no Select Points button
+    };
+#pragma pack(pop)
+    // Runs the dialog modally; the transformation holds the parameters when OK ended it.
+    virtual void Execute() = 0;
+    virtual VHelmTranDlg* Impl() = 0;
+};
+static_assert(offsetof(VHelmTranDlg::Ctor, owner) == 4 && offsetof(VHelmTranDlg::Ctor, formatters) == 8 &&
+                  offsetof(VHelmTranDlg::Ctor, transformation) == 12 &&
+                  offsetof(VHelmTranDlg::Ctor, selector) == 16 && sizeof(VHelmTranDlg::Ctor) == 20,
+              "VHelmTranDlg::Ctor layout");
