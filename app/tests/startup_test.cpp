@@ -184,7 +184,7 @@ TEST(ClassServerList, NamesEveryBuiltClassServerInLoadingOrder) {
     // A library after every library whose public classes its classes derive from.
     const char* const order[] = {"geoxform.dll",   "dbstore.dll",   "recschema.dll",   "apptools.dll",
                                  "bookusage.dll",  "pointview.dll", "bookedit.dll",    "reducer.dll",
-                                 "xchange.dll",    "fmtdefs.dll",   "coordsysmgr.dll", "booksettings.dll",
+                                 "fmtdefs.dll",    "xchange.dll",   "coordsysmgr.dll", "booksettings.dll",
                                  "unitsdialog.dll"};
     std::vector<std::string> listed = ListedServers();
     std::vector<std::string> built = ClassServersInProgramFolder();

@@ -9,6 +9,7 @@
 // SvrDeleteObject.
 #pragma once
 
+#include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -22,19 +23,19 @@ class VFBUsageDlg : public VObject {
 public:
 #pragma pack(push, 1)
     struct Ctor {
-        VObject::Ctor Base;   // 0
-        uint32_t OwnerWindow; // window handle of the dialog's owner
+        uint32_t Header; // 0
+        HWND Owner;      // the dialog's owner
         VProject* Project;
-        VDB* Store;
+        VDB* Database;
     };
 #pragma pack(pop)
 
     // Runs the dialog modally: 1 when the user chose OK, 2 for Cancel. Without a project or a
     // store the dialog does not open and the answer is 2.
     virtual int Execute() = 0;
-    virtual VFBUsageDlg* Impl() = 0;
+    virtual VObject* Impl() = 0;
 };
 
-static_assert(offsetof(VFBUsageDlg::Ctor, OwnerWindow) == 4 && offsetof(VFBUsageDlg::Ctor, Project) == 8 &&
-                  offsetof(VFBUsageDlg::Ctor, Store) == 12 && sizeof(VFBUsageDlg::Ctor) == 16,
+static_assert(offsetof(VFBUsageDlg::Ctor, Owner) == 4 && offsetof(VFBUsageDlg::Ctor, Project) == 8 &&
+                  offsetof(VFBUsageDlg::Ctor, Database) == 12 && sizeof(VFBUsageDlg::Ctor) == 16,
               "VFBUsageDlg::Ctor layout");

@@ -94,7 +94,13 @@ TEST_F(View, TheViewClassComesFromTheProgramFoldersListAsAKindOfView) {
     EXPECT_TRUE(meta->IsKindOf(ClassId::VView));
     EXPECT_STREQ(meta->GetName(), "VBookeditWin");
     EXPECT_EQ(meta->GetBase(), SvrGetMetaClass(ClassId::VView));
+    // The library is loaded on demand: it is in memory while an object of its class lives,
+    // whichever plug-ins the list names after it.
+    MakeProject({});
+    VBookeditWin* view = NewView();
+    ASSERT_NE(view, nullptr);
     EXPECT_NE(GetModuleHandleA("bookedit.dll"), nullptr);
+    SvrDeleteObject(view);
 }
 
 TEST_F(View, WithoutAWindowOrWithoutFieldBooksThereIsNoPage) {

@@ -13,8 +13,7 @@ const char kSource[] = "fbusaged";
 } // namespace
 
 CFBUsageDlg::CFBUsageDlg(const VFBUsageDlg::Ctor& record)
-    : owner_(reinterpret_cast<HWND>(uintptr_t(record.OwnerWindow))), project_(record.Project),
-      store_(record.Store) {}
+    : owner_(record.Owner), project_(record.Project), store_(record.Database) {}
 
 bool CFBUsageDlg::Copy(VObject* source) {
     VMetaClass* meta = source ? source->GetMetaClass() : nullptr;

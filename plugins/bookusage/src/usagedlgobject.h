@@ -17,7 +17,7 @@ public:
     void Destroy() override { delete this; }
     VMetaClass* GetMetaClass() override { return gFBUsageDlgMetaClass; }
     int Execute() override;
-    VFBUsageDlg* Impl() override { return this; }
+    VObject* Impl() override { return this; }
 
 private:
     ~CFBUsageDlg() = default;

@@ -134,7 +134,7 @@ protected:
         testkit::DialogScriptOwner owner("Usage owner", 10, 10, 500, 400);
         owner.steps = std::move(steps);
         owner.cancelWhenDone = true;
-        VFBUsageDlg::Ctor record = {{0}, uint32_t(uintptr_t(owner.GetHandle())), project, db.get()};
+        VFBUsageDlg::Ctor record = {0, owner.GetHandle(), project, db.get()};
         Owned<VFBUsageDlg> dialog(static_cast<VFBUsageDlg*>(SvrCreateObject(ClassId::VFBUsageDlg, &record)));
         if (!dialog) return -1;
         return dialog->Execute();
@@ -316,14 +316,14 @@ TEST_F(UsageDialogTest, TheStoreGetsBackEveryUserItGaveTheDialog) {
 }
 
 TEST_F(UsageDialogTest, WithoutAProjectOrStoreTheDialogDoesNotOpen) {
-    VFBUsageDlg::Ctor record = {{0}, 0, nullptr, db.get()};
+    VFBUsageDlg::Ctor record = {0, nullptr, nullptr, db.get()};
     Owned<VFBUsageDlg> dialog(static_cast<VFBUsageDlg*>(SvrCreateObject(ClassId::VFBUsageDlg, &record)));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Execute(), 2);
     // A copy takes the three values of another dialog object.
     testkit::DialogScriptOwner owner("Usage owner", 10, 10, 300, 200);
     owner.cancelWhenDone = true;
-    VFBUsageDlg::Ctor full = {{0}, uint32_t(uintptr_t(owner.GetHandle())), project, db.get()};
+    VFBUsageDlg::Ctor full = {0, owner.GetHandle(), project, db.get()};
     Owned<VFBUsageDlg> other(static_cast<VFBUsageDlg*>(SvrCreateObject(ClassId::VFBUsageDlg, &full)));
     ASSERT_TRUE(other);
     EXPECT_TRUE(dialog->Copy(other.get()));
