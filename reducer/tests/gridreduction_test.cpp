@@ -15,7 +15,9 @@
 #include "recschema/neebase.h"
 #include "recschema/project.h"
 #include "recschema/recgpsobs.h"
+#include "recschema/recgeodetic.h"
 #include "recschema/recgpspoints.h"
+#include "recschema/redcoord.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,76 @@ TEST_F(GridRun, AMissingTransformationFileEndsTheRunNamingItAndWritesNoPoint) {
                                        "transformation file " +
                                        missing + "."});
     EXPECT_TRUE(PointListIds().empty());
+}
+
+// ---- geodetic-mode runs ------------------------------------------------------------------------
+
+// [datum 0x1401 from WGS84 to International 1924], the figures of make-geodetic-refs.sh.
+Bytes LocalDatumRecord() {
+    return Record(1, kWgs84,
+                  {{2, 0x1401,
+                    DatumPayload(18, {-87, -98, -121, 0.5 * kArcSecond, -0.25 * kArcSecond, 0.75 * kArcSecond,
+                                      1 + 1.5e-6})}},
+                  "Local");
+}
+
+TEST_F(GridRun, VectorsFromLocalDatumStationsReduceOnTheEllipsoidIntoTheLLHTable) {
+    const Bytes local = LocalDatumRecord();
+    NameSequence(WriteFile({"Local"}, &local), "Local");
+    SetProjectMode(true, false);
+    const auto rows = Rows("geodetic-refs.txt", "geodetic");
+    ASSERT_EQ(rows.size(), 3u);
+    uint32_t number = 1;
+    auto vector = [&](const std::string& from, const std::string& to, double s, double zenith,
+                      double azimuth) {
+        AddRawRecord(number++, ClassId::VRecGPSObs, [&](VRtti* rec) {
+            const uint32_t go = ClassId::VRecGPSObs;
+            rdtest::SetText(rec, go, RecGPSObsProp::ReducedSourceId, from.c_str());
+            rdtest::SetText(rec, go, RecGPSObsProp::ReducedTargetId, to.c_str());
+            rdtest::SetReal(rec, go, RecGPSObsProp::SlopeDistance, s);
+            rdtest::SetReal(rec, go, RecGPSObsProp::VerticalObs, zenith * kRad);
+            rdtest::SetReal(rec, go, RecGPSObsProp::HorizontalObs, azimuth * kRad);
+        });
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        const std::string station = "S" + std::to_string(i);
+        AddRawRecord(number++, ClassId::VRecLLHStation, [&](VRtti* rec) {
+            rdtest::SetText(rec, ClassId::VRecLLHStation, 0, station.c_str());
+            rdtest::SetReal(rec, ClassId::VRecLLHStation, 1, r[0] * kRad);
+            rdtest::SetReal(rec, ClassId::VRecLLHStation, 2, r[1] * kRad);
+            rdtest::SetReal(rec, ClassId::VRecLLHStation, 3, r[2]);
+        });
+        // A second vector to T0 before the one of the table: T0 is in the LLH table by then.
+        if (i == 1) vector(station, "T0", 100, 90, 0);
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        vector("S" + std::to_string(i), "T" + std::to_string(i), rows[i][3], rows[i][4], rows[i][5]);
+    rdtest::BoxWatcher boxes;
+    ASSERT_EQ(Reduce(), kReduceDone);
+    EXPECT_TRUE(boxes.Texts().empty());
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> written;
+    for (int32_t id : PointListIds()) {
+        VObject* point = db->GetObject(id, 0);
+        if (!point) continue;
+        double xyz[3], llh[3];
+        rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::XYZ, xyz);
+        rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::LLH, llh);
+        written[rdtest::TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::PointId)] = {
+            {xyz[0], xyz[1], xyz[2]}, {llh[0], llh[1], llh[2]}};
+        db->ReleaseObject(point);
+    }
+    EXPECT_EQ(written.size(), 6u);
+    for (const auto& point : written)
+        for (double v : point.second.first)
+            EXPECT_TRUE(objsvr::IsNullReal(v)) << point.first;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string target = "T" + std::to_string(i);
+        ASSERT_EQ(written.count(target), 1u) << target;
+        const std::vector<double>& got = written[target].second;
+        const double expected[3] = {rows[i][6] * kRad, rows[i][7] * kRad, rows[i][8]};
+        EXPECT_LT(GroundDistance(got.data(), expected), kMillimetre) << target;
+    }
 }
 
 // ---- the geodetic inverse ------------------------------------------------------------------
