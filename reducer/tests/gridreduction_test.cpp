@@ -14,6 +14,7 @@
 #include "recschema/fieldbook.h"
 #include "recschema/neebase.h"
 #include "recschema/project.h"
+#include "recschema/recbackbearing.h"
 #include "recschema/recgpsobs.h"
 #include "recschema/recgeodetic.h"
 #include "recschema/recgpspoints.h"
@@ -303,6 +304,31 @@ TEST_F(GridRun, VectorsFromLocalDatumStationsReduceOnTheEllipsoidIntoTheLLHTable
         const std::vector<double>& got = written[target].second;
         const double expected[3] = {rows[i][6] * kRad, rows[i][7] * kRad, rows[i][8]};
         EXPECT_LT(GroundDistance(got.data(), expected), kMillimetre) << target;
+    }
+}
+
+// A calculated back-bearing in a grid project takes the azimuth of the geodetic inverse (the
+// first row of inverse-refs.txt); with its backsight point's elevation missing the conversion
+// fails and the stored azimuth stays.
+TEST_F(GridRun, ACalculatedBackBearingTakesTheAzimuthOnTheEllipsoid) {
+    const auto rows = Rows("inverse-refs.txt", "inverse");
+    ASSERT_FALSE(rows.empty());
+    const auto& r = rows[0];
+    const std::string file = WriteFile({"UTM 31"});
+    for (bool nullElevation : {false, true}) {
+        SCOPED_TRACE(nullElevation ? "backsight point without elevation" : "both points whole");
+        TearDown();
+        SetUp();
+        NameSequence(file, "UTM 31");
+        Station(1, "A", r[0], r[1], r[2]);
+        Station(2, "B", r[3], r[4], nullElevation ? objsvr::NullReal() : r[5]);
+        BackBearing(3, "A", "B", 45, 0, true);
+        Observation(4, "A", "P", 10, 90, 100);
+        rdtest::BoxWatcher boxes;
+        ASSERT_EQ(Reduce(), kReduceDone);
+        EXPECT_TRUE(boxes.Texts().empty());
+        const double calc = RecordReal(3, ClassId::VRecBackBearing, RecBackBearingProp::CalcAzimuth);
+        EXPECT_NEAR(calc, nullElevation ? 45 * kRad : r[6], 1e-9);
     }
 }
 
