@@ -174,6 +174,42 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
     EXPECT_LT(PlaneDistance(results[0], results[1]), 1e-6);
 }
 
+// With "Init Coord Setup" 0 the grid position takes the shift from the projection origin to the
+// adjustment origin; adjustments keyed in ("KI") take its parts once more. The projection
+// origin (52 N, 4.5 E) lies at E 602972.981676, N 5762100.489748 in zone 31 (GeoConvert -u
+// -z 31n -p 6), so the shift to the adjustment origin (1000, 2000, 5) is (-5761100.489748,
+// -600972.981676, 5).
+TEST_F(GridReduction, KeyedInAdjustmentsTakeTheShiftOnceMore) {
+    NameSequence(WriteFile({"UTM 31"}), "UTM 31", 0);
+    const double shift[3] = {1000 - 5762100.489748, 2000 - 602972.981676, 5};
+    double results[2][3];
+    for (int keyedIn = 0; keyedIn < 2; ++keyedIn) {
+        CReducer reducer;
+        ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
+        ReducerValues& v = reducer.Values();
+        v.calibrated = 0; // the adjustments themselves are not applied
+        v.projectionOrigin[0] = 52 * kRad;
+        v.projectionOrigin[1] = 4.5 * kRad;
+        v.projectionOrigin[2] = 0;
+        v.adjustmentOrigin[0] = 1000;
+        v.adjustmentOrigin[1] = 2000;
+        v.adjustmentOrigin[2] = 5;
+        v.verticalAdjustmentSeen = v.horizontalAdjustmentSeen = 1;
+        v.verticalAdjustmentKeyedIn = v.horizontalAdjustmentKeyedIn = keyedIn;
+        v.station = {5762000, 568000, 10};
+        v.rawHorizontal = 30 * kRad;
+        v.rawVertical = 88 * kRad;
+        v.slopeDistance = 150;
+        ASSERT_TRUE(reducer.GridConventionalTarget());
+        results[keyedIn][0] = v.target.north;
+        results[keyedIn][1] = v.target.east;
+        results[keyedIn][2] = v.target.elevation;
+        reducer.Finish(kReduceCancelled);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(results[1][i] - results[0][i], shift[i], kMillimetre) << i;
+}
+
 // ---- grid-mode runs ---------------------------------------------------------------------------
 
 class GridRun : public GridReduction {
