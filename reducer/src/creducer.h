@@ -258,6 +258,9 @@ private:
     bool EnterDepth();
     void LeaveDepth() { --values_.depth; }
     bool LocateVia(const ViaMethod& method);
+    bool LocateViaGeodetic(const ViaMethod& method);
+    void StationFromLLHEntry(const PointEntry& entry);
+    uint32_t GeodeticPass3Record(uint32_t type);
     bool ShortCut(int32_t pointClass, int32_t& found);
     bool ReduceFound(VRtti* record, uint32_t type, const ViaMethod& method, CallerState& caller);
     bool LocateAnyShortCut(int32_t found);

@@ -105,7 +105,13 @@ bool CReducer::GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult
 bool CReducer::TakeGpsStationFromLLH() {
     const int32_t found = FindLLH(soughtPointId_);
     if (found < 0 || LLHs().At(found).pointClass != 2) return false;
-    const PointEntry& entry = LLHs().At(found);
+    StationFromLLHEntry(LLHs().At(found));
+    return true;
+}
+
+// The entry's earth-centred position on the run-time library's ellipsoid as the station's
+// latitude, longitude and height; its height as the instrument height.
+void CReducer::StationFromLLHEntry(const PointEntry& entry) {
     const XYZ centred = {entry.position[0], entry.position[1], entry.position[2]};
     LLH position;
     XebXYZtoLLH(&centred, &position, nullptr, nullptr);
@@ -113,5 +119,4 @@ bool CReducer::TakeGpsStationFromLLH() {
     values_.stationLLH[1] = position.longitude;
     values_.stationLLH[2] = position.height;
     values_.instrumentHeight = entry.height;
-    return true;
 }

@@ -77,7 +77,7 @@ struct CReducer::ViaMethod {
     bool adjustGps;  // GPS points take the curvature and calibration adjustments
     int32_t gpsFlag; // of entries made from GPS records
     bool anyKind;    // the short-cuts and station records of LocateViaAnyPass2
-    bool gridPath;   // in grid mode the record is reduced through the project's sequence
+    bool modePaths;  // grid and geodetic modes reduce the record through the project's sequence
 };
 
 bool CReducer::LocateViaObs() {
@@ -186,6 +186,7 @@ bool CReducer::ShortCut(int32_t pointClass, int32_t& found) {
 }
 
 bool CReducer::LocateVia(const ViaMethod& method) {
+    if (method.modePaths && GeodeticMode()) return LocateViaGeodetic(method);
     if (method.pass2Only && values_.passNumber != 1) return false;
     if (!EnterDepth()) return false;
     int32_t found = -1;
@@ -232,6 +233,63 @@ bool CReducer::LocateVia(const ViaMethod& method) {
     return false;
 }
 
+// Geodetic mode: the LLH table's short-cut (class 1 for observations, 0 for vectors), then the
+// nearest earlier record of the kind, its station a local datum station of the LLH table or
+// located by the same method, the target reduced on the ellipsoid into the LLH table.
+bool CReducer::LocateViaGeodetic(const ViaMethod& method) {
+    if (!EnterDepth()) return false;
+    const uint32_t kind = method.kinds[0].type;
+    const int32_t llhClass = kind == kObs ? 1 : 0;
+    const int32_t found = FindLLH(soughtPointId_);
+    if (found >= 0 && LLHs().At(found).pointClass == llhClass &&
+        LLHs().At(found).recordNumber < values_.currentRecordNumber) {
+        StationFromLLHEntry(LLHs().At(found));
+        LeaveDepth();
+        return true;
+    }
+    RawPosition keep(*rawList_);
+    for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
+        if (ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType) != kind ||
+            !AimsAt(record, kind, soughtPointId_))
+            continue;
+        CallerState caller(*this);
+        if (!ReadObservationFields(record, kind)) {
+            caller.Restore();
+            continue;
+        }
+        const uint32_t recordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
+        bool located = TakeGpsStationFromLLH() || LocateViaGeodetic(method);
+        if (located) {
+            if (kind == kObs) {
+                OrientStationAt(recordNumber);
+                FindTargetHeightAt(recordNumber);
+                located = ConventionalToLLH();
+            } else {
+                located = GpsToLLH();
+            }
+        }
+        if (located && FindLLH(targetPointId_) < 0) {
+            PointValues values = {recordedTargetId_,
+                                  recordNumber,
+                                  values_.instrumentHeight,
+                                  targetPointId_,
+                                  {values_.targetLLH[0], values_.targetLLH[1], values_.targetLLH[2]},
+                                  featureCode_,
+                                  llhClass,
+                                  0};
+            located = AddLLH(values);
+        }
+        if (located)
+            for (int i = 0; i < 3; ++i)
+                values_.stationLLH[i] = values_.targetLLH[i];
+        caller.Restore();
+        LeaveDepth();
+        return located;
+    }
+    LeaveDepth();
+    return false;
+}
+
 // The record's ids and values are loaded (the sought id is its station's): locate the
 // station, reduce the record from it in its own set-up, enter the point when the table has
 // none, and hand the point back as the caller's station.
@@ -242,7 +300,7 @@ bool CReducer::ReduceFound(VRtti* record, uint32_t type, const ViaMethod& method
         caller.Restore();
         return false;
     }
-    const bool grid = method.gridPath && GridMode();
+    const bool grid = method.modePaths && GridMode();
     switch (type) {
     case kObs:
         OrientStationAt(recordNumber);

@@ -112,13 +112,36 @@ bool CReducer::EnterTarget(double height, int32_t gpsFlag) {
     return found < 0 ? AddPoint(values) : UpdatePoint(found, values);
 }
 
-// The project's sequence, which a grid-mode reduction needs; when it cannot be had the run
+// The project's sequence, which a grid or geodetic reduction needs; when it cannot be had the run
 // stops here, naming the file and the sequence.
 bool CReducer::SequenceAtHand() {
     if (ProjectSequence()) return true;
     ShowText(TextOfId(ReducerString::kNoSequence) + " " + SequenceName() + " " +
              TextOfId(ReducerString::kFromSequenceFile) + " " + SequenceFile() + ".");
     return false;
+}
+
+// Geodetic mode: a vector's target only when the LLH table has none; an observation's replaces
+// only a vector's (class 0). The station is a local datum station or located by the method.
+uint32_t CReducer::GeodeticPass3Record(uint32_t type) {
+    const bool gps = type == RecordType::RecGPSObs;
+    values_.currentLLHClass = gps ? 0 : 1;
+    const int32_t found = FindLLH(targetPointId_);
+    if (found >= 0 && (gps || LLHs().At(found).pointClass != 0)) return kReduceDone;
+    if (!SequenceAtHand()) return kReduceFailed;
+    values_.depth = 0;
+    if (!(TakeGpsStationFromLLH() || (gps ? LocateViaGpsObs() : LocateViaObs()))) return ChainFailed();
+    if (!(gps ? GpsToLLH() : ConventionalToLLH())) return kReduceFailed;
+    PointValues values = {recordedTargetId_,
+                          values_.currentRecordNumber,
+                          values_.instrumentHeight,
+                          targetPointId_,
+                          {values_.targetLLH[0], values_.targetLLH[1], values_.targetLLH[2]},
+                          featureCode_,
+                          values_.currentLLHClass,
+                          0};
+    const int32_t entry = FindLLH(targetPointId_);
+    return (entry < 0 ? AddLLH(values) : UpdateLLH(entry, values)) ? kReduceDone : kReduceFailed;
 }
 
 uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
@@ -131,6 +154,8 @@ uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
         FindTargetHeight();
     }
     if (!usable) return kReduceDone;
+    if (GeodeticMode() && (type == RecordType::RecObservation || type == RecordType::RecGPSObs))
+        return GeodeticPass3Record(type);
     // Rule A: only a better class replaces a point.
     int32_t found = FindPoint(targetPointId_);
     if (found >= 0 && Points().At(found).pointClass >= values_.currentPointClass) return kReduceDone;

@@ -14,8 +14,11 @@
 #include "recschema/fieldbook.h"
 #include "recschema/neebase.h"
 #include "recschema/project.h"
+#include "recschema/recbackbearing.h"
 #include "recschema/recgpsobs.h"
+#include "recschema/recgeodetic.h"
 #include "recschema/recgpspoints.h"
+#include "recschema/redcoord.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,42 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
     EXPECT_LT(PlaneDistance(results[0], results[1]), 1e-6);
 }
 
+// With "Init Coord Setup" 0 the grid position takes the shift from the projection origin to the
+// adjustment origin; adjustments keyed in ("KI") take its parts once more. The projection
+// origin (52 N, 4.5 E) lies at E 602972.981676, N 5762100.489748 in zone 31 (GeoConvert -u
+// -z 31n -p 6), so the shift to the adjustment origin (1000, 2000, 5) is (-5761100.489748,
+// -600972.981676, 5).
+TEST_F(GridReduction, KeyedInAdjustmentsTakeTheShiftOnceMore) {
+    NameSequence(WriteFile({"UTM 31"}), "UTM 31", 0);
+    const double shift[3] = {1000 - 5762100.489748, 2000 - 602972.981676, 5};
+    double results[2][3];
+    for (int keyedIn = 0; keyedIn < 2; ++keyedIn) {
+        CReducer reducer;
+        ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
+        ReducerValues& v = reducer.Values();
+        v.calibrated = 0; // the adjustments themselves are not applied
+        v.projectionOrigin[0] = 52 * kRad;
+        v.projectionOrigin[1] = 4.5 * kRad;
+        v.projectionOrigin[2] = 0;
+        v.adjustmentOrigin[0] = 1000;
+        v.adjustmentOrigin[1] = 2000;
+        v.adjustmentOrigin[2] = 5;
+        v.verticalAdjustmentSeen = v.horizontalAdjustmentSeen = 1;
+        v.verticalAdjustmentKeyedIn = v.horizontalAdjustmentKeyedIn = keyedIn;
+        v.station = {5762000, 568000, 10};
+        v.rawHorizontal = 30 * kRad;
+        v.rawVertical = 88 * kRad;
+        v.slopeDistance = 150;
+        ASSERT_TRUE(reducer.GridConventionalTarget());
+        results[keyedIn][0] = v.target.north;
+        results[keyedIn][1] = v.target.east;
+        results[keyedIn][2] = v.target.elevation;
+        reducer.Finish(kReduceCancelled);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(results[1][i] - results[0][i], shift[i], kMillimetre) << i;
+}
+
 // ---- grid-mode runs ---------------------------------------------------------------------------
 
 class GridRun : public GridReduction {
@@ -232,6 +271,101 @@ TEST_F(GridRun, AMissingTransformationFileEndsTheRunNamingItAndWritesNoPoint) {
                                        "transformation file " +
                                        missing + "."});
     EXPECT_TRUE(PointListIds().empty());
+}
+
+// ---- geodetic-mode runs ------------------------------------------------------------------------
+
+// [datum 0x1401 from WGS84 to International 1924], the figures of make-geodetic-refs.sh.
+Bytes LocalDatumRecord() {
+    return Record(1, kWgs84,
+                  {{2, 0x1401,
+                    DatumPayload(18, {-87, -98, -121, 0.5 * kArcSecond, -0.25 * kArcSecond, 0.75 * kArcSecond,
+                                      1 + 1.5e-6})}},
+                  "Local");
+}
+
+TEST_F(GridRun, VectorsFromLocalDatumStationsReduceOnTheEllipsoidIntoTheLLHTable) {
+    const Bytes local = LocalDatumRecord();
+    NameSequence(WriteFile({"Local"}, &local), "Local");
+    SetProjectMode(true, false);
+    const auto rows = Rows("geodetic-refs.txt", "geodetic");
+    ASSERT_EQ(rows.size(), 3u);
+    uint32_t number = 1;
+    auto vector = [&](const std::string& from, const std::string& to, double s, double zenith,
+                      double azimuth) {
+        AddRawRecord(number++, ClassId::VRecGPSObs, [&](VRtti* rec) {
+            const uint32_t go = ClassId::VRecGPSObs;
+            rdtest::SetText(rec, go, RecGPSObsProp::ReducedSourceId, from.c_str());
+            rdtest::SetText(rec, go, RecGPSObsProp::ReducedTargetId, to.c_str());
+            rdtest::SetReal(rec, go, RecGPSObsProp::SlopeDistance, s);
+            rdtest::SetReal(rec, go, RecGPSObsProp::VerticalObs, zenith * kRad);
+            rdtest::SetReal(rec, go, RecGPSObsProp::HorizontalObs, azimuth * kRad);
+        });
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        const std::string station = "S" + std::to_string(i);
+        AddRawRecord(number++, ClassId::VRecLLHStation, [&](VRtti* rec) {
+            rdtest::SetText(rec, ClassId::VRecLLHStation, 0, station.c_str());
+            rdtest::SetReal(rec, ClassId::VRecLLHStation, 1, r[0] * kRad);
+            rdtest::SetReal(rec, ClassId::VRecLLHStation, 2, r[1] * kRad);
+            rdtest::SetReal(rec, ClassId::VRecLLHStation, 3, r[2]);
+        });
+        // A second vector to T0 before the one of the table: T0 is in the LLH table by then.
+        if (i == 1) vector(station, "T0", 100, 90, 0);
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        vector("S" + std::to_string(i), "T" + std::to_string(i), rows[i][3], rows[i][4], rows[i][5]);
+    rdtest::BoxWatcher boxes;
+    ASSERT_EQ(Reduce(), kReduceDone);
+    EXPECT_TRUE(boxes.Texts().empty());
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> written;
+    for (int32_t id : PointListIds()) {
+        VObject* point = db->GetObject(id, 0);
+        if (!point) continue;
+        double xyz[3], llh[3];
+        rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::XYZ, xyz);
+        rdtest::TripleOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::LLH, llh);
+        written[rdtest::TextOf(static_cast<VRtti*>(point), ClassId::VRedCoord, RedCoordProp::PointId)] = {
+            {xyz[0], xyz[1], xyz[2]}, {llh[0], llh[1], llh[2]}};
+        db->ReleaseObject(point);
+    }
+    EXPECT_EQ(written.size(), 6u);
+    for (const auto& point : written)
+        for (double v : point.second.first)
+            EXPECT_TRUE(objsvr::IsNullReal(v)) << point.first;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string target = "T" + std::to_string(i);
+        ASSERT_EQ(written.count(target), 1u) << target;
+        const std::vector<double>& got = written[target].second;
+        const double expected[3] = {rows[i][6] * kRad, rows[i][7] * kRad, rows[i][8]};
+        EXPECT_LT(GroundDistance(got.data(), expected), kMillimetre) << target;
+    }
+}
+
+// A calculated back-bearing in a grid project takes the azimuth of the geodetic inverse (the
+// first row of inverse-refs.txt); with its backsight point's elevation missing the conversion
+// fails and the stored azimuth stays.
+TEST_F(GridRun, ACalculatedBackBearingTakesTheAzimuthOnTheEllipsoid) {
+    const auto rows = Rows("inverse-refs.txt", "inverse");
+    ASSERT_FALSE(rows.empty());
+    const auto& r = rows[0];
+    const std::string file = WriteFile({"UTM 31"});
+    for (bool nullElevation : {false, true}) {
+        SCOPED_TRACE(nullElevation ? "backsight point without elevation" : "both points whole");
+        TearDown();
+        SetUp();
+        NameSequence(file, "UTM 31");
+        Station(1, "A", r[0], r[1], r[2]);
+        Station(2, "B", r[3], r[4], nullElevation ? objsvr::NullReal() : r[5]);
+        BackBearing(3, "A", "B", 45, 0, true);
+        Observation(4, "A", "P", 10, 90, 100);
+        rdtest::BoxWatcher boxes;
+        ASSERT_EQ(Reduce(), kReduceDone);
+        EXPECT_TRUE(boxes.Texts().empty());
+        const double calc = RecordReal(3, ClassId::VRecBackBearing, RecBackBearingProp::CalcAzimuth);
+        EXPECT_NEAR(calc, nullElevation ? 45 * kRad : r[6], 1e-9);
+    }
 }
 
 // ---- the geodetic inverse ------------------------------------------------------------------

@@ -20,7 +20,7 @@ paste -d '|' "$fresh.stored" "$fresh.new" | awk -F '|' '
     # The columns holding angles in degrees, by row kind.
     BEGIN {
         angles["datum7"] = " 5 6 "; angles["datum6"] = " 5 6 "; angles["datum3"] = " 5 6 "; angles["user"] = " 5 6 "
-        angles["polar"] = " 10 11 "; angles["xyz"] = " 5 6 "; angles["convert"] = " 5 6 "
+        angles["polar"] = " 10 11 "; angles["xyz"] = " 5 6 "; angles["convert"] = " 5 6 "; angles["geodetic"] = " 8 9 "
     }
     {
         n = split($1, old, " "); m = split($2, new, " ")
