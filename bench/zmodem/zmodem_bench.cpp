@@ -4,9 +4,7 @@
 // to the engine. Prints the line rate, each throughput as a share of it, and the engine's
 // against lrzsz's. Every received file is compared with its original. Runs only through
 // host.sh, which joins the pseudo-terminal and the Linux peer as COM5.
-#include "instdrv/commbase.h"
 #include "instdrv/transfercancel.h"
-#include "instdrv/zmodem.h"
 
 #include "testkit.h"
 #include "zmodem_peer_line.h"
@@ -19,21 +17,12 @@
 namespace {
 
 using instdrv_test::PeerLine;
+using instdrv_test::PeerLink;
+using Engine = instdrv_test::PlainEngine;
 
 const long kBaud = 115200;
 const long kLineRate = kBaud / 10; // bytes a second: 8 data bits, a start and a stop bit
 const size_t kFileLength = 256 * 1024;
-
-class Engine : public ZModem {};
-
-class Link : public CommBase {
-public:
-    using CommBase::CommBase;
-    int SendFiles(SendFileNode*) override { return 0; }
-    int ReceiveFile(DeviceFileRecord*) override { return 0; }
-    int DeleteFile(const char*) override { return 0; }
-    int GetFileList(const uint32_t*, DeviceFileRecord**) override { return 0; }
-};
 
 // Lines as a job file has them: point number, coordinates and a code.
 std::string TextFile() {
@@ -46,16 +35,6 @@ std::string TextFile() {
     }
     text.resize(kFileLength);
     return text;
-}
-
-std::string RandomFile() {
-    std::string bytes(kFileLength, '\0');
-    uint32_t seed = 20240601;
-    for (char& byte : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        byte = char(seed >> 24);
-    }
-    return bytes;
 }
 
 double Seconds() {
@@ -166,7 +145,7 @@ int main() {
     settings.port = {uint8_t(atoi(com)), uint32_t(kBaud), 8, 3, 1};
     int status = 0;
     {
-        Link link(&settings);
+        PeerLink link(&settings);
         if (!link.OpenPort()) {
             printf("zmodem: COM%s does not open: %s\n", com, link.errorText);
             return 1;
@@ -178,7 +157,7 @@ int main() {
         const struct {
             const char* kind;
             std::string content;
-        } files[] = {{"text", TextFile()}, {"random", RandomFile()}};
+        } files[] = {{"text", TextFile()}, {"random", instdrv_test::TestFileContent(kFileLength, 20240601)}};
         for (const auto& file : files) {
             const std::string source = folder.File(std::string(file.kind) + ".dat");
             testkit::WriteFileBytes(source, file.content);

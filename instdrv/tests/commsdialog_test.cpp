@@ -176,6 +176,27 @@ TEST_F(PickerTest, StoringUnderANewConfigurationNameAddsItAndCancelKeepsIt) {
     EXPECT_EQ(std::string::npos, settings.find("DeviceName")) << "no pick is stored";
 }
 
+TEST_F(PickerTest, AClickOnTheRowBitmapOpensAndClosesTheCaretItem) {
+    HlcPick pick = Base();
+    auto click = [](HWND dialog) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_PICKER_TREE, TKN_LCLICK_ROWBITMAP),
+                     LPARAM(Tree(dialog)));
+    };
+    auto expanded = [](HWND dialog) {
+        return SendMessageA(Tree(dialog), TKM_ISEXPANDED, WPARAM(RowOf(dialog, "Alpha One")), 0) != 0;
+    };
+    Run(pick, {[&](HWND dialog) {
+                   EXPECT_TRUE(expanded(dialog));
+                   click(dialog);
+               },
+               [&](HWND dialog) {
+                   EXPECT_FALSE(expanded(dialog));
+                   EXPECT_FALSE(SendMessageA(Tree(dialog), TKM_ISSHOWN, WPARAM(RowOf(dialog, "East")), 0));
+                   click(dialog);
+               },
+               [&](HWND dialog) { EXPECT_TRUE(expanded(dialog)); }});
+}
+
 TEST_F(PickerTest, ConfirmingADeviceStoresThePick) {
     HlcPick pick = Base();
     Run(pick, {[](HWND dialog) { Pick(dialog, "Alpha Two"); },

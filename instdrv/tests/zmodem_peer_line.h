@@ -1,8 +1,11 @@
 // The program's side of zmodem_peer.pl: one command line to the Linux peer, and its answer
-// "ZMPEER done <exit code> <seconds> <bytes garbled>" once the lrzsz program it ran has ended. Shared by the
-// end-to-end tests and the line-rate benchmark.
+// "ZMPEER done <exit code> <seconds> <bytes garbled>" once the lrzsz program it ran has ended;
+// with the link that opens the peer's COM port, the engine without progress display and the
+// contents of test files. Shared by the engine's tests and its line-rate benchmark.
 #pragma once
 
+#include "instdrv/commbase.h"
+#include "instdrv/zmodem.h"
 #include "serialio/llc.h"
 
 #include <windows.h>
@@ -12,6 +15,28 @@
 #include <string>
 
 namespace instdrv_test {
+
+// A link of no device family: it only opens and closes the port.
+class PeerLink : public CommBase {
+public:
+    using CommBase::CommBase;
+    int SendFiles(SendFileNode*) override { return 0; }
+    int ReceiveFile(DeviceFileRecord*) override { return 0; }
+    int DeleteFile(const char*) override { return 0; }
+    int GetFileList(const uint32_t*, DeviceFileRecord**) override { return 0; }
+};
+
+class PlainEngine : public ZModem {};
+
+// A file's bytes: a fixed pseudo-random sequence of the seed (every byte value occurs).
+inline std::string TestFileContent(size_t length, uint32_t seed) {
+    std::string bytes(length, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    return bytes;
+}
 
 class PeerLine {
 public:

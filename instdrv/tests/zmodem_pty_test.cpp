@@ -2,9 +2,7 @@
 // (a COM port of the Wine prefix, its number in SERIALIO_PTY_COM) to zmodem_peer.pl, which
 // runs rz or sz on the Linux side on each command and relays the line, garbling it from a
 // seed when asked. Without the pseudo-terminal the tests are skipped.
-#include "instdrv/commbase.h"
 #include "instdrv/transfercancel.h"
-#include "instdrv/zmodem.h"
 
 #include "testkit.h"
 #include "zmodem_peer_line.h"
@@ -18,26 +16,9 @@
 namespace {
 
 using instdrv_test::PeerLine;
-
-class Engine : public ZModem {};
-
-class Link : public CommBase {
-public:
-    using CommBase::CommBase;
-    int SendFiles(SendFileNode*) override { return 0; }
-    int ReceiveFile(DeviceFileRecord*) override { return 0; }
-    int DeleteFile(const char*) override { return 0; }
-    int GetFileList(const uint32_t*, DeviceFileRecord**) override { return 0; }
-};
-
-std::string Content(size_t length, uint32_t seed) {
-    std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        bytes[i] = char(seed >> 24);
-    }
-    return bytes;
-}
+using instdrv_test::PeerLink;
+using instdrv_test::TestFileContent;
+using Engine = instdrv_test::PlainEngine;
 
 struct Exchange {
     const char* name;
@@ -54,7 +35,7 @@ protected:
         LlcInitialize();
         TransferCancelFlag = 0;
         settings.port = {uint8_t(atoi(com)), 115200, 8, 3, 1};
-        link.reset(new Link(&settings));
+        link.reset(new PeerLink(&settings));
         ASSERT_EQ(1, link->OpenPort()) << link->errorText;
     }
     void TearDown() override {
@@ -63,13 +44,13 @@ protected:
     }
 
     DevicePortSettings settings = {};
-    std::unique_ptr<Link> link;
+    std::unique_ptr<PeerLink> link;
     testkit::TempFolder folder{"zmp"};
 };
 
 TEST_P(ZModemPty, TheFileArrivesWhole) {
     const Exchange& c = GetParam();
-    const std::string content = Content(c.length, uint32_t(c.length) + 1);
+    const std::string content = TestFileContent(c.length, uint32_t(c.length) + 1);
     const std::string name = std::string(c.name) + ".dat";
     ASSERT_TRUE(CreateDirectoryA(folder.File("in").c_str(), nullptr));
     const std::string source = folder.File(name);

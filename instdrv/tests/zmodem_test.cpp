@@ -6,6 +6,7 @@
 #include "link_fixture.h"
 #include "testkit.h"
 #include "zmodem_peer.h"
+#include "zmodem_peer_line.h"
 
 #include <string>
 #include <utility>
@@ -24,12 +25,7 @@ public:
 };
 
 std::string Pattern(size_t length, uint32_t seed) {
-    std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        bytes[i] = char(seed >> 16);
-    }
-    return bytes;
+    return TestFileContent(length, seed);
 }
 
 class ZModemTest : public LinkTest {
