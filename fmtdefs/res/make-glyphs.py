@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # Writes the glyph bitmaps of the definitions dialogs, 16 x 16 on the light grey of a button
-# face, in black and (for the disabled look) in grey: the right arrow of "add to group", the
-# down arrow of "copy the special character" and the wastebasket of "remove from group"
-# (24-bit BMP, bottom-up rows).
+# face, in black and (for the disabled look) in grey: the right arrow of "add", the down and
+# up arrows of "copy" and "move", the wastebasket of "remove" (24-bit BMP, bottom-up rows);
+# and the layout's pictures of a field, a separator and a group, in colour on white.
 import struct
 
 FACE = (0xF0, 0xF0, 0xF0)
@@ -23,14 +23,14 @@ def wastebasket(x, y):
     return lid or handle or body
 
 
-def write(name, shape, ink):
+def write(name, shape, ink, face=FACE):
     width = height = 16
     stride = (width * 3 + 3) & ~3
     rows = b""
     for y in reversed(range(height)):
         row = b""
         for x in range(width):
-            r, g, b = ink if shape(x, y) else FACE
+            r, g, b = ink if shape(x, y) else face
             row += bytes((b, g, r))
         rows += row + b"\0" * (stride - len(row))
     header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
@@ -39,6 +39,27 @@ def write(name, shape, ink):
         f.write(b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + header + rows)
 
 
-for shape, stem in ((right_arrow, "addtogroup"), (down_arrow, "copydown"), (wastebasket, "wastebasket")):
+def up_arrow(x, y):
+    return down_arrow(x, 15 - y)
+
+
+def field_picture(x, y):
+    return 2 <= y <= 13 and 1 <= x <= 14 and (y in (2, 13) or x in (1, 14) or (y == 7 and 4 <= x <= 11))
+
+
+def separator_picture(x, y):
+    return 7 <= x <= 8 and 2 <= y <= 13
+
+
+def group_picture(x, y):
+    return (x in (4, 5, 10, 11) and 2 <= y <= 13) or (y in (2, 13) and 3 <= x <= 12)
+
+
+for shape, stem in ((right_arrow, "addtogroup"), (down_arrow, "copydown"), (up_arrow, "moveup"),
+                   (wastebasket, "wastebasket")):
     write(stem + ".bmp", shape, (0, 0, 0))
     write(stem + "-disabled.bmp", shape, (0x80, 0x80, 0x80))
+
+for shape, stem, ink in ((field_picture, "field", (0, 0, 0xA0)), (separator_picture, "separator", (0xA0, 0, 0)),
+                         (group_picture, "group", (0, 0x80, 0))):
+    write(stem + ".bmp", shape, ink, (0xFF, 0xFF, 0xFF))

@@ -10,8 +10,9 @@ bool DefinitionDialog::Find(TEventInfo& event) {
 }
 
 void DefinitionDialog::EvEnterIdle(UINT source, HWND dialog) {
-    // Only the loops of this library's dialogs: a message box's idle stays with its owner.
-    if (!dynamic_cast<DefinitionDialog*>(TWindow::FromHandle(dialog))) return;
+    // Only the loops of dialogs of the window class library: a message box's idle stays with
+    // its owner.
+    if (!TWindow::FromHandle(dialog)) return;
     HWND parent = Parent() ? Parent()->GetHandle() : nullptr;
     if (parent) ::SendMessageA(parent, WM_ENTERIDLE, source, reinterpret_cast<LPARAM>(dialog));
 }

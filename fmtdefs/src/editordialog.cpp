@@ -7,6 +7,7 @@
 #include "fmtdefs/tdfnames.h"
 #include "messages.h"
 #include "optionsdialog.h"
+#include "recordsdialog.h"
 #include "resource_ids.h"
 #include "winlib/controls.h"
 #include "winlib/enabler.h"
@@ -108,6 +109,8 @@ bool DefineTranslationDlg::StoreDescription() {
 }
 
 void DefineTranslationDlg::CmRecords() {
+    DefineRecordsDlg records(this);
+    if (records.Execute() == IDOK) ini_Flush(document_);
     RefreshPassButtons();
 }
 

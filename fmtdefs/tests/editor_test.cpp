@@ -157,6 +157,40 @@ INSTANTIATE_TEST_SUITE_P(Editor, PassButtons,
                                            PassButtonCase{tdf::ftCoordinate, "A,", false, true},
                                            PassButtonCase{tdf::ftRawData, "", false, false}));
 
+TEST(Editor, RecordsOpensTheRecordListAndItsOkWritesTheFile) {
+    testkit::TempFolder folder("fded");
+    MakeDefinition(folder.File("R.TDF"), tdf::ftRawData, [](HINIFILE document) {
+        ini_CreateEntryString(ini_CreateSection(document, "Field::A"), "Fixed Length", "2");
+    });
+    RunManager(folder.Path(), {
+                                  Edit("R.TDF"),
+                                  [](HWND editor) { Press(editor, IDC_EDITOR_RECORDS); },
+                                  [](HWND records) {
+                                      ASSERT_EQ("Define Records", Caption(records));
+                                      Press(records, IDC_RECORDS_NEW);
+                                  },
+                                  [](HWND naming) {
+                                      SetText(naming, IDC_NEW_RECORD_NAME, "Point");
+                                      Press(naming, IDOK);
+                                  },
+                                  [](HWND record) {
+                                      ASSERT_EQ("Edit Record", Caption(record));
+                                      Command(record, IDC_RECORD_ADD_FIELD);
+                                      Press(record, IDOK);
+                                  },
+                                  [](HWND records) { Press(records, IDOK); },
+                                  [&](HWND editor) {
+                                      // Flushed at the list's OK, before the editor closes.
+                                      std::string bytes = testkit::ReadFileBytes(folder.File("R.TDF"));
+                                      EXPECT_NE(std::string::npos,
+                                                bytes.find(EntryLine("Record Layout", "A,")));
+                                      EXPECT_TRUE(Enabled(editor, IDC_EDITOR_IMPORT));
+                                      Press(editor, IDCANCEL);
+                                  },
+                                  CloseManager(),
+                              });
+}
+
 TEST(Properties, SelectsTheStoredTerminatorNotTheLongerOneListedFirst) {
     testkit::TempFolder folder("fded");
     MakeDefinition(folder.File("T.TDF"), tdf::ftRawData);

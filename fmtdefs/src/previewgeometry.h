@@ -1,0 +1,30 @@
+// Where the layout preview puts its texts: the window's width, the two captions and the
+// boxes (the element names in one, then one box per element), computed from the texts and a
+// measure of a text in the window's font. Pixels, client coordinates.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct PreviewText {
+    std::string text; // drawn without its last character
+    int x, y;
+    int width, height; // measured: the text's extent plus 5 in each direction
+};
+
+struct PreviewGeometry {
+    int windowWidth = 0; // the wider of the alias text and the title, plus 40
+    PreviewText layoutCaption;
+    PreviewText namesBox;
+    PreviewText descriptionCaption;
+    std::vector<PreviewText> elementBoxes;
+};
+
+// extent: the text's width and height in the window's font.
+using PreviewMeasure = std::function<void(const std::string& text, int& width, int& height)>;
+
+// names: each element's name and a comma; aliases: each alias and a comma, then two blanks
+// per element; elementTexts: each element's box text (with its trailing blank).
+PreviewGeometry ComputePreview(const std::string& title, const std::string& names, const std::string& aliases,
+                               const std::vector<std::string>& elementTexts, const PreviewMeasure& extent);
