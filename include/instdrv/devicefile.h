@@ -47,3 +47,14 @@ static_assert(sizeof(DeviceFileRecord) == 567, "DeviceFileRecord is 567 bytes");
 
 static_assert(offsetof(SendFileNode, next) == 260, "next node at 260");
 static_assert(sizeof(SendFileNode) == 264, "SendFileNode is 264 bytes");
+
+// What the receive pick dialog groups a listed record by: its file type (the kind code of the
+// link: 1 job, 2 road, 4 template, 8 feature code, 16 other files, 128 a GPS file of a job) and
+// the number of the job it belongs to (the link's one-byte file id: a job's own number, or the
+// number of the job a GPS file belongs to).
+inline uint16_t DeviceFileType(const DeviceFileRecord& record) {
+    return uint16_t(record.kind);
+}
+inline uint8_t DeviceFileJobNumber(const DeviceFileRecord& record) {
+    return record.fileId;
+}
