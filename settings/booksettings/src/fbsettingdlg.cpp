@@ -45,7 +45,6 @@ std::string PrismConstantDisplay(const std::string& formatted) {
 const TResponse FBSettingDlg::Responses[] = {
     OnCommand<&FBSettingDlg::CmCurvRefraction>(IDC_CURVREFRACTION),
     OnCommand<&FBSettingDlg::CmRenumber>(IDC_RENUMBER),
-    OnCommand<&FBSettingDlg::CmTransformation>(IDC_TRANSFORMATION),
     OnCommand<&FBSettingDlg::CmSavedDefaults>(CM_SAVEDDEFAULTS),
     OnCommand<&FBSettingDlg::CmFactoryDefaults>(CM_FACTORYDEFAULTS),
     OnCommandEnable<&FBSettingDlg::CeFollowsPrism>(IDC_PRISMCONSTANT),
@@ -212,11 +211,6 @@ void FBSettingDlg::CmRenumber() {
     bool on = IsDlgButtonChecked(GetHandle(), IDC_RENUMBER) == BST_CHECKED;
     SetRadioIndex(IDC_STARTFROM, on ? 0 : -1);
     if (!on) settings_.renumber = 0;
-}
-
-void FBSettingDlg::CmTransformation() {
-    // The book's plane Helmert transformation is edited in the coordinate system manager's
-    // Helmert dialog, reached through the object server.
 }
 
 void FBSettingDlg::CmSavedDefaults() {

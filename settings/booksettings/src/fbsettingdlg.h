@@ -40,7 +40,6 @@ private:
 
     void CmCurvRefraction();
     void CmRenumber();
-    void CmTransformation();
     void CmSavedDefaults();
     void CmFactoryDefaults();
     void CeFollowsPrism(TCommandEnabler& enabler);
