@@ -6,6 +6,7 @@
 #include "fmtdefs/tdfdocument.h"
 #include "fmtdefs/tdfnames.h"
 #include "messages.h"
+#include "importdialog.h"
 #include "optionsdialog.h"
 #include "recordsdialog.h"
 #include "resource_ids.h"
@@ -116,6 +117,8 @@ void DefineTranslationDlg::CmRecords() {
 
 void DefineTranslationDlg::CmImport() {
     StoreDescription();
+    DefineImportDlg passes(this);
+    passes.Execute();
 }
 
 void DefineTranslationDlg::CmExport() {
