@@ -5,6 +5,7 @@
 #include "fmtdefs/tdfnames.h"
 #include "framework/messagebox.h"
 #include "framework/sfttree.h"
+#include "importlinkdialog.h"
 #include "messages.h"
 #include "resource_ids.h"
 #include "winlib/controls.h"
@@ -184,8 +185,12 @@ void DefineImportDlg::CmLink() {
     int pass, item;
     if (!Selected(pass, item) || item < 0) return;
     const std::string record = passes_->Passes()[pass].items[item];
-    if (!passes_->LinkSection(pass, record))
+    if (!passes_->LinkSection(pass, record)) {
         fmtdefs::ErrorBox(GetHandle(), fmtdefs::LoadText(IDS_IMPORT_LINK_FAILED) + "\n" + record);
+        return;
+    }
+    ImportLinkDlg links(this, record, passes_->Passes()[pass].number);
+    links.Execute();
 }
 
 void DefineImportDlg::TreeSelected() {

@@ -232,4 +232,21 @@ TEST_F(ImportDialog, CloseWritesTheListsAndEscapeDoesNot) {
     EXPECT_EQ((Names{"1:", "2:I1,B,", "3:"}), InFile(current_->get()));
 }
 
+TEST_F(ImportDialog, LinkMakesTheLinkSectionAndOpensTheGrid) {
+    Run({
+        [](HWND dialog) {
+            SelectRow(dialog, 3); // B of pass 2
+            Press(dialog, IDC_IMPORT_LINK);
+        },
+        [](HWND grid) {
+            ASSERT_EQ("Define Import Link", Caption(grid));
+            EXPECT_EQ("2", Text(grid, IDC_LINK_PASS));
+            EXPECT_EQ("B", Text(grid, IDC_LINK_RECORD));
+            Press(grid, IDCANCEL);
+        },
+        [](HWND dialog) { Press(dialog, IDOK); },
+    });
+    EXPECT_NE(nullptr, ini_FindSection(current_->get(), "Import::2::B"));
+}
+
 } // namespace
