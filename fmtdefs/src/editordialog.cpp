@@ -6,6 +6,7 @@
 #include "fmtdefs/tdfdocument.h"
 #include "fmtdefs/tdfnames.h"
 #include "messages.h"
+#include "exportdialog.h"
 #include "importdialog.h"
 #include "optionsdialog.h"
 #include "recordsdialog.h"
@@ -123,6 +124,8 @@ void DefineTranslationDlg::CmImport() {
 
 void DefineTranslationDlg::CmExport() {
     StoreDescription();
+    DefineExportDlg passes(this);
+    passes.Execute();
 }
 
 void DefineTranslationDlg::CmProperties() {
