@@ -2,7 +2,8 @@
 # Writes the glyph bitmaps of the definitions dialogs, 16 x 16 on the light grey of a button
 # face, in black and (for the disabled look) in grey: the right arrow of "add", the down and
 # up arrows of "copy" and "move", the wastebasket of "remove" (24-bit BMP, bottom-up rows);
-# and the layout's pictures of a field, a separator and a group, in colour on white.
+# the layout's pictures of a field, a separator and a group, in colour on white; and the fold
+# pictures of the pass trees (plus, minus, dot).
 import struct
 
 FACE = (0xF0, 0xF0, 0xF0)
@@ -63,3 +64,21 @@ for shape, stem in ((right_arrow, "addtogroup"), (down_arrow, "copydown"), (up_a
 for shape, stem, ink in ((field_picture, "field", (0, 0, 0xA0)), (separator_picture, "separator", (0xA0, 0, 0)),
                          (group_picture, "group", (0, 0x80, 0))):
     write(stem + ".bmp", shape, ink, (0xFF, 0xFF, 0xFF))
+
+
+def plus(x, y):
+    box = x in (3, 12) and 3 <= y <= 12 or y in (3, 12) and 3 <= x <= 12
+    return box or (y == 7 and 5 <= x <= 10) or (x == 7 and 5 <= y <= 10)
+
+
+def minus(x, y):
+    box = x in (3, 12) and 3 <= y <= 12 or y in (3, 12) and 3 <= x <= 12
+    return box or (y == 7 and 5 <= x <= 10)
+
+
+def dot(x, y):
+    return 6 <= x <= 9 and 6 <= y <= 9
+
+
+for shape, stem in ((plus, "folded"), (minus, "unfolded"), (dot, "leaf")):
+    write(stem + ".bmp", shape, (0, 0, 0), (0xFF, 0xFF, 0xFF))

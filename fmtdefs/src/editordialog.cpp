@@ -6,6 +6,8 @@
 #include "fmtdefs/tdfdocument.h"
 #include "fmtdefs/tdfnames.h"
 #include "messages.h"
+#include "exportdialog.h"
+#include "importdialog.h"
 #include "optionsdialog.h"
 #include "recordsdialog.h"
 #include "resource_ids.h"
@@ -116,10 +118,14 @@ void DefineTranslationDlg::CmRecords() {
 
 void DefineTranslationDlg::CmImport() {
     StoreDescription();
+    DefineImportDlg passes(this);
+    passes.Execute();
 }
 
 void DefineTranslationDlg::CmExport() {
     StoreDescription();
+    DefineExportDlg passes(this);
+    passes.Execute();
 }
 
 void DefineTranslationDlg::CmProperties() {

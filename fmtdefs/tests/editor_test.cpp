@@ -191,6 +191,32 @@ TEST(Editor, RecordsOpensTheRecordListAndItsOkWritesTheFile) {
                               });
 }
 
+TEST(Editor, ImportStoresTheNamesAndOpensThePasses) {
+    testkit::TempFolder folder("fded");
+    MakeDefinition(folder.File("I.TDF"), tdf::ftRawData,
+                   [](HINIFILE document) { AddRecord(document, "R", "A,"); });
+    RunManager(folder.Path(), {
+                                  Edit("I.TDF"),
+                                  [](HWND editor) {
+                                      SetText(editor, IDC_EDITOR_NAME, "Imported");
+                                      SetText(editor, IDC_EDITOR_EXTENSION, "imp");
+                                      Press(editor, IDC_EDITOR_IMPORT);
+                                  },
+                                  [](HWND passes) {
+                                      ASSERT_EQ("Define Import", Caption(passes));
+                                      Press(passes, IDOK);
+                                  },
+                                  [](HWND editor) {
+                                      ASSERT_EQ("Conversion Definition Editor", Caption(editor));
+                                      Press(editor, IDOK);
+                                  },
+                                  CloseManager(),
+                              });
+    std::string bytes = testkit::ReadFileBytes(folder.File("I.TDF"));
+    EXPECT_NE(std::string::npos, bytes.find(EntryLine("Name", "Imported")));
+    EXPECT_NE(std::string::npos, bytes.find("[Import::1]"));
+}
+
 TEST(Properties, SelectsTheStoredTerminatorNotTheLongerOneListedFirst) {
     testkit::TempFolder folder("fded");
     MakeDefinition(folder.File("T.TDF"), tdf::ftRawData);

@@ -22,7 +22,8 @@ std::string gListPath;
 void RegisterDefinitions() {
     std::string name = "fmtdefs_" + std::to_string(GetCurrentProcessId()) + ".lst";
     gListPath = std::string(TESSARUN_TEST_DIR) + "\\" + name;
-    testkit::WriteFileBytes(gListPath, "fmtdefs.dll\r\n");
+    // The record schema too: export equations are checked over its record classes.
+    testkit::WriteFileBytes(gListPath, "geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\nfmtdefs.dll\r\n");
     SvrRegisterClient(("..\\tests\\" + name).c_str());
 }
 
