@@ -63,6 +63,10 @@ public:
     // string and the path parentPath + "\" + name (at most 99 characters, else E_FAIL and the
     // device stays closed), the re-read flag set, no active link.
     HRESULT Init(HWND owner, LPCOLESTR parentPath, UINT nameId, UINT iconId, UINT fileTypesId);
+    // The same under the name the device drivers call it by.
+    HRESULT Open(HWND owner, LPCOLESTR parentPath, UINT nameId, UINT iconId, UINT fileTypesId) {
+        return Init(owner, parentPath, nameId, iconId, fileTypesId);
+    }
     // Makes the children from the list (consumed): a file already listed under the name (ASCII
     // case folded) keeps its object and first name; the others become new DevicesObject files.
     // The last failure (a record that could not become a file), or S_OK.
