@@ -99,3 +99,11 @@
 #define IDS_PACKET_SAVE_CAPTION 3074
 #define IDS_NO_FILES_TO_RECEIVE 3079
 #define IDS_TARGET_TOO_LONG 3082
+
+// The device root, the devices' strings and the "Copying" window.
+#define IDS_DEVICES_ROOT 4717
+#define IDS_ALL_DATA_ERASED 3140
+#define IDS_WARNING_CAPTION 1003
+#define IDD_PROGRESS 4900
+#define IDC_PROGRESS_TEXT 4901
+#define IDC_PROGRESS_BAR 4902

@@ -8,8 +8,8 @@
 
 #pragma pack(push, 1)
 
-// One instrument file. Its creator allocates it zeroed; the receiver of a list owns and frees
-// every record of it. 567 bytes.
+// One instrument file. Its creator allocates it zeroed with new; the receiver of a list owns
+// every record of it and frees the list with FreeDeviceFileRecords. 567 bytes.
 struct DeviceFileRecord {
     DeviceFileRecord* next; // the next record of a list; null at the end
     uint32_t kind;          // file kind code of the link; the file's icon is resource 4800 + kind
@@ -57,4 +57,14 @@ inline uint16_t DeviceFileType(const DeviceFileRecord& record) {
 }
 inline uint8_t DeviceFileJobNumber(const DeviceFileRecord& record) {
     return record.fileId;
+}
+
+// Deletes every record of a list made with new (the records only: what a record's device value
+// points to is its link's).
+inline void FreeDeviceFileRecords(DeviceFileRecord* list) {
+    while (list) {
+        DeviceFileRecord* next = list->next;
+        delete list;
+        list = next;
+    }
 }

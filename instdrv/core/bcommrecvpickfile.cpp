@@ -51,12 +51,10 @@ BCommRecvPickFile::BCommRecvPickFile(TWindow* parent, CommBase* link, const char
 }
 
 BCommRecvPickFile::~BCommRecvPickFile() {
-    while (entries_) {
-        DeviceFileRecord* next = entries_->next;
-        free(reinterpret_cast<void*>(uintptr_t(entries_->deviceValue)));
-        delete entries_;
-        entries_ = next;
-    }
+    for (DeviceFileRecord* entry = entries_; entry; entry = entry->next)
+        free(reinterpret_cast<void*>(uintptr_t(entry->deviceValue)));
+    FreeDeviceFileRecords(entries_);
+    entries_ = nullptr;
 }
 
 void BCommRecvPickFile::SetupWindow() {

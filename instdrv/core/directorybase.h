@@ -34,13 +34,7 @@ public:
     ULONG STDMETHODCALLTYPE Release() override {
         if (--references_ != 0) return ULONG(references_);
         references_ = 100;
-        while (ISystemInfo* child = children_.First()) {
-            const size_t before = children_.Count();
-            this->RemoveChild(child);
-            if (children_.Count() >= before) children_.Remove(child); // a RemoveChild that refused
-        }
-        while (SUCCEEDED(this->EndEnum())) {
-        }
+        TearDown();
         delete static_cast<Derived*>(this);
         return 0;
     }
@@ -106,6 +100,20 @@ public:
 protected:
     DirectoryBase() = default;
     ~DirectoryBase() = default;
+
+    // What Release does at zero before the destruction: every child removed, every
+    // enumeration closed.
+    void TearDown() {
+        while (ISystemInfo* child = children_.First()) {
+            const size_t before = children_.Count();
+            this->RemoveChild(child);
+            if (children_.Count() >= before) children_.Remove(child); // a RemoveChild that refused
+        }
+        while (SUCCEEDED(this->EndEnum())) {
+        }
+    }
+    // For an object that outlives its count (a device singleton) and counts itself.
+    LONG& ReferenceCount() { return references_; }
 
     ChildList children_;
 

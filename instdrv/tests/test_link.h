@@ -42,7 +42,10 @@ public:
         }
         return 1;
     }
-    int ReceiveFile(DeviceFileRecord*) override { return 0; }
+    int ReceiveFile(DeviceFileRecord* file) override {
+        calls.push_back("ReceiveFile");
+        return onReceive ? onReceive(file) : 0;
+    }
     int DeleteFile(const char*) override { return 0; }
     int GetFileList(const uint32_t* kinds, DeviceFileRecord** list) override {
         calls.push_back("GetFileList");
@@ -64,6 +67,7 @@ public:
     }
 
     std::function<void()> onDisconnect;
+    std::function<int(DeviceFileRecord*)> onReceive;
     bool failConnect = false;
     bool failList = false;
     std::vector<DeviceFileRecord> records;
@@ -74,13 +78,8 @@ public:
     int askedTries = 0;
 };
 
-// Frees a list of records made with new.
 inline void FreeRecords(DeviceFileRecord* list) {
-    while (list) {
-        DeviceFileRecord* next = list->next;
-        delete list;
-        list = next;
-    }
+    FreeDeviceFileRecords(list);
 }
 
 } // namespace instdrv_test

@@ -1,0 +1,205 @@
+// The classic devices' common implementation; see olddevices.h.
+#include "olddevices.h"
+
+#include "devicefileobject.h"
+#include "librarystrings.h"
+
+#include <vector>
+
+namespace {
+
+// The longest device path, in characters (a buffer of 100 with its terminating zero).
+const size_t kDevicePathMax = 99;
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], length);
+    return wide;
+}
+
+HRESULT CopyOut(const std::wstring& text, bool present, BSTR* out) {
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    if (!present) return E_FAIL;
+    *out = SysAllocStringLen(text.data(), UINT(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace
+
+OldDevices::OldDevices(const ClassicDeviceRow& row) : row_(row) {}
+
+OldDevices::~OldDevices() = default;
+
+ULONG OldDevices::Release() {
+    LONG& count = ReferenceCount();
+    if (--count != 0) return ULONG(count);
+    count = 100;
+    TearDown();
+    count = 0;
+    return 0;
+}
+
+HRESULT OldDevices::Init(HWND owner, LPCOLESTR parentPath, UINT nameId, UINT iconId, UINT fileTypesId) {
+    ReferenceCount() = 0;
+    TearDown();
+    owner_ = owner;
+    settingsWord_ = PSW_DEFAULT;
+    portNumber_ = 1;
+    portSettings_ = {};
+    portSettings_.port = {1, 9600, 8, 3, 1};
+    portSettings_.acceptedKinds = nullptr;
+    reserved_ = 0;
+    iconId_ = iconId;
+    fileTypesId_ = fileTypesId;
+    activeLink_ = nullptr;
+    const std::wstring name = Widen(LibraryString(nameId));
+    const std::wstring path = std::wstring(parentPath ? parentPath : L"") + L"\\" + name;
+    if (path.size() > kDevicePathMax) {
+        open_ = false;
+        return E_FAIL;
+    }
+    name_ = name;
+    path_ = path;
+    open_ = true;
+    reReadFlag_ = 1;
+    return S_OK;
+}
+
+HRESULT OldDevices::Open(HWND owner, LPCOLESTR parentPath) {
+    return Init(owner, parentPath, row_.nameId, row_.iconId, row_.fileTypesId);
+}
+
+HRESULT OldDevices::Close() {
+    open_ = false;
+    name_.clear();
+    path_.clear();
+    Disconnect();
+    return S_OK;
+}
+
+HRESULT OldDevices::GetCapabilities(DWORD* capabilities) {
+    if (!capabilities) return E_INVALIDARG;
+    *capabilities = row_.capabilities;
+    return S_OK;
+}
+
+HRESULT OldDevices::GetName(BSTR* name) {
+    return CopyOut(name_, open_, name);
+}
+
+HRESULT OldDevices::GetPath(BSTR* path) {
+    return CopyOut(path_, open_, path);
+}
+
+HRESULT OldDevices::GetIcon(HICON* icon) {
+    if (!icon) return E_INVALIDARG;
+    *icon = LoadIconA(InstrumentLibraryModule(), MAKEINTRESOURCEA(iconId_));
+    return *icon ? S_OK : E_FAIL;
+}
+
+HRESULT OldDevices::GetAttributes(DWORD* attributes) {
+    if (!attributes) return E_INVALIDARG;
+    *attributes = FILE_ATTRIBUTE_HIDDEN;
+    return S_OK;
+}
+
+HRESULT OldDevices::Rename(LPCOLESTR newName) {
+    if (!newName) return E_INVALIDARG;
+    name_ = newName;
+    return S_OK;
+}
+
+HRESULT OldDevices::MakeDirectory(LPCOLESTR, IDirectoryInfo** made) {
+    if (made) *made = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT OldDevices::CopyHere(ISystemInfo* source) {
+    return AddChild(source);
+}
+
+HRESULT OldDevices::Touch() {
+    reReadFlag_ = 1;
+    return S_OK;
+}
+
+HRESULT OldDevices::GetFileTypes(BSTR* filter) {
+    if (!filter) return E_INVALIDARG;
+    const std::wstring text = Widen(LibraryString(fileTypesId_));
+    *filter = SysAllocStringLen(text.data(), UINT(text.size()));
+    return S_OK;
+}
+
+HRESULT OldDevices::GetPortCapabilities(DWORD* word) {
+    if (!word) return E_INVALIDARG;
+    *word = row_.portCapabilities;
+    return S_OK;
+}
+
+HRESULT OldDevices::GetPortSettings(DWORD* word) {
+    if (!word) return E_INVALIDARG;
+    *word = settingsWord_;
+    return S_OK;
+}
+
+HRESULT OldDevices::SetPortSettings(DWORD word) {
+    return ApplyPortSettingsWord(word, settingsWord_, portSettings_.port);
+}
+
+HRESULT OldDevices::GetPortNumber(DWORD* comNumber) {
+    if (!comNumber) return E_INVALIDARG;
+    *comNumber = portNumber_;
+    return S_OK;
+}
+
+HRESULT OldDevices::SetPortNumber(DWORD comNumber) {
+    // The settings keep the port in one byte: a larger number would name another port.
+    if (comNumber > 255) return E_INVALIDARG;
+    portNumber_ = comNumber;
+    portSettings_.port.comNumber = uint8_t(comNumber);
+    return S_OK;
+}
+
+HRESULT OldDevices::ReadDirectory(DeviceFileRecord* list) {
+    HRESULT result = S_OK;
+    std::vector<ISystemInfo*> delivered;
+    while (list) {
+        DeviceFileRecord* record = list;
+        list = list->next;
+        const std::wstring name =
+            Widen(std::string(record->name, strnlen(record->name, sizeof record->name)));
+        ISystemInfo* child = nullptr;
+        if (SUCCEEDED(FindChild(name.c_str(), &child)) && child) {
+            delivered.push_back(child); // with the reference FindChild gave
+        } else {
+            DevicesObject* file = new DevicesObject();
+            const HRESULT made = file->InitFromRecord(record, path_.c_str(), this);
+            if (FAILED(made)) {
+                delete file;
+                result = made;
+            } else {
+                file->AddRef();
+                delivered.push_back(file);
+            }
+        }
+        delete record;
+    }
+    children_.Replace(delivered);
+    return result;
+}
+
+HRESULT OldDevices::ReadChildrenIfDue() {
+    if (!row_.readsFileList || !reReadFlag_) return S_OK;
+    reReadFlag_ = 0;
+    const HRESULT connected = Connect();
+    if (FAILED(connected)) return connected;
+    DeviceFileRecord* list = nullptr;
+    if (activeLink_ && activeLink_->GetFileList(nullptr, &list))
+        ReadDirectory(list);
+    else
+        FreeDeviceFileRecords(list);
+    return S_OK;
+}
