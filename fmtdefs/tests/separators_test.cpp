@@ -64,7 +64,11 @@ protected:
             ini_CreateEntryString(ini_CreateSection(document, "Seperator::Pipe"), "Value", "|");
         });
         current_.reset(new CurrentDefinition(path_));
+        // The separator dialog reads (and makes) "ascii.ini" in the current folder: this one's.
+        GetCurrentDirectoryA(sizeof previousFolder_, previousFolder_);
+        SetCurrentDirectoryA(folder_.Path().c_str());
     }
+    void TearDown() override { SetCurrentDirectoryA(previousFolder_); }
     std::string Members(const char* group) {
         return tdf::IniReadEntry(
             ini_FindSection(current_->get(), ("SepGroups::" + std::string(group)).c_str()), "Seperators");
@@ -73,6 +77,7 @@ protected:
     testkit::TempFolder folder_{"fdsep"};
     std::string path_ = folder_.File("S.TDF");
     std::unique_ptr<CurrentDefinition> current_;
+    char previousFolder_[MAX_PATH] = {};
 };
 
 TEST_F(Separators, ShowsTheSortedListAndTheGroupsWithTheirMembers) {
@@ -274,9 +279,6 @@ TEST_F(Separators, ANewSeparatorChecksItsContentsAndName) {
 }
 
 TEST_F(Separators, TheSpecialListHoldsTheBuiltInsAndTheUsersOwn) {
-    char current[MAX_PATH] = {};
-    GetCurrentDirectoryA(sizeof current, current);
-    SetCurrentDirectoryA(folder_.Path().c_str());
     testkit::WriteFileBytes(folder_.File("ascii.ini"), "[ASCII VALUES]\r\nascii_value = < ESC    > 027\r\n");
     RunSeparators({
         [](HWND dialog) { Press(dialog, IDC_SEPS_NEW); },
@@ -306,7 +308,6 @@ TEST_F(Separators, TheSpecialListHoldsTheBuiltInsAndTheUsersOwn) {
             Press(dialog, IDOK);
         },
     });
-    SetCurrentDirectoryA(current);
     EXPECT_EQ("027", tdf::IniReadEntry(ini_FindSection(current_->get(), "Seperator::< ESC    >"), "Value"));
 }
 
