@@ -12,7 +12,15 @@
 #include <string>
 #include <vector>
 
+// The image every module's linker gives it: its base address is the module's handle.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 namespace baselib {
+
+// The module (program or library) that this code is linked into.
+inline HMODULE ThisModule() {
+    return reinterpret_cast<HMODULE>(&__ImageBase);
+}
 
 // The characters copied into buffer, without the terminating zero.
 inline int LoadModuleString(HMODULE module, UINT id, char* buffer, int size) {

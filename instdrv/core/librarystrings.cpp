@@ -1,11 +1,10 @@
 // The instrument library's own strings; see librarystrings.h.
 #include "librarystrings.h"
 
+#include "baselib/modulestring.h"
+
 HMODULE InstrumentLibraryModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&InstrumentLibraryModule), &module);
-    return module;
+    return baselib::ThisModule();
 }
 
 std::string LibraryString(UINT id) {

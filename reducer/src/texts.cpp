@@ -1,5 +1,7 @@
 #include "texts.h"
 
+#include "baselib/modulestring.h"
+
 #include <windows.h>
 
 namespace reducer {
@@ -8,10 +10,7 @@ namespace {
 
 // The module whose string table holds the texts: the one this code is linked into.
 HMODULE OwnModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&OwnModule), &module);
-    return module;
+    return baselib::ThisModule();
 }
 
 } // namespace

@@ -11,10 +11,7 @@ namespace {
 
 // The module whose string table holds the texts: the one this code is linked into.
 HMODULE OwnModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&OwnModule), &module);
-    return module;
+    return baselib::ThisModule();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // File access through Win32 (8-bit paths).
 #include "storage.h"
 
+#include "baselib/modulestring.h"
+
 #include <windows.h>
 
 #include <string.h>
@@ -11,11 +13,7 @@ namespace nestcfg {
 namespace {
 
 std::string LibraryFolder() {
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(&LibraryFolder), &module))
-        return std::string();
+    HMODULE module = baselib::ThisModule();
     std::vector<char> name(32768);
     DWORD length = GetModuleFileNameA(module, name.data(), DWORD(name.size()));
     if (length == 0 || length >= name.size()) return std::string();

@@ -24,10 +24,7 @@ std::string TModule::LoadString(unsigned id) const {
 }
 
 HINSTANCE TModule::CurrentInstance() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&TModule::CurrentInstance), &module);
-    return module;
+    return baselib::ThisModule();
 }
 
 TModule& GetCurrentModule() {
