@@ -2,6 +2,7 @@
 // and its place in the program's list file.
 #include "fmtdefs/fmtdefs.h"
 #include "objserver/classserver.h"
+#include "objtestkit.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -9,28 +10,8 @@
 namespace {
 
 TEST(DefinitionsServer, FillsItsRecordWithOneClass) {
-    HMODULE library = LoadLibraryA((std::string(TESSARUN_BIN_DIR) + "\\fmtdefs.dll").c_str());
-    ASSERT_NE(nullptr, library);
-    auto fill = reinterpret_cast<GetClassServerInfoProc>(
-        reinterpret_cast<void*>(GetProcAddress(library, "GetClassServerInfo")));
-    ASSERT_NE(nullptr, fill);
-    ClassServerInfo info = {};
-    EXPECT_EQ(&info, fill(&info));
-    EXPECT_EQ(30u, info.Flags);
-    EXPECT_EQ(512, info.Version);
-    EXPECT_EQ(512, info.Version2);
-    EXPECT_EQ(nullptr, info.EnumList);
-    ASSERT_NE(nullptr, info.ClassList);
-    EXPECT_EQ(nullptr, info.ClassList->Next);
-    const ClassDescriptor* descriptor = info.ClassList->Descriptor;
-    EXPECT_EQ(0x4508u, descriptor->ClassId);
-    EXPECT_EQ(0, descriptor->Version);
-    EXPECT_EQ(ClassId::VObject, descriptor->BaseClassId);
-    EXPECT_STREQ("VFMTDEFSDLG", descriptor->Name);
-    EXPECT_EQ(0, descriptor->DescriptionStringId);
-    EXPECT_EQ(0, descriptor->Flags);
-    EXPECT_EQ(0, descriptor->PropertyCount);
-    FreeLibrary(library);
+    objtest::ExpectSingleClassServer(std::string(TESSARUN_BIN_DIR) + "\\fmtdefs.dll",
+                                     {30, 0x4508, ClassId::VObject, "VFMTDEFSDLG"});
 }
 
 TEST(DefinitionsServer, RegistersVFMTDEFSDLGAndCopiesOnlyItsOwnClass) {

@@ -1,6 +1,8 @@
 // The object-server test helpers.
 #include "objtestkit.h"
 
+#include "objserver/classserver.h"
+
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,31 @@ bool RegisterClassServers(const std::string& listFile, const std::vector<std::st
     SvrRegisterClient(testkit::ObjectServerListName(listFile).c_str());
     DeleteFileA(listFile.c_str());
     return true;
+}
+
+void ExpectSingleClassServer(const std::string& library, const SingleClassServer& expected) {
+    HMODULE module = LoadLibraryA(library.c_str());
+    ASSERT_NE(nullptr, module) << library;
+    auto fill = reinterpret_cast<GetClassServerInfoProc>(
+        reinterpret_cast<void*>(GetProcAddress(module, "GetClassServerInfo")));
+    ASSERT_NE(nullptr, fill) << library;
+    ClassServerInfo info = {};
+    EXPECT_EQ(&info, fill(&info));
+    EXPECT_EQ(expected.flags, info.Flags);
+    EXPECT_EQ(512, info.Version);
+    EXPECT_EQ(512, info.Version2);
+    EXPECT_EQ(nullptr, info.EnumList);
+    ASSERT_NE(nullptr, info.ClassList);
+    EXPECT_EQ(nullptr, info.ClassList->Next);
+    const ClassDescriptor* descriptor = info.ClassList->Descriptor;
+    EXPECT_EQ(expected.classId, descriptor->ClassId);
+    EXPECT_EQ(0, descriptor->Version);
+    EXPECT_EQ(expected.baseClassId, descriptor->BaseClassId);
+    EXPECT_STREQ(expected.name, descriptor->Name);
+    EXPECT_EQ(0, descriptor->DescriptionStringId);
+    EXPECT_EQ(0, descriptor->Flags);
+    EXPECT_EQ(0, descriptor->PropertyCount);
+    FreeLibrary(module);
 }
 
 } // namespace objtest

@@ -71,6 +71,19 @@ private:
 // when the list could not be written (nothing is registered then).
 bool RegisterClassServers(const std::string& listFile, const std::vector<std::string>& libraries);
 
+// What GetClassServerInfo of a library of one class and no enumerations fills in: its flags,
+// versions 512 and one descriptor of version 0 on the base, without description string,
+// class flags or properties.
+struct SingleClassServer {
+    uint32_t flags;
+    uint32_t classId;
+    uint32_t baseClassId;
+    const char* name;
+};
+// Loads the library (a path), calls its GetClassServerInfo and records a test failure for
+// every field that differs.
+void ExpectSingleClassServer(const std::string& library, const SingleClassServer& expected);
+
 // Deletes an object-server object at scope end.
 struct ObjectDeleter {
     void operator()(VObject* object) const { SvrDeleteObject(object); }

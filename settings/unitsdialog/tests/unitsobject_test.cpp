@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include "objserver/classserver.h"
+#include "objtestkit.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +13,8 @@ namespace {
 using udtest::IgnoreAssertion;
 
 TEST(UnitsDialogServer, FillsItsRecordWithOneClass) {
-    HMODULE library = LoadLibraryA((std::string(TESSARUN_BIN_DIR) + "\\unitsdialog.dll").c_str());
-    ASSERT_NE(nullptr, library);
-    auto fill = reinterpret_cast<GetClassServerInfoProc>(
-        reinterpret_cast<void*>(GetProcAddress(library, "GetClassServerInfo")));
-    ASSERT_NE(nullptr, fill);
-    ClassServerInfo info = {};
-    EXPECT_EQ(&info, fill(&info));
-    EXPECT_EQ(8u, info.Flags);
-    EXPECT_EQ(512, info.Version);
-    EXPECT_EQ(512, info.Version2);
-    EXPECT_EQ(nullptr, info.EnumList);
-    ASSERT_NE(nullptr, info.ClassList);
-    EXPECT_EQ(nullptr, info.ClassList->Next);
-    const ClassDescriptor* descriptor = info.ClassList->Descriptor;
-    EXPECT_EQ(0x4000u, descriptor->ClassId);
-    EXPECT_EQ(0, descriptor->Version);
-    EXPECT_EQ(ClassId::VObject, descriptor->BaseClassId);
-    EXPECT_STREQ("VusUnitsDlg", descriptor->Name);
-    EXPECT_EQ(0, descriptor->DescriptionStringId);
-    EXPECT_EQ(0, descriptor->Flags);
-    EXPECT_EQ(0, descriptor->PropertyCount);
-    FreeLibrary(library);
+    objtest::ExpectSingleClassServer(std::string(TESSARUN_BIN_DIR) + "\\unitsdialog.dll",
+                                     {8, 0x4000, ClassId::VObject, "VusUnitsDlg"});
 }
 
 TEST(UnitsDialogServer, RegistersVusUnitsDlg) {
