@@ -6,6 +6,8 @@
 // limit. The books are built once, inside one block of changes, in a project folder on a
 // memory file system when the host has one. It leaves the observations and the reduced points
 // in the build's bench folder, where host.sh recomputes the points on its own.
+#include "baselib/angles.h"
+#include "benchsupport.h"
 #include "creducer.h"
 
 #include "app/progress.h"
@@ -33,26 +35,15 @@
 #include <string>
 #include <vector>
 
+using bench::IdOf;
+using bench::NewList;
+using bench::Now;
+using bench::WindowsPath;
+
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180;
+constexpr double kDeg = baselib::kRadiansPerDegree;
 constexpr int kShotsPerStation = 20;
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::string WindowsPath(const char* variable, const char* fallback) {
-    char value[1024];
-    DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
-    std::string path = (length == 0 || length >= sizeof value) ? fallback : std::string("Z:") + value;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
 
 // Times each step of a run: the seconds from one progress text to the next.
 class StepClock final : public VProgress {
@@ -90,19 +81,6 @@ void Set(VRtti* r, uint32_t level, uint16_t index, const std::string& text) {
     VString* string = SvrCreateStringW(text.c_str(), 0, -1);
     SvrSetPropValue(r, level, index, &string);
     string->Release();
-}
-
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, 0, &id);
-    return id;
-}
-
-int32_t NewList(VDB* db, uint32_t classId) {
-    VObject* list = db->CreateContainer(classId, nullptr);
-    int32_t id = IdOf(list);
-    db->ReleaseObject(list);
-    return id;
 }
 
 // One radial book: station k at (1000 k, 5000, 100); shot j at 18 j degrees, zenith 88 to

@@ -5,6 +5,7 @@
 // size, the ratio of the per-record costs (near 1 when an import costs linear time), the
 // engine's durable append rate measured by the dbengine benchmark in the same run (its own
 // program, started as a child) and the ratio of the import rate to that rate.
+#include "benchsupport.h"
 #include "app/progress.h"
 #include "dbstore/dbstore.h"
 #include "objserver/classids.h"
@@ -25,25 +26,14 @@
 #include <string>
 #include <vector>
 
+using bench::IdOf;
+using bench::NewList;
+using bench::Now;
+using bench::WindowsPath;
+
 namespace {
 
 constexpr int kShotsPerStation = 18;
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::string WindowsPath(const char* variable, const char* fallback) {
-    char value[1024];
-    DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
-    std::string path = (length == 0 || length >= sizeof value) ? fallback : std::string("Z:") + value;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
 
 class Silent final : public VProgress {
 public:
@@ -52,19 +42,6 @@ public:
         return false;
     }
 };
-
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
-    return id;
-}
-
-int32_t NewList(VDB* db, uint32_t classId) {
-    VObject* list = db->CreateContainer(classId, nullptr);
-    int32_t id = IdOf(list);
-    db->ReleaseObject(list);
-    return id;
-}
 
 // A short-layout file of records lines: a job, then stations each with a target height and
 // its observations.
