@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "coordsysmgr/coordsys.h"
 #include "framework/combobutton.h"
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
@@ -45,6 +46,7 @@ std::string PrismConstantDisplay(const std::string& formatted) {
 const TResponse FBSettingDlg::Responses[] = {
     OnCommand<&FBSettingDlg::CmCurvRefraction>(IDC_CURVREFRACTION),
     OnCommand<&FBSettingDlg::CmRenumber>(IDC_RENUMBER),
+    OnCommand<&FBSettingDlg::CmTransformation>(IDC_TRANSFORMATION),
     OnCommand<&FBSettingDlg::CmSavedDefaults>(CM_SAVEDDEFAULTS),
     OnCommand<&FBSettingDlg::CmFactoryDefaults>(CM_FACTORYDEFAULTS),
     OnCommandEnable<&FBSettingDlg::CeFollowsPrism>(IDC_PRISMCONSTANT),
@@ -211,6 +213,18 @@ void FBSettingDlg::CmRenumber() {
     bool on = IsDlgButtonChecked(GetHandle(), IDC_RENUMBER) == BST_CHECKED;
     SetRadioIndex(IDC_STARTFROM, on ? 0 : -1);
     if (!on) settings_.renumber = 0;
+}
+
+void FBSettingDlg::CmTransformation() {
+    VXFormHelm* transformation = nullptr;
+    SvrGetPropValue(static_cast<VRtti*>(fieldBook_), ClassId::VFieldBook, FieldBookProp::HelmXForm,
+                    &transformation);
+    if (!transformation) return;
+    VHelmTranDlg::Ctor record = {{0}, GetHandle(), formatters_, transformation, selector_};
+    auto* dialog = static_cast<VHelmTranDlg*>(SvrCreateObject(ClassId::VHelmTranDlg, &record));
+    if (!dialog) return;
+    dialog->Execute();
+    SvrDeleteObject(dialog);
 }
 
 void FBSettingDlg::CmSavedDefaults() {

@@ -13,6 +13,7 @@ class TCommandEnabler;
 class VFmtParseAll;
 class VFieldBook;
 class VObject;
+class VSelectPoints;
 
 // The prism constant as the dialog shows it, from its formatted text: "0" for an empty text;
 // at most 4 characters, 5 with a leading '-'; a text without a decimal point is read as an
@@ -40,6 +41,9 @@ private:
 
     void CmCurvRefraction();
     void CmRenumber();
+    // The book's calculated plane transformation in the Helmert dialog, which changes it only
+    // by its OK.
+    void CmTransformation();
     void CmSavedDefaults();
     void CmFactoryDefaults();
     void CeFollowsPrism(TCommandEnabler& enabler);
@@ -54,6 +58,7 @@ private:
     VFmtParseAll* formatters_;
     VObject* fieldBookList_;
     VFieldBook* fieldBook_;
+    VSelectPoints* selector_ = nullptr; // the Helmert dialog's common points
     FBSettings settings_;
     bool prismParsed_ = true; // both count as parsed while their option is off
     bool scaleParsed_ = true;

@@ -1,5 +1,5 @@
-// The field book settings' test program: the store, the schema and the settings library are
-// registered once for all tests.
+// The field book settings' test program: the store, the schema, the Helmert dialog and the
+// settings library are registered once for all tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,8 @@
 int main(int argc, char** argv) {
     std::string list =
         std::string(TESSARUN_TEST_DIR) + "\\booksettings_" + std::to_string(GetCurrentProcessId()) + ".lst";
-    if (!objtest::RegisterClassServers(list,
-                                       {"geoxform.dll", "dbstore.dll", "recschema.dll", "booksettings.dll"}))
+    if (!objtest::RegisterClassServers(
+            list, {"geoxform.dll", "dbstore.dll", "recschema.dll", "coordsysmgr.dll", "booksettings.dll"}))
         return 2;
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();

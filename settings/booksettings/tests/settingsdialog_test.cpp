@@ -1,6 +1,7 @@
 // The field book settings dialog over a field book of a real project folder and a profile file
 // of the test's own: the controls from the book, the clicks, the restore menu, OK with its
-// writes to the book, the profile and hook 1026, and Cancel.
+// writes to the book, the profile and hook 1026, Cancel, and the Helmert dialog of the
+// Transformation button.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,11 +13,14 @@
 #include "booksettings/booksettings.h"
 #include "dbstore/dbstore.h"
 #include "dialogscript.h"
+#include "geoxform/xform.h"
+#include "geoxform/xformprops.h"
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
 #include "objtestkit.h"
 #include "recschema/fieldbook.h"
 #include "resource.h"
+#include "spreadkit/spreadkit.h"
 #include "testkit.h"
 
 namespace {
@@ -447,3 +451,98 @@ TEST_F(SettingsDialogTest, CancelAfterChangesWritesNothing) {
 }
 
 } // namespace
+
+// The Helmert dialog that the settings dialog opens, looked for from a thread timer, which its
+// modal loop dispatches: it is read and kept as a screenshot, then given an east shift and OK,
+// or cancelled. The timer gives up
+// after a bounded number of ticks and cancels every dialog of the thread, so that nothing hangs.
+struct HelmertWatch {
+    static constexpr int kTicks = 200; // ten seconds at 50 ms
+    static inline HelmertWatch* current = nullptr;
+    HWND settings = nullptr;
+    HWND found = nullptr;
+    std::string caption;
+    bool selectPointsShown = false;
+    bool ownerDisabled = false;
+    const char* shiftEast = nullptr; // typed into the parameter table before OK; null: Cancel
+    int ticks = 0;
+    UINT_PTR timer = 0;
+
+    void Start(HWND settingsDialog) {
+        settings = settingsDialog;
+        current = this;
+        timer = SetTimer(nullptr, 0, 50, &HelmertWatch::Tick);
+    }
+    void Stop() {
+        if (timer) KillTimer(nullptr, timer);
+        timer = 0;
+        current = nullptr;
+    }
+    static BOOL CALLBACK CancelOne(HWND window, LPARAM) {
+        if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        HelmertWatch* watch = current;
+        if (!watch || watch->found) return;
+        HWND helmert = nullptr;
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (w != watch->settings && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == watch->settings)
+                helmert = w;
+        if (!helmert) {
+            if (++watch->ticks == kTicks)
+                EnumThreadWindows(GetCurrentThreadId(), &HelmertWatch::CancelOne, 0);
+            return;
+        }
+        watch->found = helmert;
+        char text[128] = "";
+        GetWindowTextA(helmert, text, sizeof text);
+        watch->caption = text;
+        HWND select = GetDlgItem(helmert, 911);
+        watch->selectPointsShown = select && IsWindowVisible(select);
+        watch->ownerDisabled = !IsWindowEnabled(watch->settings);
+        RedrawWindow(helmert, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testkit::SaveScreenshot(helmert, "booksettings_helmert");
+        if (watch->shiftEast) SSSetData(GetDlgItem(helmert, 907), 1, 2, watch->shiftEast);
+        testkit::PostCommand(helmert, watch->shiftEast ? IDOK : IDCANCEL);
+    }
+};
+
+double ShiftEast(VObject* book) {
+    VXFormHelm* transformation = Value<VXFormHelm*>(book, FieldBookProp::HelmXForm);
+    double shift = -1;
+    EXPECT_TRUE(transformation &&
+                SvrGetPropValue(transformation, GeoClassId::XFormHelm, HelmPlaneProp::ShiftE, &shift));
+    return shift;
+}
+
+struct HelmertCase {
+    const char* shiftEast;
+    double stored;
+};
+
+class SettingsHelmertTest : public SettingsDialogTest, public testing::WithParamInterface<HelmertCase> {};
+
+TEST_P(SettingsHelmertTest, TransformationOpensTheHelmertDialogOverTheBooksTransformation) {
+    HelmertWatch watch;
+    watch.shiftEast = GetParam().shiftEast;
+    bool settingsEnabledAfter = false;
+    Run({[&](HWND d) {
+             watch.Start(d);
+             testkit::PostCommand(d, 111);
+         },
+         [&](HWND d) {
+             settingsEnabledAfter = IsWindowEnabled(d) != FALSE;
+             watch.Stop();
+         }});
+    watch.Stop();
+    ASSERT_TRUE(watch.found) << "no Helmert dialog over the settings dialog";
+    EXPECT_EQ(watch.caption, "Plane: Calculated Parameters");
+    EXPECT_FALSE(watch.selectPointsShown);
+    EXPECT_TRUE(watch.ownerDisabled) << "the settings dialog waits for the Helmert dialog";
+    EXPECT_TRUE(settingsEnabledAfter);
+    EXPECT_EQ(ShiftEast(book), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(OkAndCancel, SettingsHelmertTest,
+                         testing::Values(HelmertCase{"42", 42.0}, HelmertCase{nullptr, 0.0}));
