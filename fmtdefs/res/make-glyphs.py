@@ -4,7 +4,11 @@
 # up arrows of "copy" and "move", the wastebasket of "remove" (24-bit BMP, bottom-up rows);
 # the layout's pictures of a field, a separator and a group, in colour on white; and the fold
 # pictures of the pass trees (plus, minus, dot).
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'lib'))
+from bitmaps import write_bmp24  # noqa: E402
 
 FACE = (0xF0, 0xF0, 0xF0)
 
@@ -25,19 +29,7 @@ def wastebasket(x, y):
 
 
 def write(name, shape, ink, face=FACE):
-    width = height = 16
-    stride = (width * 3 + 3) & ~3
-    rows = b""
-    for y in reversed(range(height)):
-        row = b""
-        for x in range(width):
-            r, g, b = ink if shape(x, y) else face
-            row += bytes((b, g, r))
-        rows += row + b"\0" * (stride - len(row))
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    offset = 14 + len(header)
-    with open(name, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + header + rows)
+    write_bmp24(name, 16, 16, lambda x, y: ink if shape(x, y) else face)
 
 
 def up_arrow(x, y):

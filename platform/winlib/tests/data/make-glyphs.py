@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 # Writes the glyph button fixtures: a 16 x 16 right arrow in black and, for the disabled
 # look, in grey, both on the light grey of a button face (24-bit BMP, bottom-up rows).
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..', 'tools', 'lib'))
+from bitmaps import write_bmp24  # noqa: E402
 
 FACE = (0xF0, 0xF0, 0xF0)
 
@@ -13,19 +17,7 @@ def arrow(x, y):
 
 
 def write(name, ink):
-    width = height = 16
-    stride = (width * 3 + 3) & ~3
-    rows = b""
-    for y in reversed(range(height)):
-        row = b""
-        for x in range(width):
-            r, g, b = ink if arrow(x, y) else FACE
-            row += bytes((b, g, r))
-        rows += row + b"\0" * (stride - len(row))
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    offset = 14 + len(header)
-    with open(name, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + header + rows)
+    write_bmp24(name, 16, 16, lambda x, y: ink if arrow(x, y) else FACE)
 
 
 write("arrow.bmp", (0, 0, 0))
