@@ -14,6 +14,7 @@
 
 #include "reducer/reducer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -137,6 +138,14 @@ public:
 
     uint32_t ReadRawDataPass2();
     uint32_t ReadRawDataPass3();
+    // One pass over the raw records from the first: the pass number, its progress text at 0,
+    // ready (when given), then each record (its number kept as the current one) with its type
+    // given to take and one step of progress after it. Answers take's first result other than
+    // done, cancelled when the user cancels, failed (with its message) for a book without
+    // records.
+    uint32_t WalkRawData(uint32_t passNumber, unsigned textId,
+                         const std::function<uint32_t(VRtti*, uint32_t)>& take,
+                         const std::function<void()>& ready = nullptr);
 
     // Plane curvature from the adjustment origin, then the vertical and the horizontal GPS
     // calibration, on the target coordinates.

@@ -56,36 +56,47 @@ void CReducer::ReadFieldBookSettings() {
 }
 
 uint32_t CReducer::ReadRawDataPass1() {
-    values_.passNumber = 0;
-    if (Report(ReducerString::kPass1, 0)) return kReduceCancelled;
-    ReadFieldBookSettings();
+    bool originTaken = false;
+    return WalkRawData(
+        0, ReducerString::kPass1,
+        [&](VRtti* record, uint32_t type) {
+            bool ok = true;
+            switch (type) {
+            case RecordType::RecGPSProj:
+                if (!values_.projectionSeen) Projection(record, originTaken);
+                break;
+            case RecordType::RecGPSVertAdj:
+                if (!values_.verticalAdjustmentSeen) VerticalAdjustment(record, originTaken);
+                break;
+            case RecordType::RecGPSHorizAdj:
+                if (!values_.horizontalAdjustmentSeen) HorizontalAdjustment(record, originTaken);
+                break;
+            default:
+                ok = ReadPass1Record(record, type);
+            }
+            return ok ? kReduceDone : kReduceFailed;
+        },
+        [this] { ReadFieldBookSettings(); });
+}
+
+uint32_t CReducer::WalkRawData(uint32_t passNumber, unsigned textId,
+                               const std::function<uint32_t(VRtti*, uint32_t)>& take,
+                               const std::function<void()>& ready) {
+    values_.passNumber = passNumber;
+    if (Report(textId, 0)) return kReduceCancelled;
+    if (ready) ready();
     if (rawList_->First() == kNullObjectId) {
         ShowError(ReducerString::kNoRawData);
         return kReduceFailed;
     }
-    bool originTaken = false;
     int32_t done = 0;
     for (VObject* object = rawList_->Current(); object; object = rawList_->Current()) {
         VRtti* record = static_cast<VRtti*>(object);
         values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
-        bool ok = true;
-        switch (type) {
-        case RecordType::RecGPSProj:
-            if (!values_.projectionSeen) Projection(record, originTaken);
-            break;
-        case RecordType::RecGPSVertAdj:
-            if (!values_.verticalAdjustmentSeen) VerticalAdjustment(record, originTaken);
-            break;
-        case RecordType::RecGPSHorizAdj:
-            if (!values_.horizontalAdjustmentSeen) HorizontalAdjustment(record, originTaken);
-            break;
-        default:
-            ok = ReadPass1Record(record, type);
-        }
-        if (!ok) return kReduceFailed;
+        uint32_t result = take(record, ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType));
+        if (result != kReduceDone) return result;
         ++done;
-        if (Report(ReducerString::kPass1, StepPercent(done, values_.rawCount))) return kReduceCancelled;
+        if (Report(textId, StepPercent(done, values_.rawCount))) return kReduceCancelled;
         rawList_->Next();
     }
     return kReduceDone;

@@ -116,21 +116,6 @@ uint32_t CReducer::CalculatedStation(VRtti* record) {
 }
 
 uint32_t CReducer::ReadRawDataPass2() {
-    values_.passNumber = 1;
-    if (Report(ReducerString::kPass2, 0)) return kReduceCancelled;
-    if (rawList_->First() == kNullObjectId) {
-        ShowError(ReducerString::kNoRawData);
-        return kReduceFailed;
-    }
-    int32_t done = 0;
-    for (VObject* object = rawList_->Current(); object; object = rawList_->Current()) {
-        VRtti* record = static_cast<VRtti*>(object);
-        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-        uint32_t result = Pass2Record(record, ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType));
-        if (result != kReduceDone) return result;
-        ++done;
-        if (Report(ReducerString::kPass2, StepPercent(done, values_.rawCount))) return kReduceCancelled;
-        rawList_->Next();
-    }
-    return kReduceDone;
+    return WalkRawData(1, ReducerString::kPass2,
+                       [this](VRtti* record, uint32_t type) { return Pass2Record(record, type); });
 }

@@ -197,33 +197,16 @@ uint32_t CReducer::Pass3Record(VRtti* record, uint32_t type) {
 }
 
 uint32_t CReducer::ReadRawDataPass3() {
-    values_.passNumber = 2;
-    if (Report(ReducerString::kPass3, 0)) return kReduceCancelled;
-    if (rawList_->First() == kNullObjectId) {
-        ShowError(ReducerString::kNoRawData);
-        return kReduceFailed;
-    }
-    int32_t done = 0;
-    for (VObject* object = rawList_->Current(); object; object = rawList_->Current()) {
-        VRtti* record = static_cast<VRtti*>(object);
-        values_.currentRecordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
+    return WalkRawData(2, ReducerString::kPass3, [this](VRtti* record, uint32_t type) {
         switch (type) {
         case RecordType::RecObservation:
         case RecordType::RecObservationMC:
         case RecordType::RecReducedMeas:
         case RecordType::RecGPSObs:
-        case RecordType::RecGPSRedMeas: {
-            uint32_t result = Pass3Record(record, type);
-            if (result != kReduceDone) return result;
-            break;
-        }
+        case RecordType::RecGPSRedMeas:
+            return Pass3Record(record, type);
         default:
-            break;
+            return uint32_t(kReduceDone);
         }
-        ++done;
-        if (Report(ReducerString::kPass3, StepPercent(done, values_.rawCount))) return kReduceCancelled;
-        rawList_->Next();
-    }
-    return kReduceDone;
+    });
 }
