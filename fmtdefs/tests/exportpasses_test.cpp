@@ -25,19 +25,6 @@ std::string Description(uint32_t id) {
     return meta ? meta->GetDescription() : std::string();
 }
 
-Names ExportTree(HWND dialog) {
-    HWND tree = GetDlgItem(dialog, IDC_EXPORT_PASSES);
-    Names lines;
-    int count = int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-        char text[TREEKIT_TEXT_MAX + 1] = {};
-        SendMessageA(tree, TKM_GETTEXT, WPARAM(row), LPARAM(text));
-        lines.push_back((SendMessageA(tree, TKM_GETLEVEL, WPARAM(row), 0) == 1 ? "  " : "") +
-                        std::string(text));
-    }
-    return lines;
-}
-
 class ExportPasses : public ::testing::Test {
 protected:
     void Make(const char* fileType, const std::function<void(HINIFILE)>& change = nullptr) {
@@ -92,7 +79,7 @@ TEST_F(ExportPasses, UserDefinedGoesIntoEveryPassOnceAndOtherClassesIntoOne) {
     });
     std::string other;
     Run({[&](HWND dialog) {
-        EXPECT_EQ((Names{"1", "2", "3"}), ExportTree(dialog));
+        EXPECT_EQ((Names{"1", "2", "3"}), TreeLines(dialog, IDC_EXPORT_PASSES));
         auto select = [&](int row, const std::string& item) {
             SendDlgItemMessageA(dialog, IDC_EXPORT_PASSES, TKM_SETSELECTEDROW, WPARAM(row), 0);
             SendDlgItemMessageA(dialog, IDC_EXPORT_CLASSES, LB_SELECTSTRING, WPARAM(-1),
@@ -111,14 +98,15 @@ TEST_F(ExportPasses, UserDefinedGoesIntoEveryPassOnceAndOtherClassesIntoOne) {
         add(0, userDefined);
         EXPECT_TRUE(refused(0, userDefined)); // twice in pass 1
         add(0, other);
-        EXPECT_EQ((Names{"1", "  " + other, "  " + userDefined, "2", "3"}), ExportTree(dialog));
+        EXPECT_EQ((Names{"1", "  " + other, "  " + userDefined, "2", "3"}),
+                  TreeLines(dialog, IDC_EXPORT_PASSES));
         add(3, userDefined);            // pass 2 too
         EXPECT_TRUE(refused(4, other)); // another class only in one pass
         Shoot(dialog, "fmtdefs_export");
         // Deleting pass 2 makes pass 3 pass 2.
         SendDlgItemMessageA(dialog, IDC_EXPORT_PASSES, TKM_SETSELECTEDROW, 3, 0);
         Command(dialog, IDC_EXPORT_DELETE);
-        EXPECT_EQ((Names{"1", "  " + other, "  " + userDefined, "2"}), ExportTree(dialog));
+        EXPECT_EQ((Names{"1", "  " + other, "  " + userDefined, "2"}), TreeLines(dialog, IDC_EXPORT_PASSES));
         Press(dialog, IDOK);
     }});
     EXPECT_EQ((Names{"1", "2"}), tdf::SubSectionNames(ini_FindSection(current_->get(), "Export")));

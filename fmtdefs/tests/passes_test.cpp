@@ -167,23 +167,6 @@ protected:
     }
 };
 
-Names TreeLines(HWND dialog) {
-    HWND tree = GetDlgItem(dialog, IDC_IMPORT_PASSES);
-    Names lines;
-    int count = int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-        char text[TREEKIT_TEXT_MAX + 1] = {};
-        SendMessageA(tree, TKM_GETTEXT, WPARAM(row), LPARAM(text));
-        lines.push_back((SendMessageA(tree, TKM_GETLEVEL, WPARAM(row), 0) == 1 ? "  " : "") +
-                        std::string(text));
-    }
-    return lines;
-}
-
-void SelectRow(HWND dialog, int row) {
-    SendDlgItemMessageA(dialog, IDC_IMPORT_PASSES, TKM_SETSELECTEDROW, WPARAM(row), 0);
-}
-
 void SelectRecord(HWND dialog, const char* name) {
     SendDlgItemMessageA(dialog, IDC_IMPORT_RECORDS, LB_SELECTSTRING, WPARAM(-1), LPARAM(name));
 }
@@ -191,8 +174,8 @@ void SelectRecord(HWND dialog, const char* name) {
 TEST_F(ImportDialog, RefusesDuplicatesAndRecordsWithoutIdentifiersFromTheThirdOn) {
     int result = Run({[](HWND dialog) {
         EXPECT_EQ("Define Import", Caption(dialog));
-        EXPECT_EQ((Names{"1", "  A", "2", "  B"}), TreeLines(dialog));
-        SelectRow(dialog, 2);
+        EXPECT_EQ((Names{"1", "  A", "2", "  B"}), TreeLines(dialog, IDC_IMPORT_PASSES));
+        SelectTreeRow(dialog, IDC_IMPORT_PASSES, 2);
         SelectRecord(dialog, "A");
         AnsweredBox box = AnswerBox("Duplicate Record Add", IDOK, [&] { Command(dialog, IDC_IMPORT_ADD); });
         EXPECT_TRUE(box.found);
@@ -201,7 +184,7 @@ TEST_F(ImportDialog, RefusesDuplicatesAndRecordsWithoutIdentifiersFromTheThirdOn
         EXPECT_EQ("ERROR", box.caption);
         EXPECT_EQ("The following record/records are Missing Identifiers\nCurrent SelectionC\nA\nB\n",
                   box.text);
-        EXPECT_EQ((Names{"1", "  A", "2", "  B"}), TreeLines(dialog));
+        EXPECT_EQ((Names{"1", "  A", "2", "  B"}), TreeLines(dialog, IDC_IMPORT_PASSES));
         Shoot(dialog, "fmtdefs_import");
         Press(dialog, IDOK);
     }});
@@ -210,23 +193,23 @@ TEST_F(ImportDialog, RefusesDuplicatesAndRecordsWithoutIdentifiersFromTheThirdOn
 
 TEST_F(ImportDialog, CloseWritesTheListsAndEscapeDoesNot) {
     Run({[](HWND dialog) {
-        SelectRow(dialog, 0);
+        SelectTreeRow(dialog, IDC_IMPORT_PASSES, 0);
         Command(dialog, IDC_IMPORT_NEW);
-        EXPECT_EQ((Names{"1", "  A", "2", "  B", "3"}), TreeLines(dialog));
-        SelectRow(dialog, 1);
+        EXPECT_EQ((Names{"1", "  A", "2", "  B", "3"}), TreeLines(dialog, IDC_IMPORT_PASSES));
+        SelectTreeRow(dialog, IDC_IMPORT_PASSES, 1);
         Command(dialog, IDC_IMPORT_REMOVE);
         Press(dialog, IDCANCEL);
     }});
     EXPECT_EQ((Names{"1:A,", "2:B,", "3:"}), InFile(current_->get())); // the pass was made at once
     Run({[](HWND dialog) {
-        SelectRow(dialog, 1);
+        SelectTreeRow(dialog, IDC_IMPORT_PASSES, 1);
         Command(dialog, IDC_IMPORT_REMOVE);
-        SelectRow(dialog, 0);
+        SelectTreeRow(dialog, IDC_IMPORT_PASSES, 0);
         Command(dialog, IDC_IMPORT_DELETE); // pass 1: nothing
-        SelectRow(dialog, 1);
+        SelectTreeRow(dialog, IDC_IMPORT_PASSES, 1);
         SelectRecord(dialog, "I1");
         Command(dialog, IDC_IMPORT_ADD);
-        EXPECT_EQ((Names{"1", "2", "  I1", "  B", "3"}), TreeLines(dialog));
+        EXPECT_EQ((Names{"1", "2", "  I1", "  B", "3"}), TreeLines(dialog, IDC_IMPORT_PASSES));
         Press(dialog, IDOK);
     }});
     EXPECT_EQ((Names{"1:", "2:I1,B,", "3:"}), InFile(current_->get()));
@@ -235,7 +218,7 @@ TEST_F(ImportDialog, CloseWritesTheListsAndEscapeDoesNot) {
 TEST_F(ImportDialog, LinkMakesTheLinkSectionAndOpensTheGrid) {
     Run({
         [](HWND dialog) {
-            SelectRow(dialog, 3); // B of pass 2
+            SelectTreeRow(dialog, IDC_IMPORT_PASSES, 3); // B of pass 2
             Press(dialog, IDC_IMPORT_LINK);
         },
         [](HWND grid) {

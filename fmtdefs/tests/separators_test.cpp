@@ -17,24 +17,6 @@ namespace {
 using namespace fdtest;
 using Names = std::vector<std::string>;
 
-// The tree's lines as "text" for a group and "  text" for a member.
-Names TreeLines(HWND dialog) {
-    HWND tree = GetDlgItem(dialog, IDC_SEPS_GROUPS);
-    Names lines;
-    int count = int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-        char text[TREEKIT_TEXT_MAX + 1] = {};
-        SendMessageA(tree, TKM_GETTEXT, WPARAM(row), LPARAM(text));
-        lines.push_back((SendMessageA(tree, TKM_GETLEVEL, WPARAM(row), 0) == 1 ? "  " : "") +
-                        std::string(text));
-    }
-    return lines;
-}
-
-void SelectTreeRow(HWND dialog, int row) {
-    SendDlgItemMessageA(dialog, IDC_SEPS_GROUPS, TKM_SETSELECTEDROW, WPARAM(row), 0);
-}
-
 void SelectSeparator(HWND dialog, const std::string& name) {
     SendDlgItemMessageA(dialog, IDC_SEPS_LIST, LB_SELECTSTRING, WPARAM(-1), LPARAM(name.c_str()));
 }
@@ -85,10 +67,10 @@ TEST_F(Separators, ShowsTheSortedListAndTheGroupsWithTheirMembers) {
         [](HWND dialog) {
             EXPECT_EQ("Define Separators", Caption(dialog));
             EXPECT_EQ((Names{"Comma", "Pipe", "Space", "Tab"}), ListItems(dialog, IDC_SEPS_LIST));
-            EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks"}), TreeLines(dialog));
+            EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks"}), TreeLines(dialog, IDC_SEPS_GROUPS));
             EXPECT_TRUE(Enabled(dialog, IDC_SEPS_RENAME_GROUP)); // the first line, a group
             EXPECT_FALSE(Enabled(dialog, IDC_SEPS_REMOVE_FROM_GROUP));
-            SelectTreeRow(dialog, 2);
+            SelectTreeRow(dialog, IDC_SEPS_GROUPS, 2);
             Press(dialog, IDC_SEPS_LIST); // an idle round
         },
         [](HWND dialog) {
@@ -107,9 +89,10 @@ TEST_F(Separators, ShowsTheSortedListAndTheGroupsWithTheirMembers) {
 TEST_F(Separators, EscapeDropsMembershipAndCloseWritesIt) {
     auto addPipeToBlanks = [](HWND dialog) {
         SelectSeparator(dialog, "Pipe");
-        SelectTreeRow(dialog, 3);
+        SelectTreeRow(dialog, IDC_SEPS_GROUPS, 3);
         Command(dialog, IDC_SEPS_ADD_TO_GROUP);
-        EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks", "  Pipe"}), TreeLines(dialog));
+        EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks", "  Pipe"}),
+                  TreeLines(dialog, IDC_SEPS_GROUPS));
         // Twice in one group: refused.
         AnsweredBox box = AnswerBox("exists in group", IDOK, [&] { Command(dialog, IDC_SEPS_ADD_TO_GROUP); });
         EXPECT_TRUE(box.found);
@@ -123,7 +106,7 @@ TEST_F(Separators, EscapeDropsMembershipAndCloseWritesIt) {
     RunSeparators({[&](HWND dialog) {
         addPipeToBlanks(dialog);
         // A member line removed: the line above is selected.
-        SelectTreeRow(dialog, 1);
+        SelectTreeRow(dialog, IDC_SEPS_GROUPS, 1);
         Command(dialog, IDC_SEPS_REMOVE_FROM_GROUP);
         Press(dialog, IDOK);
     }});
@@ -166,13 +149,14 @@ TEST_F(Separators, ASeparatorTheFieldsEndWithIsNamedWhenTheDeleteIsRefused) {
 TEST_F(Separators, ASeparatorAddedOnlyInTheTreeIsDeletedWithItsMemberLines) {
     RunSeparators({[&](HWND dialog) {
         SelectSeparator(dialog, "Pipe");
-        SelectTreeRow(dialog, 0);
+        SelectTreeRow(dialog, IDC_SEPS_GROUPS, 0);
         Command(dialog, IDC_SEPS_ADD_TO_GROUP);
-        EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "  Pipe", "Blanks"}), TreeLines(dialog));
+        EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "  Pipe", "Blanks"}),
+                  TreeLines(dialog, IDC_SEPS_GROUPS));
         SelectSeparator(dialog, "Pipe");
         AnsweredBox box = AnswerBox("cannot be undone", IDYES, [&] { Command(dialog, IDC_SEPS_DELETE); });
         EXPECT_TRUE(box.found);
-        EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks"}), TreeLines(dialog));
+        EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks"}), TreeLines(dialog, IDC_SEPS_GROUPS));
         EXPECT_EQ((Names{"Comma", "Space", "Tab"}), ListItems(dialog, IDC_SEPS_LIST));
         EXPECT_EQ(1, SendDlgItemMessageA(dialog, IDC_SEPS_LIST, LB_GETCURSEL, 0, 0)); // the same index
         Press(dialog, IDOK);
@@ -185,7 +169,7 @@ TEST_F(Separators, ASeparatorRenamedWhileTheTreeHoldsItRenamesItsMemberLines) {
     RunSeparators({
         [](HWND dialog) {
             SelectSeparator(dialog, "Pipe");
-            SelectTreeRow(dialog, 3);
+            SelectTreeRow(dialog, IDC_SEPS_GROUPS, 3);
             Command(dialog, IDC_SEPS_ADD_TO_GROUP);
             Press(dialog, IDC_SEPS_EDIT);
         },
@@ -198,7 +182,8 @@ TEST_F(Separators, ASeparatorRenamedWhileTheTreeHoldsItRenamesItsMemberLines) {
         },
         [](HWND dialog) {
             ASSERT_EQ("Define Separators", Caption(dialog));
-            EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks", "  Bar"}), TreeLines(dialog));
+            EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Blanks", "  Bar"}),
+                      TreeLines(dialog, IDC_SEPS_GROUPS));
             Press(dialog, IDOK);
         },
     });
@@ -229,7 +214,7 @@ TEST_F(Separators, RenamingASeparatorThatARecordLaysOutIsRefused) {
 TEST_F(Separators, AGroupRenamedToItsOwnNameIsRefused) {
     RunSeparators({
         [](HWND dialog) {
-            SelectTreeRow(dialog, 3);
+            SelectTreeRow(dialog, IDC_SEPS_GROUPS, 3);
             Press(dialog, IDC_SEPS_RENAME_GROUP);
         },
         [](HWND group) {
@@ -242,7 +227,7 @@ TEST_F(Separators, AGroupRenamedToItsOwnNameIsRefused) {
             Press(group, IDOK);
         },
         [](HWND dialog) {
-            EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Spaces"}), TreeLines(dialog));
+            EXPECT_EQ((Names{"Ends", "  Tab", "  Comma", "Spaces"}), TreeLines(dialog, IDC_SEPS_GROUPS));
             Press(dialog, IDOK);
         },
     });

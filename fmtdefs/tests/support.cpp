@@ -1,6 +1,8 @@
 // Helpers of the format definitions' tests.
 #include "support.h"
 
+#include "treekit/treekit.h"
+
 #include <algorithm>
 
 #include "boxanswerer.h"
@@ -203,6 +205,23 @@ void MakeDefinition(const std::string& path, int fileType, const std::function<v
     ASSERT_TRUE(tdf::WriteNewDefinition(document, fileType));
     if (change) change(document);
     ASSERT_EQ(1, ini_Close(document, 1));
+}
+
+std::vector<std::string> TreeLines(HWND dialog, int treeId) {
+    HWND tree = GetDlgItem(dialog, treeId);
+    std::vector<std::string> lines;
+    int count = int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        char text[TREEKIT_TEXT_MAX + 1] = {};
+        SendMessageA(tree, TKM_GETTEXT, WPARAM(row), LPARAM(text));
+        lines.push_back((SendMessageA(tree, TKM_GETLEVEL, WPARAM(row), 0) == 1 ? "  " : "") +
+                        std::string(text));
+    }
+    return lines;
+}
+
+void SelectTreeRow(HWND dialog, int tree, int row) {
+    SendDlgItemMessageA(dialog, tree, TKM_SETSELECTEDROW, WPARAM(row), 0);
 }
 
 } // namespace fdtest

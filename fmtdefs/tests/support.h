@@ -57,6 +57,10 @@ void Command(HWND dialog, int id);
 
 // A push button's command, posted (a button that opens a dialog runs it after the step).
 void Press(HWND dialog, int id);
+// The rows of a tree control of the dialog as "text" at level 0 and "  text" at level 1.
+std::vector<std::string> TreeLines(HWND dialog, int tree);
+// Makes the row of the dialog's tree control the selected one.
+void SelectTreeRow(HWND dialog, int tree, int row);
 // A check box or radio button clicked at once.
 void Click(HWND dialog, int id);
 bool Checked(HWND dialog, int id);
