@@ -119,6 +119,17 @@ struct CoordSysStandInState {
     int destroyed = 0;
 };
 
+// The communications object of the stand-in instrument library (appcomms.dll): the calls in
+// order, the paths it was handed and those it gives back.
+struct CommsStandInState {
+    bool failCreate = false, failGetters = false;
+    std::wstring directoryReturned, deviceReturned;
+    std::wstring directoryGiven, deviceGiven;
+    std::vector<std::string> calls;
+    HWND parent = nullptr;
+};
+using CommsStandInAccess = CommsStandInState* (*)();
+
 extern "C" EditorStandInState* EditorStandIn();
 extern "C" SettingsStandInState* SettingsStandIn();
 extern "C" UsageStandInState* UsageStandIn();
