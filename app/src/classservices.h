@@ -1,7 +1,6 @@
-// What the program calls on objects of class servers that publish no interface header of
-// their own: the coordinate-system object's first operations. Slot order and record layouts
-// are those of the class servers. The printer object's interface is apptools' own header, the
-// field book usage dialog's bookusage's.
+// The interfaces of the class servers that the program reaches by class id: the printer
+// object's is apptools' own header, the field book usage dialog's bookusage's and the
+// coordinate-system object's coordsysmgr's.
 #pragma once
 
 #include "apptools/printer.h"
@@ -9,15 +8,8 @@
 #include <windows.h>
 
 #include "bookusage/bookusage.h"
+#include "coordsysmgr/coordsys.h"
 #include "objserver/objects.h"
 
 class VDB;
 class VProject;
-
-// The coordinate-system object (created without a creation record).
-class VCoordSys : public VObject {
-public:
-    // The current transformation sequence named in the profile section, owned by the caller;
-    // none when the section names none or it cannot be read.
-    virtual VObject* LoadCurrent(const char* profileFile, const char* section) = 0;
-};

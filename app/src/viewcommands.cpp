@@ -315,3 +315,18 @@ bool VantorApp::ReducedViewHasRows() const {
     VPointview* view = ReducedView();
     return view && view->GetRowCount() != 0;
 }
+
+// The excluded points leave the reduced list or all come back, the editor's pages kept busy
+// meanwhile; with no reduced view open only the flag flips.
+void VantorApp::CmShowExcluded() {
+    if (VPointview* view = ReducedView()) {
+        VBookeditWin* editor = EditorView();
+        if (editor) editor->BeginUpdate();
+        if (showExcluded_)
+            view->RemoveExcluded();
+        else
+            view->Reload();
+        if (editor) editor->EndUpdate();
+    }
+    showExcluded_ = !showExcluded_;
+}

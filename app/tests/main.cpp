@@ -57,8 +57,9 @@ bool TestVantorApp::TransferEntry(VDirectory* from, const std::string& name, VDi
 // The program's class-server list with the stand-in library in place of the libraries it
 // stands in for (at the place of the first of them).
 std::vector<std::string> TestServerList() {
-    static const char* const kReplaced[] = {"bookedit.dll", "reducer.dll", "booksettings.dll",
-                                            "bookusage.dll"};
+    static const char* const kReplaced[] = {"bookedit.dll",   "reducer.dll",     "booksettings.dll",
+                                            "bookusage.dll",  "unitsdialog.dll", "fmtdefs.dll",
+                                            "coordsysmgr.dll"};
     std::string program = testkit::ReadFileBytes(std::string(TESSARUN_BIN_DIR) + "\\Tesrun32.osc");
     std::vector<std::string> lines;
     bool standInListed = false;

@@ -21,6 +21,7 @@ public:
     // Stands in for an open project container (never called through) or none.
     void SetProjectForTest(VRtti* project) { project_ = project; }
     void SetDataFolderForTest(const std::string& folder) { SetDataFolder(folder); }
+    void SetProgramFolderForTest(const std::string& folder) { SetProgramFolder(folder); }
     void ForgetSuggestedName() { lastSuggestedName_.clear(); }
     // The open project's container (none when closed) and the reduced window's caption.
     VRtti* ProjectForTest() const { return project_; }

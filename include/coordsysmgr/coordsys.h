@@ -1,7 +1,9 @@
 // The coordinate system manager's interfaces for other libraries (coordsysmgr.dll, a class
-// server of the object server): the Helmert transformation dialog object (class 0x2013), which
-// edits a calculated Helmert plane (geoxform's VXFormHelm, class 0x2014), and the point
-// selector interface through which its caller hands it common points.
+// server of the object server): the coordinate-system object (class 0x2010), which reads and
+// writes the current transformation sequence of a profile section and runs the manager, the
+// Helmert transformation dialog object (class 0x2013), which edits a calculated Helmert plane
+// (geoxform's VXFormHelm, class 0x2014), and the point selector interface through which its
+// caller hands it common points.
 //
 // A caller creates the dialog object with SvrCreateObject(CoordSysClassId::HelmTranDlg, &ctor),
 // runs Execute (modal; the transformation is changed only by OK) and deletes the object with
@@ -20,8 +22,28 @@
 class VXFormHelm;
 
 namespace CoordSysClassId {
+constexpr uint32_t CoordSys = 0x2010;
 constexpr uint32_t HelmTranDlg = 0x2013;
 } // namespace CoordSysClassId
+
+// Class 0x2010 on VObject, created without a creation record. A sequence is a transformation
+// sequence object (class 0x1007); none stands for "WGS84".
+class VCoordSys : public VObject {
+public:
+    // The current sequence named in the profile section, owned by the caller from then on;
+    // none when the section names none or it cannot be read.
+    virtual VObject* LoadCurrent(const char* profileFile, const char* section) = 0;
+    // Writes "Directory", "FileName" and "SeqName" of the sequence to the section.
+    virtual void SaveCurrent(const char* profileFile, const char* section, VObject* sequence) = 0;
+    // Shows the sequence read-only over the owner (modal).
+    virtual void ViewSystem(HWND owner, VFmtParseAll* units, VObject* sequence) = 0;
+    // Runs the manager over the owner (modal); it may replace the caller's current sequence
+    // through the address, destroying the one it replaces. Flags: bit 0 shows the current
+    // sequence, bit 1 restricts the node types. True when the manager closed with a result.
+    virtual bool RunManager(HWND owner, VFmtParseAll* units, VObject** current, const char* profileFile,
+                            const char* section, uint16_t flags) = 0;
+    virtual VCoordSys* Impl() = 0;
+};
 
 // One common point: the source and the destination north, east and elevation (metres). A
 // selector's caller sets all six to the null REAL before the call.

@@ -33,11 +33,21 @@ ClassDescriptor gSettingsClass = {ClassId::VFBSettingsDlg,
 ClassDescriptor gUsageClass = {
     ClassId::VFBUsageDlg, 0, ClassId::VObject, 0, "VFBUsageDlg", 0, 0, CreateUsageStandIn, nullptr, 0};
 
+ClassDescriptor gUnitsClass = {0x4000, 0, ClassId::VObject,   0,       "VusUnitsDlg",
+                               0,      0, CreateUnitsStandIn, nullptr, 0};
+ClassDescriptor gDefinitionsClass = {0x4508, 0, ClassId::VObject,         0,       "VFMTDEFSDLG",
+                                     0,      0, CreateDefinitionsStandIn, nullptr, 0};
+ClassDescriptor gCoordSysClass = {
+    ClassId::VCoordSys, 0, ClassId::VObject, 0, "VCoordSys", 0, 0, CreateCoordSysStandIn, nullptr, 0};
+
 ClassRegNode gClassNodes[] = {
     {nullptr, &gEditorStandInMeta, &gEditorClass},
     {nullptr, &gReducerStandInMeta, &gReducerClass},
     {nullptr, &gSettingsStandInMeta, &gSettingsClass},
     {nullptr, &gUsageStandInMeta, &gUsageClass},
+    {nullptr, &gUnitsStandInMeta, &gUnitsClass},
+    {nullptr, &gDefinitionsStandInMeta, &gDefinitionsClass},
+    {nullptr, &gCoordSysStandInMeta, &gCoordSysClass},
 };
 SvrClassServerTable gServer(0, gClassNodes);
 
@@ -51,4 +61,5 @@ extern "C" void ResetStandIns() {
     ResetEditorStandIn();
     ResetReducerStandIn();
     ResetDialogStandIns();
+    ResetPluginStandIns();
 }

@@ -16,3 +16,11 @@ extern VMetaClass* gUsageStandInMeta;
 VObject* CreateSettingsStandIn(uint32_t defaultFlag, void* record);
 VObject* CreateUsageStandIn(uint32_t defaultFlag, void* record);
 void ResetDialogStandIns();
+
+extern VMetaClass* gUnitsStandInMeta;
+extern VMetaClass* gDefinitionsStandInMeta;
+extern VMetaClass* gCoordSysStandInMeta;
+VObject* CreateUnitsStandIn(uint32_t defaultFlag, void* record);
+VObject* CreateDefinitionsStandIn(uint32_t defaultFlag, void* record);
+VObject* CreateCoordSysStandIn(uint32_t defaultFlag, void* record);
+void ResetPluginStandIns();

@@ -13,6 +13,8 @@
 #include "bookedit/bookedit.h"
 
 class VDB;
+class VFmtParseAll;
+class VObject;
 class VProgress;
 class VProject;
 
@@ -83,9 +85,57 @@ struct UsageStandInState {
     int executed = 0;
 };
 
+// The unit settings (class 0x4000): the record it was made with, read as it came; on Execute
+// it sets the angle precision of the set it was given when `anglePrecision` is not negative.
+struct UnitsStandInState {
+    bool refuseCreation = false;
+    int anglePrecision = -1;
+    HWND owner = nullptr;
+    std::string profileFile, section;
+    VFmtParseAll* units = nullptr;
+    int executed = 0, destroyed = 0;
+};
+
+// The conversion definition manager (class 0x4508): the owner and the folder it was handed.
+struct DefinitionsStandInState {
+    bool refuseCreation = false;
+    HWND owner = nullptr;
+    std::string folder;
+    int executed = 0, destroyed = 0;
+};
+
+// The coordinate-system object (class 0x2010): "Name(arguments)" per call, in order; the
+// manager replaces the caller's sequence with a new one when `replaceSequence` is set, with
+// none when `clearSequence` is.
+struct CoordSysStandInState {
+    bool refuseCreation = false;
+    bool replaceSequence = false, clearSequence = false;
+    std::vector<std::string> calls;
+    HWND owner = nullptr;
+    VFmtParseAll* units = nullptr;
+    std::string managerProfile, savedProfile;
+    VObject* given = nullptr; // the sequence the manager put in place
+    VObject* saved = nullptr; // the sequence SaveCurrent was given
+    int destroyed = 0;
+};
+
+// The communications object of the stand-in instrument library (appcomms.dll): the calls in
+// order, the paths it was handed and those it gives back.
+struct CommsStandInState {
+    bool failCreate = false, failGetters = false;
+    std::wstring directoryReturned, deviceReturned;
+    std::wstring directoryGiven, deviceGiven;
+    std::vector<std::string> calls;
+    HWND parent = nullptr;
+};
+using CommsStandInAccess = CommsStandInState* (*)();
+
 extern "C" EditorStandInState* EditorStandIn();
 extern "C" SettingsStandInState* SettingsStandIn();
 extern "C" UsageStandInState* UsageStandIn();
+extern "C" UnitsStandInState* UnitsStandIn();
+extern "C" DefinitionsStandInState* DefinitionsStandIn();
+extern "C" CoordSysStandInState* CoordSysStandIn();
 extern "C" ReducerStandInState* ReducerStandIn();
 // Clears the record of calls and sets every answer back; the living view stays.
 extern "C" void ResetStandIns();
