@@ -107,3 +107,9 @@
 #define IDD_PROGRESS 4900
 #define IDC_PROGRESS_TEXT 4901
 #define IDC_PROGRESS_BAR 4902
+
+// GPS receivers: the record stream and the receivers' links.
+#define IDS_GPS_FILE_ERROR 3005
+#define IDS_GPS_ADD_DUMMY_SITE 3091
+#define IDS_GPS_NO_DUMMY_SITE 3092
+#define IDS_GPS_MISSED_SITE_INFO 3094
