@@ -11,27 +11,12 @@
 #include <vector>
 
 #include "boxanswerer.h"
+#include "memory_pc_file.h"
 #include "testkit.h"
 
 namespace {
 
-// A PC file in memory that can be made to fail once a number of bytes has been written.
-class MemoryFile : public PcFileWriter {
-public:
-    bool Write(const void* bytes, uint32_t count) override {
-        if (bytes_.size() + count > limit) {
-            bytes_.append(static_cast<const char*>(bytes), limit - bytes_.size());
-            return false;
-        }
-        bytes_.append(static_cast<const char*>(bytes), count);
-        return true;
-    }
-    const std::string& Bytes() const { return bytes_; }
-    size_t limit = SIZE_MAX;
-
-private:
-    std::string bytes_;
-};
+using MemoryFile = instdrv_test::MemoryPcFile;
 
 std::string Record(uint8_t type, int32_t length, uint8_t fill) {
     std::string bytes(static_cast<size_t>(length), static_cast<char>(fill));

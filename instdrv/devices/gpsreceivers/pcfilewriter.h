@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <memory>
+
 class PcFileWriter {
 public:
     virtual ~PcFileWriter() = default;
@@ -22,3 +24,7 @@ public:
 private:
     HANDLE file_;
 };
+
+// The PC file at path, created anew (an existing file is replaced) and closed when the writer
+// goes; null when it cannot be created.
+std::unique_ptr<PcFileWriter> CreatePcFile(const char* path);
