@@ -1,0 +1,68 @@
+// HXW4Comm: the frame link of the HXW4 GPS receiver. Every exchange is a frame (start byte,
+// 0x89 0x05, command, length, data, 8-bit sum, end byte) answered by a frame of the same form,
+// tried up to three times. The receiver keeps files in its RAM ('R') and on a memory card
+// ('C'); one listing holds both, each PC-side name starting with its area letter. Files are
+// written to the PC as received and never sent to the receiver.
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+
+#include "instdrv/commbase.h"
+#include "pcfilewriter.h"
+
+enum : uint8_t {
+    kHxw4OpenLink = 0xB0,
+    kHxw4CloseLink = 0xB2,
+    kHxw4ListPage = 0xB4,
+    kHxw4OpenFile = 0xB6,
+    kHxw4CloseFile = 0xB8,
+    kHxw4ReadBlock = 0xBA,
+    kHxw4DeleteFile = 0xC0,
+    kHxw4ClearCard = 0xC2,
+    kHxw4CardStatus = 0xC4,
+    kHxw4WriteProtect = 0xC6,
+    kHxw4Refusal = 0x15,
+};
+
+// The frame operations' failure value.
+enum : int { kHxw4Failed = 0x21, kHxw4ReplyBuffer = 512 };
+
+// The device value of a listed card file (RAM files carry 0).
+enum : uint32_t { kHxw4CardFile = 1 };
+
+class HXW4Comm : public CommBase {
+public:
+    explicit HXW4Comm(DevicePortSettings* settings) : CommBase(settings) {}
+
+    int Disconnect() override { return CloseLink(); }
+    int Connect() override { return OpenLink(); }
+    int SendFiles(SendFileNode*) override { return 0; }
+    int ReceiveFile(DeviceFileRecord* file) override;
+    int DeleteFile(const char* name) override;
+    // RAM, then card; false when an area's listing failed (the entries read stay in the list).
+    int GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list) override;
+
+    bool OpenLink();
+    bool CloseLink();
+    // 0, or kHxw4Failed; reply holds kHxw4ReplyBuffer bytes.
+    int Transact(uint8_t command, int count, const void* data, uint8_t* reply, int* length);
+    int SendFrame(uint8_t command, int count, const void* data);
+    int ReceiveFrame(uint8_t* reply, int* length);
+    void RecordError(int code);
+    // Appends the accepted entries of one area to the list at *tail (tail moves on).
+    bool ListArea(const uint32_t* acceptedKinds, DeviceFileRecord*** tail, char area);
+    static void MakeDeviceName(char out[9], const char* pcName);
+    bool SetWriteProtect(bool protect);
+    bool ClearCard();
+    bool GetCardStatus(const char** cardType, uint32_t* sizeK, uint32_t* freeBytes, bool* batteryLow,
+                       bool* writeProtected);
+
+protected:
+    // The PC file of a receive; a test puts its own file in.
+    virtual std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) { return CreatePcFile(path); }
+
+private:
+    bool StatusExchange(uint8_t command, int count, const void* data);
+};
