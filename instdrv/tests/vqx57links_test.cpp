@@ -264,6 +264,45 @@ TEST_F(BCommsTest, ZModemReceiveWithoutAFileFails) {
     EXPECT_EQ(1, vqx->connected);
 }
 
+TEST_F(BCommsTest, FeatureCodeFileComesByZModem) {
+    const std::string file = "feature codes of the collector";
+    collector.afterCommand[0x145] = {Le16(0) + Le16(0) + Le16(1), FileHeaderRecord("CODES.FCS", 30, 0x08)};
+    collector.zmodemAfter = {0x145};
+    bool offered = false, finished = false;
+    collector.zmodemReact = [&](const ZFrame& frame) -> std::string {
+        if (frame.kind != ZFrame::Kind::kHeader) return "";
+        if (frame.type == kZrinit && !offered) {
+            offered = true;
+            const std::string offer =
+                std::string("CODES.FCS") + '\0' + std::to_string(file.size()) + " 0 0 0 0 0" + '\0';
+            return PeerBinaryHeader(kZfile, 0, true) + PeerSubpacket(offer, kZcrcw, true);
+        }
+        if (frame.type == kZrinit && !finished) {
+            finished = true;
+            return PeerHexHeader(kZfin, 0);
+        }
+        if (frame.type == kZfin) return "OO";
+        if (frame.type == kZrpos)
+            return PeerBinaryHeader(kZdata, 0, true) + PeerSubpacket(file, kZcrce, true) +
+                   PeerBinaryHeader(kZeof, uint32_t(file.size()), true);
+        return "";
+    };
+    Make();
+    ASSERT_EQ(1, vqx->Connect());
+    DeviceFileRecord record = {};
+    record.kind = 0x08;
+    record.deviceValue = 5;
+    record.size = 30;
+    const std::string path = folder.File("codes.fcs");
+    strcpy(record.pcPath, path.c_str());
+    EXPECT_EQ(1, vqx->ReceiveFile(&record)) << vqx->errorText;
+    EXPECT_EQ(file, testkit::ReadFileBytes(path));
+    EXPECT_EQ(0x145, collector.packets[0].command);
+    EXPECT_EQ(5, collector.packets[0].argument);
+    EXPECT_EQ(0x148, collector.packets.back().command);
+    EXPECT_EQ(1, vqx->connected);
+}
+
 // ----- Sending by ZMODEM -----
 
 TEST_F(BCommsTest, SendWhoseZModemLegFailsAnswersZeroAndSkipsOtherKinds) {
