@@ -51,8 +51,8 @@ BCommRecvPickFile::BCommRecvPickFile(TWindow* parent, CommBase* link, const char
 }
 
 BCommRecvPickFile::~BCommRecvPickFile() {
-    for (DeviceFileRecord* entry = entries_; entry; entry = entry->next)
-        free(reinterpret_cast<void*>(uintptr_t(entry->deviceValue)));
+    // A record's device value is the link's value (the packet link keeps the file id there),
+    // never a block of its own: freeing the list frees all there is.
     FreeDeviceFileRecords(entries_);
     entries_ = nullptr;
 }

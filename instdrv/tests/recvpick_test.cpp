@@ -165,8 +165,9 @@ protected:
         WritePrivateProfileStringA(kSection, "DefPath", path.c_str(), settingsFile.c_str());
     }
     void List(std::vector<DeviceFileRecord> records) {
-        for (DeviceFileRecord& record : records)
-            record.deviceValue = uint32_t(uintptr_t(calloc(1, 41)));
+        // The device value is the link's own value (the packet link's file id), kept as it is.
+        uint32_t value = 0x1000;
+        for (DeviceFileRecord& record : records) record.deviceValue = value++;
         testLink->records = records;
     }
     // Runs the pick dialog with the steps; the result.
