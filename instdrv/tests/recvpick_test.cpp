@@ -167,7 +167,8 @@ protected:
     void List(std::vector<DeviceFileRecord> records) {
         // The device value is the link's own value (the packet link's file id), kept as it is.
         uint32_t value = 0x1000;
-        for (DeviceFileRecord& record : records) record.deviceValue = value++;
+        for (DeviceFileRecord& record : records)
+            record.deviceValue = value++;
         testLink->records = records;
     }
     // Runs the pick dialog with the steps; the result.
