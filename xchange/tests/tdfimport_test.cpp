@@ -3,8 +3,10 @@
 // records asserted after the folder is reopened. Record identification, the field forms,
 // missing values, passes, numbering, station source points, the project check, and the stops
 // that back an import out.
+#include "cimptdf.h"
 #include "xcsupport.h"
 
+#include "baselib/asciicase.h"
 #include "objserver/classids.h"
 #include "recschema/neebase.h"
 #include "recschema/project.h"
@@ -13,6 +15,7 @@
 #include "recschema/recnote.h"
 #include "recschema/recobservation.h"
 #include "recschema/recstation.h"
+#include "recschema/rectarget.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,199 @@ TEST_F(TdfImport, RecordsAreToldApartByTheirIdentifiers) {
     ASSERT_EQ(progress.calls.size(), 3u);
     EXPECT_EQ(progress.calls[2].text, "Defined record import -> imported  3   records");
     EXPECT_EQ(progress.calls[2].percent, 3);
+}
+
+// One target record "P" (the only record, so its identifier is consumed, not compared): a
+// height ended by the group of comma and semicolon, then the rest of the record.
+const std::vector<FieldSpec> kHeightFields = {{"Ht", "Sep", "", "", nullptr},
+                                              {"Rest", "Comma", "", "", nullptr}};
+const std::vector<RecordSpec> kHeightRecords = {
+    {"TGT", "P", 1, 0, "Ht,Rest,", "TARGET - Target details", {{"Trgt Ht", "Ht"}}}};
+
+struct TerminatorCase {
+    const char* terminator;
+    const char* lineEnd;
+};
+
+TEST_F(TdfImport, FieldsEndAtTheirTerminatorGroupOrRecordEnd) {
+    for (TerminatorCase c : {TerminatorCase{"013010", "\r\n"}, TerminatorCase{"010", "\n"}}) {
+        TearDown();
+        SetUp();
+        Write("heights.tdf", "Heights", kHeightRecords, kHeightFields, c.terminator);
+        std::string end = c.lineEnd;
+        // The last record ends at the end of the file without its terminator.
+        std::string path = WriteData("heights.txt", "P12.5,7" + end + "X12.5;7" + end + "P4.25;1");
+        ASSERT_EQ(ImportText(path, "Heights"), 1u) << c.terminator;
+        Reopen();
+        const std::vector<Row> expected = {{1, ClassId::VRecJob, "XD"},
+                                           {2, ClassId::VRecTarget, "XD"},
+                                           {3, ClassId::VRecTarget, "XD"},
+                                           {4, ClassId::VRecTarget, "XD"}};
+        EXPECT_EQ(Rows(), expected) << c.terminator;
+        const double heights[] = {12.5, 12.5, 4.25};
+        for (uint32_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(RealOfRecord(k + 2, ClassId::VRecTarget, RecTargetProp::TargetHeight), heights[k],
+                        1e-12)
+                << c.terminator << " record " << k + 2;
+    }
+}
+
+TEST_F(TdfImport, TaggedFieldsAreFoundInAnyOrder) {
+    const std::vector<FieldSpec> fields = {{"Tp", "Comma", "", "T=", nullptr},
+                                           {"SD", "Comma", "", "S=", nullptr}};
+    const std::vector<RecordSpec> records = {
+        {"OBS", "V", 1, 1, "Tp,SD,", "OBS - Observation", {{"Trgt Pt ID", "Tp"}, {"Slp Dist", "SD"}}}};
+    Write("tagged.tdf", "Tagged", records, fields);
+    std::string path = WriteData("tagged.txt", "VS=3.25,T=7\r\nVT=8,S=1.5\r\n");
+    ASSERT_EQ(ImportText(path, "Tagged"), 1u);
+    Reopen();
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(TextOfRecord(2, ClassId::VRecObservation, RecObservationProp::TargetPointId), "7");
+    EXPECT_NEAR(RealOfRecord(2, ClassId::VRecObservation, RecObservationProp::SlopeDistance), 3.25, 1e-12);
+    EXPECT_EQ(TextOfRecord(3, ClassId::VRecObservation, RecObservationProp::TargetPointId), "8");
+    EXPECT_NEAR(RealOfRecord(3, ClassId::VRecObservation, RecObservationProp::SlopeDistance), 1.5, 1e-12);
+}
+
+TEST_F(TdfImport, EveryPassReadsTheWholeFile) {
+    const std::vector<FieldSpec> fields = {{"Text", "Comma", "", "", nullptr},
+                                           {"Id", "Comma", "", "", nullptr}};
+    const std::vector<RecordSpec> records = {
+        {"NOTE", "N", 1, 0, "Text,", "NOTE", {{"Note", "Text"}}},
+        {"STN", "S", 2, 0, "Id,", "STN - Station details", {{"PointID", "Id"}}},
+    };
+    Write("passes.tdf", "Passes", records, fields);
+    std::string path = WriteData("passes.txt", "S1\r\nNfirst\r\nS2\r\n");
+    ASSERT_EQ(ImportText(path, "Passes"), 1u);
+    Reopen();
+    const std::vector<Row> expected = {{1, ClassId::VRecJob, "XD"},
+                                       {2, ClassId::VRecNote, "XD"},
+                                       {3, ClassId::VRecStation, "XD"},
+                                       {4, ClassId::VRecStation, "XD"}};
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(TextOfRecord(2, ClassId::VRecNote, RecNoteProp::Note), "first");
+    EXPECT_EQ(TextOfRecord(3, ClassId::VNEEBase, NEEBaseProp::PointId), "1");
+    EXPECT_EQ(TextOfRecord(4, ClassId::VNEEBase, NEEBaseProp::PointId), "2");
+}
+
+TEST_F(TdfImport, TheJobRecordAndTheFirstRecordFollowTheBook) {
+    AddRawRecord(40);
+    WritePoints();
+    ASSERT_EQ(ImportText(WriteData("one.txt", "PT1,x\r\n")), 1u);
+    Reopen();
+    std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], (Row{41, ClassId::VRecJob, "XD"}));
+    EXPECT_EQ(rows[2], (Row{42, ClassId::VRecStation, "XD"}));
+}
+
+// The last station belongs to one importer object: another importer knows none.
+TEST_F(TdfImport, TheLastStationLastsForOneImporter) {
+    WritePoints();
+    VImport* first = NewTdfImporter();
+    ASSERT_EQ(ImportText(WriteData("station.txt", "PT5,x\r\n"), "Points", nullptr, first), 1u);
+    std::string observation = WriteData("observation.txt", "PX6,1,0\r\n");
+    ASSERT_EQ(ImportText(observation, "Points"), 1u);
+    ASSERT_EQ(ImportText(observation, "Points", nullptr, first), 1u);
+    Reopen();
+    ASSERT_EQ(Rows().size(), 6u);
+    EXPECT_EQ(TextOfRecord(4, ClassId::VRecObservation, RecObservationProp::SourcePointId), "");
+    EXPECT_EQ(TextOfRecord(6, ClassId::VRecObservation, RecObservationProp::SourcePointId), "5");
+}
+
+TEST_F(TdfImport, AProjectBoundToATransformationFileIsRefused) {
+    WritePoints();
+    VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
+    rdtest::SetU32(rtti, ClassId::VProject, ProjectProp::HasData, 1);
+    rdtest::SetText(rtti, ClassId::VProject, ProjectProp::XFMFileName, "harbour.xfm");
+    Snapshot before = Take();
+    std::string path = WriteData("survey.txt", "PT1,x\r\n");
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ImportText(path), 0u);
+        boxes = watcher.Texts();
+    }
+    const std::vector<std::string> expected = {"This is not an XFORM file,\nProject is XFORM style project",
+                                               "Import process terminated"};
+    EXPECT_EQ(boxes, expected);
+    ExpectAsBefore(before);
+}
+
+TEST_F(TdfImport, ACancelBacksTheImportOut) {
+    WritePoints();
+    Snapshot before = Take();
+    std::string lines;
+    for (int k = 1; k <= 8; ++k)
+        lines += "PT" + std::to_string(k) + ",x\r\n";
+    std::string path = WriteData("eight.txt", lines);
+    rdtest::RecordingProgress progress(5);
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ImportText(path, "Points", &progress), 0u);
+        boxes = watcher.Texts();
+    }
+    EXPECT_EQ(progress.calls.size(), 5u);
+    EXPECT_TRUE(boxes.empty());
+    ExpectAsBefore(before);
+}
+
+TEST_F(TdfImport, AnInvalidSeparatorStopsTheImportNamingItsLine) {
+    const std::vector<FieldSpec> fields = {{"Id", nullptr, "1", "", nullptr},
+                                           {"Desc", "Comma", "", "", nullptr}};
+    const std::vector<RecordSpec> records = {{"STN",
+                                              "PT",
+                                              1,
+                                              0,
+                                              "Id,Sep,Desc,",
+                                              "STN - Station details",
+                                              {{"PointID", "Id"}, {"Feat Code", "Desc"}}}};
+    Write("grouped.tdf", "Grouped", records, fields);
+    Snapshot before = Take();
+    std::string lines;
+    for (int k = 1; k <= 8; ++k)
+        lines += "PT" + std::to_string(k) + (k % 2 ? "," : ";") + "x\r\n";
+    std::string path = WriteData("grouped.txt", lines + "PT9:x\r\nPT1,y\r\n");
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ImportText(path, "Grouped"), 0u);
+        boxes = watcher.Texts();
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "invalid Separator : Sep \nPlease review sep group\nLine 9 of " + path});
+    ExpectAsBefore(before);
+}
+
+// The definition of an entry: its name and the extension of the data file's own name.
+TEST_F(TdfImport, TheDefinitionIsFoundByNameAndTheFilesExtension) {
+    documents.push_back(std::make_unique<Definition>(definitions + "\\aaa.tdf"));
+    documents.back()->Text("Record", "Record ID", "Terminated");
+    documents.back()->Close();
+    WritePoints();
+    std::string job = folder.File("Job.2001");
+    CreateDirectoryA(job.c_str(), nullptr);
+    struct Case {
+        std::string description, path;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Points (*.txt) |*.txt|", job + "\\survey.txt", true},
+        {"POINTS (*.TXT) |*.TXT|", job + "\\survey.TXT", true},
+        {"Points (*.txt) |*.txt|", job + "\\survey", false},
+        {"Points (*.txt) |*.txt|", job + "\\survey.dat", false},
+        {"Heights (*.txt) |*.txt|", job + "\\survey.txt", false},
+    };
+    for (const Case& c : cases) {
+        HINIFILE found = xchange::FindDefinition(definitions.c_str(), c.description.c_str(), c.path.c_str());
+        EXPECT_EQ(found != nullptr, c.found) << c.description << " " << c.path;
+        if (found) {
+            char name[MAX_PATH] = "";
+            ini_GetFileName(found, name, sizeof name);
+            EXPECT_TRUE(baselib::AsciiEndsWithNoCase(name, "points.tdf")) << name;
+            ini_Close(found, 0);
+        }
+    }
 }
 
 } // namespace
