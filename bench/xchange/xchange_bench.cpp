@@ -4,7 +4,10 @@
 // then reopens the folder and walks both raw-data lists. Prints the records a second at each
 // size, the ratio of the per-record costs (near 1 when an import costs linear time), the
 // engine's durable append rate measured by the dbengine benchmark in the same run (its own
-// program, started as a child) and the ratio of the import rate to that rate.
+// program, started as a child) and the ratio of the import rate to that rate. A third field
+// book takes 100 000 points of a comma-separated file through the text-format importer (class
+// 0x4505) and a definition written here; its cost a record is printed beside the
+// data-collector import's.
 #include "benchsupport.h"
 #include "app/progress.h"
 #include "dbstore/dbstore.h"
@@ -14,6 +17,7 @@
 #include "recschema/lists.h"
 #include "recschema/project.h"
 #include "testkit.h"
+#include "nestcfg/nestcfg.h"
 #include "xchange/xchange.h"
 
 #include "childprocess.h"
@@ -82,6 +86,73 @@ double Import(VDB* db, VProject* project, VFieldBook* book, const std::string& p
     std::vector<char> text(path.begin(), path.end());
     text.push_back('\0');
     FileTypeEntry entry = {nullptr, text.data(), nullptr, ClassId::VImpVQX};
+    Silent progress;
+    double start = Now();
+    uint32_t result =
+        importer->Import(&entry, db, static_cast<VDBContainerBase*>(list), project, book, &progress);
+    double seconds = Now() - start;
+    db->ReleaseObject(list);
+    SvrDeleteObject(importer);
+    return result == 1 ? seconds : -1;
+}
+
+// A definition of point lines "<id>,<description>": one station record without identifier,
+// both fields ended by a comma or the line's end.
+bool WriteDefinition(const std::string& path) {
+    HINIFILE file = ini_OpenOrCreateFile(path.c_str());
+    if (!file) return false;
+    auto text = [&](const char* section, const char* key, const char* value) {
+        ini_CreateEntryString(ini_CreateSection(file, section), key, value);
+    };
+    auto flag = [&](const char* section, const char* key, int value) {
+        ini_PutEntryData(ini_CreateSection(file, section), key, &value, 1);
+    };
+    text("TDF Description", "File Type", "Raw Data");
+    text("TDF Description", "Name", "Bench points");
+    text("TDF Description", "Extension", "csv");
+    text("Record", "Record ID", "Terminated");
+    text("Record", "Terminated By", "<CRLF>");
+    text("Terminators::<CRLF>", "Value", "013010");
+    flag("Field", "Fields Tagged", 0);
+    text("Seperator::Comma", "Value", "044");
+    text("SepGroups::Comma only", "Seperators", "Comma");
+    text("Record::STN", "Identifier", "");
+    flag("Record::STN", "Live", 0);
+    text("Record::STN", "Record Layout", "Id,Desc,");
+    text("Record::STN", "Field Alias Layout", "Id,Desc,");
+    for (const char* field : {"Field::Id", "Field::Desc"}) {
+        text(field, "FieldProp", "Terminated by");
+        text(field, "Terminatedby", "Comma");
+        text(field, "Data Type", "STRING");
+        text(field, "Setmissingto", "Null");
+    }
+    text("Import::1", "Pass Records", "STN,");
+    text("Import::1::STN::STN - Station details", "PointID", "|STN|  Id");
+    text("Import::1::STN::STN - Station details", "Feat Code", "|STN|  Desc");
+    return ini_Close(file, 1) != 0;
+}
+
+bool WritePoints(const std::string& path, int points) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    for (int point = 1; point <= points; ++point)
+        fprintf(file, "%d,Stake %d\r\n", point, point % 100);
+    fclose(file);
+    return true;
+}
+
+// Seconds for the text-format import, or a negative value when it failed.
+double ImportText(VDB* db, VProject* project, VFieldBook* book, const std::string& definitions,
+                  const std::string& path) {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    auto* importer = static_cast<VImport*>(SvrCreateObject(ClassId::VImpTDF, &record));
+    VObject* list = db->GetContainer(book->GetRawDataListId(), 0);
+    if (!importer || !list) return -1;
+    std::vector<char> folderText(definitions.begin(), definitions.end()), pathText(path.begin(), path.end());
+    folderText.push_back('\0');
+    pathText.push_back('\0');
+    char description[] = "Bench points (*.csv) |*.csv|";
+    FileTypeEntry entry = {folderText.data(), pathText.data(), description, ClassId::VImpTDF};
     Silent progress;
     double start = Now();
     uint32_t result =
@@ -174,12 +245,33 @@ int main() {
         printf("%6d records imported in %7.2f s: %9.0f records/s, %.1f us a record\n", sizes[s], seconds,
                rates[s], 1e6 / rates[s]);
     }
+    const int points = sizes[1];
+    const std::string definitions = folder + "\\definitions";
+    CreateDirectoryA(definitions.c_str(), nullptr);
+    const std::string pointsPath = folder + "\\bench-points.csv";
+    VFieldBook* pointsBook = NewFieldBook(db, profile);
+    if (!pointsBook || !WriteDefinition(definitions + "\\bench.tdf") || !WritePoints(pointsPath, points)) {
+        fprintf(stderr, "cannot make the field book, the definition or the file %s\n", pointsPath.c_str());
+        return 1;
+    }
+    int32_t pointsBookId = IdOf(pointsBook);
+    double textSeconds = ImportText(db, project, pointsBook, definitions, pointsPath);
+    db->ReleaseObject(pointsBook);
+    if (textSeconds <= 0) {
+        fprintf(stderr, "the text-format import of %s failed\n", pointsPath.c_str());
+        return 1;
+    }
+    double textRate = points / textSeconds;
+    printf("%6d points of a comma-separated file through a definition in %7.2f s: %.1f us a record "
+           "(data-collector import: %.1f us a record; ratio %.2f)\n",
+           points, textSeconds, 1e6 / textRate, 1e6 / rates[1], rates[1] / textRate);
     db->ReleaseObject(project);
     double start = Now();
     bool reopened = db->Close() && db->Open(store.c_str());
     uint32_t walked[2] = {reopened ? WalkList(db, bookIds[0]) : 0, reopened ? WalkList(db, bookIds[1]) : 0};
-    printf("reopened and walked both raw-data lists in %.2f s: %u and %u records\n", Now() - start, walked[0],
-           walked[1]);
+    uint32_t walkedPoints = reopened ? WalkList(db, pointsBookId) : 0;
+    printf("reopened and walked the raw-data lists in %.2f s: %u, %u and %u records\n", Now() - start,
+           walked[0], walked[1], walkedPoints);
     VObject* again = reopened ? db->GetContainer(projectId, 0) : nullptr;
     if (again) db->ReleaseObject(again);
     db->Close();
@@ -188,7 +280,9 @@ int main() {
     profile->Release();
     SvrUnregisterClient();
     testkit::RemoveTree(folder);
-    if (walked[0] != uint32_t(sizes[0]) || walked[1] != uint32_t(sizes[1])) {
+    // The text-format import puts its job record before the points.
+    if (walked[0] != uint32_t(sizes[0]) || walked[1] != uint32_t(sizes[1]) ||
+        walkedPoints != uint32_t(points + 1)) {
         fprintf(stderr, "the lists do not hold every record imported\n");
         return 1;
     }

@@ -123,3 +123,10 @@ class VImpZKC : public VImport {
 public:
     virtual VObject* Impl() = 0;
 };
+
+// The text-format importer (class 0x4505): the import formats of a definitions folder, and
+// the reading of a data file by the definition that its entry names.
+class VImpTDF : public VImport {
+public:
+    virtual VObject* Impl() = 0;
+};

@@ -4,6 +4,7 @@
 #include "cexpred.h"
 #include "cexpvqx.h"
 #include "cimpvqx.h"
+#include "cimptdf.h"
 #include "cimpzkc.h"
 #include "strings.h"
 
@@ -36,6 +37,8 @@ ClassDescriptor gExpRED41Class = Describe(ClassId::VExpRED41, ClassId::VExport, 
                                           XchangeString::kReducedCoordExport, 0, CreateExpRED41);
 ClassDescriptor gExpRED57Class = Describe(ClassId::VExpRED57, ClassId::VExport, "VExpRED57",
                                           XchangeString::kReducedCoordExport, 0, CreateExpRED57);
+ClassDescriptor gImportTdfClass =
+    Describe(ClassId::VImpTDF, ClassId::VImport, "VImpTDF", XchangeString::kVQXImport, 0, CreateImportTdf);
 ClassDescriptor gImpZKCClass =
     Describe(ClassId::VImpZKC, ClassId::VImport, "VImpZKC", XchangeString::kCardImport, 0, CreateImpZKC);
 
@@ -44,6 +47,7 @@ ClassRegNode gClassNodes[] = {
     {nullptr, nullptr, &gImportClass},
     {nullptr, nullptr, &gExportClass},
     {nullptr, &gImpVQXMetaClass, &gImpVQXClass},
+    {nullptr, &gImportTdfMetaClass, &gImportTdfClass},
     {nullptr, &gExpVQXMetaClass, &gExpVQXClass},
     {nullptr, &gExpVQX57MetaClass, &gExpVQX57Class},
     {nullptr, &gExpRED41MetaClass, &gExpRED41Class},

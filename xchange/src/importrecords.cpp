@@ -67,16 +67,28 @@ void WriteBinding(VProject* project, const TransformBinding& binding) {
 ImportRecords::ImportRecords(VDB* database, VDBContainerBase* rawData, VProgress* progress, VVQXInfo* layout)
     : database_(database), rawData_(rawData), progress_(progress), layout_(layout) {}
 
-void ImportRecords::StartNumbering() {
-    rawData_->SetIndex(kRecNumKey);
-    int32_t last = rawData_->LastId();
+uint32_t HighestRecordNumber(VDB* database, VDBContainerBase* rawData) {
+    rawData->SetIndex(kRecNumKey);
+    int32_t last = rawData->LastId();
     uint32_t bound = 0;
     if (last != kNullObjectId) {
-        VObject* record = database_->GetObject(last, 0);
+        VObject* record = database->GetObject(last, 0);
         bound = GetU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-        if (record) database_->ReleaseObject(record);
+        if (record) database->ReleaseObject(record);
     }
-    nextNumber_ = bound + 1;
+    return bound;
+}
+
+void RemoveRecords(VDB* database, VDBContainerBase* rawData, std::vector<int32_t>& ids) {
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        rawData->Remove(*id);
+        database->DeleteObject(*id);
+    }
+    ids.clear();
+}
+
+void ImportRecords::StartNumbering() {
+    nextNumber_ = HighestRecordNumber(database_, rawData_) + 1;
 }
 
 bool ImportRecords::Store(uint32_t classId, const std::string* line, bool counted,
@@ -110,11 +122,7 @@ bool ImportRecords::StoreNote(const std::string& derivation, const std::string& 
 }
 
 void ImportRecords::DeleteAll() {
-    for (auto id = created_.rbegin(); id != created_.rend(); ++id) {
-        rawData_->Remove(*id);
-        database_->DeleteObject(*id);
-    }
-    created_.clear();
+    RemoveRecords(database_, rawData_, created_);
 }
 
 } // namespace xchange

@@ -49,6 +49,12 @@ struct TransformBinding {
 TransformBinding ReadBinding(VProject* project);
 void WriteBinding(VProject* project, const TransformBinding& binding);
 
+// The highest "Record Number" of the raw data ("RecNum" order); 0 for an empty list.
+uint32_t HighestRecordNumber(VDB* database, VDBContainerBase* rawData);
+// Takes the records out of the raw data and deletes them from the store, the last first;
+// the list of ids is emptied.
+void RemoveRecords(VDB* database, VDBContainerBase* rawData, std::vector<int32_t>& ids);
+
 class ImportRecords {
 public:
     ImportRecords(VDB* database, VDBContainerBase* rawData, VProgress* progress, VVQXInfo* layout);

@@ -286,6 +286,14 @@ bool ProcessTDF::MakeFieldEntries() {
     return true;
 }
 
+void ProcessTDF::EntriesOfLink(size_t link, size_t& first, size_t& count) const {
+    first = count = 0;
+    if (link >= linkElements_.size()) return;
+    for (size_t k = 0; k < link; ++k)
+        first += linkElements_[k].count;
+    count = linkElements_[link].count;
+}
+
 bool ProcessTDF::MakeFieldEntry(const RecordLink& link, const LayoutElement& element) {
     FieldEntry entry;
     entry.isField = true;
@@ -299,8 +307,10 @@ bool ProcessTDF::MakeFieldEntry(const RecordLink& link, const LayoutElement& ele
     if (ReadText(field, "FieldProp") == "Terminated by") {
         entry.terminated = 1;
         bool group = false;
-        if (!ResolveSeparator(ReadText(field, "Terminatedby"), entry.terminator, group)) return false;
+        std::string terminatedBy = ReadText(field, "Terminatedby");
+        if (!ResolveSeparator(terminatedBy, entry.terminator, group)) return false;
         entry.terminatorIsGroup = group ? 1 : 0;
+        if (group) entry.terminatorGroup = terminatedBy;
     } else {
         entry.fixed = 1;
         entry.fixedLength = static_cast<uint32_t>(atoi(ReadText(field, "Fixed Length").c_str()));

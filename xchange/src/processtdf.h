@@ -69,6 +69,7 @@ struct FieldEntry {
     uint32_t tagIgnoreCase = 0, terminated = 0, fixed = 0, fixedLength = 0;
     std::string terminator;
     uint32_t terminatorIsGroup = 0;
+    std::string terminatorGroup; // the group's name when terminatorIsGroup
     std::string dataType, full, right, left, alignment, setMissingTo, value, decimals, ifNullExport,
         exportValue;
     uint32_t classId = 0;
@@ -121,6 +122,9 @@ public:
     // Reads the model; false when a required section or subsection is missing, after its
     // message (a warning box over the owner window).
     bool LoadDefinition();
+    // The run of field entries that belongs to a record link (one entry per layout element of
+    // the link, in layout order): the index of its first entry and how many there are.
+    void EntriesOfLink(size_t link, size_t& first, size_t& count) const;
 
     std::string fileType;
     uint32_t header = 0, footer = 0;

@@ -24,6 +24,7 @@ enum : unsigned {
     kBackedOut = 214,
     kNotXFormFile = 215,
     kDamagedLine = 216, // "%s" the file, "%u" the line number
+    kStopLine = 217,    // "%u" the line number, "%s" the file: where a text-format import stopped
     kProjectIsXForm = 230,
     kZkcTerminated = 231,
     // 232-238: the faults of card records (CardFault)
@@ -74,5 +75,11 @@ enum : unsigned {
     kNoRecordList = 121,
     kNoFieldSubsection = 122,
     kNoGroupSection = 123,
+    kImportTerminated = 124,
+    kCannotOpenImport = 125,
+    kInvalidSeparator = 126,
+    kReviewGroup = 127,
+    kObjectSaveFailed = 129,
+    kObjectUnloadFailed = 130,
 };
 } // namespace DefinitionString

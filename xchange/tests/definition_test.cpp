@@ -16,6 +16,7 @@
 namespace {
 
 using xchange::ProcessTDF;
+using xctest::Definition;
 
 TEST(DefinitionValues, TerminatorsSeparatorsPassesAndTexts) {
     struct Terminator {
@@ -52,32 +53,6 @@ TEST(DefinitionValues, TerminatorsSeparatorsPassesAndTexts) {
     EXPECT_EQ(kind, "Eqn");
     EXPECT_EQ(source, "b}");
 }
-
-// A definition document in a test folder, written through the library's calls.
-class Definition {
-public:
-    explicit Definition(const std::string& path) : path_(path) {
-        DeleteFileA(path.c_str());
-        file_ = ini_OpenOrCreateFile(path.c_str());
-    }
-    ~Definition() {
-        if (file_) ini_Close(file_, 0);
-        DeleteFileA(path_.c_str());
-    }
-    HINIFILE File() const { return file_; }
-    HINISECTION Section(const std::string& path) { return ini_CreateSection(file_, path.c_str()); }
-    void Text(const std::string& section, const char* key, const std::string& value) {
-        ini_CreateEntryString(Section(section), key, value.c_str());
-    }
-    void Flag(const std::string& section, const char* key, int value) {
-        ini_PutEntryData(Section(section), key, &value, 1);
-    }
-    void Remove(const std::string& section) { ini_DeleteSection(ini_FindSection(file_, section.c_str())); }
-
-private:
-    std::string path_;
-    HINIFILE file_ = nullptr;
-};
 
 // The rich fixture: a target record (live) and a note record in two import passes, a
 // reduced point record for export, a group of comma and semicolon, "Eqn" and "Txt" links.

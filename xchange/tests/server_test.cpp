@@ -26,6 +26,7 @@ const ClassCase kClasses[] = {
     {ClassId::VImport, ClassId::VXchange, "VImport", "Import", true},
     {ClassId::VExport, ClassId::VXchange, "VExport", "Export", true},
     {ClassId::VImpVQX, ClassId::VImport, "VImpVQX", "VQX Import", false},
+    {ClassId::VImpTDF, ClassId::VImport, "VImpTDF", "VQX Import", false},
     {ClassId::VExpVQX, ClassId::VExport, "VExpVQX", "VQX Export", false},
     {ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", "VQX Export", false},
     {ClassId::VExpRED41, ClassId::VExport, "VExpRED41", "Reduced Coord Export", false},

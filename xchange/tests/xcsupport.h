@@ -6,6 +6,7 @@
 
 #include "support.h"
 
+#include "nestcfg/nestcfg.h"
 #include "objserver/fmtparse.h"
 #include "xchange/xchange.h"
 
@@ -16,6 +17,38 @@
 #include <vector>
 
 namespace xctest {
+
+// A definition document in a test folder, written through the library's calls.
+class Definition {
+public:
+    explicit Definition(const std::string& path) : path_(path) {
+        DeleteFileA(path.c_str());
+        file_ = ini_OpenOrCreateFile(path.c_str());
+    }
+    ~Definition() {
+        if (file_) ini_Close(file_, 0);
+        DeleteFileA(path_.c_str());
+    }
+    HINIFILE File() const { return file_; }
+    HINISECTION Section(const std::string& path) { return ini_CreateSection(file_, path.c_str()); }
+    void Text(const std::string& section, const char* key, const std::string& value) {
+        ini_CreateEntryString(Section(section), key, value.c_str());
+    }
+    void Flag(const std::string& section, const char* key, int value) {
+        ini_PutEntryData(Section(section), key, &value, 1);
+    }
+    void Remove(const std::string& section) { ini_DeleteSection(ini_FindSection(file_, section.c_str())); }
+    // Writes the document and lets it go, so that an importer may open the file; the file is
+    // still deleted at the end.
+    void Close() {
+        if (file_) ini_Close(file_, 1);
+        file_ = nullptr;
+    }
+
+private:
+    std::string path_;
+    HINIFILE file_ = nullptr;
+};
 
 void RegisterServers();
 std::string DataFile(const char* name);

@@ -1,0 +1,407 @@
+// The text-format importer on real project folders: definitions written into a definitions
+// folder, data files read through the importer made as the main program makes it, and the
+// records asserted after the folder is reopened. Record identification, the field forms,
+// missing values, passes, numbering, station source points, the project check, and the stops
+// that back an import out.
+#include "cimptdf.h"
+#include "xcsupport.h"
+
+#include "baselib/asciicase.h"
+#include "objserver/classids.h"
+#include "recschema/neebase.h"
+#include "recschema/project.h"
+#include "recschema/recbase.h"
+#include "recschema/recjob.h"
+#include "recschema/recnote.h"
+#include "recschema/recobservation.h"
+#include "recschema/recstation.h"
+#include "recschema/rectarget.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using xctest::Definition;
+using xctest::Row;
+
+struct FieldSpec {
+    const char* name;
+    const char* terminatedBy; // none: fixed length
+    const char* length;
+    const char* tag;
+    const char* missingValue; // none: "Setmissingto" "Null"
+};
+
+struct RecordSpec {
+    const char* name;
+    const char* identifier;
+    int pass;
+    int variableOrder;
+    const char* layout;
+    const char* classDescription;
+    std::vector<std::pair<const char*, const char*>> links; // property label, field
+};
+
+// Station "PT": point id and description; observation "PX": target point, slope distance
+// (missing: 0) and record view (an enumeration); both in pass 1, each field ended by its
+// comma (which it consumes) or by the end of the record.
+const std::vector<FieldSpec> kPointFields = {
+    {"Id", "Comma", "", "", nullptr}, {"Desc", "Comma", "", "", nullptr}, {"Tp", "Comma", "", "", nullptr},
+    {"SD", "Comma", "", "", "0"},     {"View", "Comma", "", "", nullptr},
+};
+const std::vector<RecordSpec> kPointRecords = {
+    {"STN", "PT", 1, 0, "Id,Desc,", "STN - Station details", {{"PointID", "Id"}, {"Feat Code", "Desc"}}},
+    {"OBS",
+     "PX",
+     1,
+     0,
+     "Tp,SD,View,",
+     "OBS - Observation",
+     {{"Trgt Pt ID", "Tp"}, {"Slp Dist", "SD"}, {"Record View", "View"}}},
+};
+
+class TdfImport : public xctest::ImportFolder {
+protected:
+    void SetUp() override {
+        ImportFolder::SetUp();
+        definitions = folder.File("defs");
+        CreateDirectoryA(definitions.c_str(), nullptr);
+    }
+    void TearDown() override {
+        for (VImport* importer : tdfImporters)
+            SvrDeleteObject(importer);
+        tdfImporters.clear();
+        documents.clear();
+        ImportFolder::TearDown();
+    }
+
+    // A definition named name for ".txt" files in the definitions folder.
+    void Write(const std::string& file, const std::string& name, const std::vector<RecordSpec>& records,
+               const std::vector<FieldSpec>& fields, const char* terminator = "013010") {
+        documents.push_back(std::make_unique<Definition>(definitions + "\\" + file));
+        Definition& d = *documents.back();
+        d.Text("TDF Description", "File Type", "Raw Data");
+        d.Text("TDF Description", "Name", name);
+        d.Text("TDF Description", "Extension", "txt");
+        d.Text("Record", "Record ID", "Terminated");
+        d.Text("Record", "Terminated By", "<END>");
+        d.Flag("Record", "Multiline", 0);
+        d.Text("Terminators::<END>", "Value", terminator);
+        d.Flag("Field", "Fields Tagged", 0);
+        d.Flag("Field", "Fields Variable", 0);
+        d.Flag("Field", "Fields Optional", 0);
+        d.Text("Seperator::Comma", "Value", "044");
+        d.Text("Seperator::Semi", "Value", ";");
+        d.Text("SepGroups::Sep", "Seperators", "Comma,Semi");
+        std::string passRecords[3];
+        for (const RecordSpec& r : records) {
+            std::string section = std::string("Record::") + r.name;
+            d.Text(section, "Identifier", r.identifier);
+            d.Flag(section, "Ignorecase", 0);
+            d.Flag(section, "Live", 0);
+            d.Flag(section, "Variablefieldorder", r.variableOrder);
+            d.Text(section, "Record Layout", r.layout);
+            d.Text(section, "Field Alias Layout", r.layout);
+            passRecords[r.pass] += std::string(r.name) + ",";
+            std::string links =
+                "Import::" + std::to_string(r.pass) + "::" + r.name + "::" + r.classDescription;
+            for (const auto& link : r.links)
+                d.Text(links, link.first, std::string("|") + r.name + "|  " + link.second);
+        }
+        for (int pass = 1; pass < 3; ++pass)
+            if (!passRecords[pass].empty())
+                d.Text("Import::" + std::to_string(pass), "Pass Records", passRecords[pass]);
+        for (const FieldSpec& f : fields) {
+            std::string section = std::string("Field::") + f.name;
+            d.Text(section, "Tag", f.tag);
+            d.Flag(section, "Ignorecase", 0);
+            d.Text(section, "FieldProp", f.terminatedBy ? "Terminated by" : "Fixed Length");
+            d.Text(section, "Fixed Length", f.length);
+            d.Text(section, "Terminatedby", f.terminatedBy ? f.terminatedBy : "");
+            d.Text(section, "Data Type", "STRING");
+            d.Text(section, "Setmissingto", f.missingValue ? "Value" : "Null");
+            d.Text(section, "Value", f.missingValue ? f.missingValue : "");
+        }
+        d.Close();
+    }
+    void WritePoints() { Write("points.tdf", "Points", kPointRecords, kPointFields); }
+
+    VImport* NewTdfImporter() {
+        VXchange::Ctor record = {{0}, nullptr, 0};
+        auto* importer = static_cast<VImport*>(SvrCreateObject(ClassId::VImpTDF, &record));
+        EXPECT_NE(importer, nullptr);
+        if (importer) tdfImporters.push_back(importer);
+        return importer;
+    }
+    // The file through the importer, by the entry the importer lists for that name.
+    uint32_t ImportText(const std::string& path, const char* name = "Points", VProgress* progress = nullptr,
+                        VImport* importer = nullptr) {
+        if (!importer) importer = NewTdfImporter();
+        if (!importer) return 0;
+        const char* folderPath = definitions.c_str();
+        VLinkList* list = importer->GetFileTypes(&folderPath);
+        std::string description;
+        for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
+            auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
+            if (std::string(entry->description).rfind(std::string(name) + " (*.", 0) == 0)
+                description = entry->description;
+        }
+        EXPECT_FALSE(description.empty()) << name;
+        std::vector<char> folderText(definitions.begin(), definitions.end()),
+            pathText(path.begin(), path.end()), descriptionText(description.begin(), description.end());
+        folderText.push_back('\0');
+        pathText.push_back('\0');
+        descriptionText.push_back('\0');
+        FileTypeEntry entry = {folderText.data(), pathText.data(), descriptionText.data(), ClassId::VImpTDF};
+        VObject* rawData = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+        EXPECT_NE(rawData, nullptr);
+        if (!rawData) return 0;
+        uint32_t result = importer->Import(&entry, db.get(), static_cast<VDBContainerBase*>(rawData), project,
+                                           fieldBook, progress);
+        db->ReleaseObject(rawData);
+        return result;
+    }
+    std::string WriteData(const char* name, const std::string& bytes) {
+        std::string path = folder.File(name);
+        EXPECT_TRUE(testkit::WriteFileBytes(path, bytes));
+        return path;
+    }
+
+    std::string definitions;
+    std::vector<std::unique_ptr<Definition>> documents;
+    std::vector<VImport*> tdfImporters;
+};
+
+TEST_F(TdfImport, RecordsAreToldApartByTheirIdentifiers) {
+    WritePoints();
+    std::string path = WriteData("survey.txt", "PT1,Stn one   \r\nPAjunk,3\r\nPX2,12.5,3\r\nPX3,,\r\n");
+    rdtest::RecordingProgress progress;
+    ASSERT_EQ(ImportText(path, "Points", &progress), 1u);
+    Reopen();
+    const std::vector<Row> expected = {
+        {1, ClassId::VRecJob, "XD"},
+        {2, ClassId::VRecStation, "XD"},
+        {3, ClassId::VRecObservation, "XD"},
+        {4, ClassId::VRecObservation, "XD"},
+    };
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(TextOfRecord(1, ClassId::VRecJob, RecJobProp::JobId), "Harbour");
+    EXPECT_EQ(TextOfRecord(2, ClassId::VNEEBase, NEEBaseProp::PointId), "1");
+    EXPECT_EQ(TextOfRecord(2, ClassId::VRecStation, RecStationProp::StationDescription), "Stn one");
+    EXPECT_EQ(TextOfRecord(3, ClassId::VRecObservation, RecObservationProp::TargetPointId), "2");
+    EXPECT_NEAR(RealOfRecord(3, ClassId::VRecObservation, RecObservationProp::SlopeDistance), 12.5, 1e-12);
+    EXPECT_EQ(U32OfRecord(3, ClassId::VRecObservation, RecObservationProp::RecordView), 3u);
+    // An observation after a station takes the station as its source point.
+    EXPECT_EQ(TextOfRecord(3, ClassId::VRecObservation, RecObservationProp::SourcePointId), "1");
+    // A missing slope distance takes the field's "Value".
+    EXPECT_EQ(TextOfRecord(4, ClassId::VRecObservation, RecObservationProp::TargetPointId), "3");
+    EXPECT_NEAR(RealOfRecord(4, ClassId::VRecObservation, RecObservationProp::SlopeDistance), 0.0, 1e-12);
+    for (uint32_t number = 1; number <= 4; ++number) {
+        EXPECT_EQ(U32OfRecord(number, ClassId::VRecBase, RecBaseProp::EditEnable), 1u) << number;
+        EXPECT_EQ(U32OfRecord(number, ClassId::VRecBase, RecBaseProp::UseForReduction), 1u) << number;
+    }
+    EXPECT_EQ(U32OfRecord(3, ClassId::VRecBase, RecBaseProp::RecordType), 9u);
+    ASSERT_EQ(progress.calls.size(), 3u);
+    EXPECT_EQ(progress.calls[2].text, "Defined record import -> imported  3   records");
+    EXPECT_EQ(progress.calls[2].percent, 3);
+}
+
+// One target record "P" (the only record, so its identifier is consumed, not compared): a
+// height ended by the group of comma and semicolon, then the rest of the record.
+const std::vector<FieldSpec> kHeightFields = {{"Ht", "Sep", "", "", nullptr},
+                                              {"Rest", "Comma", "", "", nullptr}};
+const std::vector<RecordSpec> kHeightRecords = {
+    {"TGT", "P", 1, 0, "Ht,Rest,", "TARGET - Target details", {{"Trgt Ht", "Ht"}}}};
+
+struct TerminatorCase {
+    const char* terminator;
+    const char* lineEnd;
+};
+
+TEST_F(TdfImport, FieldsEndAtTheirTerminatorGroupOrRecordEnd) {
+    for (TerminatorCase c : {TerminatorCase{"013010", "\r\n"}, TerminatorCase{"010", "\n"}}) {
+        TearDown();
+        SetUp();
+        Write("heights.tdf", "Heights", kHeightRecords, kHeightFields, c.terminator);
+        std::string end = c.lineEnd;
+        // The last record ends at the end of the file without its terminator.
+        std::string path = WriteData("heights.txt", "P12.5,7" + end + "X12.5;7" + end + "P4.25;1");
+        ASSERT_EQ(ImportText(path, "Heights"), 1u) << c.terminator;
+        Reopen();
+        const std::vector<Row> expected = {{1, ClassId::VRecJob, "XD"},
+                                           {2, ClassId::VRecTarget, "XD"},
+                                           {3, ClassId::VRecTarget, "XD"},
+                                           {4, ClassId::VRecTarget, "XD"}};
+        EXPECT_EQ(Rows(), expected) << c.terminator;
+        const double heights[] = {12.5, 12.5, 4.25};
+        for (uint32_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(RealOfRecord(k + 2, ClassId::VRecTarget, RecTargetProp::TargetHeight), heights[k],
+                        1e-12)
+                << c.terminator << " record " << k + 2;
+    }
+}
+
+TEST_F(TdfImport, TaggedFieldsAreFoundInAnyOrder) {
+    const std::vector<FieldSpec> fields = {{"Tp", "Comma", "", "T=", nullptr},
+                                           {"SD", "Comma", "", "S=", nullptr}};
+    const std::vector<RecordSpec> records = {
+        {"OBS", "V", 1, 1, "Tp,SD,", "OBS - Observation", {{"Trgt Pt ID", "Tp"}, {"Slp Dist", "SD"}}}};
+    Write("tagged.tdf", "Tagged", records, fields);
+    std::string path = WriteData("tagged.txt", "VS=3.25,T=7\r\nVT=8,S=1.5\r\n");
+    ASSERT_EQ(ImportText(path, "Tagged"), 1u);
+    Reopen();
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(TextOfRecord(2, ClassId::VRecObservation, RecObservationProp::TargetPointId), "7");
+    EXPECT_NEAR(RealOfRecord(2, ClassId::VRecObservation, RecObservationProp::SlopeDistance), 3.25, 1e-12);
+    EXPECT_EQ(TextOfRecord(3, ClassId::VRecObservation, RecObservationProp::TargetPointId), "8");
+    EXPECT_NEAR(RealOfRecord(3, ClassId::VRecObservation, RecObservationProp::SlopeDistance), 1.5, 1e-12);
+}
+
+TEST_F(TdfImport, EveryPassReadsTheWholeFile) {
+    const std::vector<FieldSpec> fields = {{"Text", "Comma", "", "", nullptr},
+                                           {"Id", "Comma", "", "", nullptr}};
+    const std::vector<RecordSpec> records = {
+        {"NOTE", "N", 1, 0, "Text,", "NOTE", {{"Note", "Text"}}},
+        {"STN", "S", 2, 0, "Id,", "STN - Station details", {{"PointID", "Id"}}},
+    };
+    Write("passes.tdf", "Passes", records, fields);
+    std::string path = WriteData("passes.txt", "S1\r\nNfirst\r\nS2\r\n");
+    ASSERT_EQ(ImportText(path, "Passes"), 1u);
+    Reopen();
+    const std::vector<Row> expected = {{1, ClassId::VRecJob, "XD"},
+                                       {2, ClassId::VRecNote, "XD"},
+                                       {3, ClassId::VRecStation, "XD"},
+                                       {4, ClassId::VRecStation, "XD"}};
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(TextOfRecord(2, ClassId::VRecNote, RecNoteProp::Note), "first");
+    EXPECT_EQ(TextOfRecord(3, ClassId::VNEEBase, NEEBaseProp::PointId), "1");
+    EXPECT_EQ(TextOfRecord(4, ClassId::VNEEBase, NEEBaseProp::PointId), "2");
+}
+
+TEST_F(TdfImport, TheJobRecordAndTheFirstRecordFollowTheBook) {
+    AddRawRecord(40);
+    WritePoints();
+    ASSERT_EQ(ImportText(WriteData("one.txt", "PT1,x\r\n")), 1u);
+    Reopen();
+    std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], (Row{41, ClassId::VRecJob, "XD"}));
+    EXPECT_EQ(rows[2], (Row{42, ClassId::VRecStation, "XD"}));
+}
+
+// The last station belongs to one importer object: another importer knows none.
+TEST_F(TdfImport, TheLastStationLastsForOneImporter) {
+    WritePoints();
+    VImport* first = NewTdfImporter();
+    ASSERT_EQ(ImportText(WriteData("station.txt", "PT5,x\r\n"), "Points", nullptr, first), 1u);
+    std::string observation = WriteData("observation.txt", "PX6,1,0\r\n");
+    ASSERT_EQ(ImportText(observation, "Points"), 1u);
+    ASSERT_EQ(ImportText(observation, "Points", nullptr, first), 1u);
+    Reopen();
+    ASSERT_EQ(Rows().size(), 6u);
+    EXPECT_EQ(TextOfRecord(4, ClassId::VRecObservation, RecObservationProp::SourcePointId), "");
+    EXPECT_EQ(TextOfRecord(6, ClassId::VRecObservation, RecObservationProp::SourcePointId), "5");
+}
+
+TEST_F(TdfImport, AProjectBoundToATransformationFileIsRefused) {
+    WritePoints();
+    VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
+    rdtest::SetU32(rtti, ClassId::VProject, ProjectProp::HasData, 1);
+    rdtest::SetText(rtti, ClassId::VProject, ProjectProp::XFMFileName, "harbour.xfm");
+    Snapshot before = Take();
+    std::string path = WriteData("survey.txt", "PT1,x\r\n");
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ImportText(path), 0u);
+        boxes = watcher.Texts();
+    }
+    const std::vector<std::string> expected = {"This is not an XFORM file,\nProject is XFORM style project",
+                                               "Import process terminated"};
+    EXPECT_EQ(boxes, expected);
+    ExpectAsBefore(before);
+}
+
+TEST_F(TdfImport, ACancelBacksTheImportOut) {
+    WritePoints();
+    Snapshot before = Take();
+    std::string lines;
+    for (int k = 1; k <= 8; ++k)
+        lines += "PT" + std::to_string(k) + ",x\r\n";
+    std::string path = WriteData("eight.txt", lines);
+    rdtest::RecordingProgress progress(5);
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ImportText(path, "Points", &progress), 0u);
+        boxes = watcher.Texts();
+    }
+    EXPECT_EQ(progress.calls.size(), 5u);
+    EXPECT_TRUE(boxes.empty());
+    ExpectAsBefore(before);
+}
+
+TEST_F(TdfImport, AnInvalidSeparatorStopsTheImportNamingItsLine) {
+    const std::vector<FieldSpec> fields = {{"Id", nullptr, "1", "", nullptr},
+                                           {"Desc", "Comma", "", "", nullptr}};
+    const std::vector<RecordSpec> records = {{"STN",
+                                              "PT",
+                                              1,
+                                              0,
+                                              "Id,Sep,Desc,",
+                                              "STN - Station details",
+                                              {{"PointID", "Id"}, {"Feat Code", "Desc"}}}};
+    Write("grouped.tdf", "Grouped", records, fields);
+    Snapshot before = Take();
+    std::string lines;
+    for (int k = 1; k <= 8; ++k)
+        lines += "PT" + std::to_string(k) + (k % 2 ? "," : ";") + "x\r\n";
+    std::string path = WriteData("grouped.txt", lines + "PT9:x\r\nPT1,y\r\n");
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ImportText(path, "Grouped"), 0u);
+        boxes = watcher.Texts();
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "invalid Separator : Sep \nPlease review sep group\nLine 9 of " + path});
+    ExpectAsBefore(before);
+}
+
+// The definition of an entry: its name and the extension of the data file's own name.
+TEST_F(TdfImport, TheDefinitionIsFoundByNameAndTheFilesExtension) {
+    documents.push_back(std::make_unique<Definition>(definitions + "\\aaa.tdf"));
+    documents.back()->Text("Record", "Record ID", "Terminated");
+    documents.back()->Close();
+    WritePoints();
+    std::string job = folder.File("Job.2001");
+    CreateDirectoryA(job.c_str(), nullptr);
+    struct Case {
+        std::string description, path;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Points (*.txt) |*.txt|", job + "\\survey.txt", true},
+        {"POINTS (*.TXT) |*.TXT|", job + "\\survey.TXT", true},
+        {"Points (*.txt) |*.txt|", job + "\\survey", false},
+        {"Points (*.txt) |*.txt|", job + "\\survey.dat", false},
+        {"Heights (*.txt) |*.txt|", job + "\\survey.txt", false},
+    };
+    for (const Case& c : cases) {
+        HINIFILE found = xchange::FindDefinition(definitions.c_str(), c.description.c_str(), c.path.c_str());
+        EXPECT_EQ(found != nullptr, c.found) << c.description << " " << c.path;
+        if (found) {
+            char name[MAX_PATH] = "";
+            ini_GetFileName(found, name, sizeof name);
+            EXPECT_TRUE(baselib::AsciiEndsWithNoCase(name, "points.tdf")) << name;
+            ini_Close(found, 0);
+        }
+    }
+}
+
+} // namespace
