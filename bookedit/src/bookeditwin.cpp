@@ -126,7 +126,7 @@ void CBookeditWin::ShowSettingsDialog(HWND owner) {
     RunSettingsDialog(owner);
 }
 
-// Record insertion, the clipboard and search are not built yet.
+// Record insertion and the clipboard are not built yet.
 int CBookeditWin::InsertRecord(HWND) {
     return 0;
 }
@@ -143,11 +143,13 @@ int CBookeditWin::CopyCell() {
 int CBookeditWin::Paste() {
     return -1;
 }
-int CBookeditWin::Search(HWND) {
-    return 0;
+int CBookeditWin::Search(HWND owner) {
+    FBTab* page = Page();
+    return page ? page->Search(owner) : 0;
 }
-int CBookeditWin::Replace(HWND) {
-    return 0;
+int CBookeditWin::Replace(HWND owner) {
+    FBTab* page = Page();
+    return page ? page->Replace(owner) : 0;
 }
 int CBookeditWin::CanCut() {
     return 0;

@@ -23,6 +23,8 @@ class VString;
 class VTransformSequence;
 class VUndoList;
 class FBWindow;
+struct CellDescr;
+struct SearchOptions;
 
 // The page's control id and its place below the tab strip.
 constexpr int kPageControlId = 120;
@@ -84,6 +86,15 @@ public:
     // Frees the row's cells too when an editor made the row.
     void DeleteRowBinding(int row) override;
 
+    // Search and replace over the rows (the Search and Replace dialogs' messages): true when
+    // a matching cell was found and made current.
+    bool SearchNext(const SearchOptions& options);
+    bool ReplaceCurrent(const SearchOptions& options);
+    bool ReplaceAll(const SearchOptions& options);
+    // Run the Search or the Replace dialog over the owner for this page; 0 without a field book.
+    int Search(HWND owner);
+    int Replace(HWND owner);
+
     int ExpandLevel();
     int ExpandBranch();
     int ExpandAll();
@@ -125,6 +136,14 @@ private:
     int ExpandSelected(LPARAM mode);
     int ExpandEvery(LPARAM mode);
     void DefineColumns();
+    LRESULT EvSearchMessage(UINT message, LPARAM dialog);
+    LRESULT EvSearchNext(WPARAM, LPARAM dialog);
+    LRESULT EvReplace(WPARAM, LPARAM dialog);
+    LRESULT EvReplaceAll(WPARAM, LPARAM dialog);
+    bool IsSearchedCell(const CellDescr& cell, const SearchOptions& options) const;
+    bool RowIsSearched(int row, const SearchOptions& options);
+    int SearchRow(int row, const SearchOptions& options);
+    void ShowFoundCell(int row, int column);
 
     VProject* project_;
     VTransformSequence* sequence_;

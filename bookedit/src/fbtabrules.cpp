@@ -11,6 +11,7 @@
 #include "dbstore/dbstore.h"
 #include "fbinterface.h"
 #include "fbtab.h"
+#include "searchreplace.h"
 #include "fbwindow.h"
 #include "framework/messagebox.h"
 #include "objserver/classids.h"
@@ -58,6 +59,9 @@ int32_t DatabaseIdOf(VRtti* object) {
 const TResponse FBTab::Responses[] = {
     On<WM_SIZE, &FBTab::EvSize>(),
     OnTreeNotifyWithCode<&FBTab::NotifyDoubleClick>(TKN_LDBLCLK_CELL),
+    OnMessage<&FBTab::EvSearchNext>(kSearchNextMessage),
+    OnMessage<&FBTab::EvReplace>(kReplaceMessage),
+    OnMessage<&FBTab::EvReplaceAll>(kReplaceAllMessage),
 };
 
 // The kit lays its rows out anew; the whole tree is painted again.

@@ -11,6 +11,11 @@
 
 void PageTest::OpenPage(const std::vector<std::string>& books) {
     MakeProject(books);
+    ShowPage();
+}
+
+void PageTest::ShowPage() {
+    tree = nullptr;
     HWND window = OpenWindow();
     ASSERT_NE(window, nullptr);
     host->Show(SW_SHOWNOACTIVATE);

@@ -11,6 +11,8 @@ class PageTest : public ProjectTest {
 protected:
     // A project with the books, the view's window and its first page.
     void OpenPage(const std::vector<std::string>& books = {"Harbour"});
+    // The view's window over the project made or opened, and its first page.
+    void ShowPage();
     VFBInterface* NewEditor(uint32_t editorClass, int32_t recordId, int32_t level = -1, int32_t row = -1);
     bool Insert(uint32_t editorClass, int32_t recordId, uint32_t flags = 0, int32_t level = -1,
                 int32_t row = -1);

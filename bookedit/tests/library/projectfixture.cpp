@@ -132,6 +132,22 @@ void ProjectTest::MakeProject(const std::vector<std::string>& books) {
     profileText->Release();
 }
 
+void ProjectTest::ReopenProject() {
+    if (view) view->Destroy();
+    view = nullptr;
+    int32_t projectId = ObjectIdOf(reinterpret_cast<VObject*>(project));
+    database->ReleaseContainer(reinterpret_cast<VObject*>(project));
+    project = nullptr;
+    ASSERT_TRUE(database->Close());
+    SvrDeleteObject(database);
+    database = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
+    ASSERT_NE(database, nullptr);
+    ASSERT_TRUE(database->Open(folder->File("survey.dir").c_str()));
+    VObject* opened = database->GetContainer(projectId, 0);
+    ASSERT_NE(opened, nullptr);
+    project = static_cast<VProject*>(static_cast<VRtti*>(opened));
+}
+
 VBookeditWin* ProjectTest::NewView() {
     VFmtParseAll* units = nullptr;
     if (project)

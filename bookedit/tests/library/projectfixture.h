@@ -49,6 +49,9 @@ protected:
     void SetText(int32_t objectId, uint32_t classId, uint16_t index, const char* text);
     void SetValue(int32_t objectId, uint32_t classId, uint16_t index, uint32_t value);
     int32_t RawDataListId(size_t book);
+    // Closes the view, the project and the project folder, then opens the folder and the
+    // project again with a new database object (the view is not made again).
+    void ReopenProject();
     VBookeditWin* NewView();
     // The view's window built in the host, the host shown.
     HWND OpenWindow();
