@@ -8,57 +8,31 @@
 #include <stdio.h>
 #include <string.h>
 
-namespace {
-
-CommBaseDlg* DialogOf(uint32_t dialog) {
-    if (!dialog) return nullptr;
-    return dynamic_cast<CommBaseDlg*>(TWindow::FromHandle(reinterpret_cast<HWND>(uintptr_t(dialog))));
-}
-
-// "%s %s" of a string of the table and a text.
-void ShowStatus(uint32_t dialog, UINT prefix, const char* text) {
-    CommBaseDlg* target = DialogOf(dialog);
-    if (!target) return;
-    std::string line = text ? text : "";
-    if (prefix) line = LibraryString(prefix) + " " + line;
-    target->SetStatus(line.c_str());
-}
-
-void ShowProgress(uint32_t dialog, int percent) {
-    if (CommBaseDlg* target = DialogOf(dialog)) target->SetProgress(percent);
-}
-
-} // namespace
-
 extern "C" {
 void WINAPI SendFileStat(const char* text, long, uint32_t dialog) {
-    ShowStatus(dialog, IDS_SENDING, text);
+    CommBaseDlg::ShowStatusOf(dialog, IDS_SENDING, text);
 }
 void WINAPI SendFileProgress(int percent, uint32_t dialog) {
-    ShowProgress(dialog, percent);
+    CommBaseDlg::ShowProgressOf(dialog, percent);
 }
 void WINAPI RecvFileStat(const char* text, long, uint32_t dialog) {
-    ShowStatus(dialog, IDS_RECEIVING, text);
+    CommBaseDlg::ShowStatusOf(dialog, IDS_RECEIVING, text);
 }
 void WINAPI RecvFileProgress(int percent, uint32_t dialog) {
-    ShowProgress(dialog, percent);
+    CommBaseDlg::ShowProgressOf(dialog, percent);
 }
 void WINAPI UtilStat(const char* text, long, uint32_t dialog) {
-    ShowStatus(dialog, 0, text);
+    CommBaseDlg::ShowStatusOf(dialog, 0, text);
 }
 void WINAPI UtilProgress(int percent, uint32_t dialog) {
-    ShowProgress(dialog, percent);
+    CommBaseDlg::ShowProgressOf(dialog, percent);
 }
 }
 
 BCommSendingDlg::BCommSendingDlg(TWindow* parent, CommBase* link) : BCommBaseDlg(parent, link) {}
 
 BCommSendingDlg::~BCommSendingDlg() {
-    while (files_) {
-        SendFileNode* next = files_->next;
-        delete files_;
-        files_ = next;
-    }
+    FreeSendFiles(files_);
 }
 
 void BCommSendingDlg::SetupWindow() {
@@ -67,13 +41,7 @@ void BCommSendingDlg::SetupWindow() {
     PlaceGauge();
     SetCaption(Text(IDS_PACKET_SEND_CAPTION).c_str());
     InstallCallbacks(SendFileStat, SendFileProgress);
-    SendFileNode** tail = &files_;
-    while (NextSelectedFile()) {
-        SendFileNode* node = new SendFileNode();
-        memcpy(node->path, path, sizeof node->path);
-        *tail = node;
-        tail = &node->next;
-    }
+    files_ = TakeSelectedFiles();
     StartTimer();
 }
 

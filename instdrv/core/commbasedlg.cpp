@@ -9,6 +9,8 @@
 
 #include <string.h>
 
+#include <string>
+
 namespace {
 const UINT_PTR kStepTimer = 1;
 }
@@ -159,4 +161,45 @@ void CommBaseDlg::PlaceGauge() {
 
 void CommBaseDlg::HideControl(int id) {
     ::ShowWindow(GetDlgItem(id), SW_HIDE);
+}
+
+SendFileNode* CommBaseDlg::TakeSelectedFiles() {
+    SendFileNode* files = nullptr;
+    SendFileNode** tail = &files;
+    while (NextSelectedFile()) {
+        SendFileNode* node = new SendFileNode();
+        memcpy(node->path, path, sizeof node->path);
+        *tail = node;
+        tail = &node->next;
+    }
+    return files;
+}
+
+void CommBaseDlg::FreeSendFiles(SendFileNode* files) {
+    while (files) {
+        SendFileNode* next = files->next;
+        delete files;
+        files = next;
+    }
+}
+
+namespace {
+
+CommBaseDlg* TransferDialogOf(uint32_t dialog) {
+    if (!dialog) return nullptr;
+    return dynamic_cast<CommBaseDlg*>(TWindow::FromHandle(reinterpret_cast<HWND>(uintptr_t(dialog))));
+}
+
+} // namespace
+
+void CommBaseDlg::ShowStatusOf(uint32_t dialog, UINT prefix, const char* text) {
+    CommBaseDlg* target = TransferDialogOf(dialog);
+    if (!target) return;
+    std::string line = text ? text : "";
+    if (prefix) line = LibraryString(prefix) + " " + line;
+    target->SetStatus(line.c_str());
+}
+
+void CommBaseDlg::ShowProgressOf(uint32_t dialog, int percent) {
+    if (CommBaseDlg* target = TransferDialogOf(dialog)) target->SetProgress(percent);
 }

@@ -47,6 +47,17 @@ public:
     // file name pointer is cleared: 0.
     int NextSelectedFile();
 
+    // The selected-file list's paths (as NextSelectedFile takes them) as a chain of send
+    // nodes, and the chain freed.
+    SendFileNode* TakeSelectedFiles();
+    static void FreeSendFiles(SendFileNode* files);
+
+    // The progress callbacks' work on the dialog whose window their user data names: the
+    // status line as the text of the string prefix (none for 0), a blank and the text; the
+    // gauge. Nothing for 0 or a window that is no transfer dialog.
+    static void ShowStatusOf(uint32_t dialog, UINT prefix, const char* text);
+    static void ShowProgressOf(uint32_t dialog, int percent);
+
     // The status line (control 111).
     void SetStatus(const char* text);
     // The gauge shows the percent; nothing for a dialog without gauge.

@@ -12,21 +12,6 @@
 
 namespace {
 
-CommBaseDlg* DialogOf(uint32_t dialog) {
-    if (!dialog) return nullptr;
-    return dynamic_cast<CommBaseDlg*>(TWindow::FromHandle(reinterpret_cast<HWND>(uintptr_t(dialog))));
-}
-
-void ShowStatus(uint32_t dialog, UINT prefix, const char* text) {
-    CommBaseDlg* target = DialogOf(dialog);
-    if (!target) return;
-    target->SetStatus((LibraryString(prefix) + " " + (text ? text : "")).c_str());
-}
-
-void ShowProgress(uint32_t dialog, int percent) {
-    if (CommBaseDlg* target = DialogOf(dialog)) target->SetProgress(percent);
-}
-
 UINT HeadingOf(uint32_t kind) {
     switch (kind) {
     case 0x01:
@@ -48,16 +33,16 @@ UINT HeadingOf(uint32_t kind) {
 
 extern "C" {
 void WINAPI FSendFileStat(const char* text, long, uint32_t dialog) {
-    ShowStatus(dialog, IDS_SENDING, text);
+    CommBaseDlg::ShowStatusOf(dialog, IDS_SENDING, text);
 }
 void WINAPI FSendFileProgress(int percent, uint32_t dialog) {
-    ShowProgress(dialog, percent);
+    CommBaseDlg::ShowProgressOf(dialog, percent);
 }
 void WINAPI FRecvFileStat(const char* text, long, uint32_t dialog) {
-    ShowStatus(dialog, IDS_RECEIVING, text);
+    CommBaseDlg::ShowStatusOf(dialog, IDS_RECEIVING, text);
 }
 void WINAPI FRecvFileProgress(int percent, uint32_t dialog) {
-    ShowProgress(dialog, percent);
+    CommBaseDlg::ShowProgressOf(dialog, percent);
 }
 }
 
@@ -80,11 +65,7 @@ void FCommBaseDlg::SetupWindow() {
 FCommSendingDlg::FCommSendingDlg(TWindow* parent, FComms* link) : FCommBaseDlg(parent, link) {}
 
 FCommSendingDlg::~FCommSendingDlg() {
-    while (files_) {
-        SendFileNode* next = files_->next;
-        delete files_;
-        files_ = next;
-    }
+    FreeSendFiles(files_);
 }
 
 void FCommSendingDlg::SetupWindow() {
@@ -93,13 +74,7 @@ void FCommSendingDlg::SetupWindow() {
     PlaceGauge();
     SetCaption(Text(IDS_VQX_FCODES_SEND_CAPTION).c_str());
     InstallCallbacks(FSendFileStat, FSendFileProgress);
-    SendFileNode** tail = &files_;
-    while (NextSelectedFile()) {
-        SendFileNode* node = new SendFileNode();
-        memcpy(node->path, path, sizeof node->path);
-        *tail = node;
-        tail = &node->next;
-    }
+    files_ = TakeSelectedFiles();
     StartTimer();
 }
 
