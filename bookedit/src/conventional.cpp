@@ -43,7 +43,7 @@ struct PropRef {
     uint16_t index;
 };
 
-struct EditorSpec {
+struct EditorDef {
     uint32_t editorClass;
     uint32_t recordClass;
     const char* name;
@@ -185,7 +185,7 @@ void BuildNote(CFBInterface& e, bool) {
     e.AddFirstLine(7, ClassId::VRecNote, 0 /* Note */, V, E, 0);
 }
 
-const EditorSpec kSpecs[] = {
+const EditorDef kEditorDefs[] = {
     {Ed::VFBInstrument,
      ClassId::VRecInstrument,
      "VFBInstrument",
@@ -345,7 +345,7 @@ const EditorSpec kSpecs[] = {
      {ClassId::VRecObservationMC, 1},
      BuildObservationMC},
 };
-constexpr size_t kSpecCount = sizeof kSpecs / sizeof kSpecs[0];
+constexpr size_t kEditorCount = sizeof kEditorDefs / sizeof kEditorDefs[0];
 
 // One conventional editor, answering from its table row.
 template <class I>
@@ -353,17 +353,17 @@ class CFBConventionalT : public CFBInterfaceT<I> {
     using Base = CFBInterfaceT<I>;
 
 public:
-    CFBConventionalT(const EditorSpec& spec, const VFBInterface::Ctor* record)
-        : Base(spec.editorClass, record), spec_(spec) {
-        this->recordClass_ = spec.recordClass;
-        this->insertErrorMessage_ = spec.errorMessage;
-        this->deleteMode_ = spec.deleteMode;
+    CFBConventionalT(const EditorDef& def, const VFBInterface::Ctor* record)
+        : Base(def.editorClass, record), def_(def) {
+        this->recordClass_ = def.recordClass;
+        this->insertErrorMessage_ = def.errorMessage;
+        this->deleteMode_ = def.deleteMode;
     }
-    uint32_t GetInsertPlacement() override { return spec_.placement; }
-    bool CanDelete() override { return spec_.canDelete; }
-    bool ConfirmDelete() override { return spec_.confirmDelete; }
+    uint32_t GetInsertPlacement() override { return def_.placement; }
+    bool CanDelete() override { return def_.canDelete; }
+    bool ConfirmDelete() override { return def_.confirmDelete; }
     bool IsInsertValid() override {
-        switch (spec_.rule) {
+        switch (def_.rule) {
         case Rule::Always:
             return true;
         case Rule::Never:
@@ -378,31 +378,31 @@ public:
         return false;
     }
     bool InsertRows(uint32_t flags) override {
-        if (spec_.behaviour & kAppendAtEnd) this->rowPosition_ = -1;
-        if (spec_.behaviour & kCopyTargetId) CopyTargetId();
+        if (def_.behaviour & kAppendAtEnd) this->rowPosition_ = -1;
+        if (def_.behaviour & kCopyTargetId) CopyTargetId();
         if (!Base::InsertRows(flags)) return false;
-        if ((spec_.behaviour & kRenumberAfterInsert) && (flags & InsertFlags::CheckRule) && this->page_)
+        if ((def_.behaviour & kRenumberAfterInsert) && (flags & InsertFlags::CheckRule) && this->page_)
             this->page_->RenumberFieldBook();
         return true;
     }
-    bool RemoveRows() override { return (spec_.behaviour & kKeepRows) ? false : Base::RemoveRows(); }
-    bool HasPointId() override { return spec_.pointIds[0].classId != 0; }
+    bool RemoveRows() override { return (def_.behaviour & kKeepRows) ? false : Base::RemoveRows(); }
+    bool HasPointId() override { return def_.pointIds[0].classId != 0; }
     bool IsPointIdProperty(uint32_t classId, uint16_t index) override {
-        for (const PropRef& id : spec_.pointIds)
+        for (const PropRef& id : def_.pointIds)
             if (id.classId && id.classId == classId && id.index == index) return true;
         return false;
     }
     void GetPointId(VString** out) override {
-        if (!out || !spec_.shownId.classId || !this->database_) return;
+        if (!out || !def_.shownId.classId || !this->database_) return;
         VObject* record = this->database_->GetObject(this->recordId_, 0);
         if (!record) return;
-        std::string id = ReadText(static_cast<VRtti*>(record), spec_.shownId.classId, spec_.shownId.index);
+        std::string id = ReadText(static_cast<VRtti*>(record), def_.shownId.classId, def_.shownId.index);
         this->database_->ReleaseObject(record);
         if (SvrForkString(out) && *out) (*out)->Assign(id.c_str());
     }
     void BuildItems() override {
         if constexpr (std::is_same<I, VFBInterface>::value) {
-            if (spec_.build) spec_.build(*this, NorthFirst());
+            if (def_.build) def_.build(*this, NorthFirst());
         }
     }
 
@@ -417,11 +417,11 @@ protected:
         VObject* record = this->database_ ? this->database_->GetObject(this->recordId_, 0) : nullptr;
         if (!record) return;
         VRtti* rtti = static_cast<VRtti*>(record);
-        WriteText(rtti, spec_.recordClass, 1, ReadText(rtti, spec_.recordClass, 8));
+        WriteText(rtti, def_.recordClass, 1, ReadText(rtti, def_.recordClass, 8));
         this->database_->ReleaseObject(record);
     }
 
-    const EditorSpec& spec_;
+    const EditorDef& def_;
 };
 
 using CFBConventional = CFBConventionalT<VFBInterface>;
@@ -466,8 +466,7 @@ public:
 // system); derivation code and DOS file name never are.
 class CFBJob final : public CFBConventionalT<VFBJob> {
 public:
-    CFBJob(const EditorSpec& spec, const VFBInterface::Ctor* record)
-        : CFBConventionalT<VFBJob>(spec, record) {
+    CFBJob(const EditorDef& def, const VFBInterface::Ctor* record) : CFBConventionalT<VFBJob>(def, record) {
         if (detailHeader_) detailHeader_->Assign(EditorString(kStringJobSettings).c_str());
     }
     void Destroy() override { delete this; }
@@ -489,25 +488,25 @@ private:
     uint32_t jobIdEditable_ = 0;
 };
 
-template <size_t Spec>
+template <size_t Index>
 VObject* CreateEditor(uint32_t defaultFlag, void* creationRecord) {
-    const EditorSpec& spec = kSpecs[Spec];
+    const EditorDef& def = kEditorDefs[Index];
     auto* record = defaultFlag ? nullptr : static_cast<const VFBInterface::Ctor*>(creationRecord);
-    switch (spec.editorClass) {
+    switch (def.editorClass) {
     case Ed::VFBStation:
-        return (new CFBStation(spec, record))->Impl();
+        return (new CFBStation(def, record))->Impl();
     case Ed::VFBJob:
-        return (new CFBJob(spec, record))->Impl();
+        return (new CFBJob(def, record))->Impl();
     default:
-        return (new CFBTableEditor(spec, record))->Impl();
+        return (new CFBTableEditor(def, record))->Impl();
     }
 }
 
-template <size_t... Specs>
-constexpr std::array<SvrFactory, sizeof...(Specs)> Factories(std::index_sequence<Specs...>) {
-    return {&CreateEditor<Specs>...};
+template <size_t... Indexes>
+constexpr std::array<SvrFactory, sizeof...(Indexes)> Factories(std::index_sequence<Indexes...>) {
+    return {&CreateEditor<Indexes>...};
 }
-constexpr auto kFactories = Factories(std::make_index_sequence<kSpecCount>());
+constexpr auto kFactories = Factories(std::make_index_sequence<kEditorCount>());
 
 // The base's two properties, which nothing reads; the editors keep no data block.
 constexpr PropDescriptor kBaseRows[] = {
@@ -519,14 +518,22 @@ constexpr PropertyTable<2> kBaseTable(kBaseRows);
 ClassDescriptor gBaseClass = {
     Ed::VFBInterface,  0, ClassId::VObject, 0, "VFBInterface", 0, 0, nullptr, kBaseTable.list,
     kBaseTable.Count()};
-ClassDescriptor gEditorClasses[kSpecCount];
-ClassRegNode gNodes[kSpecCount + 1];
+ClassDescriptor gEditorClasses[kEditorCount];
+ClassRegNode gNodes[kEditorCount + 1];
 
 bool Describe() {
     gNodes[0] = {nullptr, nullptr, &gBaseClass};
-    for (size_t i = 0; i < kSpecCount; ++i) {
-        gEditorClasses[i] = {
-            kSpecs[i].editorClass, 0, Ed::VFBInterface, 0, kSpecs[i].name, 0, 0, kFactories[i], nullptr, 0};
+    for (size_t i = 0; i < kEditorCount; ++i) {
+        gEditorClasses[i] = {kEditorDefs[i].editorClass,
+                             0,
+                             Ed::VFBInterface,
+                             0,
+                             kEditorDefs[i].name,
+                             0,
+                             0,
+                             kFactories[i],
+                             nullptr,
+                             0};
         gNodes[i + 1] = {nullptr, nullptr, &gEditorClasses[i]};
     }
     return true;

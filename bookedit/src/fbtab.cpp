@@ -23,7 +23,7 @@ constexpr uint32_t kPageHooks[6] = {hmSyncFieldBook,       hmPropSet,        hmF
 constexpr UINT kPageOptions[5] = {TKM_OPTION_45F, TKM_OPTION_44B, TKM_OPTION_441, TKM_OPTION_467,
                                   TKM_OPTION_45B};
 
-struct ColumnSpec {
+struct ColumnDef {
     unsigned titleId; // 0: no title
     const char* standIn;
     int32_t width;
@@ -31,7 +31,7 @@ struct ColumnSpec {
     int32_t headingAlignment; // at offset 16
     uint16_t flags;           // at offset 32
 };
-const ColumnSpec kColumns[7] = {
+const ColumnDef kColumns[7] = {
     {IDS_COL_REDUCED_POINT_ID, "Reduced Point ID", 75, 2, 1, 0},
     {IDS_COL_RECORD_TYPE, "Record type", 100, 0, 1, 2},
     {IDS_COL_DC, "DC", 25, 1, 1, 2},
@@ -94,13 +94,13 @@ void FBTab::DefineColumns() {
     std::string titles[7];
     TreeKitColumn columns[7] = {};
     for (int i = 0; i < 7; ++i) {
-        const ColumnSpec& spec = kColumns[i];
-        titles[i] = spec.titleId ? ModuleString(spec.titleId, spec.standIn) : "";
-        columns[i].width = spec.width;
-        columns[i].cellAlignment = spec.cellAlignment;
-        columns[i].headingAlignment = spec.headingAlignment;
-        columns[i].flags = spec.flags;
-        columns[i].title = spec.titleId ? titles[i].c_str() : nullptr;
+        const ColumnDef& def = kColumns[i];
+        titles[i] = def.titleId ? ModuleString(def.titleId, def.standIn) : "";
+        columns[i].width = def.width;
+        columns[i].cellAlignment = def.cellAlignment;
+        columns[i].headingAlignment = def.headingAlignment;
+        columns[i].flags = def.flags;
+        columns[i].title = def.titleId ? titles[i].c_str() : nullptr;
     }
     SendMessage(TKM_DEFINECOLUMNS, 7, reinterpret_cast<LPARAM>(columns));
 }

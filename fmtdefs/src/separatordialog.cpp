@@ -9,7 +9,7 @@
 #include "namechecker.h"
 #include "resource_ids.h"
 #include "separatorcontents.h"
-#include "specialcharacters.h"
+#include "separatorcharacters.h"
 #include "winlib/controls.h"
 #include "winlib/enabler.h"
 #include "winlib/glyphbutton.h"

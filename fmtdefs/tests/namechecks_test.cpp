@@ -4,7 +4,7 @@
 #include "fmtdefs/tdfnames.h"
 #include "namechecker.h"
 #include "separatorcontents.h"
-#include "specialcharacters.h"
+#include "separatorcharacters.h"
 #include "support.h"
 #include "testkit.h"
 

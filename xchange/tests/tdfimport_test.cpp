@@ -29,7 +29,7 @@ namespace {
 using xctest::Definition;
 using xctest::Row;
 
-struct FieldSpec {
+struct FieldDef {
     const char* name;
     const char* terminatedBy; // none: fixed length
     const char* length;
@@ -37,7 +37,7 @@ struct FieldSpec {
     const char* missingValue; // none: "Setmissingto" "Null"
 };
 
-struct RecordSpec {
+struct RecordDef {
     const char* name;
     const char* identifier;
     int pass;
@@ -50,11 +50,11 @@ struct RecordSpec {
 // Station "PT": point id and description; observation "PX": target point, slope distance
 // (missing: 0) and record view (an enumeration); both in pass 1, each field ended by its
 // comma (which it consumes) or by the end of the record.
-const std::vector<FieldSpec> kPointFields = {
+const std::vector<FieldDef> kPointFields = {
     {"Id", "Comma", "", "", nullptr}, {"Desc", "Comma", "", "", nullptr}, {"Tp", "Comma", "", "", nullptr},
     {"SD", "Comma", "", "", "0"},     {"View", "Comma", "", "", nullptr},
 };
-const std::vector<RecordSpec> kPointRecords = {
+const std::vector<RecordDef> kPointRecords = {
     {"STN", "PT", 1, 0, "Id,Desc,", "STN - Station details", {{"PointID", "Id"}, {"Feat Code", "Desc"}}},
     {"OBS",
      "PX",
@@ -81,8 +81,8 @@ protected:
     }
 
     // A definition named name for ".txt" files in the definitions folder.
-    void Write(const std::string& file, const std::string& name, const std::vector<RecordSpec>& records,
-               const std::vector<FieldSpec>& fields, const char* terminator = "013010") {
+    void Write(const std::string& file, const std::string& name, const std::vector<RecordDef>& records,
+               const std::vector<FieldDef>& fields, const char* terminator = "013010") {
         documents.push_back(std::make_unique<Definition>(definitions + "\\" + file));
         Definition& d = *documents.back();
         d.Text("TDF Description", "File Type", "Raw Data");
@@ -99,7 +99,7 @@ protected:
         d.Text("Seperator::Semi", "Value", ";");
         d.Text("SepGroups::Sep", "Seperators", "Comma,Semi");
         std::string passRecords[3];
-        for (const RecordSpec& r : records) {
+        for (const RecordDef& r : records) {
             std::string section = std::string("Record::") + r.name;
             d.Text(section, "Identifier", r.identifier);
             d.Flag(section, "Ignorecase", 0);
@@ -116,7 +116,7 @@ protected:
         for (int pass = 1; pass < 3; ++pass)
             if (!passRecords[pass].empty())
                 d.Text("Import::" + std::to_string(pass), "Pass Records", passRecords[pass]);
-        for (const FieldSpec& f : fields) {
+        for (const FieldDef& f : fields) {
             std::string section = std::string("Field::") + f.name;
             d.Text(section, "Tag", f.tag);
             d.Flag(section, "Ignorecase", 0);
@@ -213,9 +213,9 @@ TEST_F(TdfImport, RecordsAreToldApartByTheirIdentifiers) {
 
 // One target record "P" (the only record, so its identifier is consumed, not compared): a
 // height ended by the group of comma and semicolon, then the rest of the record.
-const std::vector<FieldSpec> kHeightFields = {{"Ht", "Sep", "", "", nullptr},
-                                              {"Rest", "Comma", "", "", nullptr}};
-const std::vector<RecordSpec> kHeightRecords = {
+const std::vector<FieldDef> kHeightFields = {{"Ht", "Sep", "", "", nullptr},
+                                             {"Rest", "Comma", "", "", nullptr}};
+const std::vector<RecordDef> kHeightRecords = {
     {"TGT", "P", 1, 0, "Ht,Rest,", "TARGET - Target details", {{"Trgt Ht", "Ht"}}}};
 
 struct TerminatorCase {
@@ -247,9 +247,9 @@ TEST_F(TdfImport, FieldsEndAtTheirTerminatorGroupOrRecordEnd) {
 }
 
 TEST_F(TdfImport, TaggedFieldsAreFoundInAnyOrder) {
-    const std::vector<FieldSpec> fields = {{"Tp", "Comma", "", "T=", nullptr},
-                                           {"SD", "Comma", "", "S=", nullptr}};
-    const std::vector<RecordSpec> records = {
+    const std::vector<FieldDef> fields = {{"Tp", "Comma", "", "T=", nullptr},
+                                          {"SD", "Comma", "", "S=", nullptr}};
+    const std::vector<RecordDef> records = {
         {"OBS", "V", 1, 1, "Tp,SD,", "OBS - Observation", {{"Trgt Pt ID", "Tp"}, {"Slp Dist", "SD"}}}};
     Write("tagged.tdf", "Tagged", records, fields);
     std::string path = WriteData("tagged.txt", "VS=3.25,T=7\r\nVT=8,S=1.5\r\n");
@@ -263,9 +263,9 @@ TEST_F(TdfImport, TaggedFieldsAreFoundInAnyOrder) {
 }
 
 TEST_F(TdfImport, EveryPassReadsTheWholeFile) {
-    const std::vector<FieldSpec> fields = {{"Text", "Comma", "", "", nullptr},
-                                           {"Id", "Comma", "", "", nullptr}};
-    const std::vector<RecordSpec> records = {
+    const std::vector<FieldDef> fields = {{"Text", "Comma", "", "", nullptr},
+                                          {"Id", "Comma", "", "", nullptr}};
+    const std::vector<RecordDef> records = {
         {"NOTE", "N", 1, 0, "Text,", "NOTE", {{"Note", "Text"}}},
         {"STN", "S", 2, 0, "Id,", "STN - Station details", {{"PointID", "Id"}}},
     };
@@ -347,15 +347,15 @@ TEST_F(TdfImport, ACancelBacksTheImportOut) {
 }
 
 TEST_F(TdfImport, AnInvalidSeparatorStopsTheImportNamingItsLine) {
-    const std::vector<FieldSpec> fields = {{"Id", nullptr, "1", "", nullptr},
-                                           {"Desc", "Comma", "", "", nullptr}};
-    const std::vector<RecordSpec> records = {{"STN",
-                                              "PT",
-                                              1,
-                                              0,
-                                              "Id,Sep,Desc,",
-                                              "STN - Station details",
-                                              {{"PointID", "Id"}, {"Feat Code", "Desc"}}}};
+    const std::vector<FieldDef> fields = {{"Id", nullptr, "1", "", nullptr},
+                                          {"Desc", "Comma", "", "", nullptr}};
+    const std::vector<RecordDef> records = {{"STN",
+                                             "PT",
+                                             1,
+                                             0,
+                                             "Id,Sep,Desc,",
+                                             "STN - Station details",
+                                             {{"PointID", "Id"}, {"Feat Code", "Desc"}}}};
     Write("grouped.tdf", "Grouped", records, fields);
     Snapshot before = Take();
     std::string lines;

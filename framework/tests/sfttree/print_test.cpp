@@ -161,7 +161,7 @@ protected:
     // Ten stations of twelve rows: the station, nine observations and two notes under the
     // last observation; six columns of the width given.
     void FillSurvey(int columnWidth) {
-        std::vector<ColumnSpec> columns;
+        std::vector<ColumnDef> columns;
         for (int column = 0; column < 6; ++column)
             columns.push_back({columnWidth, titles[column], column == 1 ? TKA_RIGHT : TKA_LEFT,
                                column == 1 ? TKA_RIGHT : TKA_LEFT});

@@ -29,13 +29,13 @@ void TreeHost::EvRButtonDown(UINT, const TPoint& point) {
     rightPresses.push_back(point);
 }
 
-void DefineColumns(const TSftTree& tree, const std::vector<ColumnSpec>& specs) {
-    std::vector<TreeKitColumn> columns(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        columns[i].width = specs[i].width;
-        columns[i].title = specs[i].title;
-        columns[i].cellAlignment = specs[i].cellAlignment;
-        columns[i].headingAlignment = specs[i].headingAlignment;
+void DefineColumns(const TSftTree& tree, const std::vector<ColumnDef>& defs) {
+    std::vector<TreeKitColumn> columns(defs.size());
+    for (size_t i = 0; i < defs.size(); ++i) {
+        columns[i].width = defs[i].width;
+        columns[i].title = defs[i].title;
+        columns[i].cellAlignment = defs[i].cellAlignment;
+        columns[i].headingAlignment = defs[i].headingAlignment;
     }
     ASSERT_EQ(tree.SendMessage(TKM_DEFINECOLUMNS, columns.size(), reinterpret_cast<LPARAM>(columns.data())),
               1);

@@ -27,13 +27,13 @@ private:
     static const TResponse Responses[];
 };
 
-struct ColumnSpec {
+struct ColumnDef {
     int width;
     const char* title;
     int cellAlignment;
     int headingAlignment;
 };
-void DefineColumns(const TSftTree& tree, const std::vector<ColumnSpec>& columns);
+void DefineColumns(const TSftTree& tree, const std::vector<ColumnDef>& columns);
 // A row at the end with its level and the texts of its first columns.
 int AddRow(const TSftTree& tree, int level, const std::vector<std::string>& texts);
 std::vector<int> ColumnWidths(const TSftTree& tree);

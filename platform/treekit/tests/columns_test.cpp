@@ -10,28 +10,28 @@ namespace {
 
 // The field book page's columns, as 34-byte records written byte by byte: width at offset 8,
 // the three small values at 12, 16 and 32, the title pointer at 20.
-struct ColumnSpec {
+struct ColumnDef {
     const char* title;
     int32_t width;
     int32_t at12, at16;
     uint16_t at32;
 };
-const ColumnSpec kPageColumns[] = {
+const ColumnDef kPageColumns[] = {
     {"Reduced Point ID", 75, 2, 1, 0}, {"Record type", 100, 0, 1, 2}, {"DC", 25, 1, 1, 2},
     {nullptr, 100, 0, 1, 2},           {nullptr, 100, 0, 1, 2},       {nullptr, 100, 0, 1, 2},
     {"Feature Code", -1, 0, 1, 2},
 };
 constexpr int kPageColumnCount = 7;
 
-std::vector<uint8_t> ColumnRecords(const ColumnSpec* specs, int count) {
+std::vector<uint8_t> ColumnRecords(const ColumnDef* defs, int count) {
     std::vector<uint8_t> bytes(34 * count, 0);
     for (int c = 0; c < count; ++c) {
         uint8_t* record = &bytes[34 * c];
-        memcpy(record + 8, &specs[c].width, 4);
-        memcpy(record + 12, &specs[c].at12, 4);
-        memcpy(record + 16, &specs[c].at16, 4);
-        memcpy(record + 20, &specs[c].title, 4);
-        memcpy(record + 32, &specs[c].at32, 2);
+        memcpy(record + 8, &defs[c].width, 4);
+        memcpy(record + 12, &defs[c].at12, 4);
+        memcpy(record + 16, &defs[c].at16, 4);
+        memcpy(record + 20, &defs[c].title, 4);
+        memcpy(record + 32, &defs[c].at32, 2);
     }
     return bytes;
 }
@@ -177,10 +177,10 @@ TEST_F(ColumnsTest, CellRectangleIsWhereTheTextIsDrawn) {
     HFONT font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
-    ColumnSpec specs[3] = {{"Point", 200, TKA_LEFT, TKA_CENTRE, 0},
-                           {"Height", 120, TKA_RIGHT, TKA_CENTRE, 0},
-                           {"Code", 150, TKA_CENTRE, TKA_CENTRE, 0}};
-    std::vector<uint8_t> records = ColumnRecords(specs, 3);
+    ColumnDef defs[3] = {{"Point", 200, TKA_LEFT, TKA_CENTRE, 0},
+                         {"Height", 120, TKA_RIGHT, TKA_CENTRE, 0},
+                         {"Code", 150, TKA_CENTRE, TKA_CENTRE, 0}};
+    std::vector<uint8_t> records = ColumnRecords(defs, 3);
     Send(TKM_DEFINECOLUMNS, 3, reinterpret_cast<LPARAM>(records.data()));
 
     HBITMAP rowBitmap = SolidBitmap(12, 10, RGB(255, 0, 0));

@@ -156,7 +156,7 @@ void PointviewTest::TearDown() {
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, profileFile.c_str());
 }
 
-int32_t PointviewTest::AddPoint(const PointSpec& point) {
+int32_t PointviewTest::AddPoint(const PointDef& point) {
     VString* pointId = NewString(point.pointId);
     VString* featureCode = NewString(point.featureCode ? point.featureCode : "");
     VString* recordedId = NewString(point.recordedId ? point.recordedId : point.pointId);

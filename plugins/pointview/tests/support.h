@@ -58,7 +58,7 @@ public:
     std::vector<Sync> syncs;
 };
 
-struct PointSpec {
+struct PointDef {
     const char* pointId;
     int book; // 0, 1, 2: "A", "B", "C"
     double xyz[3];
@@ -76,7 +76,7 @@ protected:
     void TearDown() override;
 
     // A reduced point through the store, appended to the project's reduced point list.
-    int32_t AddPoint(const PointSpec& point);
+    int32_t AddPoint(const PointDef& point);
     // An element of the reduced point list whose object the store does not have.
     void AddStaleEntry(uint32_t objectId);
     void SetProjectFlag(uint16_t index, bool value);

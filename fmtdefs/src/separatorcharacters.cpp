@@ -1,5 +1,5 @@
-// The special characters; see specialcharacters.h.
-#include "specialcharacters.h"
+// The special characters; see separatorcharacters.h.
+#include "separatorcharacters.h"
 
 #include <stdio.h>
 

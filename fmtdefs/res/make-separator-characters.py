@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes specialchars.rc: the labels of the special characters that the separator dialog
+# Writes separatorcharacters.rc: the labels of the special characters that the separator dialog
 # offers, strings 1000 + code for the codes 0 to 32 and 127 to 255. A label is "<", a blank,
 # the name (or the character's glyph) padded with blanks to seven characters, and ">". The
 # glyphs are written as Windows-1252 bytes in octal escapes.
@@ -42,11 +42,11 @@ def label(name):
     return "< " + name.ljust(7) + ">"
 
 
-lines = ["// The special characters' labels (written by make-special-characters.py).", "STRINGTABLE", "BEGIN"]
+lines = ["// The special characters' labels (written by make-separator-characters.py).", "STRINGTABLE", "BEGIN"]
 for code, name in enumerate(NAMES):
     lines.append('    %d, "%s"' % (1000 + code, rc_text(label(name))))
 for code in range(127, 256):
     lines.append('    %d, "%s"' % (1000 + code, rc_text(label(GLYPHS[code]))))
 lines.append("END")
-with open("specialchars.rc", "w") as f:
+with open("separatorcharacters.rc", "w") as f:
     f.write("\n".join(lines) + "\n")
