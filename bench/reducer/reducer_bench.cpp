@@ -205,28 +205,17 @@ int main() {
     SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
     DeleteFileA(list.c_str());
 
-    // A memory file system keeps the store's durable writes from timing the disk.
-    const bool memory = GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES;
-    const std::string folder = memory ? "Z:\\dev\\shm\\tessarun-reducer-bench" : bench + "\\reducer-project";
-    testkit::RemoveTree(folder);
-    CreateDirectoryA(folder.c_str(), nullptr);
+    bool memory = false;
+    const std::string folder =
+        bench::ScratchFolder("tessarun-reducer-bench", bench + "\\reducer-project", &memory);
     VDB* db = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
     if (!db || !db->Create(folder.c_str())) {
         fprintf(stderr, "cannot make the project store in %s\n", folder.c_str());
         return 1;
     }
     printf("project store on %s\n", memory ? "a memory file system" : "the build's disk");
-    VString* name = SvrCreateStringW("Bench.TPQ", 0, -1);
     VString* profile = SvrCreateStringW((bench + "\\reducer_bench.ini").c_str(), 0, -1);
-    VProject::Ctor projectRecord = {{0},
-                                    name,
-                                    1,
-                                    NewList(db, ClassId::VFBList),
-                                    NewList(db, ClassId::VPointList),
-                                    NewList(db, ClassId::VViewList),
-                                    db,
-                                    profile};
-    VProject* project = static_cast<VProject*>(db->CreateContainer(ClassId::VProject, &projectRecord));
+    VProject* project = bench::NewProject(db, profile);
 
     double costs[2] = {0, 0};
     // The second stays below the store's limit of 65 535 objects handed out at once: a run
@@ -268,7 +257,6 @@ int main() {
     db->ReleaseObject(project);
     db->Close();
     SvrDeleteObject(db);
-    name->Release();
     profile->Release();
     SvrUnregisterClient();
     testkit::RemoveTree(folder);

@@ -8,6 +8,8 @@
 
 #include "dbstore/dbstore.h"
 #include "objserver/objserver.h"
+#include "recschema/project.h"
+#include "testkit.h"
 
 namespace bench {
 
@@ -40,6 +42,33 @@ inline int32_t NewList(VDB* db, uint32_t classId) {
     int32_t id = IdOf(list);
     if (list) db->ReleaseObject(list);
     return id;
+}
+
+// A fresh scratch folder for a benchmark's project: on the host's memory file system when it
+// has one (so the store's durable writes do not time the disk), else the fallback.
+inline std::string ScratchFolder(const std::string& stem, const std::string& fallback, bool* memory) {
+    *memory = GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES;
+    const std::string folder = *memory ? "Z:\\dev\\shm\\" + stem : fallback;
+    testkit::RemoveTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+// A new project "Bench.TPQ" in the store with its three lists; the profile file name stays
+// the caller's.
+inline VProject* NewProject(VDB* db, VString* profile) {
+    VString* name = SvrCreateStringW("Bench.TPQ", 0, -1);
+    VProject::Ctor record = {{0},
+                             name,
+                             1,
+                             NewList(db, ClassId::VFBList),
+                             NewList(db, ClassId::VPointList),
+                             NewList(db, ClassId::VViewList),
+                             db,
+                             profile};
+    VProject* project = static_cast<VProject*>(db->CreateContainer(ClassId::VProject, &record));
+    name->Release();
+    return project;
 }
 
 } // namespace bench

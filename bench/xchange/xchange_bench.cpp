@@ -199,11 +199,9 @@ int main() {
     testkit::WriteFileBytes(list, "dbstore.dll\r\ngeoxform.dll\r\nrecschema.dll\r\nxchange.dll\r\n");
     SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
     DeleteFileA(list.c_str());
-    // A memory file system keeps the store's writes from timing the disk.
-    const bool memory = GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES;
-    const std::string folder = memory ? "Z:\\dev\\shm\\tessarun-xchange-bench" : bench + "\\xchange-project";
-    testkit::RemoveTree(folder);
-    CreateDirectoryA(folder.c_str(), nullptr);
+    bool memory = false;
+    const std::string folder =
+        bench::ScratchFolder("tessarun-xchange-bench", bench + "\\xchange-project", &memory);
     const std::string store = folder + "\\Bench.dir";
     CreateDirectoryA(store.c_str(), nullptr);
     VDB* db = static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr));
@@ -212,17 +210,8 @@ int main() {
         return 1;
     }
     printf("project store on %s\n", memory ? "a memory file system" : "the build's disk");
-    VString* name = SvrCreateStringW("Bench.TPQ", 0, -1);
     VString* profile = SvrCreateStringW((folder + "\\xchange_bench.ini").c_str(), 0, -1);
-    VProject::Ctor projectRecord = {{0},
-                                    name,
-                                    1,
-                                    NewList(db, ClassId::VFBList),
-                                    NewList(db, ClassId::VPointList),
-                                    NewList(db, ClassId::VViewList),
-                                    db,
-                                    profile};
-    VProject* project = static_cast<VProject*>(db->CreateContainer(ClassId::VProject, &projectRecord));
+    VProject* project = bench::NewProject(db, profile);
     int32_t projectId = IdOf(project);
     const int sizes[2] = {10000, 100000};
     double rates[2] = {0, 0};
@@ -276,7 +265,6 @@ int main() {
     if (again) db->ReleaseObject(again);
     db->Close();
     SvrDeleteObject(db);
-    name->Release();
     profile->Release();
     SvrUnregisterClient();
     testkit::RemoveTree(folder);
