@@ -130,3 +130,19 @@ class VImpTDF : public VImport {
 public:
     virtual VObject* Impl() = 0;
 };
+
+// The text-format exporters: a field book's raw data (class 0x4506) and a point list of
+// reduced points (0x4507) written in a user-defined format, by the definition of the
+// definitions folder (the entry's folder) whose name is the entry's description and whose
+// extension is the output file's. They have no SetFieldBook. Export answers 1 when the whole
+// file was written, 0 when not (no definition, the output did not open, a stop or a cancel),
+// and then leaves no output file; the formatters of the project are as they were either way.
+class VExpTDF : public VExport {
+public:
+    virtual VObject* Impl() = 0;
+};
+
+class VExpRedTDF : public VExport {
+public:
+    virtual VObject* Impl() = 0;
+};

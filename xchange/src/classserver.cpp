@@ -2,6 +2,7 @@
 // VXchange (0x4500), VImport (0x4501) and VExport (0x4502), public, and the converters on
 // them; no properties and no enumerations; flags 30 (loaded on demand).
 #include "cexpred.h"
+#include "cexptdf.h"
 #include "cexpvqx.h"
 #include "cimpvqx.h"
 #include "cimptdf.h"
@@ -39,6 +40,8 @@ ClassDescriptor gExpRED57Class = Describe(ClassId::VExpRED57, ClassId::VExport, 
                                           XchangeString::kReducedCoordExport, 0, CreateExpRED57);
 ClassDescriptor gImportTdfClass =
     Describe(ClassId::VImpTDF, ClassId::VImport, "VImpTDF", XchangeString::kVQXImport, 0, CreateImportTdf);
+ClassDescriptor gExportTdfClass =
+    Describe(ClassId::VExpTDF, ClassId::VExport, "VExpTDF", XchangeString::kVQXImport, 0, CreateExportTdf);
 ClassDescriptor gImpZKCClass =
     Describe(ClassId::VImpZKC, ClassId::VImport, "VImpZKC", XchangeString::kCardImport, 0, CreateImpZKC);
 
@@ -52,6 +55,7 @@ ClassRegNode gClassNodes[] = {
     {nullptr, &gExpVQX57MetaClass, &gExpVQX57Class},
     {nullptr, &gExpRED41MetaClass, &gExpRED41Class},
     {nullptr, &gExpRED57MetaClass, &gExpRED57Class},
+    {nullptr, &gExportTdfMetaClass, &gExportTdfClass},
     {nullptr, &gImpZKCMetaClass, &gImpZKCClass},
 };
 SvrClassServerTable gServer(kServerFlags, gClassNodes);

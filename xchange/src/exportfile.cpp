@@ -23,6 +23,12 @@ bool ExportFile::WriteLine(const std::string& line) {
     return !failed_;
 }
 
+bool ExportFile::WriteText(const std::string& text) {
+    if (!file_ || failed_) return false;
+    if (!file_->Write(text.data(), static_cast<uint32_t>(text.size()))) failed_ = true;
+    return !failed_;
+}
+
 bool ExportFile::Commit() {
     if (!file_) return false;
     bool written = !failed_ && file_->Flush();

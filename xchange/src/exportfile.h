@@ -21,6 +21,8 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     // False once any write has failed.
     bool WriteLine(const std::string& line);
+    // Writes the text as it stands, each line feed as a carriage return and a line feed.
+    bool WriteText(const std::string& text);
     // Closes the file and keeps it; false when its last bytes could not be written.
     bool Commit();
 

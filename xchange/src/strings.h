@@ -49,6 +49,12 @@ enum : unsigned {
     kTooLarge = 135,        // " is to large export is canceled"
     kTerminated = 140,      // "Export Process Terminated"
     kCannotOpen = 141,      // "Cannot open export file"
+    kNullFind = 142,        // "NULL FIND": a text-format export of an empty raw-data list
+    kNoRecord = 143,        // "no precord"
+    kMissingData = 144,     // "Error missing required field data"
+    kDestination = 145,     // "export destination field"
+    kLosesPrecision = 146,  // "is smaller than source field \nexport will lose precision"
+    kTruncates = 147,       // "is smaller than source field \ntruncation will occur"
     kAtmosCrn = 951,
     kCAndRCrn = 952,
     kSeaLevelCrn = 953,

@@ -31,6 +31,7 @@ const ClassCase kClasses[] = {
     {ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", "VQX Export", false},
     {ClassId::VExpRED41, ClassId::VExport, "VExpRED41", "Reduced Coord Export", false},
     {ClassId::VExpRED57, ClassId::VExport, "VExpRED57", "Reduced Coord Export", false},
+    {ClassId::VExpTDF, ClassId::VExport, "VExpTDF", "VQX Import", false},
     {ClassId::VImpZKC, ClassId::VImport, "VImpZKC", "", false},
 };
 

@@ -5,6 +5,7 @@
 #include "cexpvqx.h"
 
 #include "objserver/classids.h"
+#include "objtestkit.h"
 #include "recschema/lists.h"
 #include "recschema/project.h"
 #include "recschema/redcoord.h"
@@ -96,6 +97,15 @@ uint32_t ImportFolder::ImportWith(VImport* importer, const std::string& path, VP
                                        fieldBook, progress);
     db->ReleaseObject(list);
     return result;
+}
+
+std::string FormatterBytes(VFmtParseAll* units) {
+    objtest::MemoryStream bytes;
+    VPersistStream* writer = SvrCreatePersistStream(&bytes, true);
+    if (!writer) return std::string();
+    units->PersistAll(writer);
+    writer->Destroy();
+    return bytes.Bytes();
 }
 
 uint32_t ImportFolder::Import(const std::string& path, VProgress* progress) {

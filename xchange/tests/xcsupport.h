@@ -52,6 +52,8 @@ private:
 
 void RegisterServers();
 std::string DataFile(const char* name);
+// Every member's settings of a formatter set, as its stream form: equal bytes, equal settings.
+std::string FormatterBytes(VFmtParseAll* units);
 
 // One record of the raw-data list, in record-number order.
 struct Row {

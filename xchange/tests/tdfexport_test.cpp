@@ -1,0 +1,418 @@
+// The raw-data text-format exporter on real project folders: the field layout rules as a
+// table, a definition with user-defined, station, observation and cross-linked lines over
+// two passes written byte for byte as a golden file, the length warnings once per field, and
+// the project's formatters (decimal comma, grouping, suffixes) equal before and after a
+// normal run, a stop and a cancel, which leave no file.
+#include "fieldlayout.h"
+#include "xcsupport.h"
+
+#include "objserver/classids.h"
+#include "objserver/valuetypes.h"
+#include "recschema/neebase.h"
+#include "recschema/recobservation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using xchange::FieldEntry;
+using xctest::Definition;
+
+// One row of the layout table: a field definition, its value and the text it lays out.
+struct LayoutCase {
+    const char* what;
+    int fixedLength; // 0: terminated by ","
+    const char* alignment;
+    const char* left;
+    const char* decimals;
+    const char* ifNull;
+    const char* value;
+    const char* written;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"right aligned, left pad 0", 6, "Right", "0", "", "", "12.5", "0012.5"},
+    {"centred", 6, "Center", "", "", "", "AB", "  AB  "},
+    {"left aligned", 4, "Left", "", "", "", "AB", "AB  "},
+    {"no alignment", 3, "", "", "", "", "AB", "   "},
+    {"cut without point", 4, "Left", "", "", "", "123456", "3456"},
+    {"cut with point", 4, "Left", "", "", "", "12.3456", "12.3"},
+    {"decimals filled", 0, "", "", "2", "", "12.5", "12.50,"},
+    {"decimals cut", 0, "", "", "2", "", "12.567", "12.56,"},
+    {"decimals added", 0, "", "", "2", "", "12", "12.00,"},
+    {"negative", 0, "", "", "2", "", "-0.5", "-.50,"},
+    {"no decimals", 0, "", "", "0", "", "12.9", "12,"},
+    {"letters kept", 0, "", "", "2", "", "12a", "12a,"},
+    {"null as value", 0, "", "", "", "Value", "", "0,"},
+    {"null omitted", 0, "", "", "", "Omit", "", " ,"},
+    {"null written", 0, "", "", "", "Null", "  ", "<Null>,"},
+    {"null left", 0, "", "", "", "", "", ","},
+};
+
+FieldEntry Field(const LayoutCase& c) {
+    FieldEntry entry;
+    entry.isField = true;
+    entry.fieldName = "F";
+    entry.fixed = c.fixedLength > 0;
+    entry.fixedLength = static_cast<uint32_t>(c.fixedLength);
+    entry.terminated = c.fixedLength == 0;
+    entry.terminator = entry.terminated ? "," : "";
+    entry.alignment = c.alignment;
+    entry.left = c.left;
+    entry.decimals = c.decimals;
+    entry.ifNullExport = c.ifNull;
+    entry.exportValue = "0";
+    entry.valueText = c.value;
+    return entry;
+}
+
+TEST(TdfFieldLayout, FieldsAreLaidOutByTheirDefinitions) {
+    xchange::ModelList<xchange::GroupSeparator> groups;
+    xchange::FieldLayout layout(nullptr, groups, {false, false});
+    rdtest::BoxWatcher watcher;
+    for (const LayoutCase& c : kLayoutCases) {
+        std::vector<FieldEntry> entries = {Field(c)};
+        ASSERT_TRUE(xchange::ApplyNullRule(entries[0])) << c.what;
+        std::string line;
+        ASSERT_TRUE(layout.WriteFields(entries, 0, 1, line)) << c.what;
+        EXPECT_EQ(line, c.written) << c.what;
+    }
+}
+
+TEST(TdfFieldLayout, SeparatorsTagsAndGroupsBetweenFields) {
+    xchange::ModelList<xchange::GroupSeparator> groups;
+    groups.items = {{"Sep", ";"}, {"Sep", ","}, {"Empty", ""}};
+    FieldEntry first = Field(kLayoutCases[0]);
+    first.tag = "N=";
+    FieldEntry separator;
+    separator.isSeparator = true;
+    separator.terminator = "|";
+    FieldEntry group;
+    group.isGroup = true;
+    group.fieldName = "Sep";
+    FieldEntry second = Field(kLayoutCases[7]);
+    second.terminatorIsGroup = 1;
+    second.terminatorGroup = "Sep";
+    std::vector<FieldEntry> entries = {first, separator, group, second};
+    xchange::FieldLayout layout(nullptr, groups, {false, false});
+    std::string line;
+    ASSERT_TRUE(layout.WriteFields(entries, 0, entries.size(), line));
+    EXPECT_EQ(line, "N=0012.5|;12.56;");
+    // A group that has no member stops the line with its message.
+    entries[2].fieldName = "Nobody";
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        line.clear();
+        EXPECT_FALSE(layout.WriteFields(entries, 0, entries.size(), line));
+        boxes = watcher.Texts();
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"Unable to locate Separator group section"});
+}
+
+// Export definitions: fields, records with their links ("alias" -> "|kind|  source") and
+// their passes, written in the editor's key forms.
+struct ExportField {
+    const char* name;
+    int fixedLength; // 0: terminated by "Comma"
+    const char* alignment;
+    const char* left;
+    const char* decimals;
+    const char* ifNull;
+};
+
+struct ExportRecord {
+    const char* name;
+    const char* identifier;
+    int pass;
+    const char* layout;
+    const char* classDescription;
+    std::vector<std::pair<const char*, std::string>> links;
+};
+
+const char kStation[] = "STN - Station details";
+const char kObservation[] = "OBS - Observation";
+
+class TdfExport : public xctest::ImportFolder {
+protected:
+    void SetUp() override {
+        ImportFolder::SetUp();
+        definitions = folder.File("defs");
+        CreateDirectoryA(definitions.c_str(), nullptr);
+    }
+    void TearDown() override {
+        documents.clear();
+        ImportFolder::TearDown();
+    }
+
+    void Write(const std::vector<ExportRecord>& records, const std::vector<ExportField>& fields,
+               const char* name = "Survey") {
+        documents.push_back(std::make_unique<Definition>(definitions + "\\" + name + ".tdf"));
+        Definition& d = *documents.back();
+        d.Text("TDF Description", "File Type", "Raw Data");
+        d.Text("TDF Description", "Name", name);
+        d.Text("TDF Description", "Extension", "txt");
+        d.Text("Record", "Record ID", "Terminated");
+        d.Text("Record", "Terminated By", "<END>");
+        d.Text("Terminators::<END>", "Value", "013010");
+        d.Flag("Field", "Fields Tagged", 0);
+        d.Text("Seperator::Comma", "Value", "044");
+        d.Text("Seperator::Semi", "Value", ";");
+        d.Text("SepGroups::Sep", "Seperators", "Comma,Semi,");
+        for (const ExportRecord& r : records) {
+            std::string section = std::string("Record::") + r.name;
+            d.Text(section, "Identifier", r.identifier);
+            d.Flag(section, "Ignorecase", 0);
+            d.Flag(section, "Live", 0);
+            d.Flag(section, "Variablefieldorder", 0);
+            d.Text(section, "Record Layout", r.layout);
+            d.Text(section, "Field Alias Layout", r.layout);
+            std::string links =
+                "Export::" + std::to_string(r.pass) + "::" + r.classDescription + "::" + r.name;
+            d.Section(links);
+            for (const auto& link : r.links)
+                d.Text(links, link.first, link.second);
+        }
+        for (const ExportField& f : fields) {
+            std::string section = std::string("Field::") + f.name;
+            d.Text(section, "Tag", "");
+            d.Flag(section, "Ignorecase", 0);
+            d.Text(section, "FieldProp", f.fixedLength ? "Fixed Length" : "Terminated by");
+            d.Text(section, "Fixed Length", std::to_string(f.fixedLength));
+            d.Text(section, "Terminatedby", f.fixedLength ? "" : "Comma");
+            d.Text(section, "Alignment", f.alignment);
+            d.Text(section, "Left", f.left);
+            d.Text(section, "Decimals", f.decimals);
+            d.Text(section, "IfnullExport", f.ifNull);
+            d.Text(section, "ExportValue", "0");
+        }
+        d.Close();
+    }
+
+    // The field book through an exporter made by class id, by the entry it lists for the name.
+    uint32_t ExportText(const std::string& path, VProgress* progress = nullptr, const char* name = "Survey") {
+        VXchange::Ctor record = {{0}, nullptr, 0};
+        rdtest::Owned<VObject> object(SvrCreateObject(ClassId::VExpTDF, &record));
+        auto* exporter = static_cast<VExpTDF*>(object.get());
+        EXPECT_NE(exporter, nullptr);
+        if (!exporter) return 0;
+        const char* folderPath = definitions.c_str();
+        VLinkList* list = exporter->GetFileTypes(&folderPath);
+        std::string description;
+        for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
+            auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
+            EXPECT_EQ(entry->kind, ClassId::VExpTDF);
+            if (std::string(entry->description).rfind(std::string(name) + " (*.", 0) == 0)
+                description = entry->description;
+        }
+        EXPECT_FALSE(description.empty()) << name;
+        std::string folderText = definitions, pathText = path;
+        FileTypeEntry entry = {&folderText[0], &pathText[0], &description[0], ClassId::VExpTDF};
+        VObject* rawData = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+        EXPECT_NE(rawData, nullptr);
+        if (!rawData) return 0;
+        VString* profile = rdtest::NewString(profileFile.c_str());
+        uint32_t result = exporter->Export(&entry, db.get(), static_cast<VDBContainerBase*>(rawData), project,
+                                           progress, &profile);
+        profile->Release();
+        db->ReleaseObject(rawData);
+        return result;
+    }
+
+    void AddStation(uint32_t number, const char* pointId) {
+        AddRawRecord(number, ClassId::VRecStation,
+                     [&](VRtti* r) { rdtest::SetText(r, ClassId::VNEEBase, NEEBaseProp::PointId, pointId); });
+    }
+    void AddObservation(uint32_t number, const char* target, double slope) {
+        AddRawRecord(number, ClassId::VRecObservation, [&](VRtti* r) {
+            rdtest::SetText(r, ClassId::VRecObservation, RecObservationProp::TargetPointId, target);
+            rdtest::SetReal(r, ClassId::VRecObservation, RecObservationProp::SlopeDistance, slope);
+        });
+    }
+
+    std::string definitions;
+    std::vector<std::unique_ptr<Definition>> documents;
+};
+
+// The survey definition: a title line of the "User Defined" record, stations, observations
+// that take the last station's id through a cross link, a separator element, decimals, an
+// equation, then in pass 2 the GPS reduced measurement (type 17), template offset (40) and
+// three-wire level observation (64) records by their constant texts.
+const std::vector<ExportField> kSurveyFields = {
+    {"Title", 0, "", "", "", ""}, {"Id", 0, "", "", "", ""},   {"Code", 3, "Left", "", "", "Omit"},
+    {"From", 0, "", "", "", ""},  {"Tp", 0, "", "", "", ""},   {"Sd", 10, "Right", "0", "2", ""},
+    {"Twice", 0, "", "", "", ""}, {"Kind", 0, "", "", "", ""},
+};
+const std::vector<ExportRecord> kSurveyRecords = {
+    {"HDR", "H", 1, "Title,", "User Defined", {{"Title", "|Txt|  Harbour^export"}}},
+    {"Stn",
+     "S",
+     1,
+     "Id,Code,",
+     kStation,
+     {{"Id", std::string("|") + kStation + "|  PointID"}, {"Code", "|None|  <Null>"}}},
+    {"Obs",
+     "O",
+     1,
+     "From,Tp,Semi,Sd,Twice,",
+     kObservation,
+     {{"From", std::string("|") + kStation + "|  PointID"},
+      {"Tp", std::string("|") + kObservation + "|  Trgt Pt ID"},
+      {"Sd", std::string("|") + kObservation + "|  Slp Dist"},
+      {"Twice", "|Eqn|  {Slp Dist} * 2"}}},
+    {"Gred", "G", 2, "Kind,", "GRED - GPS Reduced Measurements", {{"Kind", "|Txt|  gps"}}},
+    {"Tofs", "T", 2, "Kind,", "TEMP-OFS - Template offset", {{"Kind", "|Txt|  offset"}}},
+    {"Lobs", "L", 2, "Kind,", "LOBS3W - Level Observation 3 Wire", {{"Kind", "|Txt|  level"}}},
+};
+
+// The user's style: a decimal comma, digit groups of blanks, unit suffixes.
+void UseCommaStyle(VFmtParseAll* units) {
+    for (uint32_t type = vtReal; type <= vtSideSlope; ++type) {
+        VFmtParse* formatter = units->GetFormatter(type);
+        VMetaClass* meta = formatter ? formatter->GetMetaClass() : nullptr;
+        if (!meta) continue;
+        uint32_t on = 1;
+        char comma = ',', blank = ' ';
+        if (meta->IsKindOf(ClassId::VFPReal)) {
+            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealDecimalChar, &comma);
+            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealSeparatorChar, &blank);
+            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealHasSeparators, &on);
+        }
+        for (uint32_t level :
+             {ClassId::VFPDistance, ClassId::VFPArea, ClassId::VFPVolume, ClassId::VFPTemperature})
+            if (meta->IsKindOf(level)) SvrSetPropValue(formatter, level, FmtProp::UnitShowSuffix, &on);
+        if (meta->IsKindOf(ClassId::VFPPressure))
+            SvrSetPropValue(formatter, ClassId::VFPPressure, FmtProp::PressureShowSuffix, &on);
+        if (meta->IsKindOf(ClassId::VFPTime))
+            SvrSetPropValue(formatter, ClassId::VFPTime, FmtProp::TimeDecimalChar, &comma);
+    }
+}
+
+TEST_F(TdfExport, AFieldBookIsWrittenAsTheGoldenFile) {
+    UseCommaStyle(Units());
+    char shown[64] = "";
+    double slope = 1234.5;
+    ASSERT_TRUE(Units()->Format(vtSDist, &slope, shown, sizeof shown));
+    ASSERT_EQ(std::string(shown).find('.'), std::string::npos) << shown; // the user sees a comma
+    std::string before = xctest::FormatterBytes(Units());
+    Write(kSurveyRecords, kSurveyFields);
+    AddStation(1, "S1");
+    AddObservation(2, "T1", 1234.5);
+    AddRawRecord(3, ClassId::VRecGPSRedMeas);
+    AddRawRecord(4, ClassId::VRecTemplOffset);
+    AddRawRecord(5, ClassId::VRecLevelObs3);
+    AddRawRecord(6, ClassId::VRecNote);
+    AddStation(7, "S2");
+    AddObservation(8, "T2", 7.125);
+    std::string path = folder.File("survey.txt");
+    rdtest::RecordingProgress progress;
+    ASSERT_EQ(ExportText(path, &progress), 1u);
+    EXPECT_EQ(testkit::ReadFileBytes(path), testkit::ReadFileBytes(xctest::DataFile("survey-export.txt")));
+    // Asked after every exported record, with no text and 0 percent.
+    ASSERT_EQ(progress.calls.size(), 7u);
+    for (const auto& call : progress.calls) {
+        EXPECT_EQ(call.text, "");
+        EXPECT_EQ(call.percent, 0);
+    }
+    EXPECT_EQ(xctest::FormatterBytes(Units()), before);
+}
+
+// A fixed field of width 4 warns once per field, however many records it cuts.
+TEST_F(TdfExport, ALengthWarningComesOncePerField) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* lines;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"123456", "654321", "S3456\r\nS4321\r\n",
+         "export destination field Id is smaller than source field \ntruncation will occur "},
+        {"12.3456", "1.23456", "S12.3\r\nS1.23\r\n",
+         "export destination field Id is smaller than source field \nexport will lose precision "},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Write({{"Stn", "S", 1, "Id,", kStation, {{"Id", std::string("|") + kStation + "|  PointID"}}}},
+              {{"Id", 4, "Left", "", "", ""}});
+        AddStation(1, c.first);
+        AddStation(2, c.second);
+        std::string path = folder.File("cut.txt");
+        std::vector<std::string> boxes;
+        {
+            rdtest::BoxWatcher watcher;
+            ASSERT_EQ(ExportText(path), 1u) << c.first;
+            boxes = watcher.Texts();
+        }
+        EXPECT_EQ(testkit::ReadFileBytes(path), c.lines) << c.first;
+        EXPECT_EQ(boxes, std::vector<std::string>{c.warning}) << c.first;
+    }
+}
+
+// Every way out leaves the formatters as the user set them; a stop and a cancel answer 0 and
+// leave no file.
+TEST_F(TdfExport, TheFormattersComeBackOnEveryWayOut) {
+    struct Case {
+        const char* what;
+        const char* ifNull; // of the observation's target point
+        size_t cancelAt;
+        uint32_t answer;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"normal end", "", 0, 1, {}},
+        {"required field missing", "Error", 0, 0, {"Error missing required field data"}},
+        {"cancel", "", 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        UseCommaStyle(Units());
+        std::string before = xctest::FormatterBytes(Units());
+        Write({{"Obs",
+                "O",
+                1,
+                "Tp,Sd,",
+                kObservation,
+                {{"Tp", std::string("|") + kObservation + "|  Trgt Pt ID"},
+                 {"Sd", std::string("|") + kObservation + "|  Slp Dist"}}}},
+              {{"Tp", 0, "", "", "", c.ifNull}, {"Sd", 0, "", "", "", ""}});
+        AddObservation(1, "", 2.5);
+        AddObservation(2, "T2", 3.5);
+        std::string path = folder.File("out.txt");
+        rdtest::RecordingProgress progress(c.cancelAt);
+        std::vector<std::string> boxes;
+        {
+            rdtest::BoxWatcher watcher;
+            EXPECT_EQ(ExportText(path, &progress), c.answer) << c.what;
+            boxes = watcher.Texts();
+        }
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+        EXPECT_EQ(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES, c.answer == 1) << c.what;
+        if (c.answer == 1) EXPECT_EQ(testkit::ReadFileBytes(path), "O,2.5000,\r\nOT2,3.5000,\r\n");
+        EXPECT_EQ(xctest::FormatterBytes(Units()), before) << c.what;
+    }
+}
+
+TEST_F(TdfExport, ADefinitionThatDoesNotLoadWritesNothing) {
+    Write({{"Stn", "S", 1, "Id,Missing,", kStation, {{"Id", std::string("|") + kStation + "|  PointID"}}}},
+          {{"Id", 0, "", "", "", ""}});
+    AddStation(1, "S1");
+    std::string path = folder.File("none.txt");
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ExportText(path), 0u);
+        boxes = watcher.Texts();
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"Unable to locate Field subsection"});
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+} // namespace
