@@ -2,6 +2,7 @@
 // VXchange (0x4500), VImport (0x4501) and VExport (0x4502), public, and the converters on
 // them; no properties and no enumerations; flags 30 (loaded on demand).
 #include "cexpred.h"
+#include "cexpredtdf.h"
 #include "cexptdf.h"
 #include "cexpvqx.h"
 #include "cimpvqx.h"
@@ -42,6 +43,8 @@ ClassDescriptor gImportTdfClass =
     Describe(ClassId::VImpTDF, ClassId::VImport, "VImpTDF", XchangeString::kVQXImport, 0, CreateImportTdf);
 ClassDescriptor gExportTdfClass =
     Describe(ClassId::VExpTDF, ClassId::VExport, "VExpTDF", XchangeString::kVQXImport, 0, CreateExportTdf);
+ClassDescriptor gExportRedTdfClass = Describe(ClassId::VExpRedTDF, ClassId::VExport, "VExpRedTDF",
+                                              XchangeString::kVQXImport, 0, CreateExportRedTdf);
 ClassDescriptor gImpZKCClass =
     Describe(ClassId::VImpZKC, ClassId::VImport, "VImpZKC", XchangeString::kCardImport, 0, CreateImpZKC);
 
@@ -56,6 +59,7 @@ ClassRegNode gClassNodes[] = {
     {nullptr, &gExpRED41MetaClass, &gExpRED41Class},
     {nullptr, &gExpRED57MetaClass, &gExpRED57Class},
     {nullptr, &gExportTdfMetaClass, &gExportTdfClass},
+    {nullptr, &gExportRedTdfMetaClass, &gExportRedTdfClass},
     {nullptr, &gImpZKCMetaClass, &gImpZKCClass},
 };
 SvrClassServerTable gServer(kServerFlags, gClassNodes);

@@ -32,6 +32,7 @@ const ClassCase kClasses[] = {
     {ClassId::VExpRED41, ClassId::VExport, "VExpRED41", "Reduced Coord Export", false},
     {ClassId::VExpRED57, ClassId::VExport, "VExpRED57", "Reduced Coord Export", false},
     {ClassId::VExpTDF, ClassId::VExport, "VExpTDF", "VQX Import", false},
+    {ClassId::VExpRedTDF, ClassId::VExport, "VExpRedTDF", "VQX Import", false},
     {ClassId::VImpZKC, ClassId::VImport, "VImpZKC", "", false},
 };
 
@@ -61,14 +62,13 @@ struct Listed {
 
 // The main program's listing of converters: every concrete kind of 0x4501 (or 0x4502) made
 // with the creation record, asked for its file types and deleted.
-std::vector<Listed> ListConverters(uint32_t kind) {
+std::vector<Listed> ListConverters(uint32_t kind, const char* folder = "C:\\Tessarun\\Tdf") {
     std::vector<Listed> entries;
     for (VMetaClass* meta = SvrFirstMetaClass(); meta; meta = meta->GetNext()) {
         if (!meta->IsKindOf(kind) || meta->GetId() == kind) continue;
         VXchange::Ctor record = {{0}, nullptr, 0};
         VObject* object = meta->CreateObject(&record);
         if (!object) continue;
-        const char* folder = "C:\\Tessarun\\Tdf";
         VLinkList* list = static_cast<VXchange*>(object)->GetFileTypes(&folder);
         for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
             const auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
@@ -106,6 +106,35 @@ TEST(XchangeServer, TheExporterWalkFindsTheDataCollectorEntries) {
         {ClassId::VExpVQX57, "VQX 57 Files (*.VQX)|*.VQX|"},
     };
     EXPECT_EQ(found, expected);
+}
+
+// With a raw-data and a coordinate definition in the folder, every converter offers its
+// entries: three importers and six exporters.
+TEST(XchangeServer, EveryConverterIsListed) {
+    testkit::TempFolder folder("xcdefs");
+    for (const char* fileType : {"Raw Data", "Coordinate"}) {
+        HINIFILE file = ini_OpenOrCreateFile(folder.File(std::string(fileType) + ".tdf").c_str());
+        ASSERT_NE(file, nullptr);
+        HINISECTION head = ini_CreateSection(file, "TDF Description");
+        ini_CreateEntryString(head, "File Type", fileType);
+        ini_CreateEntryString(head, "Name", fileType);
+        ini_CreateEntryString(head, "Extension", "txt");
+        ini_CreateSection(file, "Import::1::REC::NOTE");
+        ini_CreateSection(file, "Export::1::NOTE::REC");
+        ASSERT_TRUE(ini_Close(file, 1));
+    }
+    auto kinds = [&](uint32_t kind) {
+        std::vector<uint32_t> found;
+        for (const Listed& entry : ListConverters(kind, folder.Path().c_str()))
+            found.push_back(entry.kind);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(kinds(ClassId::VImport),
+              (std::vector<uint32_t>{ClassId::VImpVQX, ClassId::VImpTDF, ClassId::VImpZKC}));
+    EXPECT_EQ(kinds(ClassId::VExport),
+              (std::vector<uint32_t>{ClassId::VExpVQX, ClassId::VExpTDF, ClassId::VExpRedTDF,
+                                     ClassId::VExpRED41, ClassId::VExpRED57, ClassId::VExpVQX57}));
 }
 
 TEST(XchangeServer, AbstractInterfacesMakeNoObject) {

@@ -21,7 +21,8 @@
 namespace {
 
 using xchange::FieldEntry;
-using xctest::Definition;
+using xctest::ExportField;
+using xctest::ExportRecord;
 
 // One row of the layout table: a field definition, its value and the text it lays out.
 struct LayoutCase {
@@ -115,115 +116,14 @@ TEST(TdfFieldLayout, SeparatorsTagsAndGroupsBetweenFields) {
     EXPECT_EQ(boxes, std::vector<std::string>{"Unable to locate Separator group section"});
 }
 
-// Export definitions: fields, records with their links ("alias" -> "|kind|  source") and
-// their passes, written in the editor's key forms.
-struct ExportField {
-    const char* name;
-    int fixedLength; // 0: terminated by "Comma"
-    const char* alignment;
-    const char* left;
-    const char* decimals;
-    const char* ifNull;
-};
-
-struct ExportRecord {
-    const char* name;
-    const char* identifier;
-    int pass;
-    const char* layout;
-    const char* classDescription;
-    std::vector<std::pair<const char*, std::string>> links;
-};
-
 const char kStation[] = "STN - Station details";
 const char kObservation[] = "OBS - Observation";
 
-class TdfExport : public xctest::ImportFolder {
+class TdfExport : public xctest::TextExportFolder {
 protected:
-    void SetUp() override {
-        ImportFolder::SetUp();
-        definitions = folder.File("defs");
-        CreateDirectoryA(definitions.c_str(), nullptr);
+    uint32_t ExportText(const std::string& path, VProgress* progress = nullptr) {
+        return TextExportFolder::ExportText(ClassId::VExpTDF, path, progress);
     }
-    void TearDown() override {
-        documents.clear();
-        ImportFolder::TearDown();
-    }
-
-    void Write(const std::vector<ExportRecord>& records, const std::vector<ExportField>& fields,
-               const char* name = "Survey") {
-        documents.push_back(std::make_unique<Definition>(definitions + "\\" + name + ".tdf"));
-        Definition& d = *documents.back();
-        d.Text("TDF Description", "File Type", "Raw Data");
-        d.Text("TDF Description", "Name", name);
-        d.Text("TDF Description", "Extension", "txt");
-        d.Text("Record", "Record ID", "Terminated");
-        d.Text("Record", "Terminated By", "<END>");
-        d.Text("Terminators::<END>", "Value", "013010");
-        d.Flag("Field", "Fields Tagged", 0);
-        d.Text("Seperator::Comma", "Value", "044");
-        d.Text("Seperator::Semi", "Value", ";");
-        d.Text("SepGroups::Sep", "Seperators", "Comma,Semi,");
-        for (const ExportRecord& r : records) {
-            std::string section = std::string("Record::") + r.name;
-            d.Text(section, "Identifier", r.identifier);
-            d.Flag(section, "Ignorecase", 0);
-            d.Flag(section, "Live", 0);
-            d.Flag(section, "Variablefieldorder", 0);
-            d.Text(section, "Record Layout", r.layout);
-            d.Text(section, "Field Alias Layout", r.layout);
-            std::string links =
-                "Export::" + std::to_string(r.pass) + "::" + r.classDescription + "::" + r.name;
-            d.Section(links);
-            for (const auto& link : r.links)
-                d.Text(links, link.first, link.second);
-        }
-        for (const ExportField& f : fields) {
-            std::string section = std::string("Field::") + f.name;
-            d.Text(section, "Tag", "");
-            d.Flag(section, "Ignorecase", 0);
-            d.Text(section, "FieldProp", f.fixedLength ? "Fixed Length" : "Terminated by");
-            d.Text(section, "Fixed Length", std::to_string(f.fixedLength));
-            d.Text(section, "Terminatedby", f.fixedLength ? "" : "Comma");
-            d.Text(section, "Alignment", f.alignment);
-            d.Text(section, "Left", f.left);
-            d.Text(section, "Decimals", f.decimals);
-            d.Text(section, "IfnullExport", f.ifNull);
-            d.Text(section, "ExportValue", "0");
-        }
-        d.Close();
-    }
-
-    // The field book through an exporter made by class id, by the entry it lists for the name.
-    uint32_t ExportText(const std::string& path, VProgress* progress = nullptr, const char* name = "Survey") {
-        VXchange::Ctor record = {{0}, nullptr, 0};
-        rdtest::Owned<VObject> object(SvrCreateObject(ClassId::VExpTDF, &record));
-        auto* exporter = static_cast<VExpTDF*>(object.get());
-        EXPECT_NE(exporter, nullptr);
-        if (!exporter) return 0;
-        const char* folderPath = definitions.c_str();
-        VLinkList* list = exporter->GetFileTypes(&folderPath);
-        std::string description;
-        for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
-            auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
-            EXPECT_EQ(entry->kind, ClassId::VExpTDF);
-            if (std::string(entry->description).rfind(std::string(name) + " (*.", 0) == 0)
-                description = entry->description;
-        }
-        EXPECT_FALSE(description.empty()) << name;
-        std::string folderText = definitions, pathText = path;
-        FileTypeEntry entry = {&folderText[0], &pathText[0], &description[0], ClassId::VExpTDF};
-        VObject* rawData = db->GetContainer(fieldBook->GetRawDataListId(), 0);
-        EXPECT_NE(rawData, nullptr);
-        if (!rawData) return 0;
-        VString* profile = rdtest::NewString(profileFile.c_str());
-        uint32_t result = exporter->Export(&entry, db.get(), static_cast<VDBContainerBase*>(rawData), project,
-                                           progress, &profile);
-        profile->Release();
-        db->ReleaseObject(rawData);
-        return result;
-    }
-
     void AddStation(uint32_t number, const char* pointId) {
         AddRawRecord(number, ClassId::VRecStation,
                      [&](VRtti* r) { rdtest::SetText(r, ClassId::VNEEBase, NEEBaseProp::PointId, pointId); });
@@ -234,9 +134,6 @@ protected:
             rdtest::SetReal(r, ClassId::VRecObservation, RecObservationProp::SlopeDistance, slope);
         });
     }
-
-    std::string definitions;
-    std::vector<std::unique_ptr<Definition>> documents;
 };
 
 // The survey definition: a title line of the "User Defined" record, stations, observations
@@ -270,31 +167,8 @@ const std::vector<ExportRecord> kSurveyRecords = {
     {"Lobs", "L", 2, "Kind,", "LOBS3W - Level Observation 3 Wire", {{"Kind", "|Txt|  level"}}},
 };
 
-// The user's style: a decimal comma, digit groups of blanks, unit suffixes.
-void UseCommaStyle(VFmtParseAll* units) {
-    for (uint32_t type = vtReal; type <= vtSideSlope; ++type) {
-        VFmtParse* formatter = units->GetFormatter(type);
-        VMetaClass* meta = formatter ? formatter->GetMetaClass() : nullptr;
-        if (!meta) continue;
-        uint32_t on = 1;
-        char comma = ',', blank = ' ';
-        if (meta->IsKindOf(ClassId::VFPReal)) {
-            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealDecimalChar, &comma);
-            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealSeparatorChar, &blank);
-            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealHasSeparators, &on);
-        }
-        for (uint32_t level :
-             {ClassId::VFPDistance, ClassId::VFPArea, ClassId::VFPVolume, ClassId::VFPTemperature})
-            if (meta->IsKindOf(level)) SvrSetPropValue(formatter, level, FmtProp::UnitShowSuffix, &on);
-        if (meta->IsKindOf(ClassId::VFPPressure))
-            SvrSetPropValue(formatter, ClassId::VFPPressure, FmtProp::PressureShowSuffix, &on);
-        if (meta->IsKindOf(ClassId::VFPTime))
-            SvrSetPropValue(formatter, ClassId::VFPTime, FmtProp::TimeDecimalChar, &comma);
-    }
-}
-
 TEST_F(TdfExport, AFieldBookIsWrittenAsTheGoldenFile) {
-    UseCommaStyle(Units());
+    xctest::UseCommaStyle(Units());
     char shown[64] = "";
     double slope = 1234.5;
     ASSERT_TRUE(Units()->Format(vtSDist, &slope, shown, sizeof shown));
@@ -373,7 +247,7 @@ TEST_F(TdfExport, TheFormattersComeBackOnEveryWayOut) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        UseCommaStyle(Units());
+        xctest::UseCommaStyle(Units());
         std::string before = xctest::FormatterBytes(Units());
         Write({{"Obs",
                 "O",

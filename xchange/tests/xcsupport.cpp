@@ -5,6 +5,7 @@
 #include "cexpvqx.h"
 
 #include "objserver/classids.h"
+#include "objserver/valuetypes.h"
 #include "objtestkit.h"
 #include "recschema/lists.h"
 #include "recschema/project.h"
@@ -106,6 +107,29 @@ std::string FormatterBytes(VFmtParseAll* units) {
     units->PersistAll(writer);
     writer->Destroy();
     return bytes.Bytes();
+}
+
+// The user's style: a decimal comma, digit groups of blanks, unit suffixes.
+void UseCommaStyle(VFmtParseAll* units) {
+    for (uint32_t type = vtReal; type <= vtSideSlope; ++type) {
+        VFmtParse* formatter = units->GetFormatter(type);
+        VMetaClass* meta = formatter ? formatter->GetMetaClass() : nullptr;
+        if (!meta) continue;
+        uint32_t on = 1;
+        char comma = ',', blank = ' ';
+        if (meta->IsKindOf(ClassId::VFPReal)) {
+            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealDecimalChar, &comma);
+            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealSeparatorChar, &blank);
+            SvrSetPropValue(formatter, ClassId::VFPReal, FmtProp::RealHasSeparators, &on);
+        }
+        for (uint32_t level :
+             {ClassId::VFPDistance, ClassId::VFPArea, ClassId::VFPVolume, ClassId::VFPTemperature})
+            if (meta->IsKindOf(level)) SvrSetPropValue(formatter, level, FmtProp::UnitShowSuffix, &on);
+        if (meta->IsKindOf(ClassId::VFPPressure))
+            SvrSetPropValue(formatter, ClassId::VFPPressure, FmtProp::PressureShowSuffix, &on);
+        if (meta->IsKindOf(ClassId::VFPTime))
+            SvrSetPropValue(formatter, ClassId::VFPTime, FmtProp::TimeDecimalChar, &comma);
+    }
 }
 
 uint32_t ImportFolder::Import(const std::string& path, VProgress* progress) {
@@ -263,6 +287,93 @@ void ImportFolder::Reopen() {
     project = static_cast<VProject*>(db->GetContainer(projectId, 0));
     fieldBook = static_cast<VFieldBook*>(db->GetObject(fieldBookId, 0));
     ASSERT_TRUE(project && fieldBook);
+}
+
+void TextExportFolder::SetUp() {
+    ImportFolder::SetUp();
+    definitions = folder.File("defs");
+    CreateDirectoryA(definitions.c_str(), nullptr);
+}
+
+void TextExportFolder::TearDown() {
+    documents.clear();
+    ImportFolder::TearDown();
+}
+
+void TextExportFolder::Write(const std::vector<ExportRecord>& records, const std::vector<ExportField>& fields,
+                             const char* name, const char* fileType) {
+    documents.push_back(std::make_unique<Definition>(definitions + "\\" + name + ".tdf"));
+    Definition& d = *documents.back();
+    d.Text("TDF Description", "File Type", fileType);
+    d.Text("TDF Description", "Name", name);
+    d.Text("TDF Description", "Extension", "txt");
+    d.Text("Record", "Record ID", "Terminated");
+    d.Text("Record", "Terminated By", "<END>");
+    d.Text("Terminators::<END>", "Value", "013010");
+    d.Flag("Field", "Fields Tagged", 0);
+    d.Text("Seperator::Comma", "Value", "044");
+    d.Text("Seperator::Semi", "Value", ";");
+    d.Text("Seperator::Nothing", "Value", "000");
+    d.Text("SepGroups::Sep", "Seperators", "Comma,Semi,");
+    for (const ExportRecord& r : records) {
+        std::string section = std::string("Record::") + r.name;
+        d.Text(section, "Identifier", r.identifier);
+        d.Flag(section, "Ignorecase", 0);
+        d.Flag(section, "Live", 0);
+        d.Flag(section, "Variablefieldorder", 0);
+        d.Text(section, "Record Layout", r.layout);
+        d.Text(section, "Field Alias Layout", r.layout);
+        std::string links = "Export::" + std::to_string(r.pass) + "::" + r.classDescription + "::" + r.name;
+        d.Section(links);
+        for (const auto& link : r.links)
+            d.Text(links, link.first, link.second);
+    }
+    for (const ExportField& f : fields) {
+        std::string section = std::string("Field::") + f.name;
+        d.Text(section, "Tag", "");
+        d.Flag(section, "Ignorecase", 0);
+        d.Text(section, "FieldProp", f.fixedLength ? "Fixed Length" : "Terminated by");
+        d.Text(section, "Fixed Length", std::to_string(f.fixedLength));
+        d.Text(section, "Terminatedby", f.fixedLength ? "" : f.terminatedBy);
+        d.Text(section, "Alignment", f.alignment);
+        d.Text(section, "Left", f.left);
+        d.Text(section, "Decimals", f.decimals);
+        d.Text(section, "IfnullExport", f.ifNull);
+        d.Text(section, "ExportValue", f.exportValue);
+    }
+    d.Close();
+}
+
+uint32_t TextExportFolder::ExportText(uint32_t kind, const std::string& path, VProgress* progress,
+                                      const char* name) {
+    VXchange::Ctor record = {{0}, nullptr, 0};
+    rdtest::Owned<VObject> object(SvrCreateObject(kind, &record));
+    auto* exporter = static_cast<VExport*>(static_cast<VXchange*>(object.get()));
+    EXPECT_NE(exporter, nullptr);
+    if (!exporter) return 0;
+    const char* folderPath = definitions.c_str();
+    VLinkList* list = exporter->GetFileTypes(&folderPath);
+    std::string description;
+    for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
+        auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
+        EXPECT_EQ(entry->kind, kind);
+        if (std::string(entry->description).rfind(std::string(name) + " (*.", 0) == 0)
+            description = entry->description;
+    }
+    EXPECT_FALSE(description.empty()) << name;
+    std::string folderText = definitions, pathText = path;
+    FileTypeEntry entry = {&folderText[0], &pathText[0], &description[0], kind};
+    bool rawData = kind == ClassId::VExpTDF;
+    VObject* data =
+        db->GetContainer(rawData ? fieldBook->GetRawDataListId() : fieldBook->GetPointListId(), 0);
+    EXPECT_NE(data, nullptr);
+    if (!data) return 0;
+    VString* profile = rdtest::NewString(profileFile.c_str());
+    uint32_t result =
+        exporter->Export(&entry, db.get(), static_cast<VDBContainerBase*>(data), project, progress, &profile);
+    profile->Release();
+    db->ReleaseObject(data);
+    return result;
 }
 
 } // namespace xctest

@@ -12,8 +12,10 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xctest {
@@ -30,6 +32,7 @@ public:
         DeleteFileA(path_.c_str());
     }
     HINIFILE File() const { return file_; }
+    const std::string& Path() const { return path_; }
     HINISECTION Section(const std::string& path) { return ini_CreateSection(file_, path.c_str()); }
     void Text(const std::string& section, const char* key, const std::string& value) {
         ini_CreateEntryString(Section(section), key, value.c_str());
@@ -54,6 +57,8 @@ void RegisterServers();
 std::string DataFile(const char* name);
 // Every member's settings of a formatter set, as its stream form: equal bytes, equal settings.
 std::string FormatterBytes(VFmtParseAll* units);
+// The user's style on every member: a decimal comma, digit groups of blanks, unit suffixes.
+void UseCommaStyle(VFmtParseAll* units);
 
 // One record of the raw-data list, in record-number order.
 struct Row {
@@ -129,6 +134,46 @@ protected:
 
     int32_t projectId = 0;
     std::vector<VImpVQX*> importers;
+};
+
+// Export definitions for the text-format exporters: fields, records with their links
+// ("alias" -> "|kind|  source") and their passes, written in the editor's key forms.
+struct ExportField {
+    const char* name;
+    int fixedLength; // 0: terminated by terminatedBy
+    const char* alignment;
+    const char* left;
+    const char* decimals;
+    const char* ifNull;
+    const char* terminatedBy = "Comma"; // a separator: "Comma" (","), "Semi" (";"), "Nothing"
+    const char* exportValue = "0";
+};
+
+struct ExportRecord {
+    const char* name;
+    const char* identifier;
+    int pass;
+    const char* layout;
+    const char* classDescription;
+    std::vector<std::pair<const char*, std::string>> links;
+};
+
+// A definitions folder beside the project folder, definitions written into it, and the
+// text-format exporters made by class id and run by the entry they list for a definition.
+class TextExportFolder : public ImportFolder {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // name.tdf, for ".txt" files.
+    void Write(const std::vector<ExportRecord>& records, const std::vector<ExportField>& fields,
+               const char* name = "Survey", const char* fileType = "Raw Data");
+    // The field book's raw data (0x4506) or its point list (0x4507) to path.
+    uint32_t ExportText(uint32_t kind, const std::string& path, VProgress* progress = nullptr,
+                        const char* name = "Survey");
+
+    std::string definitions;
+    std::vector<std::unique_ptr<Definition>> documents;
 };
 
 } // namespace xctest
