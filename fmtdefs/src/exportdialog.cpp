@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "exportlinkdialog.h"
 #include "fmtdefs/tdfdocument.h"
 #include "fmtdefs/tdfnames.h"
 #include "framework/messagebox.h"
@@ -54,6 +55,7 @@ bool DefineExportDlg::MayAdd(int pass, const std::string& description) {
     return !duplicate;
 }
 
-void DefineExportDlg::RunLinks(int, const std::string&) {
-    // The export link grid is not built yet: Link makes the link section only.
+void DefineExportDlg::RunLinks(int pass, const std::string& description) {
+    ExportLinkDlg links(this, pass, description);
+    links.Execute();
 }
