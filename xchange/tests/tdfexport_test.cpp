@@ -289,4 +289,18 @@ TEST_F(TdfExport, ADefinitionThatDoesNotLoadWritesNothing) {
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// The definition that the definitions editor's dialogs make (its test keeps it): a station
+// line with a constant text of two lines, and an observation line that takes the station's
+// point id through a cross link, with the first member of a separator group.
+TEST_F(TdfExport, TheEditorsSurveyDefinitionIsWritten) {
+    ASSERT_TRUE(CopyFileA((std::string(FMTDEFS_DATA_DIR) + "\\survey.tdf").c_str(),
+                          (definitions + "\\survey.tdf").c_str(), FALSE));
+    AddStation(1, "S1");
+    AddObservation(2, "T1", 12.5);
+    std::string path = folder.File("survey.txt");
+    ASSERT_EQ(ExportText(path), 1u);
+    EXPECT_EQ(testkit::ReadFileBytes(path), "SS1,Station\r\nset up,\r\nOS1,,12.5000,\r\n");
+    DeleteFileA((definitions + "\\survey.tdf").c_str());
+}
+
 } // namespace
