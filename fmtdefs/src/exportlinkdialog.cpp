@@ -8,6 +8,7 @@
 #include "fmtdefs/tdfdocument.h"
 #include "fmtdefs/tdfnames.h"
 #include "framework/sspread.h"
+#include "linkgrid.h"
 #include "objserver/classids.h"
 #include "objserver/metaclass.h"
 #include "objserver/objserver.h"
@@ -25,9 +26,6 @@ constexpr uint16_t kShownCategories = 8;
 constexpr uint16_t kCoordinateTriple = 1;
 constexpr uint16_t kCoordinateProperties[] = {kCoordinateTriple, 2, 6};
 const char* const kComponents[] = {" Northing", " Easting", " Elevation"};
-// Options of the spreadsheet kit the grid sets.
-constexpr short kOptionOn = 11;
-constexpr short kOptionsOff[] = {10, 4};
 
 bool IsRecordClass(VMetaClass* meta) {
     return !meta->IsAbstract() && meta->IsKindOf(ClassId::VRecBase);
@@ -92,23 +90,8 @@ void ExportLinkDlg::SetupWindow() {
 }
 
 void ExportLinkDlg::SetUpGrid() {
-    HWND grid = grid_->GetHandle();
-    SSSetMaxCols(grid, 2);
-    SSSetMaxRows(grid, 0);
-    RECT client = {};
-    SSGetClientRect(grid, &client);
-    const int width = client.right - client.left;
-    SSSetColWidthInPixels(grid, 1, width * 3 / 10);
-    SSSetColWidthInPixels(grid, 2, width * 7 / 10);
-    SSSetData(grid, 1, SS_HEADER, "Export fields");
-    SSSetData(grid, 2, SS_HEADER, "Tessarun fields");
-    SSSetBool(grid, kOptionOn, TRUE);
-    for (short option : kOptionsOff)
-        SSSetBool(grid, option, FALSE);
-    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-    SSSetFont(grid, SS_ALL, SS_ALL, font, FALSE);
-    SSSetFont(grid, SS_HEADER, SS_HEADER, font, FALSE);
-    SSSetLock(grid, 1, SS_ALL, TRUE);
+    fmtdefs::SetUpLinkGrid(*grid_, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), 3, "Export fields",
+                           "Tessarun fields");
 }
 
 // A coordinate definition links the reduced point, the user-defined record or the horizontal
@@ -217,18 +200,10 @@ void ExportLinkDlg::LoadRow(int row) {
 }
 
 void ExportLinkDlg::SetSource(int row, const std::string& extra, const std::string& value) {
-    HWND grid = grid_->GetHandle();
-    std::string items = sources_;
-    if (!extra.empty()) items += extra + "\t";
-    // Each item ends with a tab; the kit would take what follows the last one as an empty item.
-    items.pop_back();
-    SS_CELLTYPE type = {};
-    SSSetTypeComboBox(&type, 0, items.c_str());
-    SSSetCellType(grid, 2, row, &type);
     if (!extra.empty())
-        SSComboBoxSendMessage(grid, 2, row, CB_SETCURSEL, WPARAM(sourceCount_ + 1), 0);
-    else if (!SSSetValue(grid, 2, row, value.c_str()) || grid_->GetCellText(2, row) != value)
-        SSComboBoxSendMessage(grid, 2, row, CB_SETCURSEL, 0, 0);
+        fmtdefs::SetLinkCell(*grid_, row, sources_ + extra + "\t", sourceCount_ + 1, value);
+    else
+        fmtdefs::SetLinkCell(*grid_, row, sources_, -1, value);
 }
 
 int ExportLinkDlg::ActiveRow() const {

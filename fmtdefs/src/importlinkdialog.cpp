@@ -8,6 +8,7 @@
 #include "fmtdefs/tdfdocument.h"
 #include "fmtdefs/tdfnames.h"
 #include "framework/sspread.h"
+#include "linkgrid.h"
 #include "objserver/classids.h"
 #include "objserver/metaclass.h"
 #include "resource_ids.h"
@@ -23,9 +24,6 @@ const uint32_t kExcludedClasses[] = {
     ClassId::VRedCoord,       ClassId::VRecHeader,     ClassId::VRecVertCurve,
     ClassId::VRecUserDefined, ClassId::VRecHorizCurve, ClassId::VRecLLHStation,
     ClassId::VRecTransform,   ClassId::VRecWGS84LLH,   ClassId::VRecLocalLLH};
-// Options of the spreadsheet kit the grid sets.
-constexpr short kOptionOn = 11;
-constexpr short kOptionsOff[] = {10, 4};
 
 bool Excluded(uint32_t id) {
     for (uint32_t excluded : kExcludedClasses)
@@ -74,23 +72,8 @@ void ImportLinkDlg::SetupWindow() {
 }
 
 void ImportLinkDlg::SetUpGrid() {
-    HWND grid = grid_->GetHandle();
-    SSSetMaxCols(grid, 2);
-    SSSetMaxRows(grid, 0);
-    RECT client = {};
-    SSGetClientRect(grid, &client);
-    const int width = client.right - client.left;
-    SSSetColWidthInPixels(grid, 1, width * 4 / 10);
-    SSSetColWidthInPixels(grid, 2, width * 6 / 10);
-    SSSetData(grid, 1, SS_HEADER, "Tessarun fields");
-    SSSetData(grid, 2, SS_HEADER, "Import fields");
-    SSSetBool(grid, kOptionOn, TRUE);
-    for (short option : kOptionsOff)
-        SSSetBool(grid, option, FALSE);
-    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-    SSSetFont(grid, SS_ALL, SS_ALL, font, FALSE);
-    SSSetFont(grid, SS_HEADER, SS_HEADER, font, FALSE);
-    SSSetLock(grid, 1, SS_ALL, TRUE);
+    fmtdefs::SetUpLinkGrid(*grid_, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), 4, "Tessarun fields",
+                           "Import fields");
 }
 
 void ImportLinkDlg::BuildSources() {
@@ -153,19 +136,12 @@ void ImportLinkDlg::BuildRows(VMetaClass* meta) {
 }
 
 void ImportLinkDlg::SetSource(int row, const std::string& value) {
-    HWND grid = grid_->GetHandle();
-    Row& info = rows_[row - 1];
-    std::string items = sources_;
-    if (info.equation) items += tdf::MakeLink(tdf::kLinkEquation, info.text) + "\t";
-    // Each item ends with a tab; the kit would take what follows the last one as an empty item.
-    items.pop_back();
-    SS_CELLTYPE type = {};
-    SSSetTypeComboBox(&type, 0, items.c_str());
-    SSSetCellType(grid, 2, row, &type);
+    const Row& info = rows_[row - 1];
     if (info.equation)
-        SSComboBoxSendMessage(grid, 2, row, CB_SETCURSEL, WPARAM(fieldCount_ + 1), 0);
-    else if (!SSSetValue(grid, 2, row, value.c_str()) || grid_->GetCellText(2, row) != value)
-        SSComboBoxSendMessage(grid, 2, row, CB_SETCURSEL, 0, 0);
+        fmtdefs::SetLinkCell(*grid_, row, sources_ + tdf::MakeLink(tdf::kLinkEquation, info.text) + "\t",
+                             fieldCount_ + 1, value);
+    else
+        fmtdefs::SetLinkCell(*grid_, row, sources_, -1, value);
 }
 
 void ImportLinkDlg::LoadRows() {

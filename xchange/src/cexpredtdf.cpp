@@ -4,8 +4,6 @@
 #include "cimptdf.h"
 #include "filechoice.h"
 #include "redtdfexport.h"
-#include "strings.h"
-#include "texts.h"
 
 #include "objserver/classids.h"
 
@@ -32,11 +30,8 @@ VLinkList* CExportRedTdf::GetFileTypes(void* arguments) {
 uint32_t CExportRedTdf::Export(FileTypeEntry* entry, VDB* database, VDBContainerBase* list, VProject* project,
                                VProgress* progress, VString**) {
     if (!entry || !entry->extension || !database || !list || !project) return 0;
-    HINIFILE definition = xchange::FindDefinition(entry->folder, entry->description, entry->extension);
-    if (!definition) {
-        xchange::Warn(owner_, xchange::OwnText(DefinitionString::kNoDescription));
-        return 0;
-    }
+    HINIFILE definition = xchange::FindEntryDefinition(*entry, owner_);
+    if (!definition) return 0;
     xchange::ExportTarget target = {entry->extension, database, list, project, progress, owner_};
     xchange::ReducedTextExport engine(target);
     engine.file = definition;

@@ -3,9 +3,7 @@
 
 #include "cimptdf.h"
 #include "filechoice.h"
-#include "strings.h"
 #include "tdfexport.h"
-#include "texts.h"
 
 #include "objserver/classids.h"
 
@@ -31,11 +29,8 @@ VLinkList* CExportTdf::GetFileTypes(void* arguments) {
 uint32_t CExportTdf::Export(FileTypeEntry* entry, VDB* database, VDBContainerBase* list, VProject* project,
                             VProgress* progress, VString**) {
     if (!entry || !entry->extension || !database || !list || !project) return 0;
-    HINIFILE definition = xchange::FindDefinition(entry->folder, entry->description, entry->extension);
-    if (!definition) {
-        xchange::Warn(owner_, xchange::OwnText(DefinitionString::kNoDescription));
-        return 0;
-    }
+    HINIFILE definition = xchange::FindEntryDefinition(*entry, owner_);
+    if (!definition) return 0;
     xchange::ExportTarget target = {entry->extension, database, list, project, progress, owner_};
     xchange::export_data engine(target);
     engine.file = definition;

@@ -62,6 +62,12 @@ HINIFILE FindDefinition(const char* folder, const char* description, const char*
     return chosen;
 }
 
+HINIFILE FindEntryDefinition(const FileTypeEntry& entry, HWND owner) {
+    HINIFILE definition = FindDefinition(entry.folder, entry.description, entry.extension);
+    if (!definition) Warn(owner, OwnText(DefinitionString::kNoDescription));
+    return definition;
+}
+
 } // namespace xchange
 
 CImportTdf::CImportTdf(HWND owner) : Converter(&gImportTdfMetaClass, owner, false, 0, ClassId::VImpTDF) {}
@@ -85,11 +91,8 @@ uint32_t CImportTdf::Import(FileTypeEntry* entry, VDB* database, VDBContainerBas
     if (!entry || !entry->extension || !database || !rawData || !project || !fieldBook) return 0;
     xchange::ImportTarget target = {entry->extension, database, rawData, project,
                                     fieldBook,        progress, owner_};
-    HINIFILE definition = xchange::FindDefinition(entry->folder, entry->description, entry->extension);
-    if (!definition) {
-        xchange::Warn(owner_, xchange::OwnText(DefinitionString::kNoDescription));
-        return 0;
-    }
+    HINIFILE definition = xchange::FindEntryDefinition(*entry, owner_);
+    if (!definition) return 0;
     xchange::import_data engine(target, stations_);
     engine.file = definition;
     engine.importing = true;

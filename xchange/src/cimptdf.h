@@ -33,6 +33,9 @@ namespace xchange {
 // both compared without case; none when no definition matches. A file that does not open or
 // has no description is skipped.
 HINIFILE FindDefinition(const char* folder, const char* description, const char* dataPath);
+// The definition of the entry (its folder, its description and the data file's path in its
+// extension field); none after message 113 over the owner window.
+HINIFILE FindEntryDefinition(const FileTypeEntry& entry, HWND owner);
 } // namespace xchange
 
 VObject* CreateImportTdf(uint32_t defaultFlag, void* creationRecord);
