@@ -274,6 +274,20 @@ TEST_F(TdfExport, TheFormattersComeBackOnEveryWayOut) {
     }
 }
 
+// An empty raw-data list: every pass says so, and its user-defined lines are still written.
+TEST_F(TdfExport, AnEmptyFieldBookWritesTheUserDefinedLinesOnly) {
+    Write(kSurveyRecords, kSurveyFields);
+    std::string path = folder.File("empty.txt");
+    std::vector<std::string> boxes;
+    {
+        rdtest::BoxWatcher watcher;
+        EXPECT_EQ(ExportText(path), 1u);
+        boxes = watcher.Texts();
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"NULL FIND", "NULL FIND"}));
+    EXPECT_EQ(testkit::ReadFileBytes(path), "HHarbour\r\nexport,\r\n");
+}
+
 TEST_F(TdfExport, ADefinitionThatDoesNotLoadWritesNothing) {
     Write({{"Stn", "S", 1, "Id,Missing,", kStation, {{"Id", std::string("|") + kStation + "|  PointID"}}}},
           {{"Id", 0, "", "", "", ""}});
