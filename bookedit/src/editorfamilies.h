@@ -1,0 +1,10 @@
+// The record editor families made from tables (levelling, road design, road templates and
+// super-elevation): each links its classes into the
+// library's registration lists, in its table's order.
+#pragma once
+
+struct SvrRegistrationLists;
+
+void LinkLevellingEditors(SvrRegistrationLists& lists);
+void LinkRoadDesignEditors(SvrRegistrationLists& lists);
+void LinkRoadTemplateEditors(SvrRegistrationLists& lists);
