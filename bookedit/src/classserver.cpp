@@ -29,6 +29,7 @@ bool LinkEditors() {
     LinkLevellingEditors(gServer.Lists());
     LinkRoadDesignEditors(gServer.Lists());
     LinkRoadTemplateEditors(gServer.Lists());
+    LinkTransformEditors(gServer.Lists());
     return true;
 }
 
