@@ -448,6 +448,46 @@ TEST_F(SelectPointsTest, RemovingASourceRowTakesItsDestinationRowAlong) {
     EXPECT_DOUBLE_EQ(pairs[1].destNorth, 30.0) << "row 3 kept its own destination";
 }
 
+// The user's choice of an id in a destination row, as the grid reports it.
+void ChooseId(HWND dialog, SS_COORD row, const char* id) {
+    HWND grid = GetDlgItem(dialog, IDC_SP_DESTGRID);
+    LRESULT item = SSComboBoxSendMessage(grid, 1, row, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(id));
+    ASSERT_GE(item, 0) << id;
+    SSSetData(grid, 1, row, id);
+    SS_CELLNOTIFY cell = {1, int32_t(row), 0};
+    SendMessageA(dialog, SSM_COMBOSELCHANGE, IDC_SP_DESTGRID, reinterpret_cast<LPARAM>(&cell));
+}
+
+TEST_F(SelectPointsTest, AnIdChosenInADestinationRowBringsItsPointAndAnUnknownOneNothing) {
+    AddPoints(0, kSource);
+    AddPoints(1, kDestination);
+    Run({[&](HWND d) {
+        Press(d, IDC_SP_ADDALL);
+        Choose(d, "Control");
+        ASSERT_EQ(Text(d, IDC_SP_DESTGRID, 2, 2), "") << "A2 has no destination yet";
+        ChooseId(d, 2, "Z9");
+        EXPECT_EQ(Text(d, IDC_SP_DESTGRID, 1, 2), "Z9");
+        EXPECT_EQ(Text(d, IDC_SP_DESTGRID, 2, 2), "1.000");
+        EXPECT_EQ(Text(d, IDC_SP_DESTGRID, 4, 2), "3.000");
+        // Z9 leaves the destination book while the dialog offers it: choosing it again
+        // empties the row, which OK then passes over.
+        VObject* book = books[1];
+        int32_t listId = static_cast<VFieldBook*>(static_cast<VRtti*>(book))->GetPointListId();
+        VObject* points = db->GetContainer(listId, 0);
+        auto* members = static_cast<VDBContainerBase*>(static_cast<VRtti*>(points));
+        members->SetIndex("PointID");
+        int32_t z9 = members->FindByKey("Z9");
+        ASSERT_NE(z9, kNullObjectId);
+        ASSERT_TRUE(members->Remove(z9));
+        db->ReleaseContainer(points);
+        ChooseId(d, 2, "Z9");
+        for (SS_COORD col = 2; col <= 4; ++col)
+            EXPECT_EQ(Text(d, IDC_SP_DESTGRID, col, 2), "") << col;
+        Press(d, IDOK);
+    }});
+    EXPECT_EQ(count, 2u) << "A1 and A3; the emptied row is passed over";
+}
+
 TEST_F(SelectPointsTest, ABookOfManyPointsGivesEveryTableARowForEach) {
     std::vector<std::string> ids;
     std::vector<Point> many;
