@@ -2,6 +2,7 @@
 // loaded) and the one explicit table of its classes, in the order they are introduced.
 #include "bookeditwin.h"
 #include "conventional.h"
+#include "editorfamilies.h"
 #include "fbheader.h"
 #include "objserver/objserver.h"
 
@@ -25,6 +26,10 @@ SvrClassServerTable gServer(kServerFlags, gClassNodes);
 bool LinkEditors() {
     LinkConventionalEditors(gServer.Lists());
     LinkHeaderEditor(gServer.Lists());
+    LinkLevellingEditors(gServer.Lists());
+    LinkRoadDesignEditors(gServer.Lists());
+    LinkRoadTemplateEditors(gServer.Lists());
+    LinkTransformEditors(gServer.Lists());
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "objserver/valuetypes.h"
 #include "recschema/fieldbook.h"
 #include "resource.h"
+#include "selectptdialog.h"
 #include "winlib/controls.h"
 #include "winlib/enabler.h"
 #include "winlib/module.h"
@@ -220,7 +221,8 @@ void FBSettingDlg::CmTransformation() {
     SvrGetPropValue(static_cast<VRtti*>(fieldBook_), ClassId::VFieldBook, FieldBookProp::HelmXForm,
                     &transformation);
     if (!transformation) return;
-    VHelmTranDlg::Ctor record = {{0}, GetHandle(), formatters_, transformation, selector_};
+    CSelectPoints selector(fieldBookList_, fieldBook_, formatters_);
+    VHelmTranDlg::Ctor record = {{0}, GetHandle(), formatters_, transformation, &selector};
     auto* dialog = static_cast<VHelmTranDlg*>(SvrCreateObject(ClassId::VHelmTranDlg, &record));
     if (!dialog) return;
     dialog->Execute();

@@ -13,7 +13,6 @@ class TCommandEnabler;
 class VFmtParseAll;
 class VFieldBook;
 class VObject;
-class VSelectPoints;
 
 // The prism constant as the dialog shows it, from its formatted text: "0" for an empty text;
 // at most 4 characters, 5 with a leading '-'; a text without a decimal point is read as an
@@ -58,7 +57,6 @@ private:
     VFmtParseAll* formatters_;
     VObject* fieldBookList_;
     VFieldBook* fieldBook_;
-    VSelectPoints* selector_ = nullptr; // the Helmert dialog's common points
     FBSettings settings_;
     bool prismParsed_ = true; // both count as parsed while their option is off
     bool scaleParsed_ = true;

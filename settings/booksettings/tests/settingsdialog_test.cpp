@@ -465,6 +465,9 @@ struct HelmertWatch {
     bool selectPointsShown = false;
     bool ownerDisabled = false;
     const char* shiftEast = nullptr; // typed into the parameter table before OK; null: Cancel
+    bool pressSelectPoints = false;  // Select Points first, its dialog read and cancelled
+    HWND selection = nullptr;
+    std::string selectionCaption;
     int ticks = 0;
     UINT_PTR timer = 0;
 
@@ -482,8 +485,28 @@ struct HelmertWatch {
         if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return TRUE;
     }
+    // The point selection dialog over the Helmert dialog: read, kept as a screenshot, cancelled,
+    // then the Helmert dialog cancelled.
+    void WatchSelection() {
+        HWND dialog = nullptr;
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == found) dialog = w;
+        if (!dialog) {
+            if (++ticks == kTicks) EnumThreadWindows(GetCurrentThreadId(), &HelmertWatch::CancelOne, 0);
+            return;
+        }
+        selection = dialog;
+        char text[128] = "";
+        GetWindowTextA(dialog, text, sizeof text);
+        selectionCaption = text;
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testkit::SaveScreenshot(dialog, "booksettings_helmert_selectpoints");
+        testkit::PostCommand(dialog, IDCANCEL);
+        testkit::PostCommand(found, IDCANCEL);
+    }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         HelmertWatch* watch = current;
+        if (watch && watch->found && watch->pressSelectPoints && !watch->selection) watch->WatchSelection();
         if (!watch || watch->found) return;
         HWND helmert = nullptr;
         for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
@@ -503,6 +526,11 @@ struct HelmertWatch {
         watch->ownerDisabled = !IsWindowEnabled(watch->settings);
         RedrawWindow(helmert, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         testkit::SaveScreenshot(helmert, "booksettings_helmert");
+        if (watch->pressSelectPoints) {
+            watch->ticks = 0;
+            testkit::PostCommand(helmert, 911);
+            return;
+        }
         if (watch->shiftEast) SSSetData(GetDlgItem(helmert, 907), 1, 2, watch->shiftEast);
         testkit::PostCommand(helmert, watch->shiftEast ? IDOK : IDCANCEL);
     }
@@ -537,11 +565,26 @@ TEST_P(SettingsHelmertTest, TransformationOpensTheHelmertDialogOverTheBooksTrans
          }});
     watch.Stop();
     ASSERT_TRUE(watch.found) << "no Helmert dialog over the settings dialog";
-    EXPECT_EQ(watch.caption, "Plane: Calculated Parameters");
-    EXPECT_FALSE(watch.selectPointsShown);
+    EXPECT_EQ(watch.caption, "Helmert Transformation") << "the caption of a dialog that can select points";
+    EXPECT_TRUE(watch.selectPointsShown);
     EXPECT_TRUE(watch.ownerDisabled) << "the settings dialog waits for the Helmert dialog";
     EXPECT_TRUE(settingsEnabledAfter);
     EXPECT_EQ(ShiftEast(book), GetParam().stored);
+}
+
+TEST_F(SettingsDialogTest, SelectPointsOfTheHelmertDialogShowsThePointSelection) {
+    HelmertWatch watch;
+    watch.pressSelectPoints = true;
+    Run({[&](HWND d) {
+             watch.Start(d);
+             testkit::PostCommand(d, 111);
+         },
+         [&](HWND) { watch.Stop(); }});
+    watch.Stop();
+    ASSERT_TRUE(watch.found);
+    ASSERT_TRUE(watch.selection) << "no point selection over the Helmert dialog";
+    EXPECT_EQ(watch.selectionCaption, "Select Transformation Points");
+    EXPECT_EQ(ShiftEast(book), 0.0) << "cancelled: the transformation is as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(OkAndCancel, SettingsHelmertTest,
