@@ -2,6 +2,13 @@
 // coordsysmgr.dll registered once through a list file, and a formatter set of the test's own.
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogscript.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objects.h"
 
@@ -29,5 +36,19 @@ public:
 private:
     VFmtParseAll* set_;
 };
+
+using Step = std::function<void(HWND dialog)>;
+
+// A step for the dialog with that caption: the idles of other dialogs and boxes pass it by
+// (they come to the owner too, see PassIdlesTo), and after many of them it fails and cancels
+// the dialog at hand, so that no test waits for a dialog that never comes.
+Step For(testkit::DialogScriptOwner& owner, const std::string& caption, Step action);
+
+// Makes the dialog hand on to the owner the idle messages that the dialogs and message boxes
+// it opens send it, so that one script drives nested dialogs. Undone when the dialog goes.
+void PassIdlesTo(HWND dialog, HWND owner);
+
+// The texts of a combo box's list.
+std::vector<std::string> ComboItems(HWND combo);
 
 } // namespace cstest
