@@ -3,6 +3,8 @@
 
 #include "objserver/classids.h"
 #include "objserver/objserver.h"
+#include "objserver/metaclass.h"
+#include "objserver/vstring.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,64 @@ Step For(testkit::DialogScriptOwner& owner, const std::string& caption, Step act
         }
         action(dialog);
     };
+}
+
+VTransformSequence* MakeSystem(const SystemDef& system) {
+    auto* sequence = Make<VTransformSequence>(GeoClassId::TransformSequence);
+    if (sequence == nullptr) return nullptr;
+    VString* name = SvrCreateStringW(system.name.c_str(), 0, -1);
+    SvrSetPropValue(sequence, GeoClassId::TransformSequence, SequenceProp::Name, &name);
+    name->Release();
+    for (uint32_t classId : system.nodes) {
+        auto* node = Make<VXFormBase>(classId);
+        if (node != nullptr && !sequence->AppendNode(node)) SvrDeleteObject(node);
+    }
+    return sequence;
+}
+
+bool WriteTransformationFile(const std::string& folder, const std::string& fileName,
+                             const std::vector<SystemDef>& systems) {
+    VXFormStream::Ctor ctor = {{0}, folder.c_str()};
+    auto* stream =
+        static_cast<VXFormStream*>(static_cast<VRtti*>(SvrCreateObject(GeoClassId::XFormStream, &ctor)));
+    if (stream == nullptr) return false;
+    for (const SystemDef& system : systems)
+        stream->AddSequence(MakeSystem(system));
+    const bool saved = stream->Save(fileName.c_str(), false);
+    SvrDeleteObject(stream);
+    return saved;
+}
+
+class DeletedClasses::Hook : public VServerHook {
+public:
+    void OnMessage(uint32_t message, void* data) override {
+        if (message != hmObjectDeleting || data == nullptr) return;
+        VMetaClass* meta = static_cast<VObject*>(data)->GetMetaClass();
+        seen.push_back({data, meta ? meta->GetId() : 0});
+    }
+    std::vector<std::pair<const void*, uint32_t>> seen;
+};
+
+DeletedClasses::DeletedClasses() : hook_(new Hook) {
+    SvrAddHook(hook_, hmObjectDeleting);
+}
+
+DeletedClasses::~DeletedClasses() {
+    SvrRemoveHook(hook_, hmObjectDeleting);
+    delete hook_;
+}
+
+size_t DeletedClasses::Count(uint32_t classId) const {
+    size_t count = 0;
+    for (const auto& entry : hook_->seen)
+        count += entry.second == classId;
+    return count;
+}
+
+bool DeletedClasses::Deleted(const void* object) const {
+    for (const auto& entry : hook_->seen)
+        if (entry.first == object) return true;
+    return false;
 }
 
 std::vector<std::string> ComboItems(HWND combo) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogscript.h"
+#include "geoxform/xform.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objects.h"
 
@@ -47,6 +48,34 @@ Step For(testkit::DialogScriptOwner& owner, const std::string& caption, Step act
 // Makes the dialog hand on to the owner the idle messages that the dialogs and message boxes
 // it opens send it, so that one script drives nested dialogs. Undone when the dialog goes.
 void PassIdlesTo(HWND dialog, HWND owner);
+
+// A coordinate system of a test file: its name and the classes of its nodes (made with their
+// default parameters).
+struct SystemDef {
+    std::string name;
+    std::vector<uint32_t> nodes;
+};
+// A new sequence of those nodes, the caller's.
+VTransformSequence* MakeSystem(const SystemDef& system);
+// Writes a binary transformation file of the systems into the folder; false when it fails.
+bool WriteTransformationFile(const std::string& folder, const std::string& fileName,
+                             const std::vector<SystemDef>& systems);
+
+// The class id of every object deleted while it lives, taken as each one goes.
+class DeletedClasses {
+public:
+    DeletedClasses();
+    ~DeletedClasses();
+    DeletedClasses(const DeletedClasses&) = delete;
+    DeletedClasses& operator=(const DeletedClasses&) = delete;
+    size_t Count(uint32_t classId) const;
+    // Whether the object was among them (compared by address only).
+    bool Deleted(const void* object) const;
+
+private:
+    class Hook;
+    Hook* hook_;
+};
 
 // The texts of a combo box's list.
 std::vector<std::string> ComboItems(HWND combo);
