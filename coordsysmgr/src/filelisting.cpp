@@ -39,7 +39,8 @@ ListedFile OpenListedFile(VDirectory* folder, const char* name, bool userOnly) {
     if (!path.empty() && path.back() != '\\') path += '\\';
     const bool opens = Readable(path + name);
     const uint16_t added = listed.stream->Open(name, true, false);
-    listed.readWhole = opens && added == listed.stream->GetDeclaredCount();
+    // A text-form file need not declare its count: then what it holds is what was read.
+    listed.readWhole = opens && added >= listed.stream->GetDeclaredCount();
     return listed;
 }
 
