@@ -7,7 +7,9 @@
 #include "geoxform/xform.h"
 #include "objecttext.h"
 #include "objserver/metaclass.h"
+#include "dialogscript.h"
 #include "support.h"
+#include "treekit/treekit.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,27 @@ TEST_F(CoordSysTest, ASystemRoundTripsThroughTheProfileAndIsTheCallersAlone) {
     EXPECT_EQ(static_cast<VTransformSequence*>(static_cast<VRtti*>(again))->NodeCount(), 2);
     SvrDeleteObject(again);
     SvrDeleteObject(loaded);
+}
+
+TEST_F(CoordSysTest, ViewSystemShowsTheSequenceReadOnly) {
+    VTransformSequence* sequence = cstest::MakeSystem({"Shown", {GeoClassId::DatumShift, GeoClassId::UTM}});
+    testkit::DialogScriptOwner owner("View owner", 20, 20, 700, 500);
+    std::string caption, name;
+    int steps = 0;
+    bool addShown = true;
+    owner.steps = {[&](HWND d) {
+        caption = testkit::WindowText(d);
+        name = testkit::WindowText(GetDlgItem(d, 204));
+        steps = int(SendDlgItemMessageA(d, 202, TKM_ROWCOUNT, 0, 0));
+        addShown = IsWindowVisible(GetDlgItem(d, 207)) != FALSE;
+    }};
+    owner.cancelWhenDone = true;
+    object_->ViewSystem(owner.GetHandle(), cstest::FormatterSet().get(), sequence);
+    EXPECT_EQ(caption, "View Coordinate System");
+    EXPECT_EQ(name, "Shown");
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(addShown);
+    SvrDeleteObject(sequence);
 }
 
 TEST_F(CoordSysTest, BothClassesOfTheLibraryAreMadeByClassId) {

@@ -136,7 +136,7 @@ TEST_F(CopyDialogsTest, TheCopyDialogListsNoneAndTheFilesWithTheirSystems) {
                    },
                    [&](HWND d) {
                        okOnSystem = IsWindowEnabled(GetDlgItem(d, IDOK)) != FALSE;
-                       testkit::SaveScreenshot(d, "coordsysmgr_copy_from");
+                       cstest::Screenshot(d, "coordsysmgr_copy_from");
                        CheckDlgButton(d, kUserOnly, BST_CHECKED);
                        SendMessageA(d, WM_COMMAND, MAKEWPARAM(kUserOnly, BN_CLICKED),
                                     LPARAM(GetDlgItem(d, kUserOnly)));
@@ -172,7 +172,7 @@ TEST_F(CopyDialogsTest, OkHandsOverTheSystemDetachedAndDestroysTheEarlierChoice)
                    note = testkit::WindowText(GetDlgItem(d, 701));
                    CheckDlgButton(d, 702, BST_CHECKED);
                    SendMessageA(d, WM_COMMAND, MAKEWPARAM(702, BN_CLICKED), LPARAM(GetDlgItem(d, 702)));
-                   testkit::SaveScreenshot(d, "coordsysmgr_standard_system");
+                   cstest::Screenshot(d, "coordsysmgr_standard_system");
                    PostCommand(d, IDOK);
                })});
     EXPECT_EQ(result, IDOK);
@@ -271,7 +271,7 @@ TEST_F(CopyDialogsTest, AnEmptyNameIsRefused) {
     VTransformSequence* source = nullptr;
     testkit::BoxAnswerer invalid("Invalid Coordinate System name", IDOK);
     owner_.steps = {[&](HWND d) { PostCommand(d, IDOK); },
-                    [&](HWND d) { testkit::SaveScreenshot(d, "coordsysmgr_new_system"); }};
+                    [&](HWND d) { cstest::Screenshot(d, "coordsysmgr_new_system"); }};
     owner_.next = 0;
     owner_.cancelWhenDone = true;
     SeqDialog dialog(&owner_, &name, file, &source, units_.get(), main_.Path());
@@ -295,8 +295,7 @@ TEST_F(CopyDialogsTest, SetPathChangesTheCopyDialogsOwnFolderOnly) {
                 }),
             For(owner_, "Set Path",
                 [&](HWND d) {
-                    RedrawWindow(d, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-                    testkit::SaveScreenshot(d, "coordsysmgr_set_path");
+                    cstest::Screenshot(d, "coordsysmgr_set_path");
                     SetDlgItemTextA(d, 1152, "x");
                     PostCommand(d, IDOK);
                 }),

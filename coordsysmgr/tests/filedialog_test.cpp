@@ -67,7 +67,7 @@ TEST_F(FileDialogTest, ShowsTheProposedNameAndTheListedFilesWithoutExtensions) {
                                 shownName = testkit::WindowText(GetDlgItem(dialog, kName));
                                 items = cstest::ComboItems(GetDlgItem(dialog, kCopyFrom));
                             },
-                            [&](HWND dialog) { testkit::SaveScreenshot(dialog, "coordsysmgr_new_file"); }});
+                            [&](HWND dialog) { cstest::Screenshot(dialog, "coordsysmgr_new_file"); }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(shownName, "User3.xfm");
     EXPECT_EQ(items, (std::vector<std::string>{"User1", "USER2", "Old.dat", "WGS84"}));

@@ -111,7 +111,7 @@ TEST_F(MgrDialogTest, ListsTheFilesAndProposesTheNextFreeUserFileName) {
                                   HWND tree = GetDlgItem(d, kTree);
                                   for (int row = 0; row < int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0)); ++row)
                                       rows.push_back(RowText(tree, row));
-                                  testkit::SaveScreenshot(d, "coordsysmgr_manager");
+                                  cstest::Screenshot(d, "coordsysmgr_manager");
                                   SendMessageA(d, WM_COMMAND, MAKEWPARAM(151, 0), 0);
                               }),
                           For(owner_, "New Transformation File",
@@ -271,6 +271,71 @@ TEST_F(MgrDialogTest, FlagsThreeShowTheCurrentLineAndRestrictTheEditor) {
         EXPECT_EQ(line, c.line) << c.flags;
         EXPECT_EQ(submenus, c.submenus) << c.flags;
     }
+}
+
+TEST_F(MgrDialogTest, OpeningASystemFromTheTreeEditsItAndCloseWritesItsFile) {
+    std::string renamed;
+    Run(0, {For(owner_, kManager,
+                [&](HWND d) {
+                    Select(d, "Grid");
+                    SendMessageA(d, WM_COMMAND, MAKEWPARAM(kTree, TKN_ACTIVATE),
+                                 LPARAM(GetDlgItem(d, kTree)));
+                }),
+            For(owner_, "Coordinate System Editor",
+                [&](HWND d) {
+                    SetDlgItemTextA(d, 204, "Grid 2");
+                    PostCommand(d, IDOK);
+                }),
+            For(owner_, kManager, [&](HWND d) {
+                HWND tree = GetDlgItem(d, kTree);
+                renamed = RowText(tree, int(SendMessageA(tree, TKM_GETSELECTEDROW, 0, 0)));
+                PostCommand(d, IDOK);
+            })});
+    EXPECT_EQ(renamed, "Grid 2");
+    VXFormStream* stream = NewStream(folder_.Path().c_str());
+    ASSERT_NE(stream, nullptr);
+    stream->Open("User1.xfm", true, false);
+    EXPECT_NE(stream->FindSequence("Grid 2"), kNoSequence);
+    EXPECT_EQ(stream->FindSequence("Grid"), kNoSequence);
+    SvrDeleteObject(stream);
+}
+
+TEST_F(MgrDialogTest, ALongFolderIsShortenedToFitItsLine) {
+    std::string deep = folder_.Path();
+    for (const char* part : {"\\Transformation files of the survey office", "\\Projects of the current year",
+                             "\\Coordinate systems"}) {
+        deep += part;
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+    }
+    WritePrivateProfileStringA(kSection, "Directory", deep.c_str(), profile_.c_str());
+    std::string line;
+    int width = 0, lineWidth = 0, longerWidth = 0;
+    Run(0, {For(owner_, kManager, [&](HWND d) {
+            HWND folder = GetDlgItem(d, 110);
+            line = testkit::WindowText(folder);
+            RECT client = {};
+            GetClientRect(folder, &client);
+            width = client.right;
+            HDC dc = GetDC(folder);
+            HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageA(folder, WM_GETFONT, 0, 0)));
+            SIZE size = {};
+            GetTextExtentPoint32A(dc, line.c_str(), int(line.size()), &size);
+            lineWidth = size.cx;
+            // One more character of the folder's beginning would not fit.
+            const size_t cut = line.find(".. ");
+            const std::string longer = deep.substr(0, cut + 1) + line.substr(cut);
+            GetTextExtentPoint32A(dc, longer.c_str(), int(longer.size()), &size);
+            longerWidth = size.cx;
+            SelectObject(dc, old);
+            ReleaseDC(folder, dc);
+        })});
+    const size_t cut = line.find(".. ");
+    ASSERT_NE(cut, std::string::npos) << line;
+    EXPECT_GE(cut, 3u);
+    EXPECT_EQ(line.substr(0, cut), deep.substr(0, cut));
+    EXPECT_EQ(line.substr(cut + 3), "\\Coordinate systems");
+    EXPECT_LE(lineWidth, width);
+    EXPECT_GT(longerWidth, width);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(NodeDialogTest, AUtmNodeShowsNameZoneAndAHemisphereCombo) {
                                 dialogBottom = window.bottom;
                                 lowest = std::max(edit.bottom, calculate.bottom);
                             },
-                            [&](HWND dialog) { testkit::SaveScreenshot(dialog, "coordsysmgr_node_utm"); }});
+                            [&](HWND dialog) { cstest::Screenshot(dialog, "coordsysmgr_node_utm"); }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(caption, "Edit UTM");
     EXPECT_FALSE(calculateShown);

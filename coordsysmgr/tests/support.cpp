@@ -136,6 +136,11 @@ bool DeletedClasses::Deleted(const void* object) const {
     return false;
 }
 
+bool Screenshot(HWND window, const std::string& name) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return testkit::SaveScreenshot(window, name);
+}
+
 std::vector<std::string> ComboItems(HWND combo) {
     std::vector<std::string> items;
     const int count = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));

@@ -77,6 +77,10 @@ private:
     Hook* hook_;
 };
 
+// Paints the window and its controls at once, then keeps its screenshot (a dialog's first idle
+// comes before its first paint).
+bool Screenshot(HWND window, const std::string& name);
+
 // The texts of a combo box's list.
 std::vector<std::string> ComboItems(HWND combo);
 

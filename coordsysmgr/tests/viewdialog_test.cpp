@@ -135,7 +135,7 @@ TEST_F(ViewDialogTest, ListsTheStartSystemAndTheNodesWithTheSelectedStepsParamet
              labels2 = Texts(GetDlgItem(dialog, kParams), 0);
              values2 = Texts(GetDlgItem(dialog, kParams), 1);
          },
-         [&](HWND dialog) { testkit::SaveScreenshot(dialog, "coordsysmgr_view_editable"); }});
+         [&](HWND dialog) { cstest::Screenshot(dialog, "coordsysmgr_view_editable"); }});
     EXPECT_EQ(steps, (std::vector<std::string>{"WGS84", "Local shift", "UTM"}));
     EXPECT_EQ(labels0, (std::vector<std::string>{
                            "Name:", "Ellipsoid:", "SemiMajorAxis:", "Flattening:", "Category:", "Type:"}));
@@ -271,7 +271,7 @@ TEST_F(ViewDialogTest, TheReadOnlyViewHidesTheButtonsAndWritesTheNameBack) {
                                     (GetWindowLongA(GetDlgItem(d, kName), GWL_STYLE) & ES_READONLY) != 0;
                                 caption = testkit::WindowText(d);
                             },
-                            [&](HWND d) { testkit::SaveScreenshot(d, "coordsysmgr_view_readonly"); },
+                            [&](HWND d) { cstest::Screenshot(d, "coordsysmgr_view_readonly"); },
                             [&](HWND d) { PostCommand(d, IDOK); }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(buttons, (std::vector<bool>{false, false, false}));
