@@ -67,6 +67,38 @@ public:
     std::vector<TransformChangedMessage> seen;
 };
 
+// What the context menu of the manager's tree held, read while the menu was open.
+struct ContextMenuSeen {
+    bool opened = false;
+    std::vector<UINT> items;    // the popup's command ids (0 for the submenu)
+    std::vector<UINT> subitems; // the submenu's
+    RECT place = {};
+};
+ContextMenuSeen* gContextMenu = nullptr;
+const char kMenuWatchProc[] = "mgrtest.previous";
+
+// On the dialog: reads the open menu at its first idle and closes it with Escape.
+LRESULT CALLBACK MenuWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kMenuWatchProc));
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && gContextMenu && !gContextMenu->opened) {
+        HWND menuWindow = reinterpret_cast<HWND>(lParam);
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        gContextMenu->opened = true;
+        GetWindowRect(menuWindow, &gContextMenu->place);
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            gContextMenu->items.push_back(GetSubMenu(menu, i) ? 0 : GetMenuItemID(menu, i));
+            if (HMENU sub = GetSubMenu(menu, i))
+                for (int j = 0; j < GetMenuItemCount(sub); ++j)
+                    gContextMenu->subitems.push_back(GetMenuItemID(sub, j));
+        }
+        PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropA(window, kMenuWatchProc);
+    }
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
 class MgrDialogTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -298,6 +330,26 @@ TEST_F(MgrDialogTest, OpeningASystemFromTheTreeEditsItAndCloseWritesItsFile) {
     EXPECT_NE(stream->FindSequence("Grid 2"), kNoSequence);
     EXPECT_EQ(stream->FindSequence("Grid"), kNoSequence);
     SvrDeleteObject(stream);
+}
+
+TEST_F(MgrDialogTest, ARightClickOnTheTreeOpensItsMenuAtThePointer) {
+    ContextMenuSeen seen;
+    gContextMenu = &seen;
+    POINT click = {60, 30};
+    Run(0, {For(owner_, kManager, [&](HWND d) {
+            SetPropA(d, kMenuWatchProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(d, GWLP_WNDPROC)));
+            SetWindowLongPtrA(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MenuWatchProc));
+            HWND tree = GetDlgItem(d, kTree);
+            PostMessageA(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+            PostMessageA(tree, WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
+            ClientToScreen(tree, &click);
+        })});
+    gContextMenu = nullptr;
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.items, (std::vector<UINT>{0, UINT(kEdit)}));
+    EXPECT_EQ(seen.subitems, (std::vector<UINT>{151, 152}));
+    EXPECT_EQ(seen.place.left, click.x);
+    EXPECT_EQ(seen.place.top, click.y);
 }
 
 TEST_F(MgrDialogTest, ALongFolderIsShortenedToFitItsLine) {
