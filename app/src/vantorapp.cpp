@@ -64,17 +64,29 @@ const char* VantorApp::GetTransformationFolder() {
 void VantorApp::ReadTransformationFolder() {
     transformationFolder[0] = '\0';
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return;
-    // The stored text need not end with its terminator: it is terminated after what came,
-    // and a value that fills the whole buffer without one is not cut to a wrong folder.
-    DWORD size = sizeof transformationFolder;
-    LONG result = RegQueryValueExA(key, kTransformationFolderValue, nullptr, nullptr,
-                                   reinterpret_cast<BYTE*>(transformationFolder), &size);
-    if (result == ERROR_SUCCESS && size < sizeof transformationFolder)
-        transformationFolder[size] = '\0';
-    else if (result != ERROR_SUCCESS || transformationFolder[sizeof transformationFolder - 1] != '\0')
-        transformationFolder[0] = '\0';
-    RegCloseKey(key);
+    LONG result = RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryKey, 0, KEY_QUERY_VALUE, &key);
+    if (result == ERROR_SUCCESS) {
+        // The stored text need not end with its terminator: it is terminated after what came,
+        // and a value that fills the whole buffer without one is not cut to a wrong folder.
+        DWORD size = sizeof transformationFolder;
+        result = RegQueryValueExA(key, kTransformationFolderValue, nullptr, nullptr,
+                                  reinterpret_cast<BYTE*>(transformationFolder), &size);
+        if (result == ERROR_SUCCESS && size < sizeof transformationFolder)
+            transformationFolder[size] = '\0';
+        else if (result != ERROR_SUCCESS || transformationFolder[sizeof transformationFolder - 1] != '\0')
+            transformationFolder[0] = '\0';
+        RegCloseKey(key);
+    }
+    // A value that is there but unusable names no folder; a missing one leaves the folder to
+    // the coordinate system manager, which lists and fills it.
+    if (result != ERROR_FILE_NOT_FOUND) return;
+    const std::string program = GetFileName();
+    const size_t slash = program.rfind('\\');
+    const std::string folder =
+        ManagerTransformationFolder(GetProfile().GetFileName().c_str(),
+                                    slash == std::string::npos ? std::string() : program.substr(0, slash));
+    if (folder.size() < sizeof transformationFolder)
+        snprintf(transformationFolder, sizeof transformationFolder, "%s", folder.c_str());
 }
 
 void VantorApp::CreateUnitSettings() {

@@ -94,8 +94,9 @@ public:
     ADecoratedMDIFrame* GetFrame() const;
     SSplashWindow* GetSplash() const { return splash_.get(); }
 
-    // The folder of transformation files named by the registry value "XFMDir" (empty when
-    // there is none), for every part of the program.
+    // The folder of transformation files named by the registry value "XFMDir", for every part
+    // of the program; without the value, the coordinate system manager's folder (empty when the
+    // value is there but unusable).
     static const char* GetTransformationFolder();
 
 protected:

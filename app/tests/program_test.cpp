@@ -1,8 +1,9 @@
 // The program itself, run from a test copy of its folder: what a first run writes, the main
 // window coming back where it was closed, a surveyor's first project made, closed and opened
 // again from the File menu and the recently-used list while a second copy of the program is
-// refused it, and the orderly end after an access violation inside the message loop. The probe class server
-// of the copy's list reports whether the program left the object server before the process ended.
+// refused it, the coordinate system manager run from the Options menu, and the orderly end after an access
+// violation inside the message loop. The probe class server of the copy's list reports whether the program
+// left the object server before the process ended.
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -13,8 +14,10 @@ namespace {
 
 const UINT kProbeFault = WM_APP + 17; // the probe window's fault
 const DWORD kExitAfterFault = 3;
-const DWORD kWindowWait = 10000;    // milliseconds the program may take to show what it was asked
-const char kMenuClass[] = "#32768"; // the window class of an open menu
+const DWORD kWindowWait = 10000;     // milliseconds the program may take to show what it was asked
+const char kMenuClass[] = "#32768";  // the window class of an open menu
+const UINT kCoordinateSystems = 604; // Options, Coordinate Systems
+const int kCurrentSystemLine = 303;  // the manager's "Current System:" line
 
 std::vector<std::string> ProbeLog(const apptest::ProgramFolder& folder) {
     std::string text = testkit::ReadFileBytes(folder.ProbeLog());
@@ -281,6 +284,33 @@ TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
     EXPECT_EQ(testkit::WindowText(main), "Tessarun - project1.tpq");
     EXPECT_EQ(CloseProgram(run, main), 0u);
     EXPECT_EQ(apptest::ReadValue(folder.Profile(), "MRU", "MRU0"), project);
+}
+
+TEST(Program, TheCoordinateSystemsCommandRunsTheManagerOverTheProgramsFolder) {
+    apptest::ProgramFolder folder;
+    apptest::ProgramRun run(folder);
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_COMMAND, kCoordinateSystems, 0);
+    HWND manager =
+        testkit::WaitForProcessWindow(run.ProcessId(), "#32770", "Coordinate System Manager", 20000);
+    ASSERT_NE(manager, nullptr);
+    // No current transformation yet: the program works in "WGS84", and the line says so.
+    EXPECT_TRUE(testkit::PumpUntil(
+        [&] {
+            return testkit::WindowText(GetDlgItem(manager, kCurrentSystemLine)) == "Current System: WGS84";
+        },
+        kWindowWait))
+        << testkit::WindowText(GetDlgItem(manager, kCurrentSystemLine));
+    EXPECT_TRUE(IsFolder(folder.File("XFM"))) << "the manager's folder is made beside the program";
+    PostMessageA(manager, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(testkit::PumpUntil([&] { return !IsWindow(manager); }, kWindowWait));
+    EXPECT_EQ(CloseProgram(run, main), 0u);
+    const std::string directory = apptest::ReadValue(folder.Profile(), "COORDSYS", "Directory");
+    EXPECT_EQ(_stricmp(directory.c_str(), folder.File("XFM").c_str()), 0) << directory;
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "COORDSYS", "ShowCopyMessage"), "yes");
+    // Leaving with Escape keeps "WGS84": nothing is saved as the current transformation.
+    EXPECT_EQ(apptest::ReadValue(folder.Profile(), "COORDSYS", "SeqName"), "<missing>");
 }
 
 TEST(Program, AnAccessViolationShowsItsMessageThenShutsDownInOrder) {

@@ -48,9 +48,33 @@ TEST(TransformationFolder, IsReadWithItsSizeAndAlwaysTerminated) {
     // A longer value would be cut to a folder that is not the one named: none is taken.
     std::string tooLong(600, 'y');
     EXPECT_EQ(FolderReadFrom(REG_SZ, &tooLong), "");
-    EXPECT_EQ(FolderReadFrom(REG_SZ, nullptr), "");
     RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
-    EXPECT_EQ(FolderReadFrom(REG_SZ, nullptr), "");
+}
+
+// The program's folder and its profile, as the application object derives them.
+std::string ProgramPath() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+TEST(TransformationFolder, WithoutTheValueIsTheCoordinateSystemManagersFolder) {
+    const std::string program = ProgramPath();
+    const std::string folder = program.substr(0, program.rfind('\\'));
+    const std::string profile = program.substr(0, program.rfind('.')) + ".INI";
+    char kept[MAX_PATH + 1] = "";
+    const bool hadKey =
+        GetPrivateProfileStringA("COORDSYS", "Directory", "", kept, sizeof kept, profile.c_str()) > 0;
+    WritePrivateProfileStringA("COORDSYS", "Directory", nullptr, profile.c_str());
+    EXPECT_EQ(FolderReadFrom(REG_SZ, nullptr), folder + "\\XFM") << "the manager's default folder";
+    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    EXPECT_EQ(FolderReadFrom(REG_SZ, nullptr), folder + "\\XFM") << "no key at all";
+    WritePrivateProfileStringA("COORDSYS", "Directory", "E:\\Manager\\", profile.c_str());
+    EXPECT_EQ(FolderReadFrom(REG_SZ, nullptr), "E:\\Manager") << "the folder the manager was given";
+    // A value of the program's own still wins.
+    std::string own = "D:\\Grids";
+    EXPECT_EQ(FolderReadFrom(REG_SZ, &own), "D:\\Grids");
+    WritePrivateProfileStringA("COORDSYS", "Directory", hadKey ? kept : nullptr, profile.c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
 }
 

@@ -1,6 +1,7 @@
-// The coordinate system manager as a class server: the Helmert transformation dialog object,
-// VHelmTranDlg (0x2013) on VObject, with no properties and no enumerations; flags 3 (loaded on
-// demand).
+// The coordinate system manager as a class server: the coordinate-system object, VCoordSys
+// (0x2010), and the Helmert transformation dialog object, VHelmTranDlg (0x2013), both on
+// VObject with no properties; no enumerations; flags 3 (loaded on demand).
+#include "coordsysobject.h"
 #include "helmtrandlg.h"
 
 #include "objserver/classids.h"
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr uint32_t kServerFlags = 3;
+
+ClassDescriptor gCoordSysClass = {
+    CoordSysClassId::CoordSys, 0, ClassId::VObject, 0, "VCoordSys", 0, 0, CreateCoordSys, nullptr, 0};
 
 ClassDescriptor gHelmTranDlgClass = {CoordSysClassId::HelmTranDlg,
                                      0,
@@ -23,6 +27,7 @@ ClassDescriptor gHelmTranDlgClass = {CoordSysClassId::HelmTranDlg,
                                      0};
 
 ClassRegNode gClassNodes[] = {
+    {nullptr, &gCoordSysMeta, &gCoordSysClass},
     {nullptr, &gHelmTranDlgMeta, &gHelmTranDlgClass},
 };
 SvrClassServerTable gServer(kServerFlags, gClassNodes);

@@ -1,6 +1,92 @@
 // The resource ids of the coordinate system manager: dialogs, their controls and the strings.
 #pragma once
 
+// The tree pictures are bitmap resources 1 to 9 (treepictures.h).
+
+// Controls that several dialogs share: the current system line, the folder line, the
+// user-only check box and Set Path.
+#define IDC_CURRENT_SYSTEM 303
+#define IDC_FOLDER 110
+#define IDC_SET_PATH 304
+#define IDC_SHOW_USER_ONLY 305
+#define IDS_CURRENT_SYSTEM 221
+
+// "Coordinate System Manager": the files of a folder and their coordinate systems.
+#define IDD_MANAGER 101
+#define IDC_MANAGER_TREE 102
+#define CM_PICK_SYSTEM 109
+#define IDM_MANAGER_NEW 1
+#define IDM_MANAGER_TREE 2
+#define CM_NEW_FILE 151
+#define CM_NEW_SYSTEM 152
+#define IDS_DELETE_SYSTEM 246
+#define IDS_NEW_FILE 255
+
+// "Copy Coordinate System From": a coordinate system of the files of a folder.
+#define IDD_SELECT 301
+#define IDC_SELECT_TREE 302
+#define IDS_NONE 253
+
+// "New Coordinate System": its name and the system it copies.
+#define IDD_SEQUENCE 451
+#define IDC_SEQ_NAME 452
+#define IDC_SEQ_COPYFROM 453
+#define IDC_SEQ_DESTINATION 454
+#define IDC_SEQ_SOURCE 455
+#define IDS_DESTINATION 243
+#define IDS_SOURCE 244
+#define IDS_REPLACE_SYSTEM 257
+
+// "Standard Coordinate System Selected...": a note that can be turned off.
+#define IDD_MESSAGE 700
+#define IDC_MESSAGE_TEXT 701
+#define IDC_MESSAGE_CHECK 702
+#define IDS_STANDARD_SYSTEM 242
+
+// "Set Path": a folder, on the common file-open dialog's older template.
+#define IDD_PATH 720
+#define IDC_PATH_FOLDER 1088
+
+// "Coordinate System Editor" / "View Coordinate System": the steps of one coordinate system
+// and the parameters of the selected step. The Add, Edit and Delete buttons share their ids
+// with the manager's New, Edit and Delete.
+#define IDD_VIEW 201
+#define IDC_VIEW_STEPS 202
+#define IDC_VIEW_PARAMS 203
+#define IDC_VIEW_NAME 204
+#define IDC_ADD 207
+#define IDC_EDIT 208
+#define IDC_DELETE 209
+#define IDM_NEWNODE 3
+#define IDS_EDITOR_CAPTION 228
+#define IDS_VIEW_CAPTION 229
+#define IDS_INVALID_SYSTEM_NAME 230
+#define IDS_DELETE_NODE 245
+#define IDS_CATEGORY_DATUM 248
+#define IDS_CATEGORY_PROJECTION 249
+#define IDS_CATEGORY_PLANE 250
+#define IDS_CATEGORY 251
+#define IDS_TYPE 252
+#define IDS_SIX_NODES 259
+
+// "New Transformation File": the name of a new file and the file it copies.
+#define IDD_FILE 401
+#define IDC_FILE_NAME 402
+#define IDC_FILE_COPYFROM 403
+#define IDS_INVALID_FILE_NAME 224
+#define IDS_FILE_EXISTS 254
+
+// "New/Edit Sequence Node": eleven rows of a label, an edit and a combo box at the edit's
+// place, and the Calculate button.
+#define IDD_NODE 501
+#define IDC_NODE_CALCULATE 502
+#define IDC_NODE_LABEL0 503
+#define IDC_NODE_EDIT0 514
+#define IDC_NODE_COMBO0 525
+#define IDS_NEW_NODE 231
+#define IDS_EDIT_NODE 232
+#define IDS_BAD_VALUE 258
+
 // "Calculate Parameters": the common points of a calculated datum.
 #define IDD_CALCULATE 600
 #define IDC_CALCGRID 601

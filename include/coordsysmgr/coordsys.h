@@ -16,6 +16,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 #include "objserver/fmtparse.h"
 #include "objserver/objects.h"
 
@@ -25,6 +27,37 @@ namespace CoordSysClassId {
 constexpr uint32_t CoordSys = 0x2010;
 constexpr uint32_t HelmTranDlg = 0x2013;
 } // namespace CoordSysClassId
+
+// The folder in which the manager lists and makes transformation files, for a program with that
+// profile file and folder: the key "Directory" of the profile section "COORDSYS", else the
+// program folder's "XFM". Every reader of transformation files uses it when the registry names
+// no folder of its own (the value "XFMDir"), so that a system made in the manager is found.
+inline std::string ManagerTransformationFolder(const char* profileFile, const std::string& programFolder) {
+    char folder[MAX_PATH + 1] = "";
+    GetPrivateProfileStringA("COORDSYS", "Directory", "", folder, sizeof folder, profileFile);
+    std::string chosen = folder[0] ? folder : programFolder + "\\XFM";
+    while (!chosen.empty() && chosen.back() == '\\')
+        chosen.pop_back();
+    return chosen;
+}
+
+// RunManager's flags.
+constexpr uint16_t kManagerShowCurrent = 0x0001; // the "Current System:" line
+constexpr uint16_t kManagerRestricted = 0x0002;  // no plane transformations, no plane projection
+
+#pragma pack(push, 1)
+// The data of hook message 768 (hmTransformChanged), sent after every run of the manager that
+// ended with a result: the sequence that was current when the manager opened and the one that
+// is current now (none: "WGS84"). The previous sequence may have been destroyed by then: a
+// receiver compares it with pointers it holds and never uses it otherwise.
+struct TransformChangedMessage {
+    VObject* previous;
+    VObject* current;
+};
+#pragma pack(pop)
+static_assert(offsetof(TransformChangedMessage, previous) == 0 &&
+                  offsetof(TransformChangedMessage, current) == 4 && sizeof(TransformChangedMessage) == 8,
+              "TransformChangedMessage layout");
 
 // Class 0x2010 on VObject, created without a creation record. A sequence is a transformation
 // sequence object (class 0x1007); none stands for "WGS84".

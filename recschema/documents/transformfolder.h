@@ -7,7 +7,9 @@
 #include <string>
 
 // The folder of the transformation files: the registry value "XFMDir" under HKEY_CURRENT_USER
-// "Software\Olvaris\Tessarun", without a trailing backslash; empty when it is not set.
+// "Software\Olvaris\Tessarun", without a trailing backslash; without that value, the folder of
+// the coordinate system manager (ManagerTransformationFolder with the program's profile);
+// empty when the value is there but unusable.
 std::string TransformationFolder();
 
 // The sequence of that name in the transformation file of that folder, taken out of the stream

@@ -6,6 +6,7 @@
 #include "recschema/fieldbook.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <math.h>
 
@@ -381,6 +382,62 @@ TEST_F(FieldBookStoreTest, AFieldBookReadBackKeepsItsSettingsItsHelmertPartAndIt
     ASSERT_EQ(sequence->NodeCount(), 1);
     EXPECT_EQ(GetReal(sequence->GetNode(0), GeoClassId::ShiftXForm, 0), 100.5);
     EXPECT_EQ(GetReal(sequence->GetNode(0), GeoClassId::ShiftXForm, 1), -20.25);
+    EXPECT_TRUE(db->ReleaseObject(book));
+}
+
+// The registry without the value "XFMDir" and the program's profile naming the coordinate
+// system manager's folder, for the span of a test; both are put back after it.
+class ManagerFolderOnly {
+public:
+    explicit ManagerFolderOnly(const std::string& folder) {
+        char program[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, program, MAX_PATH);
+        profile_ = program;
+        profile_ = profile_.substr(0, profile_.rfind('.')) + ".INI";
+        char kept[MAX_PATH + 1] = "";
+        hadDirectory_ =
+            GetPrivateProfileStringA("COORDSYS", "Directory", "", kept, sizeof kept, profile_.c_str()) > 0;
+        directory_ = kept;
+        WritePrivateProfileStringA("COORDSYS", "Directory", folder.c_str(), profile_.c_str());
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kXFMDirKey, 0, KEY_READ | KEY_WRITE, &key) != ERROR_SUCCESS)
+            return;
+        std::vector<char> value(MAX_PATH + 1, '\0');
+        DWORD size = DWORD(value.size() - 1);
+        hadValue_ = RegQueryValueExA(key, kXFMDirValue, nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(value.data()), &size) == ERROR_SUCCESS;
+        value_ = value.data();
+        RegDeleteValueA(key, kXFMDirValue);
+        RegCloseKey(key);
+    }
+    ~ManagerFolderOnly() {
+        WritePrivateProfileStringA("COORDSYS", "Directory", hadDirectory_ ? directory_.c_str() : nullptr,
+                                   profile_.c_str());
+        HKEY key = nullptr;
+        if (!hadValue_ || RegOpenKeyExA(HKEY_CURRENT_USER, kXFMDirKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, kXFMDirValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value_.c_str()),
+                       DWORD(value_.size() + 1));
+        RegCloseKey(key);
+    }
+
+private:
+    std::string profile_, directory_, value_;
+    bool hadDirectory_ = false, hadValue_ = false;
+};
+
+TEST_F(FieldBookStoreTest, WithoutTheRegistryValueTheSequenceIsFoundInTheManagersFolder) {
+    docs::Owned<VTransformSequence> siteA = Sequence("Site A");
+    ASSERT_NE(siteA, nullptr);
+    int32_t id = StoreFieldBook(siteA.get());
+    Reopen();
+    setting.reset();
+    ManagerFolderOnly managerFolder(xfmFolder);
+    VFieldBook* book = Read(id);
+    ASSERT_NE(book, nullptr);
+    VTransformSequence* sequence = book->GetSequence();
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(GetText(sequence, GeoClassId::TransformSequence, 0), "Site A");
     EXPECT_TRUE(db->ReleaseObject(book));
 }
 

@@ -1,0 +1,393 @@
+// The coordinate system manager as the program runs it, through coordsysmgr.dll's RunManager
+// on a profile and a folder of ".xfm" files of the test's own: the current system line, the
+// proposed file name, picking a system or "WGS84" with the hook message that follows, Escape
+// writing no file, files that are read only in part or in text form left byte for byte as
+// they were, and the restricted editor behind flags 3.
+#include "coordsysmgr/coordsys.h"
+
+#include "baselib/asciicase.h"
+#include "boxanswerer.h"
+#include "dialogscript.h"
+#include "filelisting.h"
+#include "framework/combobutton.h"
+#include "geoxform/xform.h"
+#include "objecttext.h"
+#include "support.h"
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cstest::For;
+using testkit::PostCommand;
+
+constexpr char kSection[] = "COORDSYS";
+constexpr char kManager[] = "Coordinate System Manager";
+constexpr int kTree = 102, kCurrent = 303, kNew = 207, kEdit = 208, kDelete = 209, kPick = 109;
+
+std::string ReadKey(const std::string& profile, const char* key) {
+    char text[512] = "";
+    GetPrivateProfileStringA(kSection, key, "<missing>", text, sizeof text, profile.c_str());
+    return text;
+}
+
+std::string RowText(HWND tree, int row) {
+    char text[TREEKIT_TEXT_MAX + 1] = "";
+    SendMessageA(tree, TKM_GETTEXT, WPARAM(row), LPARAM(text));
+    return text;
+}
+
+int FindRow(HWND tree, const std::string& text) {
+    const int count = int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row)
+        if (RowText(tree, row) == text) return row;
+    return -1;
+}
+
+void Select(HWND dialog, const std::string& text) {
+    HWND tree = GetDlgItem(dialog, kTree);
+    const int row = FindRow(tree, text);
+    EXPECT_GE(row, 0) << text;
+    SendMessageA(tree, TKM_SETSELECTEDROW, WPARAM(row), 0);
+}
+
+// Records hook 768's two pointers as they come.
+class TransformHook : public VServerHook {
+public:
+    TransformHook() { SvrAddHook(this, hmTransformChanged); }
+    ~TransformHook() { SvrRemoveHook(this, hmTransformChanged); }
+    void OnMessage(uint32_t message, void* data) override {
+        if (message == hmTransformChanged) seen.push_back(*static_cast<TransformChangedMessage*>(data));
+    }
+    std::vector<TransformChangedMessage> seen;
+};
+
+// What the context menu of the manager's tree held, read while the menu was open.
+struct ContextMenuSeen {
+    bool opened = false;
+    std::vector<UINT> items;    // the popup's command ids (0 for the submenu)
+    std::vector<UINT> subitems; // the submenu's
+    RECT place = {};
+};
+ContextMenuSeen* gContextMenu = nullptr;
+const char kMenuWatchProc[] = "mgrtest.previous";
+
+// On the dialog: reads the open menu at its first idle and closes it with Escape.
+LRESULT CALLBACK MenuWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kMenuWatchProc));
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && gContextMenu && !gContextMenu->opened) {
+        HWND menuWindow = reinterpret_cast<HWND>(lParam);
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        gContextMenu->opened = true;
+        GetWindowRect(menuWindow, &gContextMenu->place);
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            gContextMenu->items.push_back(GetSubMenu(menu, i) ? 0 : GetMenuItemID(menu, i));
+            if (HMENU sub = GetSubMenu(menu, i))
+                for (int j = 0; j < GetMenuItemCount(sub); ++j)
+                    gContextMenu->subitems.push_back(GetMenuItemID(sub, j));
+        }
+        PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropA(window, kMenuWatchProc);
+    }
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+class MgrDialogTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        cstest::RegisterLibraries();
+        object_ = static_cast<VCoordSys*>(SvrCreateObject(CoordSysClassId::CoordSys, nullptr));
+        ASSERT_NE(object_, nullptr);
+        WritePrivateProfileStringA(kSection, "Directory", folder_.Path().c_str(), profile_.c_str());
+        ASSERT_TRUE(cstest::WriteTransformationFile(
+            folder_.Path(), "User1.xfm", {{"Grid", {GeoClassId::UTM}}, {"Local", {GeoClassId::DatumShift}}}));
+        ASSERT_TRUE(
+            cstest::WriteTransformationFile(folder_.Path(), "USER2.XFM", {{"Other", {GeoClassId::UTM}}}));
+    }
+    void TearDown() override {
+        SvrDeleteObject(current_);
+        SvrDeleteObject(object_);
+    }
+
+    bool Run(uint16_t flags, std::vector<cstest::Step> steps) {
+        owner_.steps = std::move(steps);
+        owner_.next = 0;
+        owner_.cancelWhenDone = true;
+        return object_->RunManager(owner_.GetHandle(), units_.get(), &current_, profile_.c_str(), kSection,
+                                   flags);
+    }
+
+    testkit::TempFolder folder_{"mgr"};
+    testkit::TempFolder profileFolder_{"mgp"};
+    std::string profile_ = profileFolder_.File("profile.ini");
+    testkit::DialogScriptOwner owner_{"Manager owner", 20, 20, 800, 600};
+    cstest::FormatterSet units_;
+    VCoordSys* object_ = nullptr;
+    VObject* current_ = nullptr;
+};
+
+TEST_F(MgrDialogTest, ListsTheFilesAndProposesTheNextFreeUserFileName) {
+    std::string line, proposed, survey;
+    std::vector<std::string> rows;
+    const bool ran = Run(kManagerShowCurrent,
+                         {For(owner_, kManager,
+                              [&](HWND d) {
+                                  line = testkit::WindowText(GetDlgItem(d, kCurrent));
+                                  HWND tree = GetDlgItem(d, kTree);
+                                  for (int row = 0; row < int(SendMessageA(tree, TKM_ROWCOUNT, 0, 0)); ++row)
+                                      rows.push_back(RowText(tree, row));
+                                  cstest::Screenshot(d, "coordsysmgr_manager");
+                                  SendMessageA(d, WM_COMMAND, MAKEWPARAM(151, 0), 0);
+                              }),
+                          For(owner_, "New Transformation File",
+                              [&](HWND d) {
+                                  proposed = testkit::WindowText(GetDlgItem(d, 402));
+                                  SetDlgItemTextA(d, 402, "Survey.dat");
+                                  PostCommand(d, IDOK);
+                              }),
+                          For(owner_, kManager, [&](HWND d) {
+                              HWND tree = GetDlgItem(d, kTree);
+                              survey = RowText(tree, int(SendMessageA(tree, TKM_GETSELECTEDROW, 0, 0)));
+                              PostCommand(d, IDOK);
+                          })});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(line, "Current System: WGS84");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "WGS84");
+    std::sort(rows.begin() + 1, rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"WGS84", "Grid", "Local", "Other", "USER2.XFM", "User1.xfm"}));
+    EXPECT_EQ(proposed, "User3.xfm");
+    EXPECT_EQ(survey, "Survey.dat.XFM");
+    EXPECT_NE(GetFileAttributesA(folder_.File("Survey.dat.XFM").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(MgrDialogTest, PickingWgs84DropsTheCurrentSystemAndTellsTheHooks) {
+    current_ = cstest::MakeSystem({"Old current", {GeoClassId::UTM}});
+    VObject* old = current_;
+    cstest::DeletedClasses deleted;
+    TransformHook hook;
+    const bool ran = Run(
+        0, {For(owner_, kManager,
+                [&](HWND d) {
+                    Select(d, "WGS84");
+                    PostCommand(d, kPick);
+                }),
+            For(owner_, "Standard Coordinate System Selected...", [&](HWND d) { PostCommand(d, IDOK); })});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(current_, nullptr);
+    EXPECT_TRUE(deleted.Deleted(old));
+    ASSERT_EQ(hook.seen.size(), 1u);
+    EXPECT_EQ(hook.seen[0].previous, old);
+    EXPECT_EQ(hook.seen[0].current, nullptr);
+}
+
+TEST_F(MgrDialogTest, PickingASystemMakesItCurrentDetachedFromItsFile) {
+    const std::string before = testkit::ReadFileBytes(folder_.File("User1.xfm"));
+    TransformHook hook;
+    WritePrivateProfileStringA(kSection, "ShowCopyMessage", "no", profile_.c_str());
+    Run(0, {For(owner_, kManager, [&](HWND d) {
+            Select(d, "Local");
+            PostCommand(d, kPick);
+        })});
+    ASSERT_NE(current_, nullptr);
+    auto* sequence = static_cast<VTransformSequence*>(static_cast<VRtti*>(current_));
+    EXPECT_EQ(SequenceName(sequence), "Local");
+    EXPECT_EQ(sequence->NodeCount(), 1);
+    EXPECT_EQ(testkit::ReadFileBytes(folder_.File("User1.xfm")), before) << "picking changes no file";
+    ASSERT_EQ(hook.seen.size(), 1u);
+    EXPECT_EQ(hook.seen[0].previous, nullptr);
+    EXPECT_EQ(hook.seen[0].current, current_);
+}
+
+TEST_F(MgrDialogTest, EscapeWritesNoFileButTheKeysAndKeepsADeletedSystem) {
+    current_ = cstest::MakeSystem({"Current", {GeoClassId::UTM}});
+    VObject* current = current_;
+    const std::string before = testkit::ReadFileBytes(folder_.File("User1.xfm"));
+    TransformHook hook;
+    testkit::BoxAnswerer ask("Deleting a coordinate system cannot be undone.  Continue?", IDOK);
+    bool deleteEnabled = false;
+    int rowsAfter = 0, rowsBefore = 0;
+    const bool ran = Run(0, {For(owner_, kManager, [&](HWND d) { Select(d, "Grid"); }),
+                             For(owner_, kManager,
+                                 [&](HWND d) {
+                                     deleteEnabled = IsWindowEnabled(GetDlgItem(d, kDelete)) != FALSE;
+                                     rowsBefore = int(SendDlgItemMessageA(d, kTree, TKM_ROWCOUNT, 0, 0));
+                                     PostCommand(d, kDelete);
+                                 }),
+                             For(owner_, kManager, [&](HWND d) {
+                                 rowsAfter = int(SendDlgItemMessageA(d, kTree, TKM_ROWCOUNT, 0, 0));
+                                 PostCommand(d, IDCANCEL);
+                             })});
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(deleteEnabled);
+    EXPECT_TRUE(ask.Found());
+    EXPECT_EQ(rowsAfter, rowsBefore - 1);
+    EXPECT_EQ(testkit::ReadFileBytes(folder_.File("User1.xfm")), before);
+    EXPECT_EQ(current_, current);
+    ASSERT_EQ(hook.seen.size(), 1u);
+    EXPECT_EQ(hook.seen[0].previous, current);
+    EXPECT_EQ(hook.seen[0].current, current);
+    EXPECT_EQ(baselib::AsciiLowered(ReadKey(profile_, "Directory")), baselib::AsciiLowered(folder_.Path()));
+    EXPECT_EQ(ReadKey(profile_, "ShowUserOnly"), "no");
+    EXPECT_EQ(ReadKey(profile_, "ShowCopyMessage"), "yes");
+}
+
+TEST_F(MgrDialogTest, FilesReadInPartOrInTextFormAreLeftAsTheyWere) {
+    // A file of three systems cut short inside its last record, and a text-form file.
+    ASSERT_TRUE(cstest::WriteTransformationFile(
+        folder_.Path(), "Cut.xfm",
+        {{"First", {GeoClassId::UTM}}, {"Second", {GeoClassId::UTM}}, {"Third", {GeoClassId::DatumShift}}}));
+    std::string cut = testkit::ReadFileBytes(folder_.File("Cut.xfm"));
+    cut.resize(cut.size() - 12);
+    ASSERT_TRUE(testkit::WriteFileBytes(folder_.File("Cut.xfm"), cut));
+    {
+        VXFormStream* text = NewStream(folder_.Path().c_str());
+        ASSERT_NE(text, nullptr);
+        text->AddSequence(cstest::MakeSystem({"Written", {GeoClassId::UTM}}));
+        ASSERT_TRUE(text->Save("Text.xfm", true));
+        SvrDeleteObject(text);
+    }
+    const std::string textBytes = testkit::ReadFileBytes(folder_.File("Text.xfm"));
+    ASSERT_EQ(textBytes.substr(0, 1) == "O", false) << "a text-form file";
+    bool editCut = true, deleteCut = true, editText = false;
+    Run(0, {For(owner_, kManager, [&](HWND d) { Select(d, "First"); }),
+            For(owner_, kManager,
+                [&](HWND d) {
+                    editCut = IsWindowEnabled(GetDlgItem(d, kEdit)) != FALSE;
+                    deleteCut = IsWindowEnabled(GetDlgItem(d, kDelete)) != FALSE;
+                    Select(d, "Written");
+                }),
+            For(owner_, kManager, [&](HWND d) {
+                editText = IsWindowEnabled(GetDlgItem(d, kEdit)) != FALSE;
+                PostCommand(d, IDOK);
+            })});
+    EXPECT_FALSE(editCut) << "a file read in part is standard";
+    EXPECT_FALSE(deleteCut);
+    EXPECT_TRUE(editText);
+    EXPECT_EQ(testkit::ReadFileBytes(folder_.File("Cut.xfm")), cut);
+    EXPECT_EQ(testkit::ReadFileBytes(folder_.File("Text.xfm")), textBytes);
+}
+
+TEST_F(MgrDialogTest, FlagsThreeShowTheCurrentLineAndRestrictTheEditor) {
+    struct Case {
+        uint16_t flags;
+        std::string line;
+        int submenus;
+    } cases[] = {{3, "Current System: Current", 2}, {0, "", 3}};
+    for (const Case& c : cases) {
+        SvrDeleteObject(current_);
+        current_ = cstest::MakeSystem({"Current", {GeoClassId::UTM}});
+        std::string line;
+        int submenus = -1;
+        Run(c.flags, {For(owner_, kManager,
+                          [&](HWND d) {
+                              line = testkit::WindowText(GetDlgItem(d, kCurrent));
+                              Select(d, "Grid");
+                          }),
+                      For(owner_, kManager, [&](HWND d) { PostCommand(d, kEdit); }),
+                      For(owner_, "Coordinate System Editor",
+                          [&](HWND d) {
+                              auto* add =
+                                  dynamic_cast<SComboButton*>(TWindow::FromHandle(GetDlgItem(d, kNew)));
+                              submenus = add ? GetMenuItemCount(add->GetMenu().GetPopup()) : -2;
+                              PostCommand(d, IDCANCEL);
+                          }),
+                      For(owner_, kManager, [&](HWND d) { PostCommand(d, IDCANCEL); })});
+        EXPECT_EQ(line, c.line) << c.flags;
+        EXPECT_EQ(submenus, c.submenus) << c.flags;
+    }
+}
+
+TEST_F(MgrDialogTest, OpeningASystemFromTheTreeEditsItAndCloseWritesItsFile) {
+    std::string renamed;
+    Run(0, {For(owner_, kManager,
+                [&](HWND d) {
+                    Select(d, "Grid");
+                    SendMessageA(d, WM_COMMAND, MAKEWPARAM(kTree, TKN_ACTIVATE),
+                                 LPARAM(GetDlgItem(d, kTree)));
+                }),
+            For(owner_, "Coordinate System Editor",
+                [&](HWND d) {
+                    SetDlgItemTextA(d, 204, "Grid 2");
+                    PostCommand(d, IDOK);
+                }),
+            For(owner_, kManager, [&](HWND d) {
+                HWND tree = GetDlgItem(d, kTree);
+                renamed = RowText(tree, int(SendMessageA(tree, TKM_GETSELECTEDROW, 0, 0)));
+                PostCommand(d, IDOK);
+            })});
+    EXPECT_EQ(renamed, "Grid 2");
+    VXFormStream* stream = NewStream(folder_.Path().c_str());
+    ASSERT_NE(stream, nullptr);
+    stream->Open("User1.xfm", true, false);
+    EXPECT_NE(stream->FindSequence("Grid 2"), kNoSequence);
+    EXPECT_EQ(stream->FindSequence("Grid"), kNoSequence);
+    SvrDeleteObject(stream);
+}
+
+TEST_F(MgrDialogTest, ARightClickOnTheTreeOpensItsMenuAtThePointer) {
+    ContextMenuSeen seen;
+    gContextMenu = &seen;
+    POINT click = {60, 30};
+    Run(0, {For(owner_, kManager, [&](HWND d) {
+            SetPropA(d, kMenuWatchProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(d, GWLP_WNDPROC)));
+            SetWindowLongPtrA(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MenuWatchProc));
+            HWND tree = GetDlgItem(d, kTree);
+            PostMessageA(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+            PostMessageA(tree, WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
+            ClientToScreen(tree, &click);
+        })});
+    gContextMenu = nullptr;
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.items, (std::vector<UINT>{0, UINT(kEdit)}));
+    EXPECT_EQ(seen.subitems, (std::vector<UINT>{151, 152}));
+    EXPECT_EQ(seen.place.left, click.x);
+    EXPECT_EQ(seen.place.top, click.y);
+}
+
+TEST_F(MgrDialogTest, ALongFolderIsShortenedToFitItsLine) {
+    std::string deep = folder_.Path();
+    for (const char* part : {"\\Transformation files of the survey office", "\\Projects of the current year",
+                             "\\Coordinate systems"}) {
+        deep += part;
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+    }
+    WritePrivateProfileStringA(kSection, "Directory", deep.c_str(), profile_.c_str());
+    std::string line;
+    int width = 0, lineWidth = 0, longerWidth = 0;
+    Run(0, {For(owner_, kManager, [&](HWND d) {
+            HWND folder = GetDlgItem(d, 110);
+            line = testkit::WindowText(folder);
+            RECT client = {};
+            GetClientRect(folder, &client);
+            width = client.right;
+            HDC dc = GetDC(folder);
+            HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageA(folder, WM_GETFONT, 0, 0)));
+            SIZE size = {};
+            GetTextExtentPoint32A(dc, line.c_str(), int(line.size()), &size);
+            lineWidth = size.cx;
+            // One more character of the folder's beginning would not fit.
+            const size_t cut = line.find(".. ");
+            const std::string longer = deep.substr(0, cut + 1) + line.substr(cut);
+            GetTextExtentPoint32A(dc, longer.c_str(), int(longer.size()), &size);
+            longerWidth = size.cx;
+            SelectObject(dc, old);
+            ReleaseDC(folder, dc);
+        })});
+    const size_t cut = line.find(".. ");
+    ASSERT_NE(cut, std::string::npos) << line;
+    EXPECT_GE(cut, 3u);
+    EXPECT_EQ(line.substr(0, cut), deep.substr(0, cut));
+    EXPECT_EQ(line.substr(cut + 3), "\\Coordinate systems");
+    EXPECT_LE(lineWidth, width);
+    EXPECT_GT(longerWidth, width);
+}
+
+} // namespace
