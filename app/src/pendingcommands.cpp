@@ -1,5 +1,5 @@
 // Commands and view services whose work comes with parts of the program that are not built
-// yet: import and export, and printing. Each command is routed and enabled
+// yet: export and printing. Each command is routed and enabled
 // as it will be, and does nothing when chosen.
 #include "vantorapp.h"
 
@@ -7,7 +7,6 @@ bool VantorApp::ReducedPointsExist() const {
     return false;
 }
 
-void VantorApp::CmImport() {}
 void VantorApp::CmExport() {}
 void VantorApp::CmPrint() {}
 void VantorApp::CmPrintSetup() {}

@@ -23,6 +23,7 @@ class VPointview;
 class VProgress;
 class VLinkList;
 struct XebListNode;
+struct FileTypeEntry;
 class VBookeditWin;
 class EditWin;
 
@@ -76,6 +77,12 @@ public:
     void UseAllFieldBooks();
     void ChooseFieldBooks();
     void RefreshReducedPoints();
+    // The import session: the importers' conversions appended to the list, and the current
+    // entry's importer run over the chosen files (a list of full paths) into the current
+    // page's book; false when the ordering of several files was cancelled or nothing could be
+    // read.
+    void ListImporters(VLinkList* list);
+    bool RunImportConverter(VLinkList* files);
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
@@ -187,6 +194,8 @@ protected:
     TWindow* reducedWindow_ = nullptr;
     int newProject_ = 0;
     int showExcluded_ = 1;
+    // The folders the import and export dialogs start in.
+    std::string importFolder_, exportFolder_;
 
 private:
     VString* title_ = nullptr;
@@ -198,12 +207,12 @@ private:
     VObject* schemaRoot_ = nullptr;
     bool storeOpen_ = false; // the database object has a project folder open
     std::string storeProblem_;
-    VLinkList* workingList_ = nullptr; // the list InsertReducedPoint fills, while one is filled
+    VLinkList* workingList_ = nullptr;      // the list InsertReducedPoint fills, while one is filled
+    FileTypeEntry* currentEntry_ = nullptr; // the chosen conversion, while an import or export runs
     VString* editorPlacement_ = nullptr;
     VString* reducedPlacement_ = nullptr;
     char folderNames_[3][80] = {};
     std::string tdfFolder_, ydfFolder_;
-    std::string importFolder_, exportFolder_;
     bool isNT_ = false;
     std::unique_ptr<SSplashWindow> splash_;
     VantorMDIClient* client_ = nullptr;

@@ -29,6 +29,10 @@ public:
     void CollectReducedPointsForTest(VProgress* progress) { CollectReducedPoints(progress); }
     void RefreshReducedPointsForTest() { RefreshReducedPoints(); }
     void UseAllFieldBooksForTest() { UseAllFieldBooks(); }
+    // The transformation folder read again from the registry value "XFMDir".
+    void ReadTransformationFolderForTest() { ReadTransformationFolder(); }
+    void SetImportFolderForTest(const std::string& folder) { importFolder_ = folder; }
+    void SetExportFolderForTest(const std::string& folder) { exportFolder_ = folder; }
     // The printer object in use (none: no printer); the caller keeps it.
     void SetPrinterForTest(VObject* printer) { printer_ = printer; }
     // The entry of this name (a project file or companion folder) fails to be copied or moved.
