@@ -24,8 +24,11 @@ class VProgress;
 class VLinkList;
 struct XebListNode;
 struct FileTypeEntry;
+class VExport;
+enum class ExportSource : int;
 class VBookeditWin;
 class EditWin;
+class PrintManager;
 
 // The values of the project's "FieldBook Usage": which field books the views use.
 enum class FieldBookUsage : int32_t { CurrentFieldBook = 0, AllFieldBooks = 1, Combination = 2 };
@@ -83,6 +86,13 @@ public:
     // read.
     void ListImporters(VLinkList* list);
     bool RunImportConverter(VLinkList* files);
+    // The export session: the exporters' conversions appended to the list, and the current
+    // entry's exporter run over the source into the file chosen. Each source deletes the
+    // exporter before it returns.
+    void ListExporters(VLinkList* list);
+    void RunExportConverter(ExportSource source);
+    void ExportFieldBook(VExport* exporter);
+    void ExportReducedPoints(VExport* exporter);
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
@@ -188,8 +198,10 @@ protected:
 
     // The open project's container (held from the store, never deleted) and the view windows.
     VRtti* project_ = nullptr;
-    // The printer object, none while its class is not registered.
+    // The printer object, none while its class is not registered, and the print commands' link
+    // to it (made with it at start-up, kept for the whole run).
     VObject* printer_ = nullptr;
+    std::unique_ptr<PrintManager> printManager_;
     TWindow* editorWindow_ = nullptr;
     TWindow* reducedWindow_ = nullptr;
     int newProject_ = 0;

@@ -1,7 +1,9 @@
-// The converter stand-ins' class server (resident, flags 0): VXchange (0x4500) and VImport
-// (0x4501), public and abstract; the importer 0x4503 offering one file type and 0x4505
-// offering two (display texts ending in a blank, as definition-file converters make them); an
-// abstract kind of VImport (0x4509) and one whose factory makes nothing (0x450C).
+// The converter stand-ins' class server (resident, flags 0): VXchange (0x4500), VImport
+// (0x4501) and VExport (0x4502), public and abstract; the importer 0x4503 offering one file
+// type and 0x4505 offering two (display texts ending in a blank, as definition-file converters
+// make them); an abstract kind of VImport (0x4509) and one whose factory makes nothing
+// (0x450C); the exporters 0x450D (with SetFieldBook after Export), 0x4506 (two file types,
+// its Impl in that place) and 0x450B (reduced points), which copy the list they are handed.
 #include "converterstandins.h"
 
 #include <stdio.h>
@@ -13,7 +15,9 @@
 #include "objserver/classserver.h"
 #include "objserver/descriptors.h"
 #include "objserver/vstring.h"
+#include "dbstore/dbstore.h"
 #include "recschema/fieldbook.h"
+#include "recschema/redcoord.h"
 #include "xchange/xchange.h"
 
 namespace {
@@ -25,6 +29,9 @@ ConverterStandInState gState;
 
 VMetaClass* gVqxImporterMeta = nullptr;
 VMetaClass* gTextImporterMeta = nullptr;
+VMetaClass* gVqx57ExporterMeta = nullptr;
+VMetaClass* gTextExporterMeta = nullptr;
+VMetaClass* gReducedExporterMeta = nullptr;
 
 char* HeapCopy(const char* text) {
     size_t length = strlen(text);
@@ -108,6 +115,140 @@ private:
     VString* option_ = nullptr;
 };
 
+int32_t IdOf(VObject* object) {
+    int32_t id = kNullObjectId;
+    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
+    return id;
+}
+
+std::string TextOf(VRtti* object, uint16_t index) {
+    VString* text = nullptr;
+    if (!SvrGetPropValue(object, ClassId::VRedCoord, index, &text) || !text) return "";
+    std::string value = text->GetText();
+    text->Release();
+    return value;
+}
+
+ExportedRecord ReadRecord(VDB* database, int32_t id) {
+    ExportedRecord record;
+    record.id = id;
+    VObject* object = database->GetObject(id, 0);
+    if (!object) return record;
+    record.classId = object->GetMetaClass()->GetId();
+    auto* rtti = static_cast<VRtti*>(object);
+    if (record.classId == ClassId::VRedCoord) {
+        record.pointId = TextOf(rtti, RedCoordProp::PointId);
+        record.featureCode = TextOf(rtti, RedCoordProp::FeatureCode);
+        SvrGetPropValue(rtti, ClassId::VRedCoord, RedCoordProp::XYZ, record.xyz);
+        SvrGetPropValue(rtti, ClassId::VRedCoord, RedCoordProp::LLH, record.llh);
+    }
+    database->ReleaseObject(object);
+    return record;
+}
+
+// The file types and the call record of every stand-in exporter.
+class ExporterPart {
+public:
+    ExporterPart(uint32_t id, std::vector<const char*> descriptions)
+        : id_(id), types_(XebCreateLinkList(sizeof(FileTypeEntry), kFileTypeListGrowth)) {
+        ++gState.created;
+        for (const char* description : descriptions) {
+            FileTypeEntry entry = {nullptr, nullptr, HeapCopy(description), id};
+            types_->AddTail(&entry);
+        }
+    }
+    void Free() {
+        Record("Destroy", "");
+        ++gState.destroyed;
+        for (XebListNode* node = types_->GetHead(); node; node = node->next)
+            _free(static_cast<FileTypeEntry*>(XebNodeElement(node))->description);
+        types_->Destroy();
+    }
+    VLinkList* Types(void* arguments) {
+        const char* folder = arguments ? *static_cast<const char* const*>(arguments) : nullptr;
+        Record("GetFileTypes", folder ? folder : "<none>");
+        return types_;
+    }
+    uint32_t Export(FileTypeEntry* entry, VDB* database, VDBContainerBase* list, VProject* project,
+                    VProgress* progress, VString** profile) {
+        ExportStandInCall call;
+        call.converter = id_;
+        call.path = entry && entry->extension ? entry->extension : "<none>";
+        call.description = entry && entry->description ? entry->description : "<none>";
+        call.database = database;
+        call.list = list;
+        call.listId = IdOf(list);
+        call.project = project;
+        call.progress = progress;
+        call.profile = profile && *profile ? (*profile)->GetText() : "<none>";
+        if (list && database) {
+            std::vector<int32_t> ids;
+            for (int32_t id = list->FirstId(); id != kNullObjectId; id = list->NextId())
+                ids.push_back(id);
+            for (int32_t id : ids)
+                call.records.push_back(ReadRecord(database, id));
+        }
+        gState.exports.push_back(call);
+        Record("Export", call.path);
+        return 1;
+    }
+    void Record(const char* operation, const std::string& argument) {
+        gState.calls.push_back(Hex(id_) + ":" + operation + "(" + argument + ")");
+    }
+
+private:
+    uint32_t id_;
+    VLinkList* types_;
+};
+
+class StandInVqx57Exporter final : public VExpVQX57 {
+public:
+    StandInVqx57Exporter() : part_(ClassId::VExpVQX57, {"VQX 57 Files (*.VQX)|*.VQX|"}) {}
+    bool Copy(VObject*) override { return false; }
+    void Destroy() override {
+        part_.Free();
+        delete this;
+    }
+    VMetaClass* GetMetaClass() override { return gVqx57ExporterMeta; }
+    VLinkList* GetFileTypes(void* arguments) override { return part_.Types(arguments); }
+    uint32_t Export(FileTypeEntry* entry, VDB* database, VDBContainerBase* list, VProject* project,
+                    VProgress* progress, VString** profile) override {
+        return part_.Export(entry, database, list, project, progress, profile);
+    }
+    void SetFieldBook(VFieldBook* fieldBook) override { part_.Record("SetFieldBook", NameOf(fieldBook)); }
+    VObject* Impl() override { return this; }
+
+private:
+    ExporterPart part_;
+};
+
+// An exporter without SetFieldBook: the slot after Export is its Impl, which records a call
+// that no one should make.
+class StandInPlainExporter final : public VExport {
+public:
+    StandInPlainExporter(uint32_t id, VMetaClass** meta, std::vector<const char*> descriptions)
+        : part_(id, descriptions), meta_(meta) {}
+    bool Copy(VObject*) override { return false; }
+    void Destroy() override {
+        part_.Free();
+        delete this;
+    }
+    VMetaClass* GetMetaClass() override { return *meta_; }
+    VLinkList* GetFileTypes(void* arguments) override { return part_.Types(arguments); }
+    uint32_t Export(FileTypeEntry* entry, VDB* database, VDBContainerBase* list, VProject* project,
+                    VProgress* progress, VString** profile) override {
+        return part_.Export(entry, database, list, project, progress, profile);
+    }
+    virtual VObject* Impl() {
+        part_.Record("Impl", "");
+        return this;
+    }
+
+private:
+    ExporterPart part_;
+    VMetaClass** meta_;
+};
+
 void NoteOwner(void* record) {
     if (record) gState.owners.push_back(static_cast<VXchange::Ctor*>(record)->owner);
 }
@@ -125,6 +266,26 @@ VObject* CreateTextImporter(uint32_t, void* record) {
                                {"Road Stations (*.TXT) |*.TXT|", "Level Runs (*.LEV) |*.LEV|"});
 }
 
+VObject* CreateVqx57Exporter(uint32_t, void* record) {
+    NoteOwner(record);
+    if (gState.refuseCreation) return nullptr;
+    return new StandInVqx57Exporter();
+}
+
+VObject* CreateTextExporter(uint32_t, void* record) {
+    NoteOwner(record);
+    if (gState.refuseCreation) return nullptr;
+    return new StandInPlainExporter(ClassId::VExpTDF, &gTextExporterMeta,
+                                    {"Road Text (*.TXT) |*.TXT|", "Cross Sections (*.CSV) |*.CSV|"});
+}
+
+VObject* CreateReducedExporter(uint32_t, void* record) {
+    NoteOwner(record);
+    if (gState.refuseCreation) return nullptr;
+    return new StandInPlainExporter(ClassId::VExpRED57, &gReducedExporterMeta,
+                                    {"VQX-57 Reduced Coordinate Files (*.VQX)|*.VQX|"});
+}
+
 VObject* CreateNothing(uint32_t, void* record) {
     NoteOwner(record);
     return nullptr;
@@ -136,6 +297,13 @@ ClassDescriptor Describe(uint32_t id, uint32_t base, const char* name, uint16_t 
 
 ClassDescriptor gXchangeClass = Describe(ClassId::VXchange, ClassId::VObject, "VXchange", cfPublic, nullptr);
 ClassDescriptor gImportClass = Describe(ClassId::VImport, ClassId::VXchange, "VImport", cfPublic, nullptr);
+ClassDescriptor gExportClass = Describe(ClassId::VExport, ClassId::VXchange, "VExport", cfPublic, nullptr);
+ClassDescriptor gVqx57ExporterClass =
+    Describe(ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", 0, CreateVqx57Exporter);
+ClassDescriptor gTextExporterClass =
+    Describe(ClassId::VExpTDF, ClassId::VExport, "VExpTDF", 0, CreateTextExporter);
+ClassDescriptor gReducedExporterClass =
+    Describe(ClassId::VExpRED57, ClassId::VExport, "VExpRED57", 0, CreateReducedExporter);
 ClassDescriptor gVqxImporterClass =
     Describe(ClassId::VImpVQX, ClassId::VImport, "VImpVQX", 0, CreateVqxImporter);
 ClassDescriptor gTextImporterClass =
@@ -152,6 +320,10 @@ ClassRegNode gClassNodes[] = {
     {nullptr, nullptr, &gAbstractImporterClass},
     {nullptr, &gTextImporterMeta, &gTextImporterClass},
     {nullptr, nullptr, &gRefusingImporterClass},
+    {nullptr, nullptr, &gExportClass},
+    {nullptr, &gVqx57ExporterMeta, &gVqx57ExporterClass},
+    {nullptr, &gTextExporterMeta, &gTextExporterClass},
+    {nullptr, &gReducedExporterMeta, &gReducedExporterClass},
 };
 SvrClassServerTable gServer(0, gClassNodes);
 

@@ -31,11 +31,35 @@ struct ImportStandInCall {
     VProgress* progress = nullptr;
 };
 
+// A member of the list an exporter was handed, as it read it.
+struct ExportedRecord {
+    int32_t id = 0;
+    uint32_t classId = 0;
+    std::string pointId, featureCode; // of reduced point records
+    double xyz[3] = {0, 0, 0};
+    double llh[3] = {0, 0, 0};
+};
+
+// One Export as the exporter saw it.
+struct ExportStandInCall {
+    uint32_t converter = 0;
+    std::string path;        // the entry's file
+    std::string description; // the entry's description
+    VDB* database = nullptr;
+    VDBContainerBase* list = nullptr;
+    int32_t listId = 0;
+    VProject* project = nullptr;
+    VProgress* progress = nullptr;
+    std::string profile; // the text the profile argument points at
+    std::vector<ExportedRecord> records;
+};
+
 struct ConverterStandInState {
     bool refuseCreation = false; // the factories make no object (as when a server no longer loads)
     // "Class:Operation(argument)" per call, in order, for every converter object.
     std::vector<std::string> calls;
     std::vector<ImportStandInCall> imports;
+    std::vector<ExportStandInCall> exports;
     std::vector<HWND> owners; // the owner window of every object made with a record
     int created = 0, destroyed = 0;
 };
