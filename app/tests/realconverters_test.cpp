@@ -1,6 +1,7 @@
-// The import session end to end with the real import and export plug-in: data-collector files
-// chosen in the program's dialogs are read by the real importer into the current page's book
-// of a real project folder, and the records are read back from the store. Two files read in
+// The import and export sessions end to end with the real import and export plug-in:
+// data-collector files chosen in the program's dialogs are read by the real importer into the
+// current page's book of a real project folder, the records are read back from the store, and
+// the book is written out again by the real data-collector exporter. Two files read in
 // one command find the transformation file that they name in the transformation folder, as a
 // single file does.
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 
 #include "baselib/sharedheap.h"
 #include "dialogscript.h"
+#include "exportids.h"
 #include "importids.h"
 #include "objserver/classids.h"
 #include "projectsupport.h"
+#include "dbstore/dbstore.h"
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
 #include "recschema/project.h"
@@ -68,7 +71,7 @@ void SetTransformationFolder(const char* folder) {
     App().ReadTransformationFolderForTest();
 }
 
-class RealImport : public ProjectTest {
+class RealConverters : public ProjectTest {
 protected:
     void SetUp() override {
         ProjectTest::SetUp();
@@ -149,7 +152,7 @@ protected:
     std::string savedImportFolder;
 };
 
-TEST_F(RealImport, TheDataCollectorImporterOffersItsConversion) {
+TEST_F(RealConverters, TheDataCollectorImporterOffersItsConversion) {
     VLinkList* list = XebCreateLinkList(sizeof(FileTypeEntry), 16);
     App().ListImporters(list);
     std::vector<std::string> offered;
@@ -163,7 +166,7 @@ TEST_F(RealImport, TheDataCollectorImporterOffersItsConversion) {
     EXPECT_EQ(offered, std::vector<std::string>{"VQX Files (*.VQX)|*.VQX|"});
 }
 
-TEST_F(RealImport, TwoFilesAreReadInTheChosenOrderAndFindTheirTransformation) {
+TEST_F(RealConverters, TwoFilesAreReadInTheChosenOrderAndFindTheirTransformation) {
     // Listed a-z as north, south; the ordering puts south first. Its transformation line binds
     // the project; the second line naming the same transformation becomes a note.
     ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx", std::string(TEST_DATA_DIR) + "\\north.vqx"});
@@ -180,7 +183,7 @@ TEST_F(RealImport, TwoFilesAreReadInTheChosenOrderAndFindTheirTransformation) {
     EXPECT_EQ(App().GetImportFolder(), TEST_DATA_DIR);
 }
 
-TEST_F(RealImport, OneFileIsReadWhole) {
+TEST_F(RealConverters, OneFileIsReadWhole) {
     ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx"});
     const std::vector<Row> expected = {
         {1, ClassId::VRecTransform, ""},
@@ -189,6 +192,76 @@ TEST_F(RealImport, OneFileIsReadWhole) {
     };
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(BoundTransformation(), std::string(TEST_DATA_DIR) + "\\harbour.xfm");
+}
+
+TEST_F(RealConverters, AnImportedBookIsExportedByTheDataCollectorExporter) {
+    ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx"});
+    ASSERT_EQ(Rows().size(), 3u);
+    EditorStandIn()->hasRecords = true;
+    std::string output = data.File("south57.vqx");
+    prompts.ChooseData({output});
+    std::thread driver([&] {
+        HWND dialog = testkit::WaitForTopWindow("Export", kWait);
+        ASSERT_TRUE(dialog);
+        SendMessageA(dialog, WM_NULL, 0, 0);
+        HWND combo = GetDlgItem(dialog, IDC_EXPORTCONVERSION);
+        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("VQX 57 Files (*.VQX)"));
+        ASSERT_NE(index, CB_ERR);
+        SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+        testkit::PostCommand(dialog, IDOK);
+    });
+    Command(CM_EXPORT);
+    driver.join();
+    // A header line, then the book's records in order.
+    std::string written = testkit::ReadFileBytes(output);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.substr(0, 2), "00");
+    size_t transformation = written.find("97NMharbour");
+    size_t side = written.find("13NMsouth side"), gate = written.find("13NMsouth gate");
+    EXPECT_NE(transformation, std::string::npos);
+    EXPECT_NE(side, std::string::npos);
+    EXPECT_NE(gate, std::string::npos);
+    EXPECT_LT(transformation, side);
+    EXPECT_LT(side, gate);
+}
+
+TEST_F(RealConverters, ReducedPointsAreExportedByTheReducedPointExporter) {
+    ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx"});
+    EditorStandIn()->hasRecords = true;
+    VDB* db = App().GetDatabase();
+    auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
+    VObject* books = db->GetContainer(project->GetFBListId(), 0);
+    VObject* book = db->GetObject(static_cast<VDBContainerBase*>(books)->FirstId(), 0);
+    BOOL selected = TRUE;
+    SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
+    db->ReleaseObject(book);
+    db->ReleaseContainer(books);
+    ReducerStandIn()->scripts.push_back({0, {{"QUAY7", {5000.25, 2000.5, 12.75}}}});
+    Command(CM_REDUCE);
+    ASSERT_EQ(project->GetReducedPointList()->GetCount(), 1u);
+    uint32_t objects = db->Count(kObjectTable);
+
+    std::string output = data.File("points57.vqx");
+    prompts.ChooseData({output});
+    std::thread driver([&] {
+        HWND dialog = testkit::WaitForTopWindow("Export", kWait);
+        ASSERT_TRUE(dialog);
+        SendMessageA(dialog, WM_NULL, 0, 0);
+        SendMessageA(GetDlgItem(dialog, IDC_FROMREDUCED), BM_CLICK, 0, 0);
+        HWND combo = GetDlgItem(dialog, IDC_EXPORTCONVERSION);
+        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                     LPARAM("VQX-57 Reduced Coordinate Files (*.VQX)"));
+        ASSERT_NE(index, CB_ERR);
+        SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+        testkit::PostCommand(dialog, IDOK);
+    });
+    Command(CM_EXPORT);
+    driver.join();
+    std::string written = testkit::ReadFileBytes(output);
+    EXPECT_NE(written.find("QUAY7"), std::string::npos) << written;
+    EXPECT_NE(written.find("5000.25"), std::string::npos) << written;
+    // The temporary point list and its record are gone again.
+    EXPECT_EQ(db->Count(kObjectTable), objects);
 }
 
 } // namespace
