@@ -4,6 +4,7 @@
 // windows, so they stay disabled while no such window is open.
 #include "framework/help.h"
 #include "objserver/objserver.h"
+#include "printmanager.h"
 #include "recschema/project.h"
 #include "resource.h"
 #include "vantorapp.h"
@@ -158,4 +159,12 @@ void VantorApp::CmHelpSearch() {
 void VantorApp::CmHelpOnHelp() {
     TWindow* main = GetMainWindow();
     WinHelp(main ? main->GetHandle() : nullptr, HELP_HELPONHELP, 0);
+}
+
+void VantorApp::CmPrint() {
+    if (printManager_) printManager_->Print();
+}
+
+void VantorApp::CmPrintSetup() {
+    if (printManager_) printManager_->Setup(nullptr);
 }

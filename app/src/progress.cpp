@@ -165,3 +165,9 @@ void SProgress::PumpMessages() {
         }
     }
 }
+
+uint16_t ProgressPercentage(uint32_t done, uint32_t total) {
+    if (total == 0) return 100;
+    long double share = static_cast<long double>(done) / total * 100.0L;
+    return share >= 100.0L ? 100 : static_cast<uint16_t>(share);
+}

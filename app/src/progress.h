@@ -23,6 +23,10 @@ class TGauge;
 class TStatusBar;
 class TWindow;
 
+// The percentage of done out of total, computed in floating point and truncated, at most 100
+// (100 for no total).
+uint16_t ProgressPercentage(uint32_t done, uint32_t total);
+
 class SProgress : public TGadgetList {
 public:
     SProgress(bool cancellable, bool withGauge);

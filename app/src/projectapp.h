@@ -115,6 +115,8 @@ public:
     void SetPrompts(ProjectPrompts* prompts);
 
 protected:
+    // The prompter in use: the test's when one was handed over, else the real dialogs.
+    ProjectPrompts& Prompts();
     void SetDataFolder(const std::string& folder) { dataFolder_ = folder; }
     void SetProjectExtension(const char* extension) { projectExtension_ = extension ? extension : ""; }
     void SetFileFilter(const std::string& filter) { fileFilter_ = filter; }
@@ -151,7 +153,6 @@ private:
     // The project reopened after a command that closed it for a copy; false leaves none open.
     bool ReopenProject();
     bool RunTransfer(Transfer& transfer);
-    ProjectPrompts& Prompts();
 
     std::string projectExtension_;
     std::string dataFolder_;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "baselib/directory.h"
+#include "baselib/sharedheap.h"
 #include "framework/messagebox.h"
 #include "messagetext.h"
 #include "projectapp.h"
@@ -57,6 +58,29 @@ int ProjectPrompts::ChooseFile(TWindow* owner, const ProjectFileRequest& request
     if (answer == IDOK)
         *path = std::string(data.FileName.data(), strnlen(data.FileName.data(), data.FileName.size()));
     return answer;
+}
+
+VLinkList* ProjectPrompts::ChooseDataFiles(TWindow* owner, const ProjectFileRequest& request) {
+    TOpenSaveDialog::TData data(request.flags, request.filter.c_str(), request.initialFolder.c_str(),
+                                request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str(),
+                                request.nameBufferSize);
+    snprintf(data.FileName.data(), data.FileName.size(), "%s", request.fileName.c_str());
+    if (request.save) {
+        SFileSaveDialog dialog(owner, data, TResId(), request.title.c_str(), nullptr, request.helpId);
+        if (dialog.Execute() != IDOK) return nullptr;
+        VLinkList* chosen = XebCreateLinkList(sizeof(char*), 16);
+        std::string path(data.FileName.data(), strnlen(data.FileName.data(), data.FileName.size()));
+        char* text = static_cast<char*>(_malloc(uint32_t(path.size() + 1)));
+        if (text) memcpy(text, path.c_str(), path.size() + 1);
+        if (chosen && text && !chosen->AddTail(&text))
+            _free(text);
+        else if (!chosen)
+            _free(text);
+        return chosen;
+    }
+    SFileOpenDialog dialog(owner, data, TResId(), request.title.c_str(), nullptr, request.helpId);
+    if (dialog.Execute() != IDOK) return nullptr;
+    return dialog.GetFileList();
 }
 
 int ProjectPrompts::ShowBox(TWindow* owner, const std::string& text, UINT flags) {

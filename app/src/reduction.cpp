@@ -47,13 +47,6 @@ VantorApp* ApplicationOf(TWindow& window) {
     return dynamic_cast<VantorApp*>(window.GetApplication());
 }
 
-// The percentage of done out of total, in floating point, truncated, at most 100.
-uint16_t Percentage(uint32_t done, uint32_t total) {
-    if (total == 0) return 100;
-    long double share = static_cast<long double>(done) / total * 100.0L;
-    return share >= 100.0L ? 100 : static_cast<uint16_t>(share);
-}
-
 bool Report(VProgress* progress, const std::string& text, uint16_t percent) {
     return progress && progress->Progress(SvrCreateStringW(text.c_str(), 0, -1), percent);
 }
@@ -156,7 +149,7 @@ void VantorApp::RebuildReducedPoints(VProgress* progress) {
     for (XebListNode* node = points->GetHead(); node && !cancelled; node = node->next) {
         const auto& entry = *static_cast<const ReducedPointEntry*>(XebNodeElement(node));
         InsertReducedPoint(entry.objectId, SvrCreateStringW(entry.pointId, 0, -1));
-        cancelled = Report(progress, text, Percentage(++done, count));
+        cancelled = Report(progress, text, ProgressPercentage(++done, count));
     }
     workingList_ = nullptr;
     if (!cancelled) {
@@ -216,7 +209,7 @@ void VantorApp::CollectReducedPoints(VProgress* progress) {
                 std::string pointId = TextOf(point.rtti(), ClassId::VRedCoord, RedCoordProp::PointId);
                 InsertReducedPoint(uint32_t(id), SvrCreateStringW(pointId.c_str(), 0, -1));
             }
-            cancelled = Report(progress, text, Percentage(++done, total));
+            cancelled = Report(progress, text, ProgressPercentage(++done, total));
         }
     }
     workingList_ = nullptr;

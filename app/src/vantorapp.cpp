@@ -10,6 +10,7 @@
 #include "fieldbookdefaults.h"
 #include "mainframe.h"
 #include "objserver/objserver.h"
+#include "printmanager.h"
 #include "resource.h"
 #include "splashwindow.h"
 #include "unitsettings.h"
@@ -122,6 +123,7 @@ void VantorApp::InitInstance() {
 
     VPrinter::Ctor printer = {{0}, GetName()};
     printer_ = SvrCreateObject(ClassId::VPrinter, &printer);
+    printManager_.reset(new PrintManager(GetMainWindow(), static_cast<VPrinter*>(printer_)));
 
     CreateProgramFolders();
     ReadCurrentTransformation();
@@ -206,6 +208,7 @@ void VantorApp::DeleteObjects() {
     database_ = nullptr;
     SvrDeleteObject(schemaRoot_);
     schemaRoot_ = nullptr;
+    printManager_.reset();
     if (printer_) SvrDeleteObject(printer_);
     printer_ = nullptr;
     DeleteUnitSettings(ownUnits_);

@@ -23,8 +23,12 @@ class VPointview;
 class VProgress;
 class VLinkList;
 struct XebListNode;
+struct FileTypeEntry;
+class VExport;
+enum class ExportSource : int;
 class VBookeditWin;
 class EditWin;
+class PrintManager;
 
 // The values of the project's "FieldBook Usage": which field books the views use.
 enum class FieldBookUsage : int32_t { CurrentFieldBook = 0, AllFieldBooks = 1, Combination = 2 };
@@ -76,6 +80,19 @@ public:
     void UseAllFieldBooks();
     void ChooseFieldBooks();
     void RefreshReducedPoints();
+    // The import session: the importers' conversions appended to the list, and the current
+    // entry's importer run over the chosen files (a list of full paths) into the current
+    // page's book; false when the ordering of several files was cancelled or nothing could be
+    // read.
+    void ListImporters(VLinkList* list);
+    bool RunImportConverter(VLinkList* files);
+    // The export session: the exporters' conversions appended to the list, and the current
+    // entry's exporter run over the source into the file chosen. Each source deletes the
+    // exporter before it returns.
+    void ListExporters(VLinkList* list);
+    void RunExportConverter(ExportSource source);
+    void ExportFieldBook(VExport* exporter);
+    void ExportReducedPoints(VExport* exporter);
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
@@ -182,12 +199,16 @@ protected:
 
     // The open project's container (held from the store, never deleted) and the view windows.
     VRtti* project_ = nullptr;
-    // The printer object, none while its class is not registered.
+    // The printer object, none while its class is not registered, and the print commands' link
+    // to it (made with it at start-up, kept for the whole run).
     VObject* printer_ = nullptr;
+    std::unique_ptr<PrintManager> printManager_;
     TWindow* editorWindow_ = nullptr;
     TWindow* reducedWindow_ = nullptr;
     int newProject_ = 0;
     int showExcluded_ = 1;
+    // The folders the import and export dialogs start in.
+    std::string importFolder_, exportFolder_;
 
 private:
     VString* title_ = nullptr;
@@ -199,12 +220,12 @@ private:
     VObject* schemaRoot_ = nullptr;
     bool storeOpen_ = false; // the database object has a project folder open
     std::string storeProblem_;
-    VLinkList* workingList_ = nullptr; // the list InsertReducedPoint fills, while one is filled
+    VLinkList* workingList_ = nullptr;      // the list InsertReducedPoint fills, while one is filled
+    FileTypeEntry* currentEntry_ = nullptr; // the chosen conversion, while an import or export runs
     VString* editorPlacement_ = nullptr;
     VString* reducedPlacement_ = nullptr;
     char folderNames_[3][80] = {};
     std::string tdfFolder_, ydfFolder_;
-    std::string importFolder_, exportFolder_;
     bool isNT_ = false;
     std::unique_ptr<SSplashWindow> splash_;
     VantorMDIClient* client_ = nullptr;

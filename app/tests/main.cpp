@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "objserver/objserver.h"
@@ -54,15 +55,25 @@ bool TestVantorApp::TransferEntry(VDirectory* from, const std::string& name, VDi
     return VantorApp::TransferEntry(from, name, to, newName, copy);
 }
 
-// The program's class-server list with the stand-in library in place of the libraries it
-// stands in for (at the place of the first of them).
+// The program's class-server list with the stand-in libraries in place of the libraries they
+// stand in for (each at the place of the first of its libraries). The tests of the real
+// converters keep the import and export plug-in.
 std::vector<std::string> TestServerList() {
-    static const char* const kReplaced[] = {"bookedit.dll",   "reducer.dll",     "booksettings.dll",
-                                            "bookusage.dll",  "unitsdialog.dll", "fmtdefs.dll",
-                                            "coordsysmgr.dll"};
+    struct Replacement {
+        const char* library;
+        const char* standIn;
+    };
+    static const Replacement kReplaced[] = {
+        {"bookedit.dll", "appstandins.dll"},     {"reducer.dll", "appstandins.dll"},
+        {"booksettings.dll", "appstandins.dll"}, {"bookusage.dll", "appstandins.dll"},
+        {"unitsdialog.dll", "appstandins.dll"},  {"fmtdefs.dll", "appstandins.dll"},
+        {"coordsysmgr.dll", "appstandins.dll"},
+#ifndef TESSARUN_REAL_CONVERTERS
+        {"xchange.dll", "appconverters.dll"},
+#endif
+    };
     std::string program = testkit::ReadFileBytes(std::string(TESSARUN_BIN_DIR) + "\\Tesrun32.osc");
-    std::vector<std::string> lines;
-    bool standInListed = false;
+    std::vector<std::string> lines, listed;
     size_t start = 0;
     while (start < program.size()) {
         size_t end = program.find('\n', start);
@@ -71,12 +82,14 @@ std::vector<std::string> TestServerList() {
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        bool replaced = false;
-        for (const char* name : kReplaced)
-            replaced = replaced || _stricmp(line.c_str(), name) == 0;
-        if (replaced && standInListed) continue;
-        if (replaced) line = std::string(TESSARUN_TEST_DIR) + "\\appstandins.dll";
-        standInListed = standInListed || replaced;
+        const char* standIn = nullptr;
+        for (const Replacement& replacement : kReplaced)
+            if (_stricmp(line.c_str(), replacement.library) == 0) standIn = replacement.standIn;
+        if (standIn) {
+            if (std::find(listed.begin(), listed.end(), standIn) != listed.end()) continue;
+            listed.push_back(standIn);
+            line = std::string(TESSARUN_TEST_DIR) + "\\" + standIn;
+        }
         lines.push_back(line);
     }
     return lines;
@@ -101,11 +114,16 @@ HWND MainFrame() {
     return application->GetMainWindow()->GetHandle();
 }
 
+#ifndef TESSARUN_REAL_CONVERTERS
 int ProgressWithoutApplication();
+#endif
 
 int main(int argc, char** argv) {
+#ifndef TESSARUN_REAL_CONVERTERS
+    // The progress test's child run.
     if (argc >= 2 && strcmp(argv[1], "--progress-without-application") == 0)
         return ProgressWithoutApplication();
+#endif
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
     return RUN_ALL_TESTS();

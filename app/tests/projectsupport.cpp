@@ -1,6 +1,9 @@
 // The project command tests' helpers.
 #include "projectsupport.h"
 
+#include <string.h>
+
+#include "baselib/sharedheap.h"
 #include "dbstore/dbstore.h"
 #include "mainframe.h"
 #include "recschema/fieldbook.h"
@@ -33,6 +36,19 @@ int ScriptedPrompts::ShowBox(TWindow*, const std::string& text, UINT flags) {
         return button;
     }
     return (flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+}
+
+VLinkList* ScriptedPrompts::ChooseDataFiles(TWindow*, const ProjectFileRequest& request) {
+    dataRequests.push_back(request);
+    if (dataFiles.empty()) return nullptr;
+    VLinkList* list = XebCreateLinkList(sizeof(char*), 16);
+    for (const std::string& path : dataFiles.front()) {
+        char* text = static_cast<char*>(_malloc(uint32_t(path.size() + 1)));
+        memcpy(text, path.c_str(), path.size() + 1);
+        list->AddTail(&text);
+    }
+    dataFiles.pop_front();
+    return list;
 }
 
 namespace {

@@ -23,13 +23,19 @@ class ScriptedPrompts : public ProjectPrompts {
 public:
     int ChooseFile(TWindow* owner, const ProjectFileRequest& request, std::string* path) override;
     int ShowBox(TWindow* owner, const std::string& text, UINT flags) override;
+    // The next scripted choice of data files as a list of texts on the shared heap; none
+    // (cancelled) when the script has none left.
+    VLinkList* ChooseDataFiles(TWindow* owner, const ProjectFileRequest& request) override;
 
     void Choose(const std::string& path) { paths.push_back(path); }
     void Answer(int button) { buttons.push_back(button); }
+    void ChooseData(const std::vector<std::string>& files) { dataFiles.push_back(files); }
 
     std::deque<std::string> paths;
     std::deque<int> buttons;
     std::vector<ProjectFileRequest> requests;
+    std::deque<std::vector<std::string>> dataFiles;
+    std::vector<ProjectFileRequest> dataRequests;
     std::vector<std::string> boxes;
     std::vector<UINT> boxFlags;
     std::vector<std::string> statusAtBox;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "classservices.h"
+#include "printmanager.h"
 #include "vantorapp.h"
 
 class TestVantorApp : public VantorApp {
@@ -29,8 +31,15 @@ public:
     void CollectReducedPointsForTest(VProgress* progress) { CollectReducedPoints(progress); }
     void RefreshReducedPointsForTest() { RefreshReducedPoints(); }
     void UseAllFieldBooksForTest() { UseAllFieldBooks(); }
+    // The transformation folder read again from the registry value "XFMDir".
+    void ReadTransformationFolderForTest() { ReadTransformationFolder(); }
+    void SetImportFolderForTest(const std::string& folder) { importFolder_ = folder; }
+    void SetExportFolderForTest(const std::string& folder) { exportFolder_ = folder; }
     // The printer object in use (none: no printer); the caller keeps it.
-    void SetPrinterForTest(VObject* printer) { printer_ = printer; }
+    void SetPrinterForTest(VObject* printer) {
+        printer_ = printer;
+        printManager_.reset(new PrintManager(GetMainWindow(), static_cast<VPrinter*>(printer)));
+    }
     // The entry of this name (a project file or companion folder) fails to be copied or moved.
     std::string failTransferOf;
     // The store answers that it could not be closed (an object it could not write).

@@ -3,6 +3,8 @@
 // store when the view is made.
 #include "standins.h"
 
+#include "apptools/printer.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -81,8 +83,16 @@ public:
     }
     VMetaClass* GetMetaClass() override { return gEditorStandInMeta; }
 
-    bool BeginPrint(VPrinter*, RECT*) override { return Note("BeginPrint"), false; }
-    bool CanClose() override { return Note("CanClose"), true; }
+    bool BeginPrint(VPrinter* printer, RECT*) override {
+        Note("BeginPrint");
+        RECT body = {};
+        if (!gState.printsPage || !printer || !printer->NextPage(&body)) return false;
+        static const char kLine[] = "Field Book Editor rows";
+        TextOutA(printer->GetDC(), body.left, body.top, kLine, int(sizeof kLine - 1));
+        printer->EndPrint(0);
+        return true;
+    }
+    bool CanClose() override { return Note("CanClose"), gState.canClose; }
     const char* GetTitle() override { return "Field Book Editor"; }
     bool PrintPage(RECT*) override { return false; }
     void EndPrint(char) override {}
@@ -202,6 +212,8 @@ void ResetEditorStandIn() {
     gState.refuseCreation = false;
     gState.hasRecords = gState.canCut = gState.canCopy = gState.canPaste = gState.canDelete = false;
     gState.removeAllPages = false;
+    gState.canClose = true;
+    gState.printsPage = false;
     gState.undoText.clear();
     gState.calls.clear();
 }

@@ -24,6 +24,8 @@ struct EditorStandInState {
     // Answers.
     bool refuseCreation = false; // the factory makes no object
     bool hasRecords = false;
+    bool canClose = true;    // what CanClose answers
+    bool printsPage = false; // BeginPrint prints one page with the line "Field Book Editor rows"
     bool canCut = false, canCopy = false, canPaste = false, canDelete = false;
     bool removeAllPages = false; // RemovePage leaves no page at all
     std::string undoText;        // empty: nothing to undo
