@@ -20,6 +20,10 @@ std::string CardImageReader::Answer(const std::string& command) {
     }
     if (object != "BLK") {
         commands.push_back(command);
+        if (other) {
+            const std::string answer = other(command);
+            if (!answer.empty()) return answer;
+        }
         if (object == "WHO") return CardReaderEmulator::Reply(command, 0, std::string("ZKC4 READER 2.1"));
         if (object == "SME") {
             const unsigned blockCount = unsigned(image.size() / 256);
@@ -28,7 +32,13 @@ std::string CardImageReader::Answer(const std::string& command) {
                      0x02 | (writeProtected ? 0x08 : 0), 0, 1000u);
             return CardReaderEmulator::Reply(command, 0, std::string(text));
         }
-        return CardReaderEmulator::Reply(command, 17);
+        if (object == "MRE") return CardReaderEmulator::Reply(command, 0, std::string("7FFF"));
+        if (object == "FLA") return CardReaderEmulator::Reply(command, 86);
+        if (object == "DIR") {
+            if (directory.empty()) return CardReaderEmulator::Reply(command, 90);
+            return CardReaderEmulator::Reply(command, 1, directory);
+        }
+        return CardReaderEmulator::Reply(command, 0);
     }
     // "0100Mx,BLK," block and offset "," count ["," data]
     const size_t comma = command.find(',', 11);

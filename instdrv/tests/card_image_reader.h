@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,7 +35,12 @@ public:
     bool writeProtected = false;
     std::set<unsigned> failingWrites;  // blocks whose writes fail
     std::vector<std::string> commands; // every command's text, without written data
-    std::vector<BlockAccess> blocks;   // every block command
+    // The reader's other commands: an answer of the test's (empty: the default, which is
+    // status 0, the free memory "7FFF" for MRE and "file not found" (86) for FLA).
+    std::function<std::string(const std::string& command)> other;
+    // The 16-byte records of the classic directory ("0100MR,DIR"), answered in one block.
+    std::string directory;
+    std::vector<BlockAccess> blocks; // every block command
 
     const uint8_t* Block(unsigned block) const { return image.data() + block * 256; }
     void ClearLog() {

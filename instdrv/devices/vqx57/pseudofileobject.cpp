@@ -6,8 +6,6 @@
 
 namespace {
 
-const UINT kPseudoFileIcon = 4822;
-
 std::wstring Widened(const std::string& text) {
     if (text.empty()) return std::wstring();
     const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), nullptr, 0);
@@ -26,7 +24,8 @@ HRESULT CopyOut(const std::wstring& text, BSTR* out) {
 
 const uint32_t kVqxFilterIds[9] = {4, 1, 2, 6, 5, 3, 7, 8, 0};
 
-PseudoFileObject::PseudoFileObject(OldDevices* device, UINT nameId) : device_(device) {
+PseudoFileObject::PseudoFileObject(OldDevices* device, UINT nameId, UINT iconId)
+    : device_(device), iconId_(iconId) {
     name_ = Widened(LibraryString(nameId));
     path_ = (device ? device->Path() : std::wstring()) + L"\\" + name_;
 }
@@ -64,7 +63,7 @@ HRESULT PseudoFileObject::GetPath(BSTR* path) {
 
 HRESULT PseudoFileObject::GetIcon(HICON* icon) {
     if (!icon) return E_INVALIDARG;
-    *icon = LoadIconA(InstrumentLibraryModule(), MAKEINTRESOURCEA(kPseudoFileIcon));
+    *icon = LoadIconA(InstrumentLibraryModule(), MAKEINTRESOURCEA(iconId_));
     return *icon ? S_OK : E_FAIL;
 }
 

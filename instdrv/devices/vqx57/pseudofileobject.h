@@ -1,7 +1,7 @@
 // PseudoFileObject: the one file that a single-file device shows for the instrument's data
 // (the VQX57/55 text and feature-code devices, the VORDAQMV memory, the QMV Series 300). It is
 // named from a string of the library, lives under the device's path, answers capability
-// 0x0002 and icon 4822, knows no size, type, attributes or time, and leaves the receive of
+// 0x0002 and its icon (4822 unless told), knows no size, type, attributes or time, and leaves the receive of
 // CopyTo to its class. The owning device is not counted: the device's child list holds the
 // file, and the device outlives it.
 //
@@ -19,7 +19,7 @@ class OldDevices;
 
 class PseudoFileObject : public IFileInfo {
 public:
-    PseudoFileObject(OldDevices* device, UINT nameId);
+    PseudoFileObject(OldDevices* device, UINT nameId, UINT iconId = 4822);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++references_); }
@@ -43,6 +43,7 @@ protected:
     std::wstring name_;
     std::wstring path_;
     OldDevices* device_;
+    UINT iconId_;
 };
 
 // Adds the device's one pseudo-file as its child when it has none.

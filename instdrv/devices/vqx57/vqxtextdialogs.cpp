@@ -1,6 +1,7 @@
 // The VQX57/55 text link's transfer dialogs; see vqxtextdialogs.h.
 #include "vqxtextdialogs.h"
 
+#include "dialogport.h"
 #include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "vqxjobfiles.h"
@@ -38,23 +39,10 @@ VQXCommBaseDlg::~VQXCommBaseDlg() {
 
 void VQXCommBaseDlg::SetupWindow() {
     CommBaseDlg::SetupWindow();
-    LlcPortParams record = {};
-    if (settings) {
-        record.portIndex = int32_t(settings->port.comNumber) - 1;
-        record.baud = int32_t(settings->port.baud);
-        record.dataBits = settings->port.dataBits;
-        record.parity = settings->port.parity;
-        record.stopBits = settings->port.stopBits;
-    }
-    record.receiveQueueSize = 2048;
-    record.transmitQueueSize = 2048;
-    record.idleProc = IdleProc;
-    record.idleUserData = uint32_t(uintptr_t(idleWindow));
-    port = settings ? LlcOpenPort(&record) : nullptr;
+    int error = 0;
+    port = OpenDialogPort(settings, idleWindow, error);
     if (!port) {
-        char text[160];
-        snprintf(text, sizeof text, "%s %d", Text(IDS_ERROR_OPENING_PORT).c_str(), int(record.error));
-        ShowResult(false, text);
+        ShowResult(false, PortErrorText(error).c_str());
         return;
     }
     LlcEnableXONXOFF(port, 1);

@@ -1,0 +1,453 @@
+// The card readers' utility, transfer and directory dialogs and their devices, run modally for
+// real over the scripted instrument with the ZKC4 reader holding a card image: the DOS and the
+// reader's own format, the status lines, sends in raw blocks and records, the classic
+// directory, and a DOS card's file copied to the PC.
+#include "carddevices.h"
+#include "doscardmanager.h"
+#include "zkc4directory.h"
+#include "zkcdialogs.h"
+#include "zkcutildlg.h"
+
+#include "card_image_reader.h"
+#include "dialog_steps.h"
+#include "link_fixture.h"
+
+#include "boxanswerer.h"
+#include "instdrv/selectedfiles.h"
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace instdrv_test {
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+// A file of the PC pane: a path and nothing else.
+class PcPath : public IFileInfo {
+public:
+    explicit PcPath(const std::string& path) : path_(Wide(path)) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetName(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override {
+        *path = SysAllocString(path_.c_str());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetIcon(HICON*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetSize(DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeName(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetModified(SYSTEMTIME*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyTo(LPCOLESTR) override { return E_NOTIMPL; }
+
+private:
+    std::wstring path_;
+};
+
+// Answers the "Card Format" dialog, which the utility dialog runs over itself, from a thread
+// of its own: clicks the radio button (0: none), keeps a picture and presses the button.
+class FormatChoice {
+public:
+    FormatChoice(int radio, int button, const char* screenshot = nullptr)
+        : thread_([this, radio, button, screenshot] { Answer(radio, button, screenshot); }) {}
+    ~FormatChoice() { Join(); }
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool found = false;
+    bool ownPreselected = false;
+
+private:
+    void Answer(int radio, int button, const char* screenshot) {
+        HWND box = nullptr;
+        for (int tries = 0; tries < 20000 && !box; ++tries) {
+            box = testkit::FindBox(testkit::BoxQuery{"Card Format", "", 0});
+            if (!box) Sleep(1);
+        }
+        if (!box) return;
+        found = true;
+        ownPreselected = IsDlgButtonChecked(box, IDC_CARD_FORMAT_OWN) == BST_CHECKED;
+        if (radio) {
+            PostMessageA(GetDlgItem(box, radio), BM_CLICK, 0, 0);
+            for (int tries = 0; tries < 20000 && IsDlgButtonChecked(box, radio) != BST_CHECKED; ++tries)
+                Sleep(1);
+        }
+        if (screenshot) {
+            RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            testkit::SaveScreenshot(box, screenshot);
+        }
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    }
+    std::thread thread_;
+};
+
+struct Child {
+    ISystemInfo* object;
+    std::wstring name;
+};
+std::vector<Child> Children(IDirectoryInfo& device) {
+    std::vector<Child> children;
+    device.BeginEnum();
+    ISystemInfo* child = nullptr;
+    while (SUCCEEDED(device.Next(&child))) {
+        BSTR name = nullptr;
+        child->GetName(&name);
+        children.push_back({child, name ? name : L""});
+        SysFreeString(name);
+        child->Release(); // the device's list holds it
+    }
+    device.EndEnum();
+    return children;
+}
+
+class CardDialogs : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        hlc_ClearSelectedFiles();
+    }
+    void TearDown() override {
+        instrument.ReplugOnClose(nullptr);
+        hlc_ClearSelectedFiles();
+        LinkTest::TearDown();
+    }
+    CardImageReader& Reader(long sizeKb, bool sequential = false) {
+        if (!instrument.Port()) instrument.PlugInto(creation);
+        instrument.ReplugOnClose(&creation);
+        reader.reset(new CardImageReader(instrument, sizeKb, sequential));
+        return *reader;
+    }
+    // Runs a utility over the settings; the owner's steps drive it.
+    int Utility(int operation) {
+        ZKCUtilDlg dialog(&owner, &settings);
+        dialog.operation = operation;
+        return dialog.Execute();
+    }
+    std::vector<std::string> CommandsLike(const std::string& start) const {
+        std::vector<std::string> found;
+        for (const std::string& command : reader->commands)
+            if (command.compare(0, start.size(), start) == 0) found.push_back(command);
+        return found;
+    }
+
+    ScriptOwner owner;
+    std::unique_ptr<CardImageReader> reader;
+    testkit::TempFolder folder{"zkc"};
+};
+
+TEST_F(CardDialogs, TheDosChoiceFormatsTheCardAsADosCard) {
+    Reader(8);
+    ShownResult shown;
+    owner.steps = {ReadAndClose(owner, shown)};
+    FormatChoice choice(IDC_CARD_FORMAT_DOS, IDOK, "instdrv_card_format");
+    EXPECT_EQ(IDOK, Utility(ZKCUtilDlg::kFormat));
+    choice.Join();
+    EXPECT_TRUE(choice.found);
+    EXPECT_TRUE(choice.ownPreselected);
+    EXPECT_EQ("Format", shown.caption);
+    EXPECT_EQ("Format complete.", shown.status);
+    EXPECT_EQ(1u, CommandsLike("0100MM,CLR,VLTRUXE.").size());
+    EXPECT_EQ((std::vector<uint8_t>{0xC0, 0xFF, 0xFF}),
+              std::vector<uint8_t>(&reader->image[256], &reader->image[259]));
+    EXPECT_EQ(std::vector<uint8_t>(256, 0), std::vector<uint8_t>(reader->Block(0), reader->Block(1)));
+    for (unsigned i = 0; i < 32; ++i)
+        EXPECT_EQ(0x00, reader->image[2 * 256 + 32 * i]) << i;
+}
+
+TEST_F(CardDialogs, WithoutDosCardsTheReadersOwnFormatRunsWithoutAsking) {
+    Reader(8);
+    const uint32_t noDos[] = {15, 17, 0};
+    settings.acceptedKinds = noDos;
+    ShownResult shown;
+    owner.steps = {ReadAndClose(owner, shown)};
+    EXPECT_EQ(IDOK, Utility(ZKCUtilDlg::kFormat));
+    EXPECT_EQ("Format complete.", shown.status);
+    EXPECT_EQ(1u, CommandsLike("0100MF,FIL,00000,01").size()) << "cleared in the file organisation";
+    EXPECT_TRUE(CommandsLike("0100MM,CLR").empty());
+}
+
+TEST_F(CardDialogs, CancelInTheFormatChoiceAborts) {
+    Reader(8);
+    ShownResult shown;
+    owner.steps = {ReadAndClose(owner, shown)};
+    FormatChoice choice(0, IDCANCEL);
+    EXPECT_EQ(IDCANCEL, Utility(ZKCUtilDlg::kFormat));
+    choice.Join();
+    EXPECT_TRUE(choice.found);
+    EXPECT_EQ("Process aborted.", shown.status);
+    EXPECT_TRUE(CommandsLike("0100MM,CLR").empty());
+}
+
+TEST_F(CardDialogs, TheStatusLinesOfADosAndAClassicCard) {
+    struct Case {
+        bool dos;
+        const char* reader;
+        const char* free;
+        const char* screenshot;
+    } const cases[] = {
+        {true, "Card Reader: ZKC DOS", "Free Space: 12288 (12K)", "instdrv_card_status"},
+        {false, "Card Reader: ZKC4", "Free Space: 12345 (12K)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        Reader(64);
+        if (c.dos) {
+            {
+                DOSCardManager formatting(&settings);
+                ASSERT_EQ(1, formatting.Format());
+                // 48 clusters left free (12288 bytes): the others taken as one long chain.
+                FAT& fat = *formatting.Table();
+                for (uint16_t cluster = 2; cluster < 2 + 247 - 48; ++cluster)
+                    fat.Set(cluster, 0xFFF);
+            }
+        }
+        reader->other = [](const std::string& command) {
+            if (command.compare(7, 3, "SME") != 0) return std::string();
+            return CardReaderEmulator::Reply(command, 0, std::string("00FE0A00003039")); // 12345 free
+        };
+        ShownResult shown;
+        std::string size, battery, protectedLine;
+        owner.next = 0;
+        owner.steps = {WhenResultShown(owner,
+                                       [&](HWND d) {
+                                           size = ItemText(d, IDC_SENDING_TEXT_112);
+                                           battery = ItemText(d, IDC_SENDING_SECOND_TEXT);
+                                           protectedLine = ItemText(d, IDC_SENDING_TEXT_107);
+                                       }),
+                       ReadAndClose(owner, shown, c.screenshot)};
+        EXPECT_EQ(IDOK, Utility(ZKCUtilDlg::kStatus));
+        EXPECT_EQ("Status", shown.caption);
+        EXPECT_EQ(c.reader, shown.line108);
+        EXPECT_EQ("Card Size: 64K", size);
+        EXPECT_EQ(c.free, shown.status);
+        EXPECT_EQ("Battery: Good", battery);
+        EXPECT_EQ("Write Protected: Yes", protectedLine);
+    }
+}
+
+TEST_F(CardDialogs, WriteProtectAndEnable) {
+    struct Case {
+        int operation;
+        const char* caption;
+        const char* status;
+        const char* command;
+    } const cases[] = {
+        {ZKCUtilDlg::kWriteProtect, "Write Protect", "Write protect complete.", "0100MW,CWP,00000000,S"},
+        {ZKCUtilDlg::kWriteEnable, "Write Enable", "Write enable complete.", "0100MW,CWP,00000000,R"},
+    };
+    for (const Case& c : cases) {
+        Reader(8);
+        ShownResult shown;
+        owner.next = 0;
+        owner.steps = {ReadAndClose(owner, shown)};
+        EXPECT_EQ(IDOK, Utility(c.operation));
+        EXPECT_EQ(c.caption, shown.caption);
+        EXPECT_EQ(c.status, shown.status);
+        EXPECT_EQ(std::vector<std::string>{c.command}, CommandsLike("0100MW,CWP"));
+    }
+}
+
+TEST_F(CardDialogs, ARawSendGoesInBlocksOfItsKindAndATextSendRecordByRecord) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        bool sequential;
+        std::vector<std::string> writes;
+    } const cases[] = {
+        {"JOB.HXW", std::string(356, 'h'), false, {"0100MW,FIL,00000,00,", "0100MW,FIL,00000,64,"}},
+        {"NOTES.TXT", "AB\r\n\r\nlast", false, {"0100MW,FIL,00000,0A,"}},
+        {"NOTES.TXT", "AB\r\n\r\nlast", true, {"0100MW,SEQ,00000,06,AB,51 ", "0100MW,SEQ,00000,08,last,20 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Reader(8, c.sequential);
+        reader->other = [](const std::string& command) {
+            // An empty sequential memory: its write pointer at the first data block.
+            if (command.compare(7, 3, "SWP") != 0) return std::string();
+            return CardReaderEmulator::Reply(command, 0, std::string("B00"));
+        };
+        hlc_ClearSelectedFiles();
+        const std::string path = folder.File(c.file);
+        ASSERT_TRUE(testkit::WriteFileBytes(path, c.bytes));
+        hlc_AddFileToList(path.c_str());
+        ShownResult shown;
+        std::string caption;
+        owner.next = 0;
+        owner.steps = {ReadAndClose(owner, shown)}; // only when it stops with a message
+        TransferCancelFlag = 0;                     // as the devices clear it before a send
+        ZKCSendingDlg dialog(&owner, &settings);
+        EXPECT_EQ(IDOK, dialog.Execute()) << shown.status << " " << shown.second;
+        EXPECT_EQ(c.sequential ? 0 : 1, dialog.organisation);
+        std::vector<std::string> writes;
+        for (const std::string& command :
+             c.sequential ? CommandsLike("0100MW,SEQ") : CommandsLike("0100MW,FIL"))
+            writes.push_back(c.sequential ? command : command.substr(0, 20));
+        EXPECT_EQ(c.writes, writes);
+        if (!c.sequential) {
+            const std::string opened =
+                std::string("0100MO,FWR,") + (c.file[0] == 'J' ? "JOB****Z" : "NOTES**P");
+            EXPECT_EQ(1u, CommandsLike(opened).size()) << opened;
+        }
+    }
+}
+
+TEST_F(CardDialogs, DataExistsShowsANameOfAtMost24Characters) {
+    const std::string name(40, 'N');
+    std::string shown;
+    owner.steps = {[&](HWND d) {
+        shown = ItemText(d, IDC_DATA_EXISTS_TEXT);
+        testkit::PostCommand(d, DataExistsDlg::kAppend);
+    }};
+    DataExistsDlg dialog(&owner, 1, name.c_str());
+    EXPECT_EQ(DataExistsDlg::kAppend, dialog.Execute());
+    EXPECT_EQ(std::string(24, 'N') + " already exists on card.", shown);
+    owner.next = 0;
+    owner.steps = {[&](HWND d) {
+        shown = ItemText(d, IDC_DATA_EXISTS_TEXT);
+        testkit::PostCommand(d, DataExistsDlg::kOverwrite);
+    }};
+    DataExistsDlg sequential(&owner, 0, "JOB");
+    EXPECT_EQ(DataExistsDlg::kOverwrite, sequential.Execute());
+    EXPECT_EQ("Data exists on card.", shown);
+}
+
+TEST_F(CardDialogs, TheCardReaderDevicesConstantsAndTheWholeCardFile) {
+    struct Case {
+        OldDevices* device;
+        DWORD capabilities, portCapabilities;
+    } const cases[] = {{&TheZKC4Device(), 0x1B70, 0x7F9F}, {&TheZKC3Device(), 0x1970, 0x3F9E}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(S_OK, c.device->Open(owner.GetHandle(), L"\\Devices"));
+        DWORD value = 0;
+        c.device->GetCapabilities(&value);
+        EXPECT_EQ(c.capabilities, value);
+        c.device->GetPortCapabilities(&value);
+        EXPECT_EQ(c.portCapabilities, value);
+        EXPECT_EQ(E_INVALIDARG, c.device->GetPortCapabilities(nullptr));
+        c.device->Close();
+    }
+    ZKC3Device& zkc3 = TheZKC3Device();
+    ASSERT_EQ(S_OK, zkc3.Open(owner.GetHandle(), L"\\Devices"));
+    for (int listing = 0; listing < 3; ++listing) {
+        const std::vector<Child> children = Children(zkc3);
+        ASSERT_EQ(1u, children.size());
+        EXPECT_EQ(L"ZKC3 File.ZKC", children[0].name);
+    }
+    zkc3.Close();
+}
+
+TEST_F(CardDialogs, DeleteAllAnsweredNoSendsNothing) {
+    Reader(8);
+    ZKC4Device& zkc4 = TheZKC4Device();
+    ASSERT_EQ(S_OK, zkc4.Open(owner.GetHandle(), L"\\Devices"));
+    {
+        testkit::BoxAnswerer answerer(testkit::BoxQuery{"Warning", "All data will be erased", 0}, IDNO);
+        EXPECT_EQ(E_FAIL, zkc4.DeleteAll());
+        ASSERT_TRUE(answerer.Found());
+    }
+    EXPECT_TRUE(reader->commands.empty());
+    zkc4.Close();
+}
+
+TEST_F(CardDialogs, AClassicDirectoryBecomesFilesOfTheirKindsAndAReadKeepsThem) {
+    Reader(8); // not a DOS card: its first FAT byte is no type code
+    reader->directory = std::string("JOB****A") + "00" + "0004B0" + "SITE***Z" + "00" + "001388";
+    ZKC4Device& zkc4 = TheZKC4Device();
+    ASSERT_EQ(S_OK, zkc4.Open(owner.GetHandle(), L"\\Devices"));
+    zkc4.SetPortNumber(1);
+    std::vector<Child> first = Children(zkc4);
+    ASSERT_EQ(2u, first.size());
+    std::vector<std::wstring> names = {first[0].name, first[1].name};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"JOB.ZKC", L"SITE.HXW"}), names);
+    for (const Child& child : first) {
+        ZKC4Object* file = static_cast<ZKC4Object*>(static_cast<IFileInfo*>(child.object));
+        DWORD size = 0;
+        file->GetSize(&size);
+        EXPECT_EQ(child.name == L"JOB.ZKC" ? 15u : 17u, file->CardKind());
+        EXPECT_EQ(child.name == L"JOB.ZKC" ? 1200u : 5000u, size);
+    }
+    ASSERT_EQ(S_OK, zkc4.Touch());
+    std::vector<Child> second = Children(zkc4);
+    ASSERT_EQ(2u, second.size());
+    for (const Child& again : second) {
+        bool same = false;
+        for (const Child& before : first)
+            same = same || (before.object == again.object && before.name == again.name);
+        EXPECT_TRUE(same) << "the objects of names still on the card stay";
+    }
+    zkc4.Close();
+}
+
+TEST_F(CardDialogs, ADosCardsFileReachesThePcIdentical) {
+    Reader(8);
+    const std::string bytes = [] {
+        std::string data(700, '\0');
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = char(i * 13 + 1);
+        return data;
+    }();
+    {
+        DOSCardManager card(&settings);
+        ASSERT_EQ(1, card.Format());
+        const std::string source = folder.File("SURVEY.RAW");
+        ASSERT_TRUE(testkit::WriteFileBytes(source, bytes));
+        SendFileNode node = {};
+        snprintf(node.path, sizeof node.path, "%s", source.c_str());
+        ASSERT_EQ(1, card.SendFiles(&node));
+    }
+    ZKC4Device& zkc4 = TheZKC4Device();
+    ASSERT_EQ(S_OK, zkc4.Open(owner.GetHandle(), L"\\Devices"));
+    zkc4.SetPortNumber(1);
+    std::vector<Child> children = Children(zkc4);
+    ASSERT_EQ(1u, children.size());
+    EXPECT_EQ(L"SURVEY.CRD", children[0].name);
+    IFileInfo* file = static_cast<IFileInfo*>(children[0].object);
+    EXPECT_EQ(16u, static_cast<ZKC4Object*>(file)->CardKind());
+    ShownResult shown;
+    owner.steps = {ReadAndClose(owner, shown)};
+    const std::string target = folder.File("survey.back");
+    EXPECT_EQ(S_OK, file->CopyTo(Wide(target).c_str()));
+    EXPECT_EQ("VordaQMV ZKC4 Card Receive", shown.caption);
+    EXPECT_EQ(bytes, testkit::ReadFileBytes(target));
+    zkc4.Close();
+}
+
+TEST(CardKinds, ByExtensionAndByTypeLetter) {
+    struct Case {
+        const char* path;
+        int kind;
+        const char* name;
+    } const cases[] = {{"C:\\a\\JOB.HXW", 17, "JOB"},
+                       {"C:\\a\\b.hx4", 19, "b"},
+                       {"C:\\a\\c.ZKC", 15, "c"},
+                       {"C:\\a\\NOTES.TXT", 21, "NOTES"},
+                       {"C:\\my.dir\\plain", 15, "plain"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.kind, CardKindOfPath(c.path)) << c.path;
+        EXPECT_EQ(c.name, CardDeviceNameOf(c.path)) << c.path;
+    }
+    EXPECT_EQ(17, CardKindOfLetter('Z').kind);
+    EXPECT_EQ(19, CardKindOfLetter('Y').kind);
+    EXPECT_STREQ(".HX4", CardKindOfLetter('Y').extension);
+    EXPECT_EQ(21, CardKindOfLetter('P').kind);
+    EXPECT_EQ(15, CardKindOfLetter('Q').kind);
+    EXPECT_STREQ(".ZKC", CardKindOfLetter('Q').extension);
+}
+
+} // namespace
+} // namespace instdrv_test
