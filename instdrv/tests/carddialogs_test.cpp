@@ -58,29 +58,34 @@ private:
     std::wstring path_;
 };
 
-// Answers the "Card Format" dialog, which the utility dialog runs over itself, from a thread
-// of its own: clicks the radio button (0: none), keeps a picture and presses the button.
-class FormatChoice {
+// Answers a dialog that another dialog runs over itself (so that no step of the owner's
+// script reaches it), from a thread of its own: finds it by its caption, keeps the text of a
+// control, clicks a radio button (0: none), keeps a picture and presses the button.
+class NestedAnswer {
 public:
-    FormatChoice(int radio, int button, const char* screenshot = nullptr)
-        : thread_([this, radio, button, screenshot] { Answer(radio, button, screenshot); }) {}
-    ~FormatChoice() { Join(); }
+    NestedAnswer(const char* caption, int radio, int button, const char* screenshot = nullptr, int textId = 0)
+        : thread_([this, caption, radio, button, screenshot, textId] {
+              Answer(caption, radio, button, screenshot, textId);
+          }) {}
+    ~NestedAnswer() { Join(); }
     void Join() {
         if (thread_.joinable()) thread_.join();
     }
     bool found = false;
     bool ownPreselected = false;
+    std::string text;
 
 private:
-    void Answer(int radio, int button, const char* screenshot) {
+    void Answer(const char* caption, int radio, int button, const char* screenshot, int textId) {
         HWND box = nullptr;
         for (int tries = 0; tries < 20000 && !box; ++tries) {
-            box = testkit::FindBox(testkit::BoxQuery{"Card Format", "", 0});
+            box = testkit::FindBox(testkit::BoxQuery{caption, "", 0});
             if (!box) Sleep(1);
         }
         if (!box) return;
         found = true;
         ownPreselected = IsDlgButtonChecked(box, IDC_CARD_FORMAT_OWN) == BST_CHECKED;
+        if (textId) text = testkit::WindowText(GetDlgItem(box, textId));
         if (radio) {
             PostMessageA(GetDlgItem(box, radio), BM_CLICK, 0, 0);
             for (int tries = 0; tries < 20000 && IsDlgButtonChecked(box, radio) != BST_CHECKED; ++tries)
@@ -93,6 +98,12 @@ private:
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
     }
     std::thread thread_;
+};
+
+class FormatChoice : public NestedAnswer {
+public:
+    FormatChoice(int radio, int button, const char* screenshot = nullptr)
+        : NestedAnswer("Card Format", radio, button, screenshot) {}
 };
 
 struct Child {
@@ -447,6 +458,121 @@ TEST(CardKinds, ByExtensionAndByTypeLetter) {
     EXPECT_EQ(21, CardKindOfLetter('P').kind);
     EXPECT_EQ(15, CardKindOfLetter('Q').kind);
     EXPECT_STREQ(".ZKC", CardKindOfLetter('Q').extension);
+}
+
+TEST_F(CardDialogs, OnExistingSequentialDataAppendKeepsItAndOverwriteClearsItFirst) {
+    struct Case {
+        int answer;
+        int result;
+        size_t clears;
+        const char* status;
+    } const cases[] = {{DataExistsDlg::kAppend, IDOK, 0, ""},
+                       {DataExistsDlg::kOverwrite, IDOK, 2, ""}, // cleared, then opened for writing
+                       {IDCANCEL, IDCANCEL, 0, "Transfer aborted."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Reader(8, true);
+        reader->other = [](const std::string& command) {
+            // Data on the card: the write pointer is past the first data block.
+            if (command.compare(7, 3, "SWP") != 0) return std::string();
+            return CardReaderEmulator::Reply(command, 0, std::string("C40"));
+        };
+        hlc_ClearSelectedFiles();
+        const std::string path = folder.File("more.txt");
+        ASSERT_TRUE(testkit::WriteFileBytes(path, "MORE\r\n"));
+        hlc_AddFileToList(path.c_str());
+        ShownResult shown;
+        owner.next = 0;
+        owner.steps = {ReadAndClose(owner, shown)};
+        NestedAnswer question("Data Exists", 0, c.answer, nullptr, IDC_DATA_EXISTS_TEXT);
+        TransferCancelFlag = 0;
+        ZKCSendingDlg dialog(&owner, &settings);
+        EXPECT_EQ(c.result, dialog.Execute());
+        question.Join();
+        EXPECT_EQ("Data exists on card.", question.text);
+        EXPECT_EQ(c.clears, CommandsLike("0100MF,SRC").size());
+        EXPECT_EQ(c.answer == IDCANCEL ? 0u : 1u, CommandsLike("0100MW,SEQ").size());
+        EXPECT_EQ(c.status, shown.status);
+    }
+}
+
+TEST_F(CardDialogs, TwoSelectedFilesGoInOneDialogEachWithItsOwnKind) {
+    Reader(8);
+    for (const char* name : {"JOB.HXW", "SITE.ZKC"}) {
+        const std::string path = folder.File(name);
+        ASSERT_TRUE(testkit::WriteFileBytes(path, "P1 100 200\r\n"));
+        hlc_AddFileToList(path.c_str());
+    }
+    TransferCancelFlag = 0;
+    ZKCSendingDlg dialog(&owner, &settings);
+    EXPECT_EQ(IDOK, dialog.Execute());
+    EXPECT_EQ(1u, CommandsLike("0100MO,FWR,JOB****Z").size());
+    EXPECT_EQ(1u, CommandsLike("0100MO,FWR,SITE***A").size());
+    EXPECT_EQ(1u, CommandsLike("0100MW,FIL,00000,0C,").size()) << "the HXW file raw";
+    EXPECT_EQ(1u, CommandsLike("0100MW,FIL,00000,0E,P1 100 200,").size()) << "the ZKC file as a record";
+}
+
+TEST_F(CardDialogs, AWholeCardIsReceivedAsLinesAndABadRecordIsAskedAbout) {
+    Reader(8, true);
+    const std::string records = CardRecord("P1,100.0,200.0") + "XY,00 " + CardRecord("P2,110.0,210.0");
+    reader->other = [records](const std::string& command) {
+        char pointer[16];
+        snprintf(pointer, sizeof pointer, "00B%02X", unsigned(records.size()));
+        if (command.compare(7, 3, "SWP") == 0)
+            return CardReaderEmulator::Reply(command, 0, std::string(pointer));
+        if (command.compare(7, 3, "SEQ") == 0) return CardReaderEmulator::Reply(command, 0, records);
+        return std::string();
+    };
+    const std::string target = folder.File("card.txt");
+    ShownResult shown;
+    owner.steps = {ReadAndClose(owner, shown)};
+    testkit::BoxAnswerer answerer(testkit::BoxQuery{"", "Checksum error", 0}, IDYES);
+    TransferCancelFlag = 0;
+    ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 0, kCardWholeCard, true);
+    EXPECT_EQ(IDOK, dialog.Execute());
+    EXPECT_TRUE(answerer.Found());
+    EXPECT_EQ("P1,100.0,200.0\r\nP2,110.0,210.0\r\n", testkit::ReadFileBytes(target));
+    EXPECT_EQ(2, dialog.records);
+}
+
+TEST_F(CardDialogs, ARawReceiveAnsweredLastAtOnceWritesNothingAndCompletes) {
+    Reader(8);
+    reader->other = [](const std::string& command) {
+        if (command.compare(0, 19, "0100MR,FIL,00000,00") != 0) return std::string();
+        return CardReaderEmulator::Reply(command, 82);
+    };
+    const std::string target = folder.File("SITE.HX4");
+    ASSERT_TRUE(testkit::WriteFileBytes(target, "old"));
+    TransferCancelFlag = 0;
+    ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 0, 19, false);
+    EXPECT_EQ(IDOK, dialog.Execute());
+    EXPECT_EQ("", testkit::ReadFileBytes(target));
+    EXPECT_EQ(1u, CommandsLike("0100MO,FRD,SITE***Y").size());
+}
+
+TEST_F(CardDialogs, ThePickerListsTheAcceptedFilesWithTheirExtensions) {
+    struct Case {
+        std::vector<uint32_t> kinds; // empty: every kind
+        std::vector<std::string> names;
+    } const cases[] = {{{}, {"JOB.ZKC", "SITE.HXW"}}, {{17, 0}, {"SITE.HXW"}}};
+    for (const Case& c : cases) {
+        Reader(8);
+        reader->directory = std::string("JOB****A") + "00" + "0004B0" + "SITE***Z" + "00" + "001388";
+        settings.acceptedKinds = c.kinds.empty() ? nullptr : c.kinds.data();
+        std::vector<std::string> names;
+        std::vector<uint32_t> sizes;
+        owner.next = 0;
+        owner.steps = {[](HWND pick) { testkit::PostCommand(pick, IDCANCEL); }};
+        ZKC4RecvPickFile pick(&owner, &settings);
+        EXPECT_EQ(IDCANCEL, pick.Execute());
+        for (DeviceFileRecord* entry = pick.Entries(); entry; entry = entry->next) {
+            names.push_back(entry->name);
+            sizes.push_back(entry->size);
+        }
+        EXPECT_EQ(c.names, names);
+        EXPECT_EQ(c.kinds.empty() ? (std::vector<uint32_t>{1200, 5000}) : std::vector<uint32_t>{5000}, sizes);
+    }
+    settings.acceptedKinds = nullptr;
 }
 
 } // namespace
