@@ -575,5 +575,57 @@ TEST_F(CardDialogs, ThePickerListsTheAcceptedFilesWithTheirExtensions) {
     settings.acceptedKinds = nullptr;
 }
 
+TEST_F(CardDialogs, TheZkc3ProbesItsReaderWithThePortClosedOnEveryPath) {
+    ZKC3Device& zkc3 = TheZKC3Device();
+    ASSERT_EQ(S_OK, zkc3.Open(owner.GetHandle(), L"\\Devices"));
+    Reader(8, true);
+    instrument.ReplugOnClose(nullptr);
+    zkc3.SetPortNumber(1);
+    EXPECT_EQ(S_OK, zkc3.Connect());
+    EXPECT_TRUE(instrument.Closed());
+    EXPECT_EQ(1u, CommandsLike("0100MR,SME").size());
+    instrument.PlugInto(creation);
+    reader->other = [](const std::string& command) { return CardReaderEmulator::Reply(command, 17); };
+    EXPECT_EQ(E_FAIL, zkc3.Connect()) << "no card in the reader";
+    EXPECT_EQ(nullptr, instrument.Port()) << "closed again";
+    zkc3.SetPortNumber(9);
+    EXPECT_EQ(E_FAIL, zkc3.Connect()) << "no such port";
+    zkc3.Close();
+}
+
+TEST_F(CardDialogs, ACopyToADosCardGoesThroughTheManagersSend) {
+    Reader(8);
+    {
+        DOSCardManager card(&settings);
+        ASSERT_EQ(1, card.Format());
+    }
+    ZKC4Device& zkc4 = TheZKC4Device();
+    ASSERT_EQ(S_OK, zkc4.Open(owner.GetHandle(), L"\\Devices"));
+    zkc4.SetPortNumber(1);
+    const std::string path = folder.File("ROAD7.DAT");
+    ASSERT_TRUE(testkit::WriteFileBytes(path, std::string(300, 'r')));
+    PcPath source(path);
+    ShownResult shown;
+    owner.steps = {ReadAndClose(owner, shown)};
+    EXPECT_EQ(S_OK, zkc4.CopyHere(&source));
+    EXPECT_EQ("VordaQMV ZKC4 Card Send", shown.caption);
+    EXPECT_EQ("Transfer complete.", shown.status);
+    EXPECT_FALSE(hlc_ResetSelectedFiles());
+    zkc4.Close();
+    EXPECT_EQ(1, TransferCancelFlag) << "left by the closed dialog";
+    DeviceFileRecord* list = nullptr;
+    ASSERT_EQ(S_OK, zkc4.Open(owner.GetHandle(), L"\\Devices"));
+    zkc4.SetPortNumber(1);
+    const std::vector<Child> children = Children(zkc4);
+    ASSERT_EQ(1u, children.size()) << "a listing after the copy clears the flag first";
+    EXPECT_EQ(L"ROAD7.CRD", children[0].name);
+    zkc4.Close();
+    DOSCardManager card(&settings);
+    ASSERT_EQ(1, card.GetFileList(nullptr, &list)) << card.errorText;
+    EXPECT_STREQ("ROAD7.CRD", list->name);
+    EXPECT_EQ(300u, list->size);
+    FreeDeviceFileRecords(list);
+}
+
 } // namespace
 } // namespace instdrv_test

@@ -62,6 +62,8 @@ ZKC4Device& TheZKC4Device() {
 HRESULT ZKC4Device::ReadCard(std::vector<DeviceFileRecord>& files) {
     HRESULT result = E_FAIL;
     reReadFlag_ = 0;
+    // A new operation: the flag a closed transfer dialog left set would stop every command.
+    TransferCancelFlag = 0;
     {
         std::unique_ptr<DOSCardManager> manager(new DOSCardManager(&portSettings_));
         if (manager->errorMessageId == 0) {
@@ -162,6 +164,7 @@ HRESULT ZKC4Device::CopyHere(ISystemInfo* source) {
 HRESULT ZKC4Object::CopyTo(LPCOLESTR pcPath) {
     if (!pcPath || !device_) return E_INVALIDARG;
     const std::string target = NarrowPath(pcPath);
+    TransferCancelFlag = 0;
     std::unique_ptr<DOSCardManager> manager(new DOSCardManager(&device_->portSettings_));
     DialogParent parent(device_->Owner());
     const int32_t code = manager->errorMessageId;
