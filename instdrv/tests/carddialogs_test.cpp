@@ -11,6 +11,7 @@
 #include "card_image_reader.h"
 #include "dialog_steps.h"
 #include "link_fixture.h"
+#include "pc_path_file.h"
 
 #include "boxanswerer.h"
 #include "instdrv/selectedfiles.h"
@@ -29,34 +30,6 @@ namespace {
 std::wstring Wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
-
-// A file of the PC pane: a path and nothing else.
-class PcPath : public IFileInfo {
-public:
-    explicit PcPath(const std::string& path) : path_(Wide(path)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetName(BSTR*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override {
-        *path = SysAllocString(path_.c_str());
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetIcon(HICON*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetSize(DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeName(BSTR*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetModified(SYSTEMTIME*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE CopyTo(LPCOLESTR) override { return E_NOTIMPL; }
-
-private:
-    std::wstring path_;
-};
 
 // Answers a dialog that another dialog runs over itself (so that no step of the owner's
 // script reaches it), from a thread of its own: finds it by its caption, keeps the text of a
@@ -604,7 +577,7 @@ TEST_F(CardDialogs, ACopyToADosCardGoesThroughTheManagersSend) {
     zkc4.SetPortNumber(1);
     const std::string path = folder.File("ROAD7.DAT");
     ASSERT_TRUE(testkit::WriteFileBytes(path, std::string(300, 'r')));
-    PcPath source(path);
+    PcPathFile source(path);
     ShownResult shown;
     owner.steps = {ReadAndClose(owner, shown)};
     EXPECT_EQ(S_OK, zkc4.CopyHere(&source));

@@ -9,6 +9,7 @@
 
 #include "dialog_steps.h"
 #include "link_fixture.h"
+#include "pc_path_file.h"
 #include "qmv_station_emulator.h"
 #include "vqx_collector_emulator.h"
 #include "vqx_text_collector.h"
@@ -25,36 +26,6 @@
 
 namespace instdrv_test {
 namespace {
-
-// A file of the PC pane: a path and nothing else.
-class PcPathFile : public IFileInfo {
-public:
-    explicit PcPathFile(const std::string& path) : path_(path.begin(), path.end()) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetName(BSTR*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override {
-        if (failPath) return E_ACCESSDENIED;
-        *path = SysAllocString(path_.c_str());
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetIcon(HICON*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetSize(DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeName(BSTR*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetModified(SYSTEMTIME*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE CopyTo(LPCOLESTR) override { return E_NOTIMPL; }
-    bool failPath = false;
-
-private:
-    std::wstring path_;
-};
 
 std::wstring Wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
