@@ -308,7 +308,7 @@ TEST(TotalStation, ClearAnsweredNoDoesNothingAndASendLeavesTheListEmpty) {
     FakeFile* source = new FakeFile(L"POINTS.QMV", &tally);
     source->AddRef();
     hlc_ClearSelectedFiles();
-    EXPECT_EQ(E_FAIL, qmv.CopyHere(source)) << "the send dialog is not there: cancelled";
+    EXPECT_EQ(E_NOTIMPL, qmv.CopyHere(source)) << "a source without a path: its failure, and no dialog";
     EXPECT_FALSE(hlc_ResetSelectedFiles()) << "the list is empty afterwards";
     source->Release();
     qmv.Close();

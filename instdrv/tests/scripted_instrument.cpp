@@ -176,6 +176,7 @@ void ScriptedInstrument::OnClose() {
     Unplug(port_);
     port_ = nullptr;
     closed_ = true;
+    if (replug_) PlugInto(*replug_);
 }
 
 std::string ScriptedInstrument::Heard() const {

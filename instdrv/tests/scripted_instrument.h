@@ -50,6 +50,10 @@ public:
 
     // Hands the instrument's port to the next port creation of the serial library.
     void PlugInto(serialio_test::ScriptedCreation& creation);
+    // From here on a closed port is followed by a new one for the next creation, so that a
+    // device that opens and closes its port several times in one operation meets the same
+    // instrument every time (null: no more).
+    void ReplugOnClose(serialio_test::ScriptedCreation* creation) { replug_ = creation; }
 
     // Rules: after every blockLength bytes heard, the next reply (the last one repeats).
     void ReplyPerBlock(size_t blockLength, std::vector<Reply> replies);
@@ -96,6 +100,7 @@ private:
     std::vector<Entry> transcript_;
     LineSettings line_;
     bool closed_ = false;
+    serialio_test::ScriptedCreation* replug_ = nullptr;
 };
 
 } // namespace instdrv_test

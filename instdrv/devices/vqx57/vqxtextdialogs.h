@@ -1,0 +1,103 @@
+// The transfer dialogs of the VQX57/55 text link (the collector's "VQX format" and the memory
+// of the VORDAQMV total station), on the progress template 151. VQXCommBaseDlg opens the port
+// itself, with XON/XOFF flow control; there is no acknowledgement per line. VQXSendingDlg
+// sends the files of the selected-file list framed as job streams (see vqxjobfiles.h), only
+// as much a tick as the port's send queue takes; VQXRecvDlg splits the collector's stream
+// into one PC file per job. Both run modally, one step a tick of timer 1, and end with the
+// base's ShowResult ("Transfer complete." is success).
+#pragma once
+
+#include "commbasedlg.h"
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+class VQXCommBaseDlg : public CommBaseDlg {
+public:
+    VQXCommBaseDlg(TWindow* parent, DevicePortSettings* settings);
+    ~VQXCommBaseDlg() override;
+    // The base's set-up, then the port: from the settings with time-outs 0 (the library's
+    // defaults), 2048-byte queues and IdleProc with the dialog's window, XON/XOFF on. A port
+    // that does not open ends the dialog with "Error opening port." and the library's code.
+    void SetupWindow() override;
+
+    __CDB* port = nullptr;        // null while closed
+    DevicePortSettings* settings; // the device's; not owned
+    uint16_t checkSum = 0;
+
+protected:
+    // Ends the transfer with the string's text (and an optional second part, "%s %s").
+    void EndWith(bool succeeded, UINT textId, const char* detail = nullptr);
+    void EndWithFileError();
+};
+
+class VQXSendingDlg : public VQXCommBaseDlg {
+public:
+    VQXSendingDlg(TWindow* parent, DevicePortSettings* settings);
+    ~VQXSendingDlg() override;
+    void SetupWindow() override;
+
+protected:
+    void Step() override;
+
+private:
+    // The next file of the selected-file list: opened, none left (or the transfer was
+    // cancelled), or one that did not open, which has ended the transfer.
+    enum class Opened { kFile, kNone, kFailed };
+    Opened OpenNextFile();
+    // The next block of the file with its frame, ready to go; atEnd when it is the last.
+    std::string NextBlock(int room, bool& atEnd);
+    // Sends the block byte by byte, counting the CAN bytes that come back: false after the
+    // fifth CAN of the file or a failed byte.
+    bool SendBlock(const std::string& block);
+    void CloseFile();
+
+    FILE* file_ = nullptr;
+    long size_ = 0;
+    long sent_ = 0;
+    long read_ = 0;
+    int canCount_ = 0;
+};
+
+class VQXRecvDlg : public VQXCommBaseDlg {
+public:
+    // targetPath: the PC file of the first job when the use-job-name flag is clear; its
+    // folder takes every other job.
+    VQXRecvDlg(TWindow* parent, DevicePortSettings* settings, const char* targetPath, bool useJobName);
+    ~VQXRecvDlg() override;
+    void SetupWindow() override;
+
+    // The job files written, in order.
+    const std::vector<std::string>& JobFiles() const { return jobFiles_; }
+
+protected:
+    void Step() override;
+
+private:
+    enum class LineKind { kNone, kEmpty, kHeader, kJob, kRecord, kEnd };
+    static const size_t kLineBuffer = 2048;
+
+    // Reads waiting bytes into the line: true when it ended with LF or filled the buffer.
+    bool ReadLine(bool& complete);
+    // Handles the line (or a piece of a long line); false when the transfer ended.
+    bool TakeLine(bool complete);
+    bool StartJob(const std::string& jobName);
+    bool WriteToJob(const std::string& bytes);
+    void FinishTransfer();
+    void CloseJob();
+
+    std::string line_;
+    LineKind lineKind_ = LineKind::kNone; // of the line being read, from its first piece
+    long received_ = 0;                   // 0 while waiting for STX
+    bool useJobName_;
+    bool firstJob_ = true;
+    std::string targetPath_;
+    std::string targetFolder_;
+    std::string jobPath_;
+    std::string header_;
+    FILE* job_ = nullptr;
+    int records_ = 0;
+    std::vector<std::string> jobFiles_;
+};
