@@ -133,3 +133,6 @@
 #define IDS_VQX_FCODES_RECEIVE_CAPTION 4176
 #define IDS_VQX_FCODES_LIST_CAPTION 4177
 #define IDS_VQX_FCODES_SAVE_CAPTION 4178
+
+// The transfer window, its panes and the PC folders.
+#include "core/transferids.h"
