@@ -1,0 +1,547 @@
+// The transfer pane over small node trees and a test owner: rooting at paths, levels and
+// paths, selecting a device that does not answer, the device settings in the settings file,
+// the file filter and the filling of the list under Xvfb.
+#include "transferpane.h"
+
+#include "../resource.h"
+#include "boxanswerer.h"
+#include "instdrv/transfercancel.h"
+#include "dialogscript.h"
+#include "fake_nodes.h"
+#include "serialio/llc.h"
+#include "testkit.h"
+#include "widetext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace instdrv_test {
+namespace {
+
+// A directory of the tree, a device when asked: its children are added by the test.
+class TreeNode : public DirectoryBase<IDeviceInfo, TreeNode> {
+public:
+    TreeNode(const std::wstring& name, bool device, DWORD capabilities = CAP_MAKEDIR | CAP_COPYTO)
+        : name_(name), device_(device), capabilities_(capabilities) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        if (IsEqualIID(iid, IID_IDeviceInfo) && !device_) return E_NOINTERFACE;
+        return DirectoryBase::QueryInterface(iid, object);
+    }
+    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* c) override {
+        *c = capabilities_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override {
+        *name = NewBstr(name_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override {
+        *path = NewBstr(L"path:" + name_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetIcon(HICON*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD* a) override {
+        *a = FILE_ATTRIBUTE_DIRECTORY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MakeDirectory(LPCOLESTR, IDirectoryInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyHere(ISystemInfo* source) override {
+        ++copies;
+        return FAILED(copyAnswer) ? copyAnswer : AddChild(source);
+    }
+    HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo**, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Touch() override {
+        ++touches;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetFileTypes(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetPortCapabilities(DWORD* word) override {
+        *word = portCapabilities;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPortSettings(DWORD* word) override {
+        *word = settingsWord;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetPortSettings(DWORD word) override {
+        LlcPortSettings port = {};
+        return ApplyPortSettingsWord(word, settingsWord, port);
+    }
+    HRESULT STDMETHODCALLTYPE GetPortNumber(DWORD* number) override {
+        *number = portNumber;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetPortNumber(DWORD number) override {
+        portNumber = number;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE WriteProtect() override { return E_FAIL; }
+    HRESULT STDMETHODCALLTYPE WriteEnable() override { return E_FAIL; }
+    HRESULT STDMETHODCALLTYPE Connect() override {
+        ++connects;
+        return connectAnswer;
+    }
+    HRESULT STDMETHODCALLTYPE Disconnect() override {
+        ++disconnects;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ShowStatus() override { return E_FAIL; }
+    HRESULT STDMETHODCALLTYPE Defragment() override { return E_NOTIMPL; }
+    virtual ~TreeNode() = default;
+
+    // A child node, kept by this node's list.
+    TreeNode* Add(TreeNode* child) {
+        AddChild(child);
+        return child;
+    }
+
+    DWORD portCapabilities = PSW_BAUD_9600 | PSW_BAUD_4800 | PSW_PARITY_NONE | PSW_PARITY_EVEN |
+                             PSW_STOP_ONE | PSW_STOP_TWO | PSW_DATA_EIGHT | PSW_DATA_SEVEN;
+    DWORD settingsWord = PSW_DEFAULT;
+    DWORD portNumber = 1;
+    HRESULT connectAnswer = S_OK;
+    HRESULT copyAnswer = S_OK;
+    int copies = 0;
+    int touches = 0;
+    int connects = 0;
+    int disconnects = 0;
+
+private:
+    std::wstring name_;
+    bool device_;
+    DWORD capabilities_;
+};
+
+// A file of the tree with fixed answers.
+class TreeFile : public FakeFile {
+public:
+    TreeFile(const std::wstring& name, DWORD attributes, DWORD size)
+        : FakeFile(name, nullptr), attributes_(attributes), size_(size) {}
+    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD* a) override {
+        *a = attributes_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetSize(DWORD* bytes) override {
+        *bytes = size_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeName(BSTR* type) override {
+        *type = NewBstr(L"RAW");
+        return S_OK;
+    }
+
+private:
+    DWORD attributes_;
+    DWORD size_;
+};
+
+// The window the panes sit in.
+class TestOwner : public PaneOwner, public Selector {
+public:
+    TestOwner() : window("Transfer pane owner", 40, 40, 420, 460) {}
+    TWindow* OwnerWindow() override { return &window; }
+    bool IsIdle() const override { return idle; }
+    void DisableAll() override {
+        idle = false;
+        ++disableCalls;
+    }
+    void UpdateButtons() override {
+        idle = true;
+        ++updateCalls;
+    }
+    void Disconnect() override { ++disconnectCalls; }
+    void SelectDeviceType(ISystemInfo*) override {}
+    void GetLayoutMetrics(TSize* arrow, int* gap, int* labelOffset, int* comboHeight) override {
+        if (arrow) *arrow = TSize(26, 22);
+        if (gap) *gap = 4;
+        if (labelOffset) *labelOffset = 3;
+        if (comboHeight) *comboHeight = 21;
+    }
+    HRESULT OnSelect(ISystemInfo* object, int kind) override {
+        selected.push_back(NameOf(object));
+        kinds.push_back(kind);
+        return S_OK;
+    }
+
+    testkit::DialogScriptOwner window;
+    bool idle = true;
+    int disableCalls = 0, updateCalls = 0, disconnectCalls = 0;
+    std::vector<std::wstring> selected;
+    std::vector<int> kinds;
+};
+
+// Devices > HXW3A (device) > Jobs > a.raw, and a second device BAD that does not answer.
+struct DeviceTree {
+    DeviceTree() {
+        root->AddRef();
+        hxw3a = root->Add(new TreeNode(L"HXW3A", true, CAP_MAKEDIR | CAP_COPYTO | CAP_DELETE));
+        bad = root->Add(new TreeNode(L"BAD", true));
+        bad->connectAnswer = E_FAIL;
+        jobs = hxw3a->Add(new TreeNode(L"Jobs", false));
+        jobs->AddChild(new TreeFile(L"a.raw", 0x20, 10));
+    }
+    ~DeviceTree() { root->Release(); }
+    TreeNode* root = new TreeNode(L"Devices", false);
+    TreeNode* hxw3a;
+    TreeNode* bad;
+    TreeNode* jobs;
+};
+
+std::vector<std::wstring> LevelNames(ImportExporterInsert& pane) {
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < pane.LevelCount(); ++i) {
+        ISystemInfo* level = nullptr;
+        pane.GetLevel(&level, i);
+        names.push_back(NameOf(level));
+        level->Release();
+    }
+    return names;
+}
+
+std::vector<std::string> ListLabels(ImportExporterInsert& pane) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < pane.List().GetItemCount(); ++i)
+        labels.push_back(pane.List().GetItemText(i, 0));
+    return labels;
+}
+
+struct RootCase {
+    const wchar_t* path;
+    HRESULT result;
+    std::vector<std::wstring> levels;
+    const char* box; // a fragment of the box shown, or null
+};
+
+class PaneRoot : public ::testing::TestWithParam<RootCase> {};
+
+TEST_P(PaneRoot, DescendsTheDeviceTree) {
+    TestOwner owner;
+    DeviceTree tree;
+    ImportExporterInsert pane(&owner, &owner, kPcPane);
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A"), S_OK);
+    std::unique_ptr<testkit::BoxAnswerer> answer;
+    if (GetParam().box) answer.reset(new testkit::BoxAnswerer(GetParam().box, IDOK));
+    EXPECT_EQ(pane.SetRoot(tree.root, GetParam().path), GetParam().result);
+    if (answer) {
+        EXPECT_TRUE(answer->Found());
+    }
+    EXPECT_EQ(LevelNames(pane), GetParam().levels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PaneRoot,
+    ::testing::Values(
+        RootCase{L"", S_OK, {L"Devices"}, nullptr},
+        RootCase{L"\\Devices\\HXW3A\\\\", S_OK, {L"Devices", L"HXW3A"}, nullptr},
+        RootCase{L"\\devices\\hxw3a\\JOBS", S_OK, {L"Devices", L"HXW3A", L"Jobs"}, nullptr},
+        RootCase{
+            L"\\Devices\\HXW3A\\Missing\\Deeper", S_OK, {L"Devices", L"HXW3A"}, "Failed to find Missing."},
+        RootCase{L"\\Devices\\HXW3A\\Jobs\\a.raw", S_OK, {L"Devices", L"HXW3A", L"Jobs"}, "a.raw is a file."},
+        // A wrong first component leaves the stack as it was.
+        RootCase{L"\\Instruments\\HXW3A\\Jobs", E_FAIL, {L"Devices", L"HXW3A"}, nullptr}));
+
+TEST(TransferPane, DevicePaneTakesAPathWithoutTheRoot) {
+    TestOwner owner;
+    DeviceTree tree;
+    testkit::TempFolder folder{"pan"};
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    EXPECT_EQ(pane.SetRoot(tree.root, L"HXW3A\\Jobs"), S_OK);
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices", L"HXW3A", L"Jobs"}));
+    EXPECT_EQ(owner.selected.back(), L"Jobs");
+    EXPECT_EQ(owner.kinds.back(), kDevicePane);
+    BSTR path = nullptr;
+    EXPECT_EQ(pane.GetPath(&path), S_OK);
+    EXPECT_EQ(std::wstring(path), L"\\Devices\\HXW3A\\Jobs");
+    SysFreeString(path);
+    ISystemInfo* level = reinterpret_cast<ISystemInfo*>(1);
+    EXPECT_EQ(pane.GetLevel(&level, 3), E_FAIL);
+    EXPECT_EQ(level, nullptr);
+    EXPECT_EQ(pane.GetPath(nullptr), E_INVALIDARG);
+}
+
+TEST(TransferPane, PcPaneTurnsDrivePathsThroughTheComputerFolder) {
+    TestOwner owner;
+    TreeNode* desktop = new TreeNode(L"Desktop", false);
+    desktop->AddRef();
+    TreeNode* computer = desktop->Add(new TreeNode(L"My Computer", false));
+    computer->Add(new TreeNode(L"Floppy (A:)", false));
+    TreeNode* drive = computer->Add(new TreeNode(L"Local Disk (C:)", false));
+    drive->Add(new TreeNode(L"Data", false));
+    ImportExporterInsert pane(&owner, &owner, kPcPane);
+    EXPECT_EQ(pane.SetRoot(desktop, L"c:\\Data"), S_OK);
+    EXPECT_EQ(LevelNames(pane),
+              std::vector<std::wstring>({L"Desktop", L"My Computer", L"Local Disk (C:)", L"Data"}));
+
+    // A shell whose computer folder has another name.
+    TreeNode* other = new TreeNode(L"Desktop", false);
+    other->AddRef();
+    other->Add(new TreeNode(L"This PC", false));
+    EXPECT_EQ(pane.SetRoot(other, L"C:\\Data"), E_FAIL);
+    EXPECT_EQ(LevelNames(pane).size(), 4u);
+    other->Release();
+    desktop->Release();
+}
+
+TEST(TransferPane, AFiftyFirstLevelIsRefused) {
+    TestOwner owner;
+    TreeNode* root = new TreeNode(L"Devices", false);
+    root->AddRef();
+    std::wstring path = L"\\Devices";
+    TreeNode* at = root;
+    for (int i = 0; i < 60; ++i) {
+        at = at->Add(new TreeNode(L"f" + std::to_wstring(i), false));
+        path += L"\\f" + std::to_wstring(i);
+    }
+    ImportExporterInsert pane(&owner, &owner, kPcPane);
+    EXPECT_EQ(pane.SetRoot(root, path.c_str()), S_OK);
+    EXPECT_EQ(pane.LevelCount(), ImportExporterInsert::kMaxLevels);
+    EXPECT_EQ(pane.EnterChild(at), E_FAIL);
+    EXPECT_EQ(pane.LevelCount(), ImportExporterInsert::kMaxLevels);
+    root->Release();
+}
+
+struct FilterCase {
+    const wchar_t* filter;
+    const wchar_t* name;
+    bool passes;
+};
+
+class PaneFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(PaneFilter, MatchesWholeNames) {
+    TestOwner owner;
+    ImportExporterInsert pane(&owner, &owner, kPcPane);
+    pane.SetFilter(GetParam().filter);
+    TreeFile* file = new TreeFile(GetParam().name, 0, 0);
+    file->AddRef();
+    EXPECT_EQ(pane.PassesFilter(file), GetParam().passes);
+    file->Release();
+    TreeNode* folder = new TreeNode(GetParam().name, false);
+    folder->AddRef();
+    EXPECT_TRUE(pane.PassesFilter(folder));
+    folder->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, PaneFilter,
+    ::testing::Values(FilterCase{L"*.ABC;*.XYZ", L"JOB1.ABC", true},
+                      FilterCase{L"*.ABC;*.XYZ", L"a.xyz", true},
+                      FilterCase{L"*.ABC;*.XYZ", L"JOB1.ABCD", false}, FilterCase{L"*.*", L"README", true},
+                      FilterCase{L"*.TXT", L"README", false}, FilterCase{L"*.txt", L"NOTES.TXT", true},
+                      FilterCase{L"*.TXT", L"A.TXT.TXT", true}, FilterCase{L"?.B", L"A.B", true},
+                      FilterCase{L"?.B", L"AB.B", false}, FilterCase{L"*", L"anything.x", true}));
+
+// The settings section of a device: its keys in order with their values.
+std::vector<std::string> SectionLines(const std::string& file, const char* section) {
+    std::vector<std::string> lines;
+    HINIFILE settings = ini_OpenFile(file.c_str());
+    if (!settings) return lines;
+    if (HINISECTION found = ini_FindSection(settings, section)) {
+        for (HINIENTRY entry = ini_GetFirstEntry(found); entry; entry = ini_GetNextEntry(entry)) {
+            char name[64] = "", value[64] = "";
+            ini_GetEntryName(entry, name, sizeof name);
+            ini_GetEntryString(entry, value, sizeof value);
+            lines.push_back(std::string(name) + "=" + value);
+        }
+    }
+    ini_Close(settings, 0);
+    return lines;
+}
+
+void WriteSection(const std::string& file, const char* section,
+                  const std::vector<std::pair<const char*, const char*>>& keys) {
+    HINIFILE settings = ini_OpenOrCreateFile(file.c_str());
+    HINISECTION created = ini_CreateSection(settings, section);
+    for (const auto& key : keys)
+        ini_CreateEntryString(created, key.first, key.second);
+    ini_Close(settings, 1);
+}
+
+TEST(TransferPane, DeviceSettingsRoundTrip) {
+    TestOwner owner;
+    DeviceTree tree;
+    testkit::TempFolder folder{"pan"};
+    const std::string ini = folder.File("INSTDRV.INI");
+    {
+        ImportExporterInsert pane(&owner, &owner, kDevicePane, ini);
+        ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A"), S_OK);
+        tree.hxw3a->SetPortNumber(3);
+        ASSERT_EQ(
+            tree.hxw3a->SetPortSettings(PSW_BAUD_4800 | PSW_DATA_SEVEN | PSW_PARITY_EVEN | PSW_STOP_TWO),
+            S_OK);
+    } // saved as the pane goes
+    EXPECT_EQ(SectionLines(ini, "HXW3A"),
+              std::vector<std::string>({"Port=3", "Baud=4800", "DataBit=7", "Parity=EVEN", "StopBit=2"}));
+    tree.hxw3a->portNumber = 1;
+    tree.hxw3a->settingsWord = PSW_DEFAULT;
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, ini);
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A"), S_OK);
+    EXPECT_EQ(tree.hxw3a->portNumber, 3u);
+    EXPECT_EQ(tree.hxw3a->settingsWord,
+              DWORD(PSW_BAUD_4800 | PSW_DATA_SEVEN | PSW_PARITY_EVEN | PSW_STOP_TWO));
+}
+
+TEST(TransferPane, UnknownOrMissingSettingsFallBackToWhatTheDeviceSupports) {
+    TestOwner owner;
+    DeviceTree tree;
+    testkit::TempFolder folder{"pan"};
+    const std::string ini = folder.File("INSTDRV.INI");
+    WriteSection(ini, "HXW3A", {{"Baud", "9601"}, {"DataBit", "9"}, {"Parity", "none"}, {"StopBit", ""}});
+    tree.hxw3a->portCapabilities = PSW_BAUD_9600 | PSW_BAUD_57600 | PSW_BAUD_300 | PSW_DATA_SEVEN |
+                                   PSW_PARITY_ODD | PSW_PARITY_EVEN | PSW_STOP_TWO;
+    tree.hxw3a->portNumber = 9;
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, ini);
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A"), S_OK);
+    // 57600 comes before 9600 in the fallback order; "none" is not "NONE".
+    EXPECT_EQ(tree.hxw3a->settingsWord,
+              DWORD(PSW_BAUD_57600 | PSW_DATA_SEVEN | PSW_PARITY_EVEN | PSW_STOP_TWO));
+    // No "Port": the lowest available COM port, 0 when there is none.
+    DWORD expected = 0;
+    for (int index = 0; index < 16 && expected == 0; ++index)
+        if (LlcIsPortAvailable(index)) expected = DWORD(index + 1);
+    EXPECT_EQ(tree.hxw3a->portNumber, expected);
+}
+
+class PaneWindow : public ::testing::Test {
+protected:
+    void Open(ImportExporterInsert& pane) {
+        ASSERT_TRUE(pane.Create());
+        MoveWindow(pane.GetHandle(), 8, 8, 380, 400, TRUE);
+        ShowWindow(pane.GetHandle(), SW_SHOW);
+        ISystemInfo* current = pane.CurrentLevel();
+        current->AddRef();
+        pane.ReplaceCurrent(current); // the window re-opens the level once the pane is shown
+        current->Release();
+        pane.EnableControls();
+    }
+    TestOwner owner;
+    DeviceTree tree;
+    testkit::TempFolder folder{"pan"};
+};
+
+TEST_F(PaneWindow, ASilentDeviceCancelledPutsTheOldLevelsBack) {
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L""), S_OK);
+    Open(pane);
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"BAD", "HXW3A"}));
+    {
+        testkit::BoxAnswerer cancel(testkit::BoxQuery{"BAD", "Cannot find BAD", 0}, IDCANCEL);
+        EXPECT_EQ(pane.SelectDevice(tree.bad), E_FAIL);
+        EXPECT_TRUE(cancel.Found());
+    }
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices"}));
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"BAD", "HXW3A"}));
+    {
+        testkit::BoxAnswerer ok(testkit::BoxQuery{"BAD", "Cannot find BAD", 0}, IDOK);
+        EXPECT_EQ(pane.SelectDevice(tree.bad), S_OK);
+        EXPECT_TRUE(ok.Found());
+    }
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices", L"BAD"}));
+    EXPECT_FALSE(pane.IsConnected());
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"Device is not connected"}));
+    const int connects = tree.bad->connects;
+    EXPECT_EQ(pane.SelectDevice(tree.bad), S_OK); // the same device: nothing
+    EXPECT_EQ(tree.bad->connects, connects);
+    EXPECT_EQ(LevelNames(pane).size(), 2u);
+}
+
+TEST_F(PaneWindow, ListShowsColumnsAndTheDefaultOrder) {
+    TreeNode* data = tree.jobs;
+    data->Add(new TreeNode(L"zeta", false));
+    data->AddChild(new TreeFile(L"alpha", 0x21, 42));
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A\\Jobs"), S_OK);
+    Open(pane);
+    SendMessageA(pane.List().GetHandle(), LVM_SETVIEW, LV_VIEW_DETAILS, 0);
+    SetWindowLongA(pane.List().GetHandle(), GWL_STYLE,
+                   (GetWindowLongA(pane.List().GetHandle(), GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"zeta", "a.raw", "alpha"}));
+    EXPECT_EQ(testkit::WindowText(GetDlgItem(pane.GetHandle(), IDC_PANE_PATH)), "path:Jobs");
+    TListWindow& list = pane.List();
+    EXPECT_EQ(list.GetItemText(0, 4), "D");
+    EXPECT_EQ(list.GetItemText(0, 1), "");
+    EXPECT_EQ(list.GetItemText(0, 2), "");
+    EXPECT_EQ(list.GetItemText(0, 3), "");
+    EXPECT_EQ(list.GetItemText(2, 4), "RA");
+    EXPECT_EQ(list.GetItemText(2, 1), "42");
+    EXPECT_EQ(list.GetItemText(2, 2), "RAW");
+    // The Look-in box: the root, its folders, the levels on the path with their folders.
+    HWND lookIn = GetDlgItem(pane.GetHandle(), IDC_PANE_LOOKIN);
+    std::vector<std::string> entries;
+    for (int i = 0; i < int(SendMessageA(lookIn, CB_GETCOUNT, 0, 0)); ++i) {
+        char text[300] = "";
+        SendMessageA(lookIn, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        entries.push_back(text);
+    }
+    EXPECT_EQ(entries, std::vector<std::string>(
+                           {"Devices", "    HXW3A", "        Jobs", "            zeta", "    BAD"}));
+    EXPECT_EQ(SendMessageA(lookIn, CB_GETCURSEL, 0, 0), 2);
+    // The tool bar stands on its placeholder with its eight gadgets.
+    HWND toolbar = pane.Toolbar().GetHandle();
+    ASSERT_TRUE(IsWindowVisible(toolbar));
+    EXPECT_EQ(GetParent(toolbar), pane.GetHandle());
+    EXPECT_EQ(pane.Toolbar().Gadgets().size(), 8u);
+    RECT bar = {}, place = {};
+    GetWindowRect(toolbar, &bar);
+    GetWindowRect(GetDlgItem(pane.GetHandle(), IDC_PANE_TOOLBAR_PLACE), &place);
+    EXPECT_TRUE(EqualRect(&bar, &place))
+        << bar.left << "," << bar.top << " " << bar.right << "," << bar.bottom;
+    testkit::DispatchPending();
+    testkit::SaveScreenshot(owner.window.GetHandle(), "instdrv_pane_filled");
+}
+
+TEST_F(PaneWindow, CopyFromReportsTheFirstFailureAndCopiesEveryItem) {
+    TreeNode* target = tree.root->Add(new TreeNode(L"TARGET", false, CAP_COPYTO));
+    target->copyAnswer = E_FAIL;
+    tree.jobs->AddChild(new TreeFile(L"b.raw", 0, 1));
+    ImportExporterInsert source(&owner, &owner, kPcPane);
+    ImportExporterInsert destination(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(source.SetRoot(tree.root, L"\\Devices\\HXW3A\\Jobs"), S_OK);
+    ASSERT_EQ(destination.SetRoot(tree.root, L"\\Devices\\TARGET"), S_OK);
+    Open(source);
+    Open(destination);
+    // Nothing selected: nothing copied, no refill.
+    const int touches = target->touches;
+    EXPECT_EQ(destination.CopyFrom(source), S_OK);
+    EXPECT_EQ(target->copies, 0);
+    EXPECT_EQ(target->touches, touches);
+    TransferCancelFlag = 1;
+    const int disables = owner.disableCalls;
+    source.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    source.List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(destination.CopyFrom(source), E_FAIL);
+    EXPECT_EQ(target->copies, 2);
+    EXPECT_EQ(target->touches, touches + 1);
+    // The operation's guard: the cancel flag cleared, the owner disabled and updated once.
+    EXPECT_EQ(TransferCancelFlag, 0);
+    EXPECT_EQ(owner.disableCalls, disables + 1);
+    EXPECT_EQ(owner.updateCalls, owner.disableCalls);
+    // A folder without CAP_COPYTO takes nothing.
+    tree.root->Add(new TreeNode(L"CLOSED", false, 0));
+    ImportExporterInsert closed(&owner, &owner, kPcPane);
+    ASSERT_EQ(closed.SetRoot(tree.root, L"\\Devices\\CLOSED"), S_OK);
+    EXPECT_EQ(closed.CopyFrom(source), E_FAIL);
+    EXPECT_EQ(target->copies, 2);
+}
+
+TEST_F(PaneWindow, NoListingShowsItsPlaceholderAlone) {
+    TreeNode* card = tree.root->Add(new TreeNode(L"CARD", true, CAP_NOLISTING));
+    card->Add(new TreeNode(L"hidden", false));
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\CARD"), S_OK);
+    Open(pane);
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"Device is not connected"}));
+    EXPECT_EQ(pane.Connect(), S_OK);
+    EXPECT_TRUE(pane.IsConnected());
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"No directory available"}));
+    EXPECT_EQ(pane.List().GetItemData(0), 0);
+}
+
+} // namespace
+} // namespace instdrv_test
