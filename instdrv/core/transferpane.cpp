@@ -13,6 +13,21 @@ const TResponse ImportExporterInsert::Responses[] = {
     OnCommandEnable<&ImportExporterInsert::CeDelete>(CM_PANE_DELETE),
     OnCommandEnable<&ImportExporterInsert::CeRename>(CM_PANE_RENAME),
     On<WM_DESTROY, &ImportExporterInsert::EvDestroy>(),
+    OnCommand<&ImportExporterInsert::CmParentDirectory>(CM_PANE_PARENT),
+    OnCommand<&ImportExporterInsert::CmMakeDirectory>(CM_PANE_MAKEDIR),
+    OnCommand<&ImportExporterInsert::CmDeleteFiles>(CM_PANE_DELETE),
+    OnCommand<&ImportExporterInsert::CmRename>(CM_PANE_RENAME),
+    OnCommand<&ImportExporterInsert::CmViewList>(CM_PANE_VIEW_LIST),
+    OnCommand<&ImportExporterInsert::CmViewDetails>(CM_PANE_VIEW_DETAILS),
+    OnCommand<&ImportExporterInsert::CmViewLargeIcons>(CM_PANE_VIEW_LARGE),
+    OnCommand<&ImportExporterInsert::CmViewSmallIcons>(CM_PANE_VIEW_SMALL),
+    OnNotify<&ImportExporterInsert::EvBeginLabelEdit>(IDC_PANE_LIST, LVN_BEGINLABELEDITA),
+    OnNotify<&ImportExporterInsert::EvEndLabelEdit>(IDC_PANE_LIST, LVN_ENDLABELEDITA),
+    OnNotify<&ImportExporterInsert::EvListDblClk>(IDC_PANE_LIST, NM_DBLCLK),
+    OnNotify<&ImportExporterInsert::EvColumnClick>(IDC_PANE_LIST, LVN_COLUMNCLICK),
+    OnChildNotify<&ImportExporterInsert::EvLookInCloseUp>(IDC_PANE_LOOKIN, CBN_CLOSEUP),
+    OnMessage<&ImportExporterInsert::EvContextMenu>(WM_CONTEXTMENU),
+    OnMessage<&ImportExporterInsert::EvWindowPosChanged>(WM_WINDOWPOSCHANGED),
 };
 
 ImportExportToolbar::ImportExportToolbar(TWindow* pane) : TControlBar(pane) {
@@ -24,6 +39,10 @@ ImportExportToolbar::ImportExportToolbar(TWindow* pane) : TControlBar(pane) {
     Insert(new TButtonGadget(CM_PANE_VIEW_DETAILS, CM_PANE_VIEW_DETAILS, TButtonGadget::Exclusive, true));
     Insert(new TSeparatorGadget(6));
     Insert(new TButtonGadget(CM_PANE_DELETE, CM_PANE_DELETE, TButtonGadget::Command, true));
+}
+
+void ImportExportToolbar::AddTooltip(UINT id) {
+    AddTool(int(id), LibraryString(id).c_str());
 }
 
 ImportExporterInsert::ImportExporterInsert(PaneOwner* owner, Selector* selector, int kind,
@@ -67,6 +86,8 @@ void ImportExporterInsert::SetupWindow() {
     ::ShowWindow(placeholder, SW_HIDE);
     ::SetWindowPos(toolbar_->GetHandle(), HWND_TOP, place.left, place.top, place.right - place.left,
                    place.bottom - place.top, SWP_SHOWWINDOW);
+    for (UINT id = CM_PANE_PARENT; id <= CM_PANE_DELETE; ++id)
+        toolbar_->AddTooltip(id); // 4710 and 4711 have no gadget
     pathLabelSize_ = ControlSize(GetHandle(), IDC_PANE_PATH_LABEL);
     lookInLabelSize_ = ControlSize(GetHandle(), IDC_PANE_LOOKIN_LABEL);
     if (kind_ == kDevicePane) {

@@ -62,6 +62,8 @@ public:
 class ImportExportToolbar : public TControlBar {
 public:
     explicit ImportExportToolbar(TWindow* pane);
+    // The hint of the gadget with that command: the library's string of the same id.
+    void AddTooltip(UINT id);
 };
 
 enum : int { kPcPane = 1, kDevicePane = 2 };
@@ -117,6 +119,28 @@ public:
     void EnableControls();
     void DisableControls();
     void EnableGadgets();
+    void FocusLookIn();
+    void FocusList();
+    void ShowListMenu();
+
+    // The pane's commands and the list's and Look-in box's notifications.
+    void CmParentDirectory();
+    void CmMakeDirectory();
+    void CmDeleteFiles();
+    void CmRename();
+    void CmViewList();
+    void CmViewDetails();
+    void CmViewLargeIcons();
+    void CmViewSmallIcons();
+    LRESULT EvBeginLabelEdit(NMHDR& header); // TRUE refuses the edit
+    LRESULT EvEndLabelEdit(NMHDR& header);
+    LRESULT EvListDblClk(NMHDR& header);
+    LRESULT EvColumnClick(NMHDR& header);
+    void EvLookInCloseUp();
+    LRESULT EvContextMenu(WPARAM window, LPARAM point);
+    LRESULT EvWindowPosChanged(WPARAM, LPARAM position);
+    // Every control at its place for the pane's client size and the owner's metrics.
+    void LayOut();
 
     int Kind() const { return kind_; }
     bool IsConnected() const { return connected_; }

@@ -11,9 +11,11 @@
 #include "serialio/llc.h"
 #include "testkit.h"
 #include "widetext.h"
+#include "winlib/enabler.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,12 +52,29 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MakeDirectory(LPCOLESTR, IDirectoryInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MakeDirectory(LPCOLESTR name, IDirectoryInfo** made) override {
+        ISystemInfo* existing = nullptr;
+        if (SUCCEEDED(FindChild(name, &existing))) {
+            existing->Release();
+            return E_FAIL;
+        }
+        TreeNode* folder = Add(new TreeNode(name, false, CAP_RENAME | CAP_MAKEDIR | CAP_COPYTO));
+        if (made) {
+            *made = folder;
+            folder->AddRef();
+        }
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE CopyHere(ISystemInfo* source) override {
         ++copies;
         return FAILED(copyAnswer) ? copyAnswer : AddChild(source);
     }
-    HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo**, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo** children, DWORD count) override {
+        deletedCounts.push_back(count);
+        for (DWORD i = 0; i < count; ++i)
+            RemoveChild(children[i]);
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Touch() override {
         ++touches;
         return S_OK;
@@ -109,6 +128,7 @@ public:
     HRESULT copyAnswer = S_OK;
     int copies = 0;
     int touches = 0;
+    std::vector<DWORD> deletedCounts;
     int connects = 0;
     int disconnects = 0;
 
@@ -121,8 +141,30 @@ private:
 // A file of the tree with fixed answers.
 class TreeFile : public FakeFile {
 public:
-    TreeFile(const std::wstring& name, DWORD attributes, DWORD size)
-        : FakeFile(name, nullptr), attributes_(attributes), size_(size) {}
+    TreeFile(const std::wstring& name, DWORD attributes, DWORD size, DWORD capabilities = 0, WORD day = 1)
+        : FakeFile(name, nullptr), name_(name), attributes_(attributes), size_(size),
+          capabilities_(capabilities) {
+        modified_.wYear = 2026;
+        modified_.wMonth = 5;
+        modified_.wDay = day;
+        modified_.wDayOfWeek = WORD(7 - day % 7); // weekdays that disagree with the days
+    }
+    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override {
+        *name = NewBstr(name_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* c) override {
+        *c = capabilities_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR name) override {
+        name_ = name;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetModified(SYSTEMTIME* time) override {
+        *time = modified_;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetAttributes(DWORD* a) override {
         *a = attributes_;
         return S_OK;
@@ -137,9 +179,45 @@ public:
     }
 
 private:
+    std::wstring name_;
     DWORD attributes_;
     DWORD size_;
+    DWORD capabilities_;
+    SYSTEMTIME modified_ = {};
 };
+
+// Answers whether a command is enabled.
+class SeenEnabler : public TCommandEnabler {
+public:
+    explicit SeenEnabler(UINT id) : TCommandEnabler(id) {}
+    void Enable(bool enable) override {
+        TCommandEnabler::Enable(enable);
+        enabled = enable;
+    }
+    bool enabled = false;
+};
+
+bool CommandEnabled(ImportExporterInsert& pane, UINT id) {
+    SeenEnabler enabler(id);
+    pane.EvCommandEnable(enabler);
+    return enabler.enabled;
+}
+
+// A notification of the pane's list, sent as the list sends it; the pane's answer.
+LRESULT NotifyFromList(ImportExporterInsert& pane, UINT code, NMHDR& header) {
+    header.hwndFrom = pane.List().GetHandle();
+    header.idFrom = IDC_PANE_LIST;
+    header.code = code;
+    SendMessageA(pane.GetHandle(), WM_NOTIFY, IDC_PANE_LIST, LPARAM(&header));
+    return GetWindowLongPtrA(pane.GetHandle(), DWLP_MSGRESULT);
+}
+
+void ClickColumn(ImportExporterInsert& pane, int column) {
+    NMLISTVIEW click = {};
+    click.iSubItem = column;
+    click.iItem = -1;
+    NotifyFromList(pane, LVN_COLUMNCLICK, click.hdr);
+}
 
 // The window the panes sit in.
 class TestOwner : public PaneOwner, public Selector {
@@ -487,11 +565,31 @@ TEST_F(PaneWindow, ListShowsColumnsAndTheDefaultOrder) {
     ASSERT_TRUE(IsWindowVisible(toolbar));
     EXPECT_EQ(GetParent(toolbar), pane.GetHandle());
     EXPECT_EQ(pane.Toolbar().Gadgets().size(), 8u);
-    RECT bar = {}, place = {};
+    RECT bar = {};
     GetWindowRect(toolbar, &bar);
-    GetWindowRect(GetDlgItem(pane.GetHandle(), IDC_PANE_TOOLBAR_PLACE), &place);
-    EXPECT_TRUE(EqualRect(&bar, &place))
-        << bar.left << "," << bar.top << " " << bar.right << "," << bar.bottom;
+    EXPECT_EQ(bar.bottom - bar.top, 22); // the owner's arrow height
+    // Hints for the five buttons; 4710 and 4711 have none.
+    HWND tips = pane.Toolbar().GetTooltip();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 5);
+    const struct {
+        UINT id;
+        const char* hint;
+    } hints[] = {{CM_PANE_PARENT, "Display the parent directory"},
+                 {CM_PANE_MAKEDIR, "Make a new directory"},
+                 {CM_PANE_VIEW_LIST, "Display the directory as a list"},
+                 {CM_PANE_VIEW_DETAILS, "Display the directory details"},
+                 {CM_PANE_DELETE, "Delete the file"}};
+    for (const auto& hint : hints) {
+        char text[100] = "";
+        TOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.hwnd = toolbar;
+        tool.uId = hint.id;
+        tool.lpszText = text;
+        SendMessageA(tips, TTM_GETTEXTA, sizeof text, LPARAM(&tool));
+        EXPECT_STREQ(text, hint.hint);
+    }
     testkit::DispatchPending();
     testkit::SaveScreenshot(owner.window.GetHandle(), "instdrv_pane_filled");
 }
@@ -528,6 +626,227 @@ TEST_F(PaneWindow, CopyFromReportsTheFirstFailureAndCopiesEveryItem) {
     ASSERT_EQ(closed.SetRoot(tree.root, L"\\Devices\\CLOSED"), S_OK);
     EXPECT_EQ(closed.CopyFrom(source), E_FAIL);
     EXPECT_EQ(target->copies, 2);
+}
+
+TEST_F(PaneWindow, ColumnClicksOrderTheList) {
+    tree.jobs->Add(new TreeNode(L"zeta", false));
+    tree.jobs->AddChild(new TreeFile(L"alpha", 0, 5, 0, 16));
+    tree.jobs->AddChild(new TreeFile(L"beta", 0, 5, 0, 10));
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A\\Jobs"), S_OK);
+    Open(pane);
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"zeta", "a.raw", "alpha", "beta"}));
+    ClickColumn(pane, 0); // the chosen column again: everything reversed, files first
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"beta", "alpha", "a.raw", "zeta"}));
+    ClickColumn(pane, 3); // Modified: the newest first (a.raw has no time of its own: the 1st)
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"zeta", "alpha", "beta", "a.raw"}));
+    EXPECT_TRUE(pane.Comparator().direction);
+    ClickColumn(pane, 3);
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"a.raw", "beta", "alpha", "zeta"}));
+    // The column and direction stay for the next filling.
+    pane.Refresh();
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"a.raw", "beta", "alpha", "zeta"}));
+    EXPECT_EQ(pane.Comparator().column, 3);
+}
+
+TEST_F(PaneWindow, ViewCommandsAndScreenshots) {
+    tree.jobs->AddChild(new TreeFile(L"alpha", 0x21, 5, 0, 16));
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A\\Jobs"), S_OK);
+    Open(pane);
+    HWND list = pane.List().GetHandle();
+    EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
+    // The list view sets its scroll bars itself.
+    const LONG kept = ~LONG(LVS_TYPEMASK | WS_HSCROLL | WS_VSCROLL);
+    const LONG others = GetWindowLongA(list, GWL_STYLE) & kept;
+    const struct {
+        UINT command;
+        LONG view;
+    } views[] = {{CM_PANE_VIEW_DETAILS, LVS_REPORT},
+                 {CM_PANE_VIEW_LARGE, LVS_ICON},
+                 {CM_PANE_VIEW_SMALL, LVS_SMALLICON},
+                 {CM_PANE_VIEW_LIST, LVS_LIST}};
+    for (const auto& view : views) {
+        SendMessageA(pane.GetHandle(), WM_COMMAND, view.command, 0);
+        EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK, view.view) << view.command;
+        EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & kept, others);
+    }
+    testkit::DispatchPending();
+    testkit::SaveScreenshot(owner.window.GetHandle(), "instdrv_pane_list");
+    SendMessageA(pane.GetHandle(), WM_COMMAND, CM_PANE_VIEW_DETAILS, 0);
+    testkit::DispatchPending();
+    testkit::SaveScreenshot(owner.window.GetHandle(), "instdrv_pane_details");
+}
+
+TEST_F(PaneWindow, MakeFolderTakesTheNextFreeNameAndOpensItsLabel) {
+    tree.jobs->Add(new TreeNode(L"New Folder", false));
+    tree.jobs->Add(new TreeNode(L"New Folder (2)", false));
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A\\Jobs"), S_OK);
+    Open(pane);
+    const int before = pane.List().GetItemCount();
+    SendMessageA(pane.GetHandle(), WM_COMMAND, CM_PANE_MAKEDIR, 0);
+    ASSERT_EQ(pane.List().GetItemCount(), before + 1);
+    EXPECT_EQ(pane.List().GetItemText(before, 0), "New Folder (3)"); // appended, not sorted
+    EXPECT_EQ(pane.List().GetNextItem(-1, LVNI_SELECTED), before);
+    HWND edit = HWND(SendMessageA(pane.List().GetHandle(), LVM_GETEDITCONTROL, 0, 0));
+    EXPECT_NE(edit, nullptr);
+    if (edit) SendMessageA(pane.List().GetHandle(), LVM_CANCELEDITLABEL, 0, 0);
+
+    for (int n = 4; n <= 99; ++n)
+        tree.jobs->Add(new TreeNode(L"New Folder (" + std::to_wstring(n) + L")", false));
+    pane.Refresh();
+    const int all = pane.List().GetItemCount();
+    SendMessageA(pane.GetHandle(), WM_COMMAND, CM_PANE_MAKEDIR, 0);
+    EXPECT_EQ(pane.List().GetItemCount(), all);
+    EXPECT_EQ(HWND(SendMessageA(pane.List().GetHandle(), LVM_GETEDITCONTROL, 0, 0)), nullptr);
+    EXPECT_EQ(testkit::FindBox(testkit::BoxQuery{}), nullptr);
+}
+
+TEST_F(PaneWindow, DeleteHandsOnAtMost256AndParentDisconnectsFirst) {
+    TreeNode* many = tree.hxw3a->Add(new TreeNode(L"Many", false, CAP_DELETE));
+    for (int i = 0; i < 300; ++i)
+        many->AddChild(new TreeFile(L"f" + std::to_wstring(1000 + i), 0, 1));
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A\\Many"), S_OK);
+    Open(pane);
+    ASSERT_EQ(pane.List().GetItemCount(), 300);
+    pane.List().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    SendMessageA(pane.GetHandle(), WM_COMMAND, CM_PANE_DELETE, 0);
+    EXPECT_EQ(many->deletedCounts, std::vector<DWORD>({256}));
+    EXPECT_EQ(pane.List().GetItemCount(), 44);
+
+    EXPECT_TRUE(CommandEnabled(pane, CM_PANE_PARENT));
+    SendMessageA(pane.GetHandle(), WM_COMMAND, CM_PANE_PARENT, 0);
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices", L"HXW3A"}));
+    // At the device level (connected by a Connect) the command disconnects before it moves.
+    EXPECT_EQ(pane.Connect(), S_OK);
+    const int disconnects = tree.hxw3a->disconnects;
+    const int ownerDisconnects = owner.disconnectCalls;
+    SendMessageA(pane.GetHandle(), WM_COMMAND, CM_PANE_PARENT, 0);
+    EXPECT_GT(tree.hxw3a->disconnects, disconnects);
+    EXPECT_EQ(owner.disconnectCalls, ownerDisconnects + 1);
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices"}));
+    EXPECT_FALSE(CommandEnabled(pane, CM_PANE_PARENT));
+}
+
+TEST_F(PaneWindow, LabelEdits) {
+    tree.jobs->AddChild(new TreeFile(L"mike", 0, 1, CAP_RENAME));
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\HXW3A\\Jobs"), S_OK);
+    Open(pane);
+    ASSERT_EQ(ListLabels(pane), std::vector<std::string>({"a.raw", "mike"}));
+    NMLVDISPINFOA edit = {};
+    edit.item.iItem = 0; // a.raw: capabilities 0, as a device file
+    EXPECT_EQ(NotifyFromList(pane, LVN_BEGINLABELEDITA, edit.hdr), TRUE);
+    edit.item.iItem = 1;
+    EXPECT_EQ(NotifyFromList(pane, LVN_BEGINLABELEDITA, edit.hdr), FALSE);
+    const int touches = tree.jobs->touches;
+    char empty[] = "";
+    edit.item.pszText = empty;
+    EXPECT_EQ(NotifyFromList(pane, LVN_ENDLABELEDITA, edit.hdr), FALSE);
+    EXPECT_EQ(tree.jobs->touches, touches); // no refresh
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"a.raw", "mike"}));
+    char renamed[] = "0able";
+    edit.item.pszText = renamed;
+    EXPECT_EQ(NotifyFromList(pane, LVN_ENDLABELEDITA, edit.hdr), FALSE);
+    EXPECT_EQ(tree.jobs->touches, touches + 1);
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"0able", "a.raw"})); // in sorted place
+
+    // A double-click enters the selected folder.
+    tree.jobs->Add(new TreeNode(L"Sub", false));
+    pane.Refresh();
+    pane.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    NMITEMACTIVATE click = {};
+    NotifyFromList(pane, NM_DBLCLK, click.hdr);
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices", L"HXW3A", L"Jobs", L"Sub"}));
+}
+
+TEST_F(PaneWindow, ResizingPlacesEveryControl) {
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, L""), S_OK);
+    Open(pane);
+    RECT pathLabel = {}, lookInLabel = {};
+    GetWindowRect(GetDlgItem(pane.GetHandle(), IDC_PANE_PATH_LABEL), &pathLabel);
+    GetWindowRect(GetDlgItem(pane.GetHandle(), IDC_PANE_LOOKIN_LABEL), &lookInLabel);
+    const int L1W = pathLabel.right - pathLabel.left, L1H = pathLabel.bottom - pathLabel.top;
+    const int L2W = lookInLabel.right - lookInLabel.left, L2H = lookInLabel.bottom - lookInLabel.top;
+    SetWindowPos(pane.GetHandle(), nullptr, 0, 0, 300, 350, SWP_NOZORDER | SWP_NOMOVE);
+    RECT client = {};
+    GetClientRect(pane.GetHandle(), &client);
+    const int W = client.right, H = client.bottom, AH = 22, G = 4, LO = 3, CH = 21;
+    const struct {
+        HWND control;
+        RECT expected; // left, top, width, height
+    } table[] = {
+        {pane.Toolbar().GetHandle(), {0, 0, W, AH}},
+        {GetDlgItem(pane.GetHandle(), IDC_PANE_PATH_LABEL), {0, AH + G + LO, L1W, L1H}},
+        {GetDlgItem(pane.GetHandle(), IDC_PANE_PATH), {L1W + G, AH + G, W - L1W - G, CH}},
+        {pane.List().GetHandle(), {0, AH + 2 * G + CH, W, H - AH - 3 * G - 2 * CH}},
+        {GetDlgItem(pane.GetHandle(), IDC_PANE_LOOKIN_LABEL), {0, H - LO - L2H, L2W, L2H}},
+    };
+    for (const auto& row : table) {
+        RECT area = {};
+        GetWindowRect(row.control, &area);
+        MapWindowPoints(nullptr, pane.GetHandle(), reinterpret_cast<POINT*>(&area), 2);
+        EXPECT_EQ(area.left, row.expected.left);
+        EXPECT_EQ(area.top, row.expected.top);
+        EXPECT_EQ(area.right - area.left, row.expected.right);
+        EXPECT_EQ(area.bottom - area.top, row.expected.bottom);
+    }
+    // The Look-in box: its place and width (a drop-down list keeps its own edit height).
+    RECT box = {};
+    GetWindowRect(GetDlgItem(pane.GetHandle(), IDC_PANE_LOOKIN), &box);
+    MapWindowPoints(nullptr, pane.GetHandle(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, L2W + G);
+    EXPECT_EQ(box.top, H - CH);
+    EXPECT_EQ(box.right - box.left, W - L2W - G);
+}
+
+TEST_F(PaneWindow, LookInStopsAtLevelTenAndMovesThePane) {
+    TreeNode* at = tree.jobs;
+    std::wstring path = L"\\Devices\\HXW3A\\Jobs";
+    for (int i = 0; i < 10; ++i) {
+        at = at->Add(new TreeNode(L"d" + std::to_wstring(i), false));
+        path += L"\\d" + std::to_wstring(i);
+    }
+    ImportExporterInsert pane(&owner, &owner, kDevicePane, folder.File("INSTDRV.INI"));
+    ASSERT_EQ(pane.SetRoot(tree.root, path.c_str()), S_OK);
+    Open(pane);
+    ASSERT_EQ(pane.LevelCount(), 13u);
+    HWND box = GetDlgItem(pane.GetHandle(), IDC_PANE_LOOKIN);
+    const int count = int(SendMessageA(box, CB_GETCOUNT, 0, 0));
+    size_t deepest = 0;
+    for (int i = 0; i < count; ++i) {
+        char text[300] = "";
+        SendMessageA(box, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        deepest = std::max(deepest, strspn(text, " ") / 4);
+    }
+    EXPECT_EQ(deepest, 10u);
+    EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), CB_ERR);
+
+    // Choosing "Jobs" (level 2) moves the pane there.
+    int jobs = -1;
+    for (int i = 0; i < count && jobs < 0; ++i) {
+        char text[300] = "";
+        SendMessageA(box, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        if (std::string(text) == "        Jobs") jobs = i;
+    }
+    ASSERT_GE(jobs, 0);
+    SendMessageA(box, CB_SETCURSEL, WPARAM(jobs), 0);
+    SendMessageA(pane.GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_PANE_LOOKIN, CBN_CLOSEUP), LPARAM(box));
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices", L"HXW3A", L"Jobs"}));
+
+    // The device the connected pane shows: it stays there, disconnected.
+    ASSERT_EQ(pane.SetLevels(std::vector<ISystemInfo*>({tree.root, tree.hxw3a}).data(), 2), S_OK);
+    ASSERT_EQ(pane.Connect(), S_OK);
+    ASSERT_TRUE(pane.IsConnected());
+    const int device = int(SendMessageA(box, CB_GETCURSEL, 0, 0));
+    ASSERT_GE(device, 0);
+    SendMessageA(pane.GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_PANE_LOOKIN, CBN_CLOSEUP), LPARAM(box));
+    EXPECT_EQ(LevelNames(pane), std::vector<std::wstring>({L"Devices", L"HXW3A"}));
+    EXPECT_FALSE(pane.IsConnected());
+    EXPECT_EQ(ListLabels(pane), std::vector<std::string>({"Device is not connected"}));
 }
 
 TEST_F(PaneWindow, NoListingShowsItsPlaceholderAlone) {
