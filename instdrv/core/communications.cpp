@@ -5,6 +5,7 @@
 
 #include "../resource.h"
 #include "devicedirectory.h"
+#include "framework/faultguard.h"
 #include "importexporter.h"
 #include "librarystrings.h"
 #include "nestcfg/nestcfg.h"
@@ -146,16 +147,32 @@ HRESULT ImplimentCommunications::RunWindow(HWND parent, ISystemInfo* extra) {
     desktop->AddRef();
     DeviceDirectoryObject* devices = new DeviceDirectoryObject;
     devices->AddRef();
+    // Held outside the guarded run, so that a fault inside it can still take the window away.
+    ImportExporter* window = nullptr;
+    TWindow* owner = nullptr;
+    bool ran = false;
+    int answer = IDCANCEL;
+    BSTR pcPath = nullptr, devicePath = nullptr;
+    auto run = [&] {
+        if (FAILED(desktop->Init(parent)) || FAILED(devices->Init(parent, extra))) return;
+        owner = new TWindow(parent);
+        window = new ImportExporter(owner, desktop, pcFolder_, devices, devicePath_);
+        answer = window->Execute();
+        window->GetPaths(&pcPath, &devicePath);
+        delete window;
+        window = nullptr;
+        delete owner;
+        owner = nullptr;
+        ran = true;
+    };
     HRESULT result = E_FAIL;
-    if (SUCCEEDED(desktop->Init(parent)) && SUCCEEDED(devices->Init(parent, extra))) {
-        TWindow owner(parent);
-        int answer = IDCANCEL;
-        BSTR pcPath = nullptr, devicePath = nullptr;
-        {
-            ImportExporter window(&owner, desktop, pcFolder_, devices, devicePath_);
-            answer = window.Execute();
-            window.GetPaths(&pcPath, &devicePath);
-        }
+    if (!RunGuardedCall(run)) {
+        // The window's object is abandoned with the stack it ran on; its window goes and the
+        // parent, which the modal run disabled, is usable again.
+        if (window && window->GetHandle() && IsWindow(window->GetHandle()))
+            DestroyWindow(window->GetHandle());
+        if (parent) EnableWindow(parent, TRUE);
+    } else if (ran) {
         SysFreeString(pcFolder_);
         SysFreeString(devicePath_);
         pcFolder_ = pcPath;

@@ -199,5 +199,41 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
     device->Release();
 }
 
+// A device that writes through a null pointer when it is asked to connect.
+class FaultingDevice : public TreeNode {
+public:
+    FaultingDevice() : TreeNode(L"FAULT", true, CAP_COPYFROM) {}
+    HRESULT STDMETHODCALLTYPE Connect() override {
+        *static_cast<volatile int*>(nowhere) = 1;
+        return S_OK;
+    }
+    void* volatile nowhere = nullptr;
+};
+
+TEST_F(Communications, AFaultInsideTheWindowEndsItAndLeavesTheParentUsable) {
+    FaultingDevice* device = new FaultingDevice;
+    device->AddRef();
+    XEBCommunications* link = nullptr;
+    ASSERT_EQ(create(&link), S_OK);
+    BSTR devicePath = SysAllocString(L"\\Devices\\FAULT");
+    link->SetDevicePath(devicePath);
+    SysFreeString(devicePath);
+    testkit::DialogScriptOwner parent("Send/Receive parent", 20, 20, 300, 200);
+    std::thread connect([&] {
+        HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
+        for (int i = 0; window && i < 400 && !IsWindowEnabled(GetDlgItem(window, IDC_TRANSFER_CONNECT)); ++i)
+            Sleep(50);
+        if (window) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_CONNECT, BN_CLICKED), 0);
+    });
+    testkit::BoxAnswerer failure("Failure in the Communications module", IDOK);
+    EXPECT_EQ(link->RunImportExport(parent.GetHandle(), static_cast<ISystemInfo*>(device)), E_FAIL);
+    connect.join();
+    EXPECT_TRUE(failure.Found());
+    EXPECT_EQ(testkit::WaitForTopWindow("Download / Upload", 0), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(parent.GetHandle()));
+    link->Release();
+    device->Release();
+}
+
 } // namespace
 } // namespace instdrv_test
