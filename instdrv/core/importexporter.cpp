@@ -6,6 +6,7 @@
 #include "commscfgdlg.h"
 #include "framework/winhelpers.h"
 #include "librarystrings.h"
+#include "nodefaces.h"
 #include "serialio/llc.h"
 #include "widetext.h"
 #include "winlib/enabler.h"
@@ -30,13 +31,6 @@ void Place(HWND dialog, int id, int left, int top, int right, int bottom) {
     ::SetWindowPos(control, nullptr, left, top, right - left, bottom - top,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     ::InvalidateRect(control, nullptr, TRUE);
-}
-
-template <class Interface>
-Interface* Query(ISystemInfo* object, REFIID iid) {
-    Interface* face = nullptr;
-    if (object && FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&face)))) return nullptr;
-    return face;
 }
 
 } // namespace
@@ -346,7 +340,7 @@ HRESULT ImportExporter::OnSelect(ISystemInfo* object, int paneKind) {
 void ImportExporter::OnDeviceChanged(ISystemInfo* device) {
     SelectDeviceType(device);
     std::wstring list = WideText(LibraryString(IDS_ALL_FILES_FILTER));
-    if (IDeviceInfo* info = Query<IDeviceInfo>(device, IID_IDeviceInfo)) {
+    if (IDeviceInfo* info = DeviceFace(device)) {
         BSTR types = nullptr;
         if (SUCCEEDED(info->GetFileTypes(&types)) && types) list = types;
         SysFreeString(types);
@@ -359,7 +353,7 @@ void ImportExporter::OnDeviceChanged(ISystemInfo* device) {
 void ImportExporter::SelectDeviceType(ISystemInfo* object) {
     HWND box = ::GetDlgItem(GetHandle(), IDC_TRANSFER_DEVICE_TYPES);
     if (object) {
-        IDeviceInfo* device = Query<IDeviceInfo>(object, IID_IDeviceInfo);
+        IDeviceInfo* device = DeviceFace(object);
         if (!device) return;
         device->Release();
         SetSelection(deviceSelection_, object);
@@ -386,7 +380,7 @@ void ImportExporter::FillDeviceTypes() {
     if (!deviceSelection_) return;
     ISystemInfo* root = nullptr;
     devicePane_.GetLevel(&root, 0);
-    if (IDirectoryInfo* folder = Query<IDirectoryInfo>(root, IID_IDirectoryInfo)) {
+    if (IDirectoryInfo* folder = DirectoryFace(root)) {
         folder->BeginEnum();
         ISystemInfo* child = nullptr;
         while (SUCCEEDED(folder->Next(&child))) {
@@ -506,7 +500,7 @@ void ImportExporter::EvDeviceTypesCloseUp() {
     if (selected < 0) return;
     ISystemInfo* object =
         reinterpret_cast<ISystemInfo*>(::SendMessageA(box, CB_GETITEMDATA, WPARAM(selected), 0));
-    IDeviceInfo* device = Query<IDeviceInfo>(object, IID_IDeviceInfo);
+    IDeviceInfo* device = DeviceFace(object);
     if (!device) return;
     device->Release();
     object->AddRef();
@@ -576,8 +570,8 @@ void ImportExporter::CmConnect() {
 }
 
 IDeviceInfo* ImportExporter::SelectedDevice() const {
-    IDeviceInfo* device = Query<IDeviceInfo>(deviceSelection_, IID_IDeviceInfo);
-    return device ? device : Query<IDeviceInfo>(pcSelection_, IID_IDeviceInfo);
+    IDeviceInfo* device = DeviceFace(deviceSelection_);
+    return device ? device : DeviceFace(pcSelection_);
 }
 
 void ImportExporter::CmSettings() {
@@ -598,7 +592,7 @@ void ImportExporter::CmSettings() {
 
 void ImportExporter::CmStatus() {
     EnablerForImportExporter guard(this);
-    if (IDeviceInfo* device = Query<IDeviceInfo>(deviceSelection_, IID_IDeviceInfo)) {
+    if (IDeviceInfo* device = DeviceFace(deviceSelection_)) {
         device->ShowStatus();
         device->Release();
     }
@@ -633,7 +627,7 @@ void ImportExporter::CeDefragment(TCommandEnabler& enabler) {
 
 void ImportExporter::CmWriteProtect() {
     EnablerForImportExporter guard(this);
-    if (IDeviceInfo* device = Query<IDeviceInfo>(deviceSelection_, IID_IDeviceInfo)) {
+    if (IDeviceInfo* device = DeviceFace(deviceSelection_)) {
         device->WriteProtect();
         device->Release();
     }
@@ -641,7 +635,7 @@ void ImportExporter::CmWriteProtect() {
 
 void ImportExporter::CmWriteEnable() {
     EnablerForImportExporter guard(this);
-    if (IDeviceInfo* device = Query<IDeviceInfo>(deviceSelection_, IID_IDeviceInfo)) {
+    if (IDeviceInfo* device = DeviceFace(deviceSelection_)) {
         device->WriteEnable();
         device->Release();
     }
@@ -649,7 +643,7 @@ void ImportExporter::CmWriteEnable() {
 
 void ImportExporter::CmClearFormat() {
     EnablerForImportExporter guard(this);
-    if (IDirectoryInfo* folder = Query<IDirectoryInfo>(deviceSelection_, IID_IDirectoryInfo)) {
+    if (IDirectoryInfo* folder = DirectoryFace(deviceSelection_)) {
         folder->DeleteAll();
         folder->Release();
     }
@@ -657,7 +651,7 @@ void ImportExporter::CmClearFormat() {
 
 void ImportExporter::CmDefragment() {
     EnablerForImportExporter guard(this);
-    if (IDeviceInfo* device = Query<IDeviceInfo>(deviceSelection_, IID_IDeviceInfo)) {
+    if (IDeviceInfo* device = DeviceFace(deviceSelection_)) {
         device->Defragment();
         device->Release();
     }

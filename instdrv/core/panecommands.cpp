@@ -6,19 +6,13 @@
 #include "../resource.h"
 #include "instdrv/transfercancel.h"
 #include "librarystrings.h"
+#include "nodefaces.h"
 #include "widetext.h"
 #include "winlib/enabler.h"
 
 namespace {
 
 const int kMaxNewFolderSuffix = 99;
-
-IDirectoryInfo* DirectoryOf(ISystemInfo* object) {
-    IDirectoryInfo* folder = nullptr;
-    if (object && FAILED(object->QueryInterface(IID_IDirectoryInfo, reinterpret_cast<void**>(&folder))))
-        return nullptr;
-    return folder;
-}
 
 void SetListView(HWND list, DWORD view) {
     const LONG style = GetWindowLongA(list, GWL_STYLE);
@@ -37,7 +31,7 @@ void ImportExporterInsert::CmParentDirectory() {
 void ImportExporterInsert::CmMakeDirectory() {
     EnablerForImportExporterInsert guard(owner_);
     if (!connected_ || !(CurrentCapabilities() & CAP_MAKEDIR)) return;
-    IDirectoryInfo* folder = DirectoryOf(CurrentLevel());
+    IDirectoryInfo* folder = DirectoryFace(CurrentLevel());
     if (!folder) return;
     const std::string base = LibraryString(IDS_NEW_FOLDER);
     IDirectoryInfo* made = nullptr;
@@ -66,7 +60,7 @@ void ImportExporterInsert::CmMakeDirectory() {
 void ImportExporterInsert::CmDeleteFiles() {
     EnablerForImportExporterInsert guard(owner_);
     if (!connected_ || !(CurrentCapabilities() & CAP_DELETE)) return;
-    IDirectoryInfo* folder = DirectoryOf(CurrentLevel());
+    IDirectoryInfo* folder = DirectoryFace(CurrentLevel());
     if (!folder) return;
     std::vector<ISystemInfo*> objects;
     for (int index : list_.GetSelIndexes(256))
@@ -122,7 +116,7 @@ LRESULT ImportExporterInsert::EvListDblClk(NMHDR&) {
     const int first = list_.GetNextItem(-1, LVNI_SELECTED);
     if (first < 0) return 0;
     ISystemInfo* object = reinterpret_cast<ISystemInfo*>(list_.GetItemData(first));
-    IDirectoryInfo* folder = DirectoryOf(object);
+    IDirectoryInfo* folder = DirectoryFace(object);
     if (!folder) return 0;
     folder->Release();
     // The object is borrowed from the list, which the move refills.
@@ -179,7 +173,7 @@ void ImportExporterInsert::EvLookInCloseUp() {
         const size_t level = blanks / 4;
         ISystemInfo* object =
             reinterpret_cast<ISystemInfo*>(::SendMessageA(box, CB_GETITEMDATA, WPARAM(i), 0));
-        IDirectoryInfo* folder = DirectoryOf(object);
+        IDirectoryInfo* folder = DirectoryFace(object);
         if (!folder || level >= kMaxLevels || level > path.size()) {
             if (folder) folder->Release();
             for (ISystemInfo* held : path)

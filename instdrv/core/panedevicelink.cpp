@@ -6,18 +6,12 @@
 
 #include "../resource.h"
 #include "librarystrings.h"
+#include "nodefaces.h"
 #include "overwritedlg.h"
 #include "serialio/llc.h"
 #include "widetext.h"
 
 namespace {
-
-IDeviceInfo* AsDevice(ISystemInfo* object) {
-    IDeviceInfo* device = nullptr;
-    if (object && FAILED(object->QueryInterface(IID_IDeviceInfo, reinterpret_cast<void**>(&device))))
-        return nullptr;
-    return device;
-}
 
 // The narrowed display name (at most limit characters); false when it cannot be read.
 bool NarrowName(ISystemInfo* object, size_t limit, std::string& name) {
@@ -113,7 +107,7 @@ std::string InstrumentSettingsPath() {
 }
 
 bool ImportExporterInsert::HoldsDevice() const {
-    IDeviceInfo* device = AsDevice(CurrentLevel());
+    IDeviceInfo* device = DeviceFace(CurrentLevel());
     if (device) device->Release();
     return device != nullptr;
 }
@@ -121,7 +115,7 @@ bool ImportExporterInsert::HoldsDevice() const {
 HRESULT ImportExporterInsert::OpenLevel() {
     EnablerForImportExporterInsert guard(owner_);
     HRESULT result = S_OK;
-    if (IDeviceInfo* device = AsDevice(CurrentLevel())) {
+    if (IDeviceInfo* device = DeviceFace(CurrentLevel())) {
         if (connected_ && FAILED(device->Connect())) {
             std::string name;
             if (!NarrowName(device, 260, name)) name = LibraryString(IDS_UNKNOWN_DEVICE);
@@ -151,7 +145,7 @@ HRESULT ImportExporterInsert::OpenLevel() {
 
 void ImportExporterInsert::CloseLevel() {
     EnablerForImportExporterInsert guard(owner_);
-    if (IDeviceInfo* device = AsDevice(CurrentLevel())) {
+    if (IDeviceInfo* device = DeviceFace(CurrentLevel())) {
         device->Disconnect();
         device->Release();
     }
@@ -168,7 +162,7 @@ HRESULT ImportExporterInsert::Connect() {
 HRESULT ImportExporterInsert::Disconnect() {
     EnablerForImportExporterInsert guard(owner_);
     if (!connected_) return S_OK;
-    IDeviceInfo* device = AsDevice(CurrentLevel());
+    IDeviceInfo* device = DeviceFace(CurrentLevel());
     if (!device) return S_OK;
     device->Disconnect();
     device->Release();
@@ -213,7 +207,7 @@ HRESULT ImportExporterInsert::Refresh() {
 }
 
 void ImportExporterInsert::SaveDeviceSettings() {
-    IDeviceInfo* device = AsDevice(CurrentLevel());
+    IDeviceInfo* device = DeviceFace(CurrentLevel());
     if (!device) return;
     std::string name;
     if (settings_ && NarrowName(device, 255, name)) {
@@ -232,7 +226,7 @@ void ImportExporterInsert::SaveDeviceSettings() {
 }
 
 void ImportExporterInsert::LoadDeviceSettings() {
-    IDeviceInfo* device = AsDevice(CurrentLevel());
+    IDeviceInfo* device = DeviceFace(CurrentLevel());
     if (!device) return;
     std::string name;
     if (settings_ && NarrowName(device, 255, name)) {

@@ -6,6 +6,7 @@
 
 #include "../resource.h"
 #include "librarystrings.h"
+#include "nodefaces.h"
 #include "widetext.h"
 
 namespace {
@@ -50,13 +51,6 @@ ISystemInfo* FirstChildWhere(IDirectoryInfo* folder, Test test) {
     }
     folder->EndEnum();
     return child;
-}
-
-IDirectoryInfo* AsDirectory(ISystemInfo* object) {
-    IDirectoryInfo* folder = nullptr;
-    if (object && FAILED(object->QueryInterface(IID_IDirectoryInfo, reinterpret_cast<void**>(&folder))))
-        return nullptr;
-    return folder;
 }
 
 } // namespace
@@ -140,7 +134,7 @@ HRESULT ImportExporterInsert::SetRoot(IDirectoryInfo* root, const wchar_t* path)
     root->QueryInterface(IID_ISystemInfo, reinterpret_cast<void**>(&rootLevel));
     levels_.push_back(rootLevel);
     for (size_t i = 1; i < components.size() && levels_.size() < kMaxLevels; ++i) {
-        IDirectoryInfo* folder = AsDirectory(levels_.back());
+        IDirectoryInfo* folder = DirectoryFace(levels_.back());
         if (!folder) break;
         ISystemInfo* child =
             FirstChildWhere(folder, [&](const std::wstring& name) { return SameName(name, components[i]); });
@@ -149,7 +143,7 @@ HRESULT ImportExporterInsert::SetRoot(IDirectoryInfo* root, const wchar_t* path)
             ShowPathBox(IDS_FAILED_TO_FIND, given, components[i]);
             break;
         }
-        IDirectoryInfo* childFolder = AsDirectory(child);
+        IDirectoryInfo* childFolder = DirectoryFace(child);
         if (!childFolder) {
             child->Release();
             ShowPathBox(IDS_IS_A_FILE, given, components[i]);
@@ -202,7 +196,7 @@ HRESULT ImportExporterInsert::SetFilter(const wchar_t* filter) {
 HRESULT ImportExporterInsert::CopyFrom(ImportExporterInsert& source) {
     EnablerForImportExporterInsert guard(owner_);
     if (!(CurrentCapabilities() & CAP_COPYTO)) return E_FAIL;
-    IDirectoryInfo* target = AsDirectory(CurrentLevel());
+    IDirectoryInfo* target = DirectoryFace(CurrentLevel());
     if (!target) return E_FAIL;
     HRESULT first = S_OK;
     const std::vector<int> selected = source.List().GetSelIndexes(256);

@@ -7,6 +7,7 @@
 
 #include "../resource.h"
 #include "librarystrings.h"
+#include "nodefaces.h"
 #include "widetext.h"
 
 namespace {
@@ -21,19 +22,6 @@ bool ReadText(HRESULT (STDMETHODCALLTYPE ISystemInfo::*query)(BSTR*), ISystemInf
     text = value ? value : L"";
     SysFreeString(value);
     return true;
-}
-
-template <class Interface>
-Interface* Query(ISystemInfo* object, REFIID iid) {
-    Interface* face = nullptr;
-    if (object && FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&face)))) return nullptr;
-    return face;
-}
-
-bool IsDirectory(ISystemInfo* object) {
-    IDirectoryInfo* folder = Query<IDirectoryInfo>(object, IID_IDirectoryInfo);
-    if (folder) folder->Release();
-    return folder != nullptr;
 }
 
 wchar_t UpperAscii(wchar_t c) {
@@ -124,7 +112,7 @@ int CompareNumbersLargerFirst(DWORD a, DWORD b) {
 // The raw order of two objects: a file before a folder; folders without CAP_MAKEDIR first,
 // then by path reversed; files by the column.
 int RawOrder(ISystemInfo* a, ISystemInfo* b, int column) {
-    const bool folderA = IsDirectory(a), folderB = IsDirectory(b);
+    const bool folderA = IsDirectoryNode(a), folderB = IsDirectoryNode(b);
     if (folderA != folderB) return folderA ? 1 : -1;
     DWORD capsA = 0, capsB = 0;
     if (FAILED(a->GetCapabilities(&capsA))) capsA = 0;
@@ -137,8 +125,8 @@ int RawOrder(ISystemInfo* a, ISystemInfo* b, int column) {
         ReadText(&ISystemInfo::GetPath, b, pathB);
         return -TextOrder(pathA, pathB);
     }
-    IFileInfo* fileA = Query<IFileInfo>(a, IID_IFileInfo);
-    IFileInfo* fileB = Query<IFileInfo>(b, IID_IFileInfo);
+    IFileInfo* fileA = FaceOf<IFileInfo>(a, IID_IFileInfo);
+    IFileInfo* fileB = FaceOf<IFileInfo>(b, IID_IFileInfo);
     int order = 0;
     if (fileA && fileB) {
         const FileKeys keysA = KeysOf(fileA), keysB = KeysOf(fileB);
@@ -189,7 +177,7 @@ int ListCompare::Compare(LPARAM item1, LPARAM item2, LPARAM) const {
 }
 
 bool ImportExporterInsert::PassesFilter(ISystemInfo* object) const {
-    if (!hasFilter_ || IsDirectory(object)) return true;
+    if (!hasFilter_ || IsDirectoryNode(object)) return true;
     std::wstring name;
     if (!ReadText(&ISystemInfo::GetName, object, name)) return false;
     if (name.find(L'.') == std::wstring::npos) name += L'.';
@@ -244,7 +232,7 @@ HRESULT ImportExporterInsert::AddItem(ISystemInfo* object, int* index) {
     DWORD attributes = 0;
     if (SUCCEEDED(object->GetAttributes(&attributes)))
         list_.SetItemText(at, 4, AttributeLetters(attributes).c_str());
-    if (IFileInfo* file = Query<IFileInfo>(object, IID_IFileInfo)) {
+    if (IFileInfo* file = FaceOf<IFileInfo>(object, IID_IFileInfo)) {
         DWORD size = 0;
         if (SUCCEEDED(file->GetSize(&size))) list_.SetItemText(at, 1, std::to_string(long(size)).c_str());
         BSTR type = nullptr;
@@ -282,7 +270,7 @@ HRESULT ImportExporterInsert::FillList() {
         std::wstring path;
         pathText = ReadText(&ISystemInfo::GetPath, level, path) ? NarrowText(path.c_str()).substr(0, 260)
                                                                 : LibraryString(IDS_BAD_NAME);
-        if (IDeviceInfo* device = Query<IDeviceInfo>(level, IID_IDeviceInfo)) {
+        if (IDeviceInfo* device = DeviceFace(level)) {
             result = device->Connect();
             if (FAILED(result)) {
                 connected_ = false;
@@ -294,7 +282,7 @@ HRESULT ImportExporterInsert::FillList() {
             FillList();
             return E_FAIL;
         }
-        if (IDirectoryInfo* folder = Query<IDirectoryInfo>(level, IID_IDirectoryInfo)) {
+        if (IDirectoryInfo* folder = DirectoryFace(level)) {
             folder->BeginEnum();
             ISystemInfo* child = nullptr;
             while (folder->Next(&child) == S_OK) {
@@ -339,12 +327,12 @@ HRESULT ImportExporterInsert::AddLookInBranch(ISystemInfo* folder, size_t level)
     AddLookInEntry(folder, level);
     ISystemInfo* onPath = nullptr;
     if (connected_ && level + 1 < levels_.size() && levels_[level] == folder) onPath = levels_[level + 1];
-    IDirectoryInfo* directory = Query<IDirectoryInfo>(folder, IID_IDirectoryInfo);
+    IDirectoryInfo* directory = DirectoryFace(folder);
     if (!directory) return S_OK;
     directory->BeginEnum();
     ISystemInfo* child = nullptr;
     while (directory->Next(&child) == S_OK) {
-        if (IsDirectory(child)) {
+        if (IsDirectoryNode(child)) {
             if (onPath && IdentityOf(child) == IdentityOf(onPath))
                 AddLookInBranch(onPath, level + 1);
             else
@@ -359,7 +347,7 @@ HRESULT ImportExporterInsert::AddLookInBranch(ISystemInfo* folder, size_t level)
 
 HRESULT ImportExporterInsert::AddLookInEntry(ISystemInfo* object, size_t level) {
     EnablerForImportExporterInsert guard(owner_);
-    if (!IsDirectory(object)) return S_OK;
+    if (!IsDirectoryNode(object)) return S_OK;
     std::wstring name;
     if (!ReadText(&ISystemInfo::GetName, object, name)) return E_FAIL;
     const size_t indent = 4 * level;
