@@ -364,7 +364,7 @@ TEST_F(PcObjects, CopyRenameOffersTheSaveDialogInTheTargetsFolder) {
         SendMessageA(save, CDM_GETFOLDERPATH, sizeof text, LPARAM(text));
         seenFolder = text;
         text[0] = 0;
-        SendMessageA(save, CDM_GETSPEC, sizeof text, LPARAM(text));
+        SendMessageA(save, CDM_GETFILEPATH, sizeof text, LPARAM(text));
         seenName = text;
         testkit::SaveScreenshot(save, "instdrv_pc_copy_save_as");
         PostMessageA(save, WM_COMMAND, IDCANCEL, 0);
