@@ -832,6 +832,52 @@ TEST_F(TransferWindow, FileTypesDeviceTypesAndConnect) {
     EXPECT_FALSE(window->DevicePane().IsConnected());
 }
 
+// A folder that looks, while it is touched, for the "Loading Directory" window of the refresh.
+class WatchedFolder : public TreeNode {
+public:
+    WatchedFolder() : TreeNode(L"Watched", false) {}
+    HRESULT STDMETHODCALLTYPE Touch() override {
+        HWND loading = testkit::WaitForTopWindow("Loading Directory", 0);
+        if (loading) {
+            label = testkit::WindowText(GetDlgItem(loading, IDC_LOADING_LABEL));
+            testkit::DispatchPending();
+            testkit::SaveScreenshot(loading, "instdrv_loading_directory");
+        }
+        return TreeNode::Touch();
+    }
+    std::string label;
+};
+
+TEST_F(PaneWindow, RefreshShowsLoadingDirectoryWhileItReads) {
+    WatchedFolder* watched = new WatchedFolder;
+    tree.root->Add(watched);
+    ImportExporterInsert pane(&owner, &owner, kPcPane);
+    ASSERT_EQ(pane.SetRoot(tree.root, L"\\Devices\\Watched"), S_OK);
+    Open(pane);
+    EXPECT_EQ(pane.Refresh(), S_OK);
+    EXPECT_EQ(watched->label, "Loading the Current Directory for path:Watched");
+    EXPECT_EQ(testkit::WaitForTopWindow("Loading Directory", 0), nullptr); // gone afterwards
+}
+
+TEST(ListCompareOrder, EqualKeysLeaveTheOrderToTheList) {
+    TreeFile* a = new TreeFile(L"a", 0x20, 7, 0, 3);
+    TreeFile* b = new TreeFile(L"b", 0x20, 7, 0, 3);
+    a->AddRef();
+    b->AddRef();
+    ListCompare compare;
+    for (int column : {1, 3, 4}) {
+        compare.column = column;
+        EXPECT_EQ(
+            compare.Compare(LPARAM(static_cast<ISystemInfo*>(a)), LPARAM(static_cast<ISystemInfo*>(b)), 0), 0)
+            << column;
+    }
+    compare.column = 0;
+    EXPECT_LT(compare.Compare(LPARAM(static_cast<ISystemInfo*>(a)), LPARAM(static_cast<ISystemInfo*>(b)), 0),
+              0);
+    a->Release();
+    b->Release();
+}
+
 TEST_F(PaneWindow, NoListingShowsItsPlaceholderAlone) {
     TreeNode* card = tree.root->Add(new TreeNode(L"CARD", true, CAP_NOLISTING));
     card->Add(new TreeNode(L"hidden", false));
