@@ -210,3 +210,6 @@
 #define IDS_ZKC3_FILE 5003
 #define IDS_ZKC4_DOS_SEND_CAPTION 4000
 #define IDS_ZKC4_DOS_RECEIVE_CAPTION 4002
+
+// The transfer window, its panes and the PC folders.
+#include "core/transferids.h"

@@ -4,7 +4,7 @@
 // the object server, writing its settings) and ends with a non-zero exit code.
 #include <windows.h>
 
-#include "faultguard.h"
+#include "framework/faultguard.h"
 #include "vantorapp.h"
 
 namespace {

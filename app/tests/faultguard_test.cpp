@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "faultguard.h"
+#include "framework/faultguard.h"
 
 namespace {
 

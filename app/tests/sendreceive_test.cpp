@@ -3,7 +3,9 @@
 // profile has none, the returned paths stored, and a factory that fails writing nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "resource.h"
 #include "standins.h"
@@ -89,14 +91,35 @@ TEST_F(SendReceiveTest, AFailingFactoryWritesNothing) {
     EXPECT_EQ(Stored("SendReceiveDevice"), "<missing>");
 }
 
-TEST_F(SendReceiveTest, WithoutTheFactoryTheCommandEndsQuietly) {
-    // The program folder's own instrument library, and a folder without one.
-    App().SetProgramFolderForTest(TESSARUN_BIN_DIR);
-    Command(CM_SENDRECEIVE);
+TEST_F(SendReceiveTest, WithoutTheLibraryTheCommandEndsQuietly) {
     App().SetProgramFolderForTest(folder.Path() + "\\missing");
     Command(CM_SENDRECEIVE);
     EXPECT_TRUE(comms->calls.empty());
     EXPECT_EQ(Stored("SendReceiveDirectory"), "<missing>");
+}
+
+TEST_F(SendReceiveTest, TheInstrumentLibraryOpensTheTransferWindow) {
+    // The program folder's own instrument library, copied into a program folder of the test's,
+    // where it keeps its settings file.
+    testkit::TempFolder program{"srl"};
+    ASSERT_TRUE(CopyFileA((std::string(TESSARUN_BIN_DIR) + "\\instdrv.dll").c_str(),
+                          program.File("instdrv.dll").c_str(), FALSE));
+    App().SetProgramFolderForTest(program.Path());
+    std::atomic<bool> opened{false};
+    std::thread closer([&] {
+        HWND window = testkit::WaitForTopWindow("Download / Upload", 30000);
+        if (!window) return;
+        opened = true;
+        testkit::PumpUntil([&] { return IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE; }, 30000);
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Command(CM_SENDRECEIVE);
+    closer.join();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(comms->calls.empty());
+    // The panes' final paths are stored: the device root, and a PC path from the desktop.
+    EXPECT_EQ(Stored("SendReceiveDevice"), "\\Devices");
+    EXPECT_EQ(Stored("SendReceiveDirectory").substr(0, 1), "\\");
 }
 
 } // namespace

@@ -63,9 +63,22 @@ private:
     static const TResponse Responses[];
 };
 
+// A control bar may show hints for its gadgets: a tooltip control made with the bar, one tool
+// per registered gadget over the gadget's rectangle.
 class TControlBar : public TGadgetWindow {
 public:
     explicit TControlBar(TWindow* parent, TFont* font = nullptr, TModule* module = nullptr);
+    ~TControlBar() override;
+    // Registers the hint of the gadget with that id; false when there is no such gadget or
+    // the bar has no window yet.
+    bool AddTool(int id, const char* text);
+    HWND GetTooltip() const { return tooltip_; }
+
+protected:
+    void SetupWindow() override;
+
+private:
+    HWND tooltip_ = nullptr;
 };
 
 class TStatusBar : public TGadgetWindow {

@@ -1,6 +1,8 @@
 // Gadget windows, the control bar and the status bar.
 #include "winlib/gadgetwindow.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -167,6 +169,31 @@ LRESULT TGadgetWindow::EvCommand(UINT id, HWND control, UINT notifyCode) {
 TControlBar::TControlBar(TWindow* parent, TFont* font, TModule* module)
     : TGadgetWindow(parent, font, module) {
     Attr.Id = IDW_CONTROLBAR;
+}
+
+TControlBar::~TControlBar() {
+    if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
+}
+
+void TControlBar::SetupWindow() {
+    TGadgetWindow::SetupWindow();
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetHandle(),
+                               nullptr, GetModule()->GetInstance(), nullptr);
+}
+
+bool TControlBar::AddTool(int id, const char* text) {
+    TGadget* gadget = GadgetWithId(id);
+    if (!gadget || !tooltip_) return false;
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = GetHandle();
+    tool.uId = UINT_PTR(id);
+    const TRect& bounds = gadget->GetBounds();
+    tool.rect = RECT{bounds.left, bounds.top, bounds.right, bounds.bottom};
+    tool.lpszText = const_cast<char*>(text ? text : "");
+    return ::SendMessageA(tooltip_, TTM_ADDTOOLA, 0, LPARAM(&tool)) != 0;
 }
 
 TStatusBar::TStatusBar(TWindow* parent, TGadget::TBorderStyle border, unsigned modeIndicators, TFont* font,

@@ -6,6 +6,10 @@
 // the body runs, the stack is cut back to the guarded call and it answers false. What the
 // body had on the stack below the guarded call is abandoned without its destructors; objects
 // that live above it (the application object) stay and can still be shut down.
+//
+// The guard's state is the module's own: every module that links the framework (the program,
+// the instrument library) guards its calls apart, so a module's guarded call also arms inside
+// another module's guarded call.
 #pragma once
 
 // Runs body(context); true when it returned, false when an access violation cut it short.

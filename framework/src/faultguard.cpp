@@ -4,7 +4,7 @@
 //
 // The filter runs only for an exception that no handler of the chain took: the system's own
 // probes of unreadable memory, which catch their faults, never reach it.
-#include "faultguard.h"
+#include "framework/faultguard.h"
 
 #include <windows.h>
 

@@ -1,0 +1,35 @@
+// 8-bit and wide text; see widetext.h.
+#include "widetext.h"
+
+#include <windows.h>
+
+std::string NarrowText(const wchar_t* text) {
+    if (!text || !*text) return std::string();
+    const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return std::string();
+    std::string narrow(size_t(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, &narrow[0], length, nullptr, nullptr);
+    narrow.resize(size_t(length - 1));
+    return narrow;
+}
+
+bool NarrowTextExactly(const wchar_t* text, std::string& narrow) {
+    narrow.clear();
+    if (!text || !*text) return true;
+    BOOL defaulted = FALSE;
+    const int length =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, &defaulted);
+    if (length <= 0 || defaulted) return false;
+    narrow.assign(size_t(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, &narrow[0], length, nullptr, &defaulted);
+    narrow.resize(size_t(length - 1));
+    return !defaulted;
+}
+
+std::wstring WideText(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], length);
+    return wide;
+}

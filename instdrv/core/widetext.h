@@ -1,0 +1,11 @@
+// Text between the 8-bit world of the Win32 A functions and the OLE wide strings of the
+// device and file objects, in the system's code page.
+#pragma once
+
+#include <string>
+
+// The 8-bit text of a wide string (null: empty); a character the code page lacks becomes "?".
+std::string NarrowText(const wchar_t* text);
+// True with narrow set when every character of the text is 8-bit in the code page.
+bool NarrowTextExactly(const wchar_t* text, std::string& narrow);
+std::wstring WideText(const std::string& text);

@@ -1,0 +1,239 @@
+// The communications object through the library's export, as the main program finds it: the
+// library copied into a fresh folder, its settings file made there, the paths kept across
+// objects, and the transfer window run over the desktop and the device root with an extra
+// test device whose one file a left-arrow copy brings into a PC folder.
+#include "../resource.h"
+#include "boxanswerer.h"
+#include "instdrv/communications.h"
+#include "nestcfg/nestcfg.h"
+#include "testkit.h"
+#include "dialogscript.h"
+#include "tree_nodes.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace instdrv_test {
+namespace {
+
+std::string EntryOf(const std::string& file, const char* key) {
+    HINIFILE settings = ini_OpenFile(file.c_str());
+    if (!settings) return "<no file>";
+    std::string value = "<no entry>";
+    if (HINISECTION section = ini_FindSection(settings, "ImportExport"))
+        if (HINIENTRY entry = ini_FindEntry(section, key)) {
+            char text[400] = "";
+            ini_GetEntryString(entry, text, sizeof text);
+            value = text;
+        }
+    ini_Close(settings, 0);
+    return value;
+}
+
+std::wstring Take(XEBCommunications* link, HRESULT (__stdcall XEBCommunications::*getter)(BSTR*),
+                  bool* isNull = nullptr) {
+    BSTR text = nullptr;
+    (link->*getter)(&text);
+    if (isNull) *isNull = text == nullptr;
+    std::wstring value = text ? text : L"";
+    SysFreeString(text);
+    return value;
+}
+
+class Communications : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string library = folder.File("instdrv.dll");
+        ASSERT_TRUE(
+            CopyFileA((std::string(TESSARUN_BIN_DIR) + "\\instdrv.dll").c_str(), library.c_str(), FALSE));
+        module = LoadLibraryA(library.c_str());
+        ASSERT_NE(module, nullptr);
+        create = reinterpret_cast<XEBCommunicationsFactory>(
+            reinterpret_cast<void*>(GetProcAddress(module, kCommunicationsFactory)));
+        ASSERT_NE(create, nullptr);
+    }
+    void TearDown() override {
+        if (module) FreeLibrary(module);
+    }
+    testkit::TempFolder folder{"com"};
+    HMODULE module = nullptr;
+    XEBCommunicationsFactory create = nullptr;
+};
+
+TEST_F(Communications, KeepsBothPathsBesideTheLibrary) {
+    EXPECT_EQ(create(nullptr), E_INVALIDARG);
+    XEBCommunications* link = nullptr;
+    ASSERT_EQ(create(&link), S_OK);
+    const std::string ini = folder.File("INSTDRV.INI");
+    EXPECT_EQ(EntryOf(ini, "CurrentPath1"), "");
+    EXPECT_EQ(EntryOf(ini, "CurrentPath2"), "");
+    EXPECT_EQ(link->GetPCDirectory(nullptr), E_FAIL);
+    EXPECT_EQ(link->GetDevicePath(nullptr), E_FAIL);
+    bool isNull = false;
+    EXPECT_EQ(Take(link, &XEBCommunications::GetPCDirectory), L"");
+    EXPECT_EQ(link->SetPCDirectory(nullptr), S_OK);
+    Take(link, &XEBCommunications::GetPCDirectory, &isNull);
+    EXPECT_TRUE(isNull);
+    BSTR pc = SysAllocString(L"C:\\Survey\\Jobs \xE9t\xE9");
+    BSTR device = SysAllocString(L"\\Devices\\HXW3A");
+    link->SetPCDirectory(pc);
+    link->SetDevicePath(device);
+    SysFreeString(pc);
+    SysFreeString(device);
+    EXPECT_EQ(link->AddRef(), 2u);
+    EXPECT_EQ(link->Release(), 1u);
+    EXPECT_EQ(link->Release(), 0u);
+    EXPECT_EQ(EntryOf(ini, "CurrentPath1"), "C:\\Survey\\Jobs \xE9t\xE9");
+    EXPECT_EQ(EntryOf(ini, "CurrentPath2"), "\\Devices\\HXW3A");
+
+    // A path that cannot be written whole leaves its entry as it was.
+    ASSERT_EQ(create(&link), S_OK);
+    EXPECT_EQ(Take(link, &XEBCommunications::GetPCDirectory), L"C:\\Survey\\Jobs \xE9t\xE9");
+    EXPECT_EQ(Take(link, &XEBCommunications::GetDevicePath), L"\\Devices\\HXW3A");
+    BSTR wide = SysAllocString(L"C:\\\x0416");
+    link->SetPCDirectory(wide);
+    SysFreeString(wide);
+    const std::wstring tooLong(400, L'x');
+    BSTR longPath = SysAllocString(tooLong.c_str());
+    link->SetDevicePath(longPath);
+    SysFreeString(longPath);
+    link->Release();
+    EXPECT_EQ(EntryOf(ini, "CurrentPath1"), "C:\\Survey\\Jobs \xE9t\xE9");
+    EXPECT_EQ(EntryOf(ini, "CurrentPath2"), "\\Devices\\HXW3A");
+}
+
+// The child windows of the transfer window's panes: the list view of the pane at the left
+// (PC) or at the right (device).
+HWND PaneList(HWND window, bool device) {
+    HWND pane = GetWindow(window, GW_CHILD);
+    HWND found = nullptr;
+    int foundLeft = device ? -1 : 1 << 30;
+    for (; pane; pane = GetWindow(pane, GW_HWNDNEXT)) {
+        HWND list = FindWindowExA(pane, nullptr, WC_LISTVIEWA, nullptr);
+        if (!list) continue;
+        RECT area = {};
+        GetWindowRect(pane, &area);
+        if (device ? area.left > foundLeft : area.left < foundLeft) {
+            foundLeft = area.left;
+            found = list;
+        }
+    }
+    return found;
+}
+
+TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
+    testkit::TempFolder target{"cpc"};
+    TreeNode* device = new TreeNode(L"TESTDEV", true, CAP_COPYFROM | CAP_REFRESH);
+    device->AddRef();
+    TreeFile* file = new TreeFile(L"JOB7.RAW", 0, 11);
+    file->bytes = "job 7 bytes";
+    device->AddChild(file);
+
+    XEBCommunications* link = nullptr;
+    ASSERT_EQ(create(&link), S_OK);
+    BSTR pc = SysAllocString(WideText(target.Path()).c_str());
+    BSTR devicePath = SysAllocString(L"\\Devices\\TESTDEV");
+    link->SetPCDirectory(pc);
+    link->SetDevicePath(devicePath);
+    SysFreeString(pc);
+    SysFreeString(devicePath);
+
+    testkit::DialogScriptOwner parent("Send/Receive parent", 20, 20, 300, 200);
+    std::atomic<bool> copied{false};
+    std::string buttonsBefore;
+    std::thread driver([&] {
+        HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
+        if (!window) return;
+        // Before the panes start, every button is disabled.
+        for (int id : {IDOK, IDC_TRANSFER_REFRESH, IDC_TRANSFER_CONNECT, IDC_TRANSFER_TO_PC})
+            buttonsBefore += IsWindowEnabled(GetDlgItem(window, id)) ? '1' : '0';
+        for (int i = 0; i < 400 && !(PaneList(window, true) && IsWindowEnabled(GetDlgItem(window, IDOK)));
+             ++i)
+            Sleep(50);
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_CONNECT, BN_CLICKED), 0);
+        HWND deviceList = PaneList(window, true);
+        for (int i = 0; i < 400 && !IsWindowEnabled(GetDlgItem(window, IDC_TRANSFER_TO_PC)); ++i)
+            Sleep(50);
+        LVITEMA item = {};
+        item.state = item.stateMask = LVIS_SELECTED;
+        SendMessageA(deviceList, LVM_SETITEMSTATE, 0, LPARAM(&item));
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_TO_PC, BN_CLICKED), 0);
+        for (int i = 0; i < 400 && !copied; ++i) {
+            copied = testkit::ReadFileBytes(target.File("JOB7.RAW")) == "job 7 bytes";
+            Sleep(50);
+        }
+        for (int i = 0; i < 400 && !IsWindowEnabled(GetDlgItem(window, IDOK)); ++i)
+            Sleep(50);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        testkit::SaveScreenshot(window, "instdrv_transfer_window");
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const HRESULT result = link->RunImportExport(parent.GetHandle(), static_cast<ISystemInfo*>(device));
+    driver.join();
+    EXPECT_EQ(result, S_OK);
+    EXPECT_EQ(buttonsBefore, "0000");
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(testkit::ReadFileBytes(target.File("JOB7.RAW")), "job 7 bytes");
+    EXPECT_EQ(Take(link, &XEBCommunications::GetDevicePath), L"\\Devices\\TESTDEV");
+    const std::wstring pcPath = Take(link, &XEBCommunications::GetPCDirectory);
+    EXPECT_EQ(pcPath.substr(0, 1), L"\\");
+    EXPECT_NE(pcPath.find(L"\\My Computer\\"), std::wstring::npos) << NarrowText(pcPath.c_str());
+
+    // Escape ends the window with Cancel: a failure, with the library's message.
+    std::thread escape([&] {
+        HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
+        for (int i = 0; window && i < 400 && !IsWindowEnabled(GetDlgItem(window, IDOK)); ++i)
+            Sleep(50);
+        if (window) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    testkit::BoxAnswerer failure("Failure in the Communications module", IDOK);
+    EXPECT_EQ(link->RunImportExport(parent.GetHandle(), static_cast<ISystemInfo*>(device)), E_FAIL);
+    escape.join();
+    EXPECT_TRUE(failure.Found());
+    EXPECT_EQ(Take(link, &XEBCommunications::GetDevicePath), L"\\Devices\\TESTDEV");
+    link->Release();
+    device->Release();
+}
+
+// A device that writes through a null pointer when it is asked to connect.
+class FaultingDevice : public TreeNode {
+public:
+    FaultingDevice() : TreeNode(L"FAULT", true, CAP_COPYFROM) {}
+    HRESULT STDMETHODCALLTYPE Connect() override {
+        *static_cast<volatile int*>(nowhere) = 1;
+        return S_OK;
+    }
+    void* volatile nowhere = nullptr;
+};
+
+TEST_F(Communications, AFaultInsideTheWindowEndsItAndLeavesTheParentUsable) {
+    FaultingDevice* device = new FaultingDevice;
+    device->AddRef();
+    XEBCommunications* link = nullptr;
+    ASSERT_EQ(create(&link), S_OK);
+    BSTR devicePath = SysAllocString(L"\\Devices\\FAULT");
+    link->SetDevicePath(devicePath);
+    SysFreeString(devicePath);
+    testkit::DialogScriptOwner parent("Send/Receive parent", 20, 20, 300, 200);
+    std::thread connect([&] {
+        HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
+        for (int i = 0; window && i < 400 && !IsWindowEnabled(GetDlgItem(window, IDC_TRANSFER_CONNECT)); ++i)
+            Sleep(50);
+        if (window) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_CONNECT, BN_CLICKED), 0);
+    });
+    testkit::BoxAnswerer failure("Failure in the Communications module", IDOK);
+    EXPECT_EQ(link->RunImportExport(parent.GetHandle(), static_cast<ISystemInfo*>(device)), E_FAIL);
+    connect.join();
+    EXPECT_TRUE(failure.Found());
+    EXPECT_EQ(testkit::WaitForTopWindow("Download / Upload", 0), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(parent.GetHandle()));
+    link->Release();
+    device->Release();
+}
+
+} // namespace
+} // namespace instdrv_test
