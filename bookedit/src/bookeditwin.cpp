@@ -126,7 +126,7 @@ void CBookeditWin::ShowSettingsDialog(HWND owner) {
     RunSettingsDialog(owner);
 }
 
-// Record insertion and the clipboard are not built yet.
+// Record insertion is not built yet.
 int CBookeditWin::InsertRecord(HWND) {
     return 0;
 }
@@ -135,13 +135,19 @@ int CBookeditWin::DeleteRecord() {
     return page ? page->DeleteRecord() : 0;
 }
 int CBookeditWin::Cut() {
-    return -1;
+    FBTab* page = Page();
+    if (!page) return -1;
+    return page->CanCut() ? page->Cut() : 0;
 }
 int CBookeditWin::CopyCell() {
-    return -1;
+    FBTab* page = Page();
+    if (!page) return -1;
+    return page->CanCopy() ? page->Copy() : 0;
 }
 int CBookeditWin::Paste() {
-    return -1;
+    FBTab* page = Page();
+    if (!page) return -1;
+    return page->CanPaste() ? page->Paste() : 0;
 }
 int CBookeditWin::Search(HWND owner) {
     FBTab* page = Page();
@@ -152,13 +158,16 @@ int CBookeditWin::Replace(HWND owner) {
     return page ? page->Replace(owner) : 0;
 }
 int CBookeditWin::CanCut() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanCut() ? 1 : 0;
 }
 int CBookeditWin::CanCopy() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanCopy() ? 1 : 0;
 }
 int CBookeditWin::CanPaste() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanPaste() ? 1 : 0;
 }
 int CBookeditWin::CanDelete() {
     FBTab* page = Page();

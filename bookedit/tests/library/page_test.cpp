@@ -369,3 +369,23 @@ TEST_F(Page, SlotThreePrintsEveryRowPageByPage) {
 }
 
 } // namespace
+
+TEST_F(Page, TheViewCopiesAndPastesTheCurrentCellThroughThePage) {
+    OpenPage();
+    SetBook(0, FieldBookProp::Renumber, 0);
+    int32_t first = Station("101");
+    int32_t second = Station("205");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    ASSERT_TRUE(page->SetCurrentCell(RowOf(first), 3));
+    EXPECT_EQ(view->CanCopy(), 1);
+    EXPECT_EQ(view->CopyCell(), 1);
+    ASSERT_TRUE(page->SetCurrentCell(RowOf(second), 3));
+    EXPECT_EQ(view->CanPaste(), 1);
+    EXPECT_EQ(view->Paste(), 1);
+    EXPECT_EQ(Text(second, ClassId::VNEEBase, NEEBaseProp::PointId), "101");
+    char undo[64] = {};
+    EXPECT_TRUE(view->GetUndoText(undo));
+    EXPECT_STREQ(undo, "Paste");
+    ASSERT_TRUE(OpenClipboard(nullptr)) << "the page closed the clipboard";
+    CloseClipboard();
+}
