@@ -3,6 +3,7 @@
 #include "bookeditwin.h"
 #include "conventional.h"
 #include "fbheader.h"
+#include "gpseditors.h"
 #include "objserver/objserver.h"
 
 namespace {
@@ -24,6 +25,7 @@ SvrClassServerTable gServer(kServerFlags, gClassNodes);
 // The record editors follow the view class; linked once per load of the library.
 bool LinkEditors() {
     LinkConventionalEditors(gServer.Lists());
+    LinkGpsEditors(gServer.Lists());
     LinkHeaderEditor(gServer.Lists());
     return true;
 }

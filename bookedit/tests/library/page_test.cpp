@@ -158,12 +158,13 @@ TEST_F(Page, AnEmptyBookGivesAnEmptyPageAndProgressCountsEveryShownRecord) {
         Note("n");
     AddRecord(0, ClassId::VRecUserDefined);
     // A type whose editor is not registered shows no rows but counts a step.
-    int32_t gps = AddRecord(0, ClassId::VRecGPS);
+    ASSERT_EQ(SvrGetMetaClass(ClassIdBookedit::VFBTransform), nullptr);
+    int32_t unshown = AddRecord(0, ClassId::VRecTransform);
     RecordingProgress progress;
     EXPECT_EQ(view->ReloadCurrentPage(&progress), 1);
     ASSERT_EQ(progress.percents.size(), 151u);
     EXPECT_EQ(progress.percents.back(), 51);
-    EXPECT_EQ(RowOf(gps), -1);
+    EXPECT_EQ(RowOf(unshown), -1);
     for (size_t i = 0; i < 151; ++i)
         EXPECT_EQ(progress.percents[i], i < 100 ? i + 1 : i - 99) << i;
     EXPECT_EQ(progress.texts, std::set<std::string>{"Loading data into Field Book"});
