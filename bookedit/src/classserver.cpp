@@ -2,6 +2,7 @@
 // loaded) and the one explicit table of its classes, in the order they are introduced.
 #include "bookeditwin.h"
 #include "conventional.h"
+#include "editorfamilies.h"
 #include "fbheader.h"
 #include "gpseditors.h"
 #include "objserver/objserver.h"
@@ -27,6 +28,10 @@ bool LinkEditors() {
     LinkConventionalEditors(gServer.Lists());
     LinkGpsEditors(gServer.Lists());
     LinkHeaderEditor(gServer.Lists());
+    LinkLevellingEditors(gServer.Lists());
+    LinkRoadDesignEditors(gServer.Lists());
+    LinkRoadTemplateEditors(gServer.Lists());
+    LinkTransformEditors(gServer.Lists());
     return true;
 }
 

@@ -45,6 +45,8 @@ public:
     VUndoList* GetUndoList() override { return undo_; }
 
     int32_t GetFieldBookId() const { return fieldBookId_; }
+    // The project the page's field book belongs to (none outside a project).
+    VProject* GetProject() const { return project_; }
     // The field book's name ("" when unnamed); the text stays valid until the next call.
     const char* GetTitle();
     // Empties the page and shows the field book's records again, in record-number order,

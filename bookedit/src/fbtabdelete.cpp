@@ -79,9 +79,11 @@ int FBTab::DeleteRecord() {
         VObject* book = database_->GetObject(fieldBookId_, 0);
         int32_t listId = book ? static_cast<VFieldBook*>(static_cast<VRtti*>(book))->GetRawDataListId() : 0;
         if (book) database_->ReleaseObject(book);
-        ActionFBDelete* action = mode == DeleteMode::KeepDependants
-                                     ? new ActionFBDeleteNoDep(database_, listId, this, first, records)
-                                     : new ActionFBDelete(database_, listId, this, first, records);
+        ActionFBDelete* action = nullptr;
+        if (mode == DeleteMode::KeepDependants)
+            action = new ActionFBDeleteNoDep(database_, listId, this, first, records);
+        else
+            action = new ActionXFDelete(database_, listId, this, first, records);
         action->Do();
         if (!undo_->Add(action)) action->Destroy();
     } else {

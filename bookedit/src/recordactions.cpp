@@ -58,15 +58,6 @@ const char* ActionFB::GetDescription() {
     return description_ ? description_->GetText() : "";
 }
 
-template <typename Step>
-bool ActionFB::WithList(Step step) {
-    VObject* object = database_ ? database_->GetContainer(listId_, 0) : nullptr;
-    if (!object) return false;
-    step(*static_cast<VRawDataList*>(static_cast<VRtti*>(object)));
-    database_->ReleaseContainer(object);
-    return true;
-}
-
 ActionFBDelete::ActionFBDelete(VDB* database, int32_t rawDataListId, FBTab* page, int firstRow,
                                VLinkList* records)
     : ActionFB(database, rawDataListId, page, kStringDelete), firstRow_(firstRow), records_(records) {}
@@ -235,21 +226,32 @@ bool SourceProperty(VRtti* record, uint32_t& classId, uint16_t& index) {
 
 } // namespace
 
+namespace {
+
+// The record the new one follows: none on an empty page; the last record when no record row is
+// current or the record goes at the end; else the current row's record.
+int32_t InsertAnchor(FBTab* page, VFBInterface* editor) {
+    int rows = page->GetRowCount();
+    if (rows == 0) return 0;
+    int current = page->GetCurrentRow();
+    if (current >= 0 && page->RowIsRecord(current) &&
+        !(editor && editor->GetInsertPlacement() == InsertPlacement::AfterLast))
+        return page->RowRecordId(current);
+    int32_t anchor = 0;
+    for (int row = rows - 1; row >= 0 && !anchor; --row)
+        anchor = page->RowRecordId(row);
+    return anchor;
+}
+
+} // namespace
+
 ActionFBInsert::ActionFBInsert(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
                                int32_t recordId)
+    : ActionFBInsert(database, rawDataListId, page, editor, recordId, InsertAnchor(page, editor)) {}
+
+ActionFBInsert::ActionFBInsert(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
+                               int32_t recordId, int32_t anchor)
     : ActionFB(database, rawDataListId, page, kStringInsert), recordId_(recordId) {
-    int32_t anchor = 0;
-    int rows = page_->GetRowCount();
-    if (rows > 0) {
-        int current = page_->GetCurrentRow();
-        if (current < 0 || !page_->RowIsRecord(current) ||
-            (editor && editor->GetInsertPlacement() == InsertPlacement::AfterLast)) {
-            for (int row = rows - 1; row >= 0 && !anchor; --row)
-                anchor = page_->RowRecordId(row);
-        } else {
-            anchor = page_->RowRecordId(current);
-        }
-    }
     WithList([&](VRawDataList& list) {
         if (anchor) {
             list.InsertAfter(recordId_, anchor);
@@ -272,22 +274,26 @@ ActionFBInsert::ActionFBInsert(VDB* database, int32_t rawDataListId, FBTab* page
     database_->FlushDirty();
 }
 
-void ActionFBInsert::RemoveRecord() {
+void RemoveRecordRows(FBTab& page, int32_t recordId) {
     int last = -1;
-    for (int row = page_->GetRowCount() - 1; row >= 0 && last < 0; --row)
-        if (page_->RowIsRecord(row) && page_->RowRecordId(row) == recordId_) last = row;
+    for (int row = page.GetRowCount() - 1; row >= 0 && last < 0; --row)
+        if (page.RowIsRecord(row) && page.RowRecordId(row) == recordId) last = row;
     int first = last;
-    while (first > 0 && page_->RowIsRecord(first - 1) && page_->RowRecordId(first - 1) == recordId_)
+    while (first > 0 && page.RowIsRecord(first - 1) && page.RowRecordId(first - 1) == recordId)
         --first;
     // Rows of other records never go with the record's branch: any nested under it move out.
     if (first >= 0) {
-        int end = int(page_->SendMessage(TKM_GETRELATIVE, WPARAM(first), TKR_ENDOFBRANCH));
-        int32_t lift = last + 1 <= end ? page_->RowLevel(last + 1) - page_->RowLevel(first) : 0;
+        int end = int(page.SendMessage(TKM_GETRELATIVE, WPARAM(first), TKR_ENDOFBRANCH));
+        int32_t lift = last + 1 <= end ? page.RowLevel(last + 1) - page.RowLevel(first) : 0;
         for (int row = last + 1; row <= end && lift > 0; ++row)
-            page_->SendMessage(TKM_SETLEVEL, WPARAM(row), page_->RowLevel(row) - lift);
+            page.SendMessage(TKM_SETLEVEL, WPARAM(row), page.RowLevel(row) - lift);
     }
     for (int row = last; row >= first && row >= 0; --row)
-        page_->DeleteBranch(row);
+        page.DeleteBranch(row);
+}
+
+void ActionFBInsert::RemoveRecord() {
+    RemoveRecordRows(*page_, recordId_);
     WithList([&](VRawDataList& list) { list.Remove(recordId_); });
 }
 
@@ -362,8 +368,23 @@ void ActionFBInsertSTN::Apply() {
 
 ActionFBInsert* MakeInsertAction(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
                                  int32_t recordId) {
-    bool station =
-        editor && editor->GetMetaClass() && editor->GetMetaClass()->GetId() == ClassIdBookedit::VFBStation;
-    if (station) return new ActionFBInsertSTN(database, rawDataListId, page, editor, recordId);
+    uint32_t editorClass = editor && editor->GetMetaClass() ? editor->GetMetaClass()->GetId() : 0;
+    if (editorClass == ClassIdBookedit::VFBTransform)
+        return new ActionFBInsertXFM(database, rawDataListId, page, editor, recordId);
+    if (editorClass == ClassIdBookedit::VFBStation)
+        return new ActionFBInsertSTN(database, rawDataListId, page, editor, recordId);
     return new ActionFBInsert(database, rawDataListId, page, editor, recordId);
+}
+
+int LastRowOfHeaderRecords(FBTab& page) {
+    int last = -1;
+    for (int row = 0; row < page.GetRowCount(); ++row) {
+        uint32_t editor = page.RowEditorClass(row);
+        if (!editor) continue;
+        if (editor != ClassIdBookedit::VFBJob && editor != ClassIdBookedit::VFBNote &&
+            editor != ClassIdBookedit::VFBScale)
+            break;
+        last = row;
+    }
+    return last;
 }

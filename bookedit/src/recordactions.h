@@ -16,9 +16,10 @@
 
 #include "apptools/undolist.h"
 #include "baselib/linklist.h"
+#include "dbstore/dbstore.h"
+#include "recschema/lists.h"
 
 class FBTab;
-class VDB;
 class VFBInterface;
 class VString;
 
@@ -54,6 +55,15 @@ protected:
     VString* description_ = nullptr;
 };
 
+template <typename Step>
+bool ActionFB::WithList(Step step) {
+    VObject* object = database_ ? database_->GetContainer(listId_, 0) : nullptr;
+    if (!object) return false;
+    step(*static_cast<VRawDataList*>(static_cast<VRtti*>(object)));
+    database_->ReleaseContainer(object);
+    return true;
+}
+
 // Deletes the records of a list (in page order, from the first row index on) with their rows.
 class ActionFBDelete : public ActionFB {
 public:
@@ -72,6 +82,32 @@ protected:
     int firstRow_;
     VLinkList* records_;
     std::vector<std::pair<int32_t, int32_t>> lifted_; // staying records and the levels they rose
+};
+
+// The deletion, then, when the transformation record went with it, the latitude/longitude
+// records become transformation notes (derivation code "XF", the record's cell texts): every
+// WGS84 and local LLH record, every LLH station, and the records of an LLH station's group
+// (the records below it up to the next station) met once a conversion is under way. A note
+// takes its record's place in the raw-data list and on the page. The undo turns the notes
+// back into their records first, then brings the deleted records back.
+class ActionXFDelete final : public ActionFBDelete {
+public:
+    using ActionFBDelete::ActionFBDelete;
+    void Do() override;
+    void Apply() override;
+
+private:
+    struct Conversion {
+        int32_t recordId;
+        uint32_t editorClass;
+        int32_t noteId;
+    };
+    void ConvertToNotes();
+    // The note for the record whose rows run from first to last, put before the anchor (or
+    // under its own number without one); answers the note's id, 0 when none could be made.
+    int32_t Convert(int first, int last, int32_t anchor);
+
+    std::vector<Conversion> conversions_; // in the order made, bottom up
 };
 
 // Deletes the first record of the list alone; the rows of the others move up one level.
@@ -98,10 +134,23 @@ public:
     void Apply() override;
 
 protected:
+    // Puts the record into the list after the anchor (first without one) and its rows in.
+    ActionFBInsert(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor, int32_t recordId,
+                   int32_t anchor);
     // Deletes the record's rows (its last run of rows) and takes it out of the list.
     void RemoveRecord();
 
     int32_t recordId_;
+};
+
+// The transformation record goes after the leading JOB, NOTE and SCALE records (first when
+// the book does not begin with them); its undo also ends the project's use of a
+// transformation ("XFM" false).
+class ActionFBInsertXFM final : public ActionFBInsert {
+public:
+    ActionFBInsertXFM(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
+                      int32_t recordId);
+    void Apply() override;
 };
 
 // A station also becomes the source of the observation-like records after it up to the next
@@ -125,6 +174,14 @@ private:
     std::vector<int32_t> nested_; // records whose rows went one level down
 };
 
-// The insert action for the editor's record: the station form for a station.
+// The last row of the leading run of JOB, NOTE and SCALE records of the page (rows without an
+// editor are passed over); -1 when the page does not begin with such a record.
+int LastRowOfHeaderRecords(FBTab& page);
+// Deletes the rows of the record (its last run of rows); rows of other records nested under
+// them move out first.
+void RemoveRecordRows(FBTab& page, int32_t recordId);
+
+// The insert action for the editor's record: the station form for a station, the
+// transformation form for the transformation record.
 ActionFBInsert* MakeInsertAction(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
                                  int32_t recordId);

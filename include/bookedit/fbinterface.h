@@ -50,6 +50,39 @@ constexpr uint32_t VFBObservationMC = 0x4B35;
 constexpr uint32_t VFBGPSRObs = 0x4B36;
 constexpr uint32_t VFBTransform = 0x4B37;
 constexpr uint32_t VFBLLHStation = 0x4B3A;
+// Levelling.
+constexpr uint32_t VFBLevelInst = 0x4B1A;
+constexpr uint32_t VFBLevelElev = 0x4B1B;
+constexpr uint32_t VFBLevelStn = 0x4B1C;
+constexpr uint32_t VFBLevelObs1 = 0x4B1D;
+constexpr uint32_t VFBLevelObs3 = 0x4B1E;
+constexpr uint32_t VFBLevelOffset = 0x4B1F;
+// Road design.
+constexpr uint32_t VFBRoadPosition = 0x4B17;
+constexpr uint32_t VFBRoadCheck = 0x4B18;
+constexpr uint32_t VFBRoadName = 0x4B19;
+constexpr uint32_t VFBHorizAlign = 0x4B20;
+constexpr uint32_t VFBHorizPoint = 0x4B21;
+constexpr uint32_t VFBHorizStrt = 0x4B22;
+constexpr uint32_t VFBHorizArc = 0x4B23;
+constexpr uint32_t VFBHorizSpiral = 0x4B2F;
+constexpr uint32_t VFBVertAlign = 0x4B24;
+constexpr uint32_t VFBCircVC = 0x4B30;
+constexpr uint32_t VFBParabVC = 0x4B31;
+constexpr uint32_t VFBVertPoint = 0x4B32;
+constexpr uint32_t VFBCrossSect = 0x4B25;
+// Road templates and super-elevation.
+constexpr uint32_t VFBTemplate = 0x4B26;
+constexpr uint32_t VFBTemplOffset = 0x4B27;
+constexpr uint32_t VFBTemplGrade = 0x4B28;
+constexpr uint32_t VFBTemplSlope = 0x4B29;
+constexpr uint32_t VFBTemplElement = 0x4B2C;
+constexpr uint32_t VFBTemplSSlope = 0x4B2D;
+constexpr uint32_t VFBAppSuperElev = 0x4B2A;
+constexpr uint32_t VFBDefSuperElev = 0x4B2B;
+// Latitude and longitude.
+constexpr uint32_t VFBWGS84LLH = 0x4B38;
+constexpr uint32_t VFBLocalLLH = 0x4B39;
 } // namespace ClassIdBookedit
 
 // Flags of InsertRows.

@@ -157,18 +157,18 @@ TEST_F(Page, AnEmptyBookGivesAnEmptyPageAndProgressCountsEveryShownRecord) {
     for (int i = 0; i < 150; ++i)
         Note("n");
     AddRecord(0, ClassId::VRecUserDefined);
-    // A type whose editor is not registered shows no rows but counts a step.
-    ASSERT_EQ(SvrGetMetaClass(ClassIdBookedit::VFBTransform), nullptr);
-    int32_t unshown = AddRecord(0, ClassId::VRecTransform);
+    // A type without an editor shows no rows and counts no step; a GPS record shows its two
+    // lines and counts one.
+    int32_t gps = AddRecord(0, ClassId::VRecGPS);
     RecordingProgress progress;
     EXPECT_EQ(view->ReloadCurrentPage(&progress), 1);
     ASSERT_EQ(progress.percents.size(), 151u);
     EXPECT_EQ(progress.percents.back(), 51);
-    EXPECT_EQ(RowOf(unshown), -1);
+    EXPECT_EQ(RowOf(gps), 4 + 150);
     for (size_t i = 0; i < 151; ++i)
         EXPECT_EQ(progress.percents[i], i < 100 ? i + 1 : i - 99) << i;
     EXPECT_EQ(progress.texts, std::set<std::string>{"Loading data into Field Book"});
-    EXPECT_EQ(Rows(), 4 + 150);
+    EXPECT_EQ(Rows(), 4 + 150 + 2);
 }
 
 TEST_F(Page, AStationIdTypedByKeysBecomesTheSourceOfItsObservationsAndUndoTakesItBack) {
