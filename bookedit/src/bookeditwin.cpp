@@ -126,9 +126,9 @@ void CBookeditWin::ShowSettingsDialog(HWND owner) {
     RunSettingsDialog(owner);
 }
 
-// Record insertion is not built yet.
-int CBookeditWin::InsertRecord(HWND) {
-    return 0;
+int CBookeditWin::InsertRecord(HWND owner) {
+    FBTab* page = Page();
+    return page ? page->InsertRecord(owner, page->GetUnitSettings()) : 0;
 }
 int CBookeditWin::DeleteRecord() {
     FBTab* page = Page();
