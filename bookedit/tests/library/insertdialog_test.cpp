@@ -11,6 +11,7 @@
 #include "dbstore/dbstore.h"
 #include "dialogscript.h"
 #include "objserver/classids.h"
+#include "objserver/fmtparse.h"
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
 #include "recschema/neebase.h"
@@ -357,4 +358,35 @@ TEST_F(InsertDialog, TheNextPointIdIsProposed) {
          }});
     EXPECT_EQ(proposed, "11");
     EXPECT_EQ(afterInsert, "12");
+}
+
+TEST_F(InsertDialog, AGpsPositionTakesTheTypedLatitudeLongitudeAndHeight) {
+    OpenPage();
+    Station("1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    VFmtParse* units = page->GetUnitSettings();
+    ASSERT_NE(units, nullptr);
+    const double typed[3] = {-0.5899212871740834, 2.5743606466916631, 112.5}; // -33.8, 147.5 degrees
+    char latitude[80] = {}, longitude[80] = {}, height[80] = {};
+    units->Format(vtLat, &typed[0], latitude, sizeof latitude);
+    units->Format(vtLon, &typed[1], longitude, sizeof longitude);
+    units->Format(vtDist, &typed[2], height, sizeof height);
+    int32_t record = 0;
+    std::string box;
+    Run({Select(ClassId::VRecGPS), [&](HWND dialog) { record = PaneRecord(dialog); }, TypeRow(3, latitude),
+         TypeRow(4, longitude), TypeRow(5, height), PressAnswering(kInsert, box)});
+    EXPECT_EQ(box, "");
+    ASSERT_GE(RowOf(record), 0);
+    double stored[3] = {};
+    VObject* object = database->GetObject(record, 0);
+    ASSERT_NE(object, nullptr);
+    SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VRecGPS, 1, stored);
+    database->ReleaseObject(object);
+    // The texts hold the formats' precision: compare with the values they give back.
+    for (int i = 0; i < 3; ++i) {
+        double back = 0;
+        const char* text = i == 0 ? latitude : i == 1 ? longitude : height;
+        ASSERT_TRUE(units->Parse(i == 0 ? vtLat : i == 1 ? vtLon : vtDist, text, &back)) << text;
+        EXPECT_DOUBLE_EQ(stored[i], back) << text;
+    }
 }
