@@ -37,10 +37,6 @@ const PointIdProperty kPresetOrder[] = {
     {ClassId::VRecLLHStation, 8},  {ClassId::VRecObservation, 8}, {ClassId::VRecObservationMC, 8},
     {ClassId::VRecBackBearing, 7}, {ClassId::VRecGPSObs, 11},     {ClassId::VRecReducedMeas, 8},
 };
-const PointIdProperty kReadBackOrder[] = {
-    {ClassId::VNEEBase, 4},        {ClassId::VRecObservation, 8}, {ClassId::VRecObservationMC, 8},
-    {ClassId::VRecBackBearing, 7}, {ClassId::VRecGPSObs, 11},     {ClassId::VRecReducedMeas, 8},
-};
 
 const PointIdProperty* FirstKindOf(VRtti* record, const PointIdProperty* order, size_t count) {
     VMetaClass* meta = record ? record->GetMetaClass() : nullptr;
