@@ -126,22 +126,28 @@ void CBookeditWin::ShowSettingsDialog(HWND owner) {
     RunSettingsDialog(owner);
 }
 
-// Record insertion and the clipboard are not built yet.
-int CBookeditWin::InsertRecord(HWND) {
-    return 0;
+int CBookeditWin::InsertRecord(HWND owner) {
+    FBTab* page = Page();
+    return page ? page->InsertRecord(owner, page->GetUnitSettings()) : 0;
 }
 int CBookeditWin::DeleteRecord() {
     FBTab* page = Page();
     return page ? page->DeleteRecord() : 0;
 }
 int CBookeditWin::Cut() {
-    return -1;
+    FBTab* page = Page();
+    if (!page) return -1;
+    return page->CanCut() ? page->Cut() : 0;
 }
 int CBookeditWin::CopyCell() {
-    return -1;
+    FBTab* page = Page();
+    if (!page) return -1;
+    return page->CanCopy() ? page->Copy() : 0;
 }
 int CBookeditWin::Paste() {
-    return -1;
+    FBTab* page = Page();
+    if (!page) return -1;
+    return page->CanPaste() ? page->Paste() : 0;
 }
 int CBookeditWin::Search(HWND owner) {
     FBTab* page = Page();
@@ -152,13 +158,16 @@ int CBookeditWin::Replace(HWND owner) {
     return page ? page->Replace(owner) : 0;
 }
 int CBookeditWin::CanCut() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanCut() ? 1 : 0;
 }
 int CBookeditWin::CanCopy() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanCopy() ? 1 : 0;
 }
 int CBookeditWin::CanPaste() {
-    return 0;
+    FBTab* page = Page();
+    return page && page->CanPaste() ? 1 : 0;
 }
 int CBookeditWin::CanDelete() {
     FBTab* page = Page();

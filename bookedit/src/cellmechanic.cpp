@@ -1,6 +1,8 @@
 // Cell mechanics: the target walk, texts, parsing and the validated, undoable write.
 #include "cellmechanic.h"
 
+#include "cellclipboard.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -13,6 +15,8 @@
 
 namespace {
 
+constexpr unsigned kCutDescription = 20010;
+constexpr unsigned kPasteDescription = 20011;
 constexpr unsigned kEditDescription = 20012;
 
 // A string value read into a buffer is a reference of the reader's own.
@@ -91,6 +95,14 @@ std::unique_ptr<CellMechanic> CellMechanic::Make(STreeEdit& grid, ItemDescr* bin
         return std::unique_ptr<CellMechanic>(new CellMechanicEnum(grid, binding, cell));
     case vtString:
         return std::unique_ptr<CellMechanic>(new CellMechanicString(grid, binding, cell));
+    case vtDateTime:
+        return std::unique_ptr<CellMechanic>(new CellMechanicDateTime(grid, binding, cell));
+    case vtGpsSecond:
+        return std::unique_ptr<CellMechanic>(new CellMechanicGpsSecond(grid, binding, cell));
+    case vtLLH:
+        return std::unique_ptr<CellMechanic>(new CellMechanicLLH(grid, binding, cell));
+    case vtXYZ:
+        return std::unique_ptr<CellMechanic>(new CellMechanicXYZ(grid, binding, cell));
     default:
         return mechanic;
     }
@@ -275,7 +287,7 @@ void CellMechanic::Commit(const char* text) {
     ReadRaw(stored);
     memcpy(typed, stored, sizeof typed);
     if (!Parse(text, typed)) return; // the editor stays open for a correction
-    PrepareWrite(typed);
+    if (!PrepareWrite(typed)) return;
     if (memcmp(stored, typed, TyGetSize(valueType_)) != 0)
         ValidateAndWrite(typed);
     else
@@ -344,5 +356,150 @@ bool CellMechanic::Write(const void* value, unsigned descriptionId) {
         }
         if (alive) action->WatchLife(nullptr);
     }
+    return written;
+}
+
+void CellMechanic::CommitShownValue(void* value) {
+    if (!HasTarget()) {
+        CancelEdit();
+        return;
+    }
+    unsigned char stored[kValueBufferSize] = {};
+    ReadRaw(stored);
+    if (!PrepareWrite(value)) return; // the edit stays pending
+    if (memcmp(stored, value, TyGetSize(valueType_)) != 0)
+        ValidateAndWrite(value);
+    else
+        FinishEdit();
+}
+
+bool CellMechanic::Validates(const void* value) {
+    return HasTarget() && SvrValidateArrayRange(Target(), finalClass_, finalIndex_, element_, 1, value);
+}
+
+// ---- Components ----------------------------------------------------------------------------
+
+bool CellMechanic::FormatComponent(uint32_t component, const void* value, char* buffer, uint32_t length) {
+    ComponentDef def = {};
+    VFmtParse* units = grid_.GetUnitSettings();
+    CopyCut("", buffer, length);
+    if (!GetComponent(component, def) || !units) return false;
+    return units->Format(def.type, static_cast<const unsigned char*>(value) + def.offset, buffer, length);
+}
+
+bool CellMechanic::ParseComponent(uint32_t component, const char* text, void* value) {
+    ComponentDef def = {};
+    VFmtParse* units = grid_.GetUnitSettings();
+    if (!GetComponent(component, def) || !units) return false;
+    return units->Parse(def.type, text, static_cast<unsigned char*>(value) + def.offset);
+}
+
+// ---- Clipboard -----------------------------------------------------------------------------
+
+void CellMechanic::CopyText(ClipboardSession& clipboard, const void* value) {
+    char text[kCellTextMax + 1] = {};
+    Format(value, text, sizeof text);
+    clipboard.PutText(text);
+}
+
+bool CellMechanic::Copy(ClipboardSession& clipboard) {
+    unsigned char value[kValueBufferSize] = {};
+    bool read = ReadRaw(value);
+    // Composite values travel in their stored form as well, so a paste stores what was copied.
+    if (IsComposite() && read) clipboard.PutValue(valueType_, value);
+    if (read) AfterRead(value);
+    CopyText(clipboard, value);
+    return true;
+}
+
+bool CellMechanic::Cut(ClipboardSession& clipboard) {
+    if (!HasTarget()) return false;
+    unsigned char value[kValueBufferSize] = {};
+    Read(value);
+    CopyText(clipboard, value);
+    return Clear();
+}
+
+bool CellMechanic::Clear() {
+    if (!HasTarget()) return false;
+    unsigned char value[kValueBufferSize] = {};
+    TySetNull(valueType_, value);
+    return Write(value, kCutDescription);
+}
+
+bool CellMechanic::PastedValue(ClipboardSession& clipboard, void* value) {
+    std::string text;
+    if (!HasTarget() || !clipboard.GetText(text)) return false;
+    Read(value); // a component cell parses into the value it shows
+    return Parse(text.c_str(), value) && PrepareWrite(value);
+}
+
+bool CellMechanic::CanPaste(ClipboardSession& clipboard) {
+    unsigned char value[kValueBufferSize] = {};
+    return PastedValue(clipboard, value) && Validates(value);
+}
+
+bool CellMechanic::Paste(ClipboardSession& clipboard) {
+    unsigned char value[kValueBufferSize] = {};
+    if (!PastedValue(clipboard, value) || !Validates(value)) return false;
+    return Write(value, kPasteDescription);
+}
+
+// ---- Strings on the clipboard --------------------------------------------------------------
+
+void CellMechanicString::CopyText(ClipboardSession& clipboard, const void*) {
+    char text[kCellTextMax + 1] = {};
+    GetText(text, sizeof text);
+    clipboard.PutText(text);
+}
+
+bool CellMechanicString::Copy(ClipboardSession& clipboard) {
+    CopyText(clipboard, nullptr);
+    return true;
+}
+
+bool CellMechanicString::Cut(ClipboardSession& clipboard) {
+    if (!HasTarget()) return false;
+    CopyText(clipboard, nullptr);
+    return Clear();
+}
+
+bool CellMechanicString::Clear() {
+    return HasTarget() && WriteString("", kCutDescription);
+}
+
+VString* CellMechanicString::PastedString(ClipboardSession& clipboard) {
+    std::string text;
+    if (!HasTarget() || !clipboard.GetText(text)) return nullptr;
+    return SvrCreateStringA(text.c_str(), 0, -1);
+}
+
+bool CellMechanicString::CanPaste(ClipboardSession& clipboard) {
+    VString* text = PastedString(clipboard);
+    if (!text) return false;
+    unsigned char value[kValueBufferSize] = {};
+    memcpy(value, &text, sizeof text);
+    bool valid = Validates(value);
+    text->Release();
+    return valid;
+}
+
+bool CellMechanicString::Paste(ClipboardSession& clipboard) {
+    VString* text = PastedString(clipboard);
+    if (!text) return false;
+    unsigned char value[kValueBufferSize] = {};
+    memcpy(value, &text, sizeof text);
+    bool written = Validates(value) && Write(value, kPasteDescription);
+    text->Release();
+    return written;
+}
+
+bool CellMechanicString::WriteString(const char* text, unsigned descriptionId) {
+    VString* value = SvrCreateStringA(text, 0, -1);
+    if (!value) return false;
+    unsigned char buffer[kValueBufferSize] = {};
+    memcpy(buffer, &value, sizeof value);
+    bool written = Write(buffer, descriptionId);
+    value->Release();
     return written;
 }

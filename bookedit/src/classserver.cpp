@@ -4,6 +4,7 @@
 #include "conventional.h"
 #include "editorfamilies.h"
 #include "fbheader.h"
+#include "gpseditors.h"
 #include "objserver/objserver.h"
 
 namespace {
@@ -25,6 +26,7 @@ SvrClassServerTable gServer(kServerFlags, gClassNodes);
 // The record editors follow the view class; linked once per load of the library.
 bool LinkEditors() {
     LinkConventionalEditors(gServer.Lists());
+    LinkGpsEditors(gServer.Lists());
     LinkHeaderEditor(gServer.Lists());
     LinkLevellingEditors(gServer.Lists());
     LinkRoadDesignEditors(gServer.Lists());

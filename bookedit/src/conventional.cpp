@@ -1,6 +1,8 @@
 // The conventional record editors: their table, lines and cells, rules and registration.
 #include "conventional.h"
 
+#include "editortable.h"
+
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -19,6 +21,7 @@
 
 namespace {
 
+using namespace editortable;
 namespace Ed = ClassIdBookedit;
 
 constexpr unsigned kStringLineCount = 1006;
@@ -27,48 +30,6 @@ constexpr unsigned kStringJobSettings = 1017;
 constexpr unsigned kStringSaveStationRecords = 1029;
 constexpr unsigned kStringAfterStation = 1030;
 constexpr unsigned kStringFollowStation = 1038;
-
-enum class Rule { Always, Never, StationAbove, StationDirectlyAbove, StationNext };
-
-// Behaviour beyond the table's answers.
-enum : uint32_t {
-    kRenumberAfterInsert = 1, // after rows put in with the rule checked
-    kCopyTargetId = 2,        // the user target id becomes the reduced one before the rows
-    kAppendAtEnd = 4,         // always after the last row
-    kKeepRows = 8,            // the rows cannot be removed
-};
-
-struct PropRef {
-    uint32_t classId;
-    uint16_t index;
-};
-
-struct EditorDef {
-    uint32_t editorClass;
-    uint32_t recordClass;
-    const char* name;
-    uint32_t errorMessage;
-    uint32_t deleteMode;
-    uint32_t placement;
-    bool canDelete;
-    bool confirmDelete;
-    Rule rule;
-    uint32_t behaviour;
-    PropRef pointIds[2]; // class 0: none
-    PropRef shownId;     // the reduced id GetPointId reads; class 0: none
-    void (*build)(CFBInterface& editor, bool northFirst);
-};
-
-constexpr uint32_t V = 1, E = 1, N = 0; // value flag, editable flag, neither
-constexpr uint32_t kDC = ClassId::VRecBase;
-constexpr uint16_t kDCIndex = RecBaseProp::DerivationCode;
-
-// Northing and easting of a point record's second line in the page's coordinate order.
-void CoordinateLine(CFBInterface& e, uint32_t line, bool northFirst) {
-    e.AddLineCell(line, 0, ClassId::VNEEBase, 1 /* Northing */, V, E, northFirst ? 3 : 4, 0);
-    e.AddLineCell(line, 1, ClassId::VNEEBase, 2 /* Easting */, V, E, northFirst ? 4 : 3, 0);
-    e.AddLineCell(line, 2, ClassId::VNEEBase, 3 /* Elevation */, V, E, 5, 0);
-}
 
 void BuildInstrument(CFBInterface& e, bool) {
     const uint32_t c = ClassId::VRecInstrument;
@@ -347,92 +308,6 @@ const EditorDef kEditorDefs[] = {
 };
 constexpr size_t kEditorCount = sizeof kEditorDefs / sizeof kEditorDefs[0];
 
-// One conventional editor, answering from its table row.
-template <class I>
-class CFBConventionalT : public CFBInterfaceT<I> {
-    using Base = CFBInterfaceT<I>;
-
-public:
-    CFBConventionalT(const EditorDef& def, const VFBInterface::Ctor* record)
-        : Base(def.editorClass, record), def_(def) {
-        this->recordClass_ = def.recordClass;
-        this->insertErrorMessage_ = def.errorMessage;
-        this->deleteMode_ = def.deleteMode;
-    }
-    uint32_t GetInsertPlacement() override { return def_.placement; }
-    bool CanDelete() override { return def_.canDelete; }
-    bool ConfirmDelete() override { return def_.confirmDelete; }
-    bool IsInsertValid() override {
-        switch (def_.rule) {
-        case Rule::Always:
-            return true;
-        case Rule::Never:
-            return false;
-        case Rule::StationAbove:
-            return this->AnyEarlierRowIs(Ed::VFBStation);
-        case Rule::StationDirectlyAbove:
-            return this->PrecedingRowIs(Ed::VFBStation);
-        case Rule::StationNext:
-            return this->NextRecordIs(Ed::VFBStation);
-        }
-        return false;
-    }
-    bool InsertRows(uint32_t flags) override {
-        if (def_.behaviour & kAppendAtEnd) this->rowPosition_ = -1;
-        if (def_.behaviour & kCopyTargetId) CopyTargetId();
-        if (!Base::InsertRows(flags)) return false;
-        if ((def_.behaviour & kRenumberAfterInsert) && (flags & InsertFlags::CheckRule) && this->page_)
-            this->page_->RenumberFieldBook();
-        return true;
-    }
-    bool RemoveRows() override { return (def_.behaviour & kKeepRows) ? false : Base::RemoveRows(); }
-    bool HasPointId() override { return def_.pointIds[0].classId != 0; }
-    bool IsPointIdProperty(uint32_t classId, uint16_t index) override {
-        for (const PropRef& id : def_.pointIds)
-            if (id.classId && id.classId == classId && id.index == index) return true;
-        return false;
-    }
-    void GetPointId(VString** out) override {
-        if (!out || !def_.shownId.classId || !this->database_) return;
-        VObject* record = this->database_->GetObject(this->recordId_, 0);
-        if (!record) return;
-        std::string id = ReadText(static_cast<VRtti*>(record), def_.shownId.classId, def_.shownId.index);
-        this->database_->ReleaseObject(record);
-        if (SvrForkString(out) && *out) (*out)->Assign(id.c_str());
-    }
-    void BuildItems() override {
-        if constexpr (std::is_same<I, VFBInterface>::value) {
-            if (def_.build) def_.build(*this, NorthFirst());
-        }
-    }
-
-protected:
-    bool NorthFirst() {
-        VFmtParse* units = this->page_ ? this->page_->GetUnitSettings() : nullptr;
-        BOOL northFirst = FALSE;
-        return units && SvrGetPropValue(units, ClassId::VFmtParseAll, FmtProp::NorthFirst, &northFirst) &&
-               northFirst;
-    }
-    void CopyTargetId() {
-        VObject* record = this->database_ ? this->database_->GetObject(this->recordId_, 0) : nullptr;
-        if (!record) return;
-        VRtti* rtti = static_cast<VRtti*>(record);
-        WriteText(rtti, def_.recordClass, 1, ReadText(rtti, def_.recordClass, 8));
-        this->database_->ReleaseObject(record);
-    }
-
-    const EditorDef& def_;
-};
-
-using CFBConventional = CFBConventionalT<VFBInterface>;
-
-// An editor that answers from its table row alone.
-class CFBTableEditor final : public CFBConventional {
-public:
-    using CFBConventional::CFBConventional;
-    void Destroy() override { delete this; }
-};
-
 // The station asks whether the records under it stay, and carries its new point id to them.
 class CFBStation final : public CFBConventional {
 public:
@@ -488,10 +363,7 @@ private:
     uint32_t jobIdEditable_ = 0;
 };
 
-template <size_t Index>
-VObject* CreateEditor(uint32_t defaultFlag, void* creationRecord) {
-    const EditorDef& def = kEditorDefs[Index];
-    auto* record = defaultFlag ? nullptr : static_cast<const VFBInterface::Ctor*>(creationRecord);
+VObject* MakeEditor(const EditorDef& def, const VFBInterface::Ctor* record) {
     switch (def.editorClass) {
     case Ed::VFBStation:
         return (new CFBStation(def, record))->Impl();
@@ -502,11 +374,7 @@ VObject* CreateEditor(uint32_t defaultFlag, void* creationRecord) {
     }
 }
 
-template <size_t... Indexes>
-constexpr std::array<SvrFactory, sizeof...(Indexes)> Factories(std::index_sequence<Indexes...>) {
-    return {&CreateEditor<Indexes>...};
-}
-constexpr auto kFactories = Factories(std::make_index_sequence<kEditorCount>());
+constexpr auto kFactories = RowFactories<kEditorDefs, MakeEditor>(std::make_index_sequence<kEditorCount>());
 
 // The base's two properties, which nothing reads; the editors keep no data block.
 constexpr PropDescriptor kBaseRows[] = {
@@ -518,31 +386,13 @@ constexpr PropertyTable<2> kBaseTable(kBaseRows);
 ClassDescriptor gBaseClass = {
     Ed::VFBInterface,  0, ClassId::VObject, 0, "VFBInterface", 0, 0, nullptr, kBaseTable.list,
     kBaseTable.Count()};
-ClassDescriptor gEditorClasses[kEditorCount];
-ClassRegNode gNodes[kEditorCount + 1];
-
-bool Describe() {
-    gNodes[0] = {nullptr, nullptr, &gBaseClass};
-    for (size_t i = 0; i < kEditorCount; ++i) {
-        gEditorClasses[i] = {kEditorDefs[i].editorClass,
-                             0,
-                             Ed::VFBInterface,
-                             0,
-                             kEditorDefs[i].name,
-                             0,
-                             0,
-                             kFactories[i],
-                             nullptr,
-                             0};
-        gNodes[i + 1] = {nullptr, nullptr, &gEditorClasses[i]};
-    }
-    return true;
-}
+ClassRegNode gBaseNode[] = {{nullptr, nullptr, &gBaseClass}};
+EditorClasses<kEditorCount> gEditors;
 
 } // namespace
 
 void LinkConventionalEditors(SvrRegistrationLists& lists) {
-    static bool described = Describe();
-    (void)described;
-    SvrLinkClassTable(lists, gNodes);
+    gEditors.Describe(kEditorDefs, kFactories);
+    SvrLinkClassTable(lists, gBaseNode);
+    SvrLinkClassTable(lists, gEditors.nodes);
 }

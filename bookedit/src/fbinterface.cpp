@@ -506,6 +506,22 @@ const TypeEditor kTypeEditors[] = {
 
 } // namespace
 
+std::vector<int32_t> RecordIdsInNumberOrder(VDB* database, int32_t fieldBookId) {
+    std::vector<int32_t> ids;
+    VObject* book = database ? database->GetObject(fieldBookId, 0) : nullptr;
+    if (!book) return ids;
+    int32_t listId = static_cast<VFieldBook*>(static_cast<VRtti*>(book))->GetRawDataListId();
+    database->ReleaseObject(book);
+    VObject* listObject = database->GetContainer(listId, 0);
+    if (!listObject) return ids;
+    auto* list = static_cast<VDBContainerBase*>(static_cast<VRtti*>(listObject));
+    list->SetIndex(kRecNumKey);
+    for (int32_t id = list->FirstId(); id != kNullObjectId; id = list->NextId())
+        ids.push_back(id);
+    database->ReleaseContainer(listObject);
+    return ids;
+}
+
 uint32_t EditorClassForRecordType(int32_t recordType) {
     for (const TypeEditor& entry : kTypeEditors)
         if (entry.type == recordType) return entry.editor;

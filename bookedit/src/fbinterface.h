@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "bookedit/fbinterface.h"
 
@@ -116,5 +117,8 @@ extern template class CFBInterfaceT<VFBJob>;
 std::string EditorString(unsigned id);
 // The editor class that shows records of the type; 0 for a type without one.
 uint32_t EditorClassForRecordType(int32_t recordType);
+// The record ids of the field book's raw-data list in record-number order; empty without the
+// field book or its list.
+std::vector<int32_t> RecordIdsInNumberOrder(VDB* database, int32_t fieldBookId);
 // Whether a row of the page was made by a station editor (STN, GSTN, RSTN).
 bool IsStationEditor(uint32_t editorClassId);

@@ -60,6 +60,10 @@ public:
     // as its editor's question decides) through an undoable action; 1 when something went.
     int DeleteRecord();
     bool CanDelete();
+    // Runs the Insert Record dialog over the owner with the unit settings; afterwards asks for
+    // a reduction when the field book is selected, changed and reduced automatically.
+    int InsertRecord(HWND owner, VFmtParse* units);
+    void MarkChangedSinceReduction() { changedSinceReduction_ = true; }
     int Undo();
     bool GetUndoText(char* out, size_t size);
     void BeginUpdate() { suspended_ = true; }

@@ -61,3 +61,11 @@
 #define IDS_SEARCH_NOT_FOUND 1015
 #define IDS_NO_MORE_OCCURRENCES 1040
 #define IDS_SEARCH_EMPTY 1043
+
+// The Insert Record dialog (300).
+#define IDD_INSERTRECORD 300
+#define IDC_I_TYPEBOX 301
+#define IDC_I_DATABOX 302
+#define IDC_I_TYPES 303
+#define IDC_I_INSERT 304
+#define IDC_I_DATA 416

@@ -61,6 +61,10 @@ const TResponse STreeEdit::Responses[] = {
     OnTreeNotifyWithCode<&STreeEdit::NotifyOpenCell>(TKN_RDBLCLK_CELL),
     OnTreeNotify<&STreeEdit::NotifyCommitEditor>(TKN_COMMITEDITOR),
     OnTreeNotify<&STreeEdit::NotifyCloseEditor>(TKN_CLOSEEDITOR),
+    OnTreeNotify<&STreeEdit::NotifyDragStart>(TKN_DRAGSTART),
+    OnTreeNotify<&STreeEdit::NotifyDragOver>(TKN_DRAGOVER),
+    OnTreeNotify<&STreeEdit::NotifyDrop>(TKN_DROP),
+    OnTreeNotify<&STreeEdit::NotifyDragEnd>(TKN_DRAGEND),
 };
 
 bool STreeEdit::Find(TEventInfo& event) {
@@ -155,6 +159,9 @@ void STreeEdit::ClearRows() {
     SendMessage(TKM_DELETEALL);
     currentRow_ = -1;
     currentColumn_ = 0;
+    hasKey_ = false;
+    pending_ = false;
+    ResetDrag();
 }
 
 void STreeEdit::Collapse(int row) {
@@ -313,7 +320,10 @@ void STreeEdit::DeleteRowBinding(int row) {
         currentMechanic_.reset();
         currentRow_ = -1;
         currentColumn_ = 0;
+        hasKey_ = false;
+        pending_ = false;
     }
+    if (binding == dragBinding_) ResetDrag();
     UnindexRowCells(binding);
     SendMessage(TKM_SETROWDATA, WPARAM(row), 0);
     ::operator delete(binding);

@@ -46,9 +46,35 @@ bool STreeEdit::SetCurrentCell(int row, int column) {
         if (editor_) return false;
     }
     std::unique_ptr<CellMechanic> mechanic = MakeMechanic(row, column);
-    if (currentRow_ >= 0 && currentRow_ < rows)
-        SetCellColours(currentRow_, currentColumn_, TREEKIT_DEFAULT_COLOR, TREEKIT_DEFAULT_COLOR);
+    CellKey newKey = {};
+    const bool newComposite = mechanic && mechanic->IsComposite() && mechanic->GetKey(newKey);
+    const bool sameGroup = hasKey_ && newComposite && memcmp(&newKey, &currentKey_, sizeof newKey) == 0;
+    if (hasKey_ && !sameGroup) {
+        // Leaving the group writes a pending edit; one that stays pending keeps the cell here.
+        if (pending_ && !CommitGroup()) {
+            RECT cell = {};
+            cell.left = currentColumn_;
+            SendMessage(TKM_GETCELLRECT, WPARAM(currentRow_), reinterpret_cast<LPARAM>(&cell));
+            SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 1, cell.top + 1));
+            PostReselect();
+            return false;
+        }
+        PaintGroup(false);
+        hasKey_ = false;
+    }
+    if (currentRow_ >= 0 && currentRow_ < rows) {
+        bool grouped = hasKey_ && InGroup(currentRow_, currentColumn_);
+        COLORREF background = !grouped ? TREEKIT_DEFAULT_COLOR : pending_ ? kPendingColour : kGroupColour;
+        SetCellColours(currentRow_, currentColumn_, background, TREEKIT_DEFAULT_COLOR);
+    }
     currentMechanic_ = std::move(mechanic);
+    currentRow_ = row;
+    currentColumn_ = column;
+    if (newComposite) {
+        currentKey_ = newKey;
+        hasKey_ = true;
+        PaintGroup(true);
+    }
     if (column != 0)
         SetCellColours(row, column, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT));
     SendMessage(TKM_SETCARET, WPARAM(row));
@@ -58,8 +84,6 @@ bool STreeEdit::SetCurrentCell(int row, int column) {
         SendMessage(TKM_SELECTROW, 1, LPARAM(row));
     else
         SendMessage(TKM_SETSELECTEDROW, WPARAM(row), 0);
-    currentRow_ = row;
-    currentColumn_ = column;
     SelectionChanged();
     return true;
 }
@@ -179,6 +203,10 @@ void STreeEdit::EvKeyDown(UINT key, UINT repeat, UINT flags) {
         break;
     case VK_ESCAPE:
         DefaultProcessing();
+        if (pending_) {
+            CancelGroup();
+            PostReselect();
+        }
         break;
     case VK_END:
         SetCurrentCell(currentRow_, LastColumnOf(currentRow_));
@@ -290,6 +318,10 @@ void STreeEdit::CloseEditor() {
 
 void STreeEdit::BeginEdit() {
     if (editor_ || currentRow_ < 0 || !currentMechanic_ || !currentMechanic_->MayEdit()) return;
+    if (!pending_ && currentMechanic_->IsComposite()) {
+        pending_ = true;
+        PaintGroup(true);
+    }
     RECT cell = {};
     cell.left = currentColumn_;
     if (!SendMessage(TKM_GETCELLRECT, WPARAM(currentRow_), reinterpret_cast<LPARAM>(&cell))) return;

@@ -13,8 +13,8 @@ public:
     void SetUp() override {
         std::string list = std::string(TESSARUN_TEST_DIR) + "\\bookedit_" +
                            std::to_string(GetCurrentProcessId()) + "_classes.lst";
-        std::string text =
-            "dbstore.dll\r\napptools.dll\r\n" + std::string(TESSARUN_TEST_DIR) + "\\betest_objects.dll\r\n";
+        std::string text = "geoxform.dll\r\ndbstore.dll\r\nrecschema.dll\r\napptools.dll\r\n" +
+                           std::string(TESSARUN_TEST_DIR) + "\\betest_objects.dll\r\n";
         ASSERT_TRUE(testkit::WriteFileBytes(list, text));
         SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
         DeleteFileA(list.c_str());

@@ -28,6 +28,9 @@ public:
     VUndoList* GetUndoList() override { return undo_; }
     VDB* GetDatabase() override { return database_; }
     VLinkList* GetSelectionSet() override { return selection_; }
+    VObject* GetTransformation() override { return transformation_; }
+    bool CanDrop(int row) override { return row != refusedDropRow; }
+    void DragCancelled() override { ++dragsCancelled; }
     bool ValidationFailed(VRtti* target, uint32_t classId, uint16_t index, uint32_t element,
                           const void* value) override;
 
@@ -35,6 +38,9 @@ public:
     VUndoList* undo_ = nullptr;
     VDB* database_ = nullptr;
     VLinkList* selection_ = nullptr;
+    VObject* transformation_ = nullptr;
+    int refusedDropRow = -1;
+    int dragsCancelled = 0;
     int validationFailures = 0;
     bool keepEditorOnFailure = true;
 };

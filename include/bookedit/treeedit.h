@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bookedit/celldescr.h"
 #include "framework/sfttree.h"
@@ -80,6 +81,22 @@ public:
     virtual VObject* GetTransformation();
     virtual VUndoList* GetUndoList();
     virtual VLinkList* GetSelectionSet();
+    // A drag that moved nothing ended (cancelled, released outside, or dropped where no value
+    // may go).
+    virtual void DragCancelled();
+    // A current cell exists and no composite edit is pending (CanCut: and its value may be
+    // cleared); CanPaste: the current cell may be edited and the clipboard holds a value that
+    // it takes. The clipboard is closed again before each of these returns.
+    virtual bool CanCopy();
+    virtual bool CanCut();
+    virtual bool CanPaste();
+    // The current cell's value to the clipboard, cut (copied, then emptied with "Cut") or
+    // replaced by the clipboard's value ("Paste"); 1 when it was done, 0 otherwise.
+    virtual int Copy();
+    virtual int Cut();
+    virtual int Paste();
+    // Whether a dragged value may be dropped on the row.
+    virtual bool CanDrop(int row);
     // Takes the row's cells out of the cell index and frees the binding.
     virtual void DeleteRowBinding(int row);
     virtual bool MatchRowBinding(int row, uint32_t kind, uint32_t id);
@@ -108,7 +125,25 @@ public:
     // The module's text for a string id, or the stand-in.
     std::string ModuleString(unsigned id, const char* standIn) const;
 
+    // Composite groups: the cells that show components of one value of one object (one cell
+    // key). While an edit of the group is pending its cells show the typed texts.
+    bool IsPending() const { return pending_; }
+    bool HasCurrentKey() const { return hasKey_; }
+    // The background of the group's cells other than the current one: yellow, cyan while an
+    // edit is pending.
+    static constexpr COLORREF kGroupColour = RGB(255, 255, 0);
+    static constexpr COLORREF kPendingColour = RGB(0, 255, 255);
+
     // Used by the cell mechanics.
+    // Writes the component's text (after each cell's label prefix) into every cell of the
+    // current group that shows that component.
+    void ShowGroupComponent(uint8_t component, const char* text);
+    // Drops a pending group edit: the group's texts come from the object again.
+    void CancelGroup();
+    void ClearPending();
+    // Writes the group from its cells' texts when they changed it; true when no edit is
+    // pending afterwards.
+    bool CommitGroup();
     void CloseEditor();
     void CommitEditor();
     void PostReselect();
@@ -129,6 +164,10 @@ protected:
     void NotifyOpenCell(UINT code);
     void NotifyCommitEditor();
     void NotifyCloseEditor();
+    void NotifyDragStart();
+    void NotifyDragOver();
+    void NotifyDrop();
+    void NotifyDragEnd();
 
 private:
     class Hook;
@@ -146,6 +185,17 @@ private:
     bool RowMatchesSet(int row, VLinkList* selection);
     bool EnsureCurrentRow();
     void OpenEditor(CellMechanic& mechanic, const RECT& cell, int prefixWidth);
+    // The cells of the current group in the tree: row, column and cell description.
+    struct GroupCell {
+        int row;
+        int column;
+        ItemDescr* binding;
+        const CellDescr* cell;
+    };
+    std::vector<GroupCell> GroupCells() const;
+    void PaintGroup(bool highlighted);
+    bool InGroup(int row, int column) const;
+    void ResetDrag();
 
     VAssociation* cellIndex_ = nullptr;
     Hook* hooks_[4] = {};
@@ -155,5 +205,15 @@ private:
     std::unique_ptr<TreeEditEditor> editor_;
     HFONT editingFont_ = nullptr;
     bool noticeFlag_ = true; // false while this grid sends its own selection notice
+    // The current composite group: its key, and whether an edit of it is pending (set when an
+    // editor opens on one of its cells, cleared when the group is written or re-read).
+    bool hasKey_ = false;
+    CellKey currentKey_ = {};
+    bool pending_ = false;
+    // The cell a drag started from; its value is emptied only when a drop elsewhere pasted it.
+    bool dragging_ = false;
+    bool dragMoves_ = false;
+    ItemDescr* dragBinding_ = nullptr;
+    int dragColumn_ = 0;
     static const TResponse Responses[];
 };

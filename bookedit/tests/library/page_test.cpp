@@ -157,17 +157,18 @@ TEST_F(Page, AnEmptyBookGivesAnEmptyPageAndProgressCountsEveryShownRecord) {
     for (int i = 0; i < 150; ++i)
         Note("n");
     AddRecord(0, ClassId::VRecUserDefined);
-    // A type whose editor is not registered shows no rows but counts a step.
+    // A type without an editor shows no rows and counts no step; a GPS record shows its two
+    // lines and counts one.
     int32_t gps = AddRecord(0, ClassId::VRecGPS);
     RecordingProgress progress;
     EXPECT_EQ(view->ReloadCurrentPage(&progress), 1);
     ASSERT_EQ(progress.percents.size(), 151u);
     EXPECT_EQ(progress.percents.back(), 51);
-    EXPECT_EQ(RowOf(gps), -1);
+    EXPECT_EQ(RowOf(gps), 4 + 150);
     for (size_t i = 0; i < 151; ++i)
         EXPECT_EQ(progress.percents[i], i < 100 ? i + 1 : i - 99) << i;
     EXPECT_EQ(progress.texts, std::set<std::string>{"Loading data into Field Book"});
-    EXPECT_EQ(Rows(), 4 + 150);
+    EXPECT_EQ(Rows(), 4 + 150 + 2);
 }
 
 TEST_F(Page, AStationIdTypedByKeysBecomesTheSourceOfItsObservationsAndUndoTakesItBack) {
@@ -369,3 +370,23 @@ TEST_F(Page, SlotThreePrintsEveryRowPageByPage) {
 }
 
 } // namespace
+
+TEST_F(Page, TheViewCopiesAndPastesTheCurrentCellThroughThePage) {
+    OpenPage();
+    SetBook(0, FieldBookProp::Renumber, 0);
+    int32_t first = Station("101");
+    int32_t second = Station("205");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    ASSERT_TRUE(page->SetCurrentCell(RowOf(first), 3));
+    EXPECT_EQ(view->CanCopy(), 1);
+    EXPECT_EQ(view->CopyCell(), 1);
+    ASSERT_TRUE(page->SetCurrentCell(RowOf(second), 3));
+    EXPECT_EQ(view->CanPaste(), 1);
+    EXPECT_EQ(view->Paste(), 1);
+    EXPECT_EQ(Text(second, ClassId::VNEEBase, NEEBaseProp::PointId), "101");
+    char undo[64] = {};
+    EXPECT_TRUE(view->GetUndoText(undo));
+    EXPECT_STREQ(undo, "Paste");
+    ASSERT_TRUE(OpenClipboard(nullptr)) << "the page closed the clipboard";
+    CloseClipboard();
+}

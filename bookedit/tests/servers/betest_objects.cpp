@@ -21,6 +21,10 @@ struct ThingData {
     int32_t serial;
     VObject* partner;
     double heights[3];
+    int32_t whenDate; // DATETIME: the date, then the time
+    uint32_t whenTime;
+    uint32_t fix;
+    double origin[3];
 };
 
 class CThing final : public VRtti {
@@ -31,6 +35,11 @@ public:
         data_.serial = 17; // read-only: the instrument says so
         for (double& height : data_.heights)
             TySetNull(vtDist, &height);
+        TySetNull(vtDate, &data_.whenDate);
+        TySetNull(vtTime, &data_.whenTime);
+        TySetNull(vtGpsSecond, &data_.fix);
+        for (double& coordinate : data_.origin)
+            TySetNull(vtDist, &coordinate);
     }
     bool Copy(VObject*) override { return false; }
     void Destroy() override {
@@ -52,8 +61,13 @@ public:
         code_ = code;
         return true;
     }
-    // A distance is never negative.
+    // A distance is never negative; a date and time is not before 2000.
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
+        if (classId == kThingClass && index == tpWhen) {
+            int32_t day;
+            memcpy(&day, values, sizeof day);
+            return TyIsNull(vtDate, &day) || day >= kFirstWhenDay;
+        }
         if (classId != kThingClass || index != tpDistance) return true;
         double value;
         memcpy(&value, values, sizeof value);
@@ -127,8 +141,12 @@ const PropDescriptor kPartner = {
 const PropDescriptor kHeights = {
     "Heights", kLabelHeights, vtDist, pfArray, uint16_t(offsetof(ThingData, heights)), 3};
 const PropDescriptor kCode = {"Code", kLabelCode, vtInt, pfCustomGet | pfCustomSet, 0, 0};
-const PropDescriptor* const kThingProps[] = {&kDistance, &kName,    &kMount,   &kActive,
-                                             &kSerial,   &kPartner, &kHeights, &kCode};
+const PropDescriptor kWhen = {
+    "When", kLabelWhen, vtDateTime, pfCustomValidate, uint16_t(offsetof(ThingData, whenDate)), 0};
+const PropDescriptor kFix = {"Fix", kLabelFix, vtGpsSecond, 0, uint16_t(offsetof(ThingData, fix)), 0};
+const PropDescriptor kOrigin = {"Origin", kLabelOrigin, vtXYZ, 0, uint16_t(offsetof(ThingData, origin)), 0};
+const PropDescriptor* const kThingProps[] = {&kDistance, &kName, &kMount, &kActive, &kSerial, &kPartner,
+                                             &kHeights,  &kCode, &kWhen,  &kFix,    &kOrigin};
 
 const PropDescriptor kOffset = {"Offset", kLabelOffset, vtDist, 0, uint16_t(offsetof(RecordData, offset)), 0};
 const PropDescriptor kStation = {
@@ -138,7 +156,7 @@ ClassDescriptor gRecord = {kRecordClass, 0, 0x4401, 0, "VSurveyRecord", kDescRec
                            kRecordProps, 2};
 
 ClassDescriptor gThing = {kThingClass, 0, 0x0102,    0,           "VSurveyThing",
-                          kDescThing,  0, MakeThing, kThingProps, 8};
+                          kDescThing,  0, MakeThing, kThingProps, 11};
 
 const uint16_t kMountLabels[] = {kValueTripod, kValuePole, kValueRover};
 const EnumDescriptor gMount = {kMountEnum, "SurveyMount", kDescMount, "smTripod|smPole|smRover", kMountLabels,

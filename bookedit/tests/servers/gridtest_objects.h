@@ -28,7 +28,13 @@ enum ThingProperty : uint16_t {
     tpPartner = 5,  // OBJECT of kThingClass
     tpHeights = 6,  // DIST[3]
     tpCode = 7,     // INT written by the object itself, which fails to store 13
+    tpWhen = 8,     // DATETIME; refuses dates before 2000-01-01 (day 7300)
+    tpFix = 9,      // GPSSECOND
+    tpOrigin = 10,  // XYZ
 };
+
+// The first day a tpWhen value may have: 2000-01-01 (day 0 is 1980-01-06).
+constexpr int32_t kFirstWhenDay = 7300;
 
 // String ids of the labels.
 constexpr uint16_t kLabelDistance = 100;
@@ -41,6 +47,9 @@ constexpr uint16_t kLabelHeights = 106;
 constexpr uint16_t kLabelCode = 107;
 constexpr uint16_t kLabelOffset = 108;
 constexpr uint16_t kLabelStation = 109;
+constexpr uint16_t kLabelWhen = 113;
+constexpr uint16_t kLabelFix = 114;
+constexpr uint16_t kLabelOrigin = 115;
 constexpr uint16_t kDescRecord = 112;
 constexpr uint16_t kDescThing = 110;
 constexpr uint16_t kDescMount = 111;
