@@ -197,9 +197,11 @@ HRESULT OldDevices::ReadChildrenIfDue() {
     const HRESULT connected = Connect();
     if (FAILED(connected)) return connected;
     DeviceFileRecord* list = nullptr;
-    if (activeLink_ && activeLink_->GetFileList(nullptr, &list))
-        ReadDirectory(list);
-    else
-        FreeDeviceFileRecords(list);
-    return S_OK;
+    const int listed = activeLink_ && activeLink_->GetFileList(nullptr, &list);
+    // A listing that failed part-way still shows what it read, but is not taken for the
+    // whole directory: the next listing reads again.
+    ReadDirectory(list);
+    if (listed) return S_OK;
+    reReadFlag_ = 1;
+    return E_FAIL;
 }

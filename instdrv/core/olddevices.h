@@ -71,7 +71,8 @@ public:
     // case folded) keeps its object and first name; the others become new DevicesObject files.
     // The last failure (a record that could not become a file), or S_OK.
     HRESULT ReadDirectory(DeviceFileRecord* list);
-    // The re-read of the list-reading devices (see above); Connect's failure, or S_OK.
+    // The re-read of the list-reading devices (see above); Connect's failure, E_FAIL when the
+    // link's listing failed (its records are shown and the list stays due), or S_OK.
     HRESULT ReadChildrenIfDue();
 
     bool IsOpen() const { return open_; }
