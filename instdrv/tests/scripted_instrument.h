@@ -50,6 +50,9 @@ public:
 
     // Hands the instrument's port to the next port creation of the serial library.
     void PlugInto(serialio_test::ScriptedCreation& creation);
+    // The same, and again whenever its port is closed: a link that closes and reopens its
+    // port finds the same instrument each time.
+    void StayPluggedInto(serialio_test::ScriptedCreation& creation);
 
     // Rules: after every blockLength bytes heard, the next reply (the last one repeats).
     void ReplyPerBlock(size_t blockLength, std::vector<Reply> replies);
@@ -76,7 +79,7 @@ public:
     void OnWrite(const std::string& bytes);
     void OnLine(long baud, char parity, int dataBits, int stopBits);
     void OnEvent(Event event, int value);
-    void OnClose();
+    void OnClose(serialio::DriverPort* port);
 
 private:
     uint32_t NextRandom();
@@ -96,6 +99,7 @@ private:
     std::vector<Entry> transcript_;
     LineSettings line_;
     bool closed_ = false;
+    serialio_test::ScriptedCreation* replug_ = nullptr;
 };
 
 } // namespace instdrv_test

@@ -69,19 +69,7 @@ HRESULT GpsReceiverDevice::DeleteChildren(ISystemInfo** children, DWORD count) {
     if (!ownComm) return E_FAIL;
     // A closed transfer window leaves the cancel flag set; a delete is a new operation.
     TransferCancelFlag = 0;
-    HRESULT result = S_OK;
-    for (DWORD i = 0; i < count; ++i) {
-        BSTR name = nullptr;
-        if (!children || !children[i] || FAILED(children[i]->GetName(&name)) || !name) {
-            SysFreeString(name);
-            continue;
-        }
-        char narrow[261] = {};
-        WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
-        SysFreeString(name);
-        if (!ownComm->DeleteFile(narrow)) result = E_FAIL;
-    }
-    return result;
+    return DeleteThroughLink(ownComm, children, count);
 }
 
 HRESULT GpsReceiverDevice::DeleteAll() {
