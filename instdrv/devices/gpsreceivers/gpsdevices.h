@@ -1,9 +1,9 @@
 // The GPS receiver devices of the HXW3A, HXW4 and WRQ families: classic devices of the
 // instrument library, each one singleton with its row (name, icon, file types, capability
-// words). A receiver device makes its own link at Connect and keeps it (ownComm, also the
-// active link of its files) until Disconnect or Close; its files are listed and received
-// through that link and deleted one by one, and a clear of the whole memory asks first.
-// Nothing is ever copied into a receiver.
+// words). A receiver device (GpsReceiverDevice, also the base of the VORDAGPS receiver's) makes
+// its own link at Connect and keeps it (ownComm, also the active link of its files) until
+// Disconnect or Close; its files are listed and received through that link and deleted one by
+// one, and a clear of the whole memory asks first. Nothing is ever copied into a receiver.
 #pragma once
 
 #include "olddevices.h"
