@@ -429,7 +429,8 @@ TEST_F(QuenorISTest, CancelToOverwriteLeavesTheReceiversFile) {
     }
     EXPECT_EQ("old", receiver.files["report.dat"]);
     EXPECT_TRUE(receiver.written.empty());
-    EXPECT_EQ(0, std::count(receiver.Ids().begin(), receiver.Ids().end(), 53));
+    const std::vector<int> ids = receiver.Ids();
+    EXPECT_EQ(0, std::count(ids.begin(), ids.end(), 53)) << "no delete";
     source->Release();
 }
 
