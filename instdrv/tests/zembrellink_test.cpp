@@ -11,6 +11,8 @@
 #include "memory_pc_file.h"
 #include "testkit.h"
 
+#include <commctrl.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -54,10 +56,11 @@ public:
     };
     std::vector<File> files;
     int perBlock = 240;
-    int wrongBlockOnce = 0; // the block number asked for that is once answered with the one before
-    int shortBlock = 0;     // the block that carries 10 bytes fewer than it should
-    int cancelAtBlock = 0;  // the block at whose request the user cancels
-    std::vector<int> asked; // block numbers of the read requests
+    int wrongBlockOnce = 0;   // the block number asked for that is once answered with the one before
+    int shortBlock = 0;       // the block that carries 10 bytes fewer than it should
+    int cancelAtBlock = 0;    // the block at whose request the user cancels
+    std::vector<int> asked;   // block numbers of the read requests
+    std::vector<int> shownAt; // the "Copying" bar at each read request and at the close
     std::vector<int> operations;
 
 private:
@@ -80,6 +83,10 @@ private:
             else if (id == 0x46)
                 self.Send(Service(packet.substr(4, packet.size() - 6)), at + 1);
         }
+    }
+    static int CopyingPosition() {
+        HWND copying = FindWindowA(nullptr, "Copying");
+        return copying ? int(SendDlgItemMessageA(copying, 4902, PBM_GETPOS, 0, 0)) : -1;
     }
     static std::string Le(uint32_t value, int bytes) {
         std::string text;
@@ -119,6 +126,7 @@ private:
             const uint32_t blocks = uint32_t((file->body.size() + perBlock - 1) / perBlock);
             return ack + Packet(0x46, Bytes({6, 2}) + Le(blocks, 4) + char(perBlock));
         }
+        if (operation == 3 || operation == 4) shownAt.push_back(CopyingPosition());
         if (operation == 4) {
             asked.push_back(int(block));
             if (int(block) == cancelAtBlock) {
@@ -361,6 +369,8 @@ TEST_F(ZembrelDeviceTest, ADownloadWritesWhatEachBlockCarries) {
     EXPECT_EQ(1, Count(2));
     EXPECT_EQ(2, Count(3)) << "block 3 is asked again after a reply for block 2";
     EXPECT_EQ(3, receiver.operations.back()) << "closed at the end";
+    // Shown before each request for blocks 1, 2, 3, 3 again, and at the close.
+    EXPECT_EQ((std::vector<int>{0, 0, 33, 33, 66}), receiver.shownAt);
 }
 
 TEST_F(ZembrelDeviceTest, ShortRepliesCancelsAndFailedWritesLeaveNoFile) {
