@@ -9,6 +9,8 @@
 #include "memory_pc_file.h"
 #include "testkit.h"
 
+#include <commctrl.h>
+
 #include <stdio.h>
 #include <string.h>
 
@@ -85,6 +87,7 @@ public:
     std::string selected;
     std::vector<std::pair<int, std::string>> heard;           // id and data of every good message
     std::vector<std::pair<std::string, std::string>> written; // name and bytes of 204 blocks
+    std::vector<int> shownAt;                                 // the "Copying" bar as each 204 block arrives
     int statusRequests = 0;
 
     std::vector<int> Ids() const {
@@ -160,6 +163,8 @@ private:
             const std::string name = data.substr(0, 12).c_str();
             const uint32_t count = Read32(data, 12);
             written.push_back({name, data.substr(16, count)});
+            HWND copying = FindWindowA(nullptr, "Copying");
+            shownAt.push_back(copying ? int(SendDlgItemMessageA(copying, 4902, PBM_GETPOS, 0, 0)) : -1);
             files[name] += data.substr(16, count);
             reply = Ack(message);
         } else {
@@ -385,6 +390,7 @@ TEST_F(QuenorISTest, UploadsGoUnderShortNamesIn1024ByteBlocks) {
     EXPECT_EQ(1024u, receiver.written[0].second.size());
     EXPECT_EQ(1024u, receiver.written[1].second.size());
     EXPECT_EQ(452u, receiver.written[2].second.size());
+    EXPECT_EQ((std::vector<int>{40, 81, 100}), receiver.shownAt) << "1024, 2048 and 2500 of 2500 bytes";
     EXPECT_EQ(body, receiver.files["report.dat"]);
     EXPECT_EQ(1, device.reReadFlag_);
 
@@ -395,7 +401,9 @@ TEST_F(QuenorISTest, UploadsGoUnderShortNamesIn1024ByteBlocks) {
     PcFile* emptySource = new PcFile(L"empty.txt", empty, &tally);
     emptySource->AddRef();
     receiver.written.clear();
+    receiver.shownAt.clear();
     EXPECT_EQ(S_OK, device.CopyHere(emptySource)) << "an empty file goes as one empty block";
+    EXPECT_EQ(std::vector<int>{100}, receiver.shownAt);
     ASSERT_EQ(1u, receiver.written.size());
     EXPECT_EQ("empty.txt", receiver.written[0].first);
     EXPECT_TRUE(receiver.written[0].second.empty());
