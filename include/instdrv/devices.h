@@ -12,7 +12,7 @@ struct Devices : public IDeviceInfo {
     virtual ~Devices() = default;
 };
 
-// The seventeen device objects of the library in the order the root opens and lists them;
-// they live from the library's load to its unload.
-const int kDeviceCount = 17;
+// The device objects of the library in the order the root opens and lists them (the seventeen
+// classic devices, then the Zembrel receiver); they live from the library's load to its unload.
+const int kDeviceCount = 18;
 Devices* DeviceAt(int index);

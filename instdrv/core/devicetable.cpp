@@ -1,4 +1,5 @@
-// The seventeen device singletons in the order the root opens and lists them.
+// The device singletons in the order the root opens and lists them: the seventeen classic
+// devices, then the Zembrel receiver.
 #include "instdrv/devices.h"
 
 #include "../devices/cards/carddevices.h"
@@ -9,6 +10,7 @@
 #include "../devices/vordagps/vordagpsdevice.h"
 #include "../devices/vqx57/vqx57devices.h"
 #include "../devices/wexlon/wexlondevice.h"
+#include "../devices/zembrel/zembreldevice.h"
 
 Devices* DeviceAt(int index) {
     switch (index) {
@@ -46,6 +48,8 @@ Devices* DeviceAt(int index) {
         return &TheVordaqmvDevice();
     case 16:
         return &TheQmv300Device();
+    case 17:
+        return &TheZembrelDevice();
     default:
         return nullptr;
     }

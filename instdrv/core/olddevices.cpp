@@ -191,15 +191,34 @@ HRESULT OldDevices::ReadDirectory(DeviceFileRecord* list) {
     return result;
 }
 
+HRESULT OldDevices::DeleteThroughLink(CommBase* link, ISystemInfo** children, DWORD count) {
+    if (!link) return E_FAIL;
+    HRESULT result = S_OK;
+    for (DWORD i = 0; i < count; ++i) {
+        BSTR name = nullptr;
+        if (!children || !children[i] || FAILED(children[i]->GetName(&name)) || !name) {
+            SysFreeString(name);
+            continue;
+        }
+        char narrow[261] = {};
+        WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+        SysFreeString(name);
+        if (!link->DeleteFile(narrow)) result = E_FAIL;
+    }
+    return result;
+}
+
 HRESULT OldDevices::ReadChildrenIfDue() {
     if (!row_.readsFileList || !reReadFlag_) return S_OK;
     reReadFlag_ = 0;
     const HRESULT connected = Connect();
     if (FAILED(connected)) return connected;
     DeviceFileRecord* list = nullptr;
-    if (activeLink_ && activeLink_->GetFileList(nullptr, &list))
-        ReadDirectory(list);
-    else
-        FreeDeviceFileRecords(list);
-    return S_OK;
+    const int listed = activeLink_ && activeLink_->GetFileList(nullptr, &list);
+    // A listing that failed part-way still shows what it read, but is not taken for the
+    // whole directory: the next listing reads again.
+    ReadDirectory(list);
+    if (listed) return S_OK;
+    reReadFlag_ = 1;
+    return E_FAIL;
 }

@@ -71,7 +71,12 @@ public:
     // case folded) keeps its object and first name; the others become new DevicesObject files.
     // The last failure (a record that could not become a file), or S_OK.
     HRESULT ReadDirectory(DeviceFileRecord* list);
-    // The re-read of the list-reading devices (see above); Connect's failure, or S_OK.
+    // Deletes each named child through the link's DeleteFile (names in the 8-bit character
+    // set, at most 260 bytes); a child without a name is passed over, a failed delete makes the
+    // answer E_FAIL and the others are still tried. E_FAIL without a link.
+    static HRESULT DeleteThroughLink(CommBase* link, ISystemInfo** children, DWORD count);
+    // The re-read of the list-reading devices (see above); Connect's failure, E_FAIL when the
+    // link's listing failed (its records are shown and the list stays due), or S_OK.
     HRESULT ReadChildrenIfDue();
 
     bool IsOpen() const { return open_; }

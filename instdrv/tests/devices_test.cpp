@@ -91,6 +91,7 @@ TEST(DeviceRoot, ListsTheSeventeenDevicesInOrderThenTheExtraObject) {
         L"QMV7F/7W",
         L"VORDAQMV Memory",
         L"QMV Series 300",
+        L"Zembrel",
         L"Extra",
     };
     EXPECT_EQ(expected, ChildNames(root));

@@ -75,7 +75,7 @@ int WrappedBreak(serialio::DriverPort* port, uint32_t milliseconds) {
 int WrappedClose(serialio::DriverPort* port) {
     ScriptedInstrument* instrument = Find(port);
     serialio::DriverOps original = instrument->Original();
-    instrument->OnClose();
+    instrument->OnClose(port);
     return original.close(port);
 }
 
@@ -88,6 +88,11 @@ ScriptedInstrument::~ScriptedInstrument() {
     // A port still open goes on as a plain scripted port.
     port_->ops = original_;
     Unplug(port_);
+}
+
+void ScriptedInstrument::StayPluggedInto(serialio_test::ScriptedCreation& creation) {
+    replug_ = &creation;
+    PlugInto(creation);
 }
 
 void ScriptedInstrument::PlugInto(serialio_test::ScriptedCreation& creation) {
@@ -171,9 +176,10 @@ void ScriptedInstrument::OnEvent(Event event, int value) {
     transcript_.push_back({serialio_test::TestClock::Now(), event, std::string(), value});
 }
 
-void ScriptedInstrument::OnClose() {
+void ScriptedInstrument::OnClose(serialio::DriverPort* port) {
     transcript_.push_back({serialio_test::TestClock::Now(), Event::kClosed, std::string(), 0});
-    Unplug(port_);
+    Unplug(port);
+    if (port != port_) return; // a port closed after the instrument was plugged in again
     port_ = nullptr;
     closed_ = true;
     if (replug_) PlugInto(*replug_);

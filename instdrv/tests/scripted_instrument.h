@@ -51,9 +51,11 @@ public:
     // Hands the instrument's port to the next port creation of the serial library.
     void PlugInto(serialio_test::ScriptedCreation& creation);
     // From here on a closed port is followed by a new one for the next creation, so that a
-    // device that opens and closes its port several times in one operation meets the same
-    // instrument every time (null: no more).
+    // device or link that opens and closes its port several times in one operation meets the
+    // same instrument every time (null: no more).
     void ReplugOnClose(serialio_test::ScriptedCreation* creation) { replug_ = creation; }
+    // Both: plugged into the next creation now and again whenever its port is closed.
+    void StayPluggedInto(serialio_test::ScriptedCreation& creation);
 
     // Rules: after every blockLength bytes heard, the next reply (the last one repeats).
     void ReplyPerBlock(size_t blockLength, std::vector<Reply> replies);
@@ -80,7 +82,7 @@ public:
     void OnWrite(const std::string& bytes);
     void OnLine(long baud, char parity, int dataBits, int stopBits);
     void OnEvent(Event event, int value);
-    void OnClose();
+    void OnClose(serialio::DriverPort* port);
 
 private:
     uint32_t NextRandom();

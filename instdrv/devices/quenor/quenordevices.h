@@ -1,18 +1,33 @@
-// The Quenor receiver devices: classic devices of the instrument library, each one singleton
-// with its row (name, icon, file types, capability words). The family's links add their own
-// operations to these classes.
+// The Quenor receiver devices. QuenorDevice is a classic device over the command link QueComm:
+// Connect makes a new link and finds the receiver's speed, its files are listed and received
+// through that link and deleted one by one or all at once after a warning. QuenorISDevice (quenorisdevice.h)
+// is the Quenor IS receiver's.
 #pragma once
 
 #include "olddevices.h"
 
+class QueComm;
+
 class QuenorDevice : public OldDevices {
 public:
     QuenorDevice();
+
+    HRESULT STDMETHODCALLTYPE Open(HWND owner, LPCOLESTR parentPath) override;
+    HRESULT STDMETHODCALLTYPE Close() override;
+    // A new link each time (the old one closed and gone), a clear cancel flag, the port and the
+    // speed set-up: S_OK or E_FAIL with the reason in the link's error text.
+    HRESULT STDMETHODCALLTYPE Connect() override;
+    HRESULT STDMETHODCALLTYPE Disconnect() override;
+    HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo** children, DWORD count) override;
+    // After the warning 3140 is answered Yes: Connect, the listing and a delete of every file.
+    HRESULT STDMETHODCALLTYPE DeleteAll() override;
+
+    QueComm* ownComm = nullptr; // the link this device made and owns; null while disconnected
+
+protected:
+    // The link of a Connect; a test puts its own in.
+    virtual QueComm* MakeComm();
 };
 QuenorDevice& TheQuenorDevice();
 
-class QuenorISDevice : public OldDevices {
-public:
-    QuenorISDevice();
-};
-QuenorISDevice& TheQuenorISDevice();
+#include "quenorisdevice.h"

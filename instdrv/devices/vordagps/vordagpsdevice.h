@@ -1,12 +1,19 @@
-// The VORDAGPS receiver device: classic devices of the instrument library, each one singleton
-// with its row (name, icon, file types, capability words). The family's links add their own
-// operations to these classes.
+// The VORDAGPS receiver device: a classic device that makes its frame link (TComms) at Connect
+// and keeps it, lists and receives its files through it, deletes them by name and erases the
+// whole memory after a warning. Nothing is copied into the receiver.
 #pragma once
 
-#include "olddevices.h"
+#include "../gpsreceivers/gpsdevices.h"
 
-class VordaGPSDevice : public OldDevices {
+class TComms;
+
+class VordaGPSDevice : public GpsReceiverDevice {
 public:
     VordaGPSDevice();
+    TComms* Comm() const;
+
+protected:
+    CommBase* MakeComm() override;
+    bool ClearReceiver() override;
 };
 VordaGPSDevice& TheVordaGPSDevice();

@@ -1,5 +1,10 @@
-// The Wexlon device; see wexlondevice.h.
+// The Wexlon data collector device; see wexlondevice.h.
 #include "wexlondevice.h"
+
+#include "instdrv/transfercancel.h"
+#include "pcomms.h"
+
+#include <string.h>
 
 namespace {
 
@@ -8,8 +13,37 @@ WexlonDevice theWexlonDevice;
 
 } // namespace
 
-WexlonDevice::WexlonDevice() : OldDevices(kWexlonDeviceRow) {}
+WexlonDevice::WexlonDevice() : GpsReceiverDevice(kWexlonDeviceRow) {}
 
 WexlonDevice& TheWexlonDevice() {
     return theWexlonDevice;
+}
+
+CommBase* WexlonDevice::MakeComm() {
+    return new PComms(&portSettings_);
+}
+
+PComms* WexlonDevice::Comm() const {
+    return static_cast<PComms*>(ownComm);
+}
+
+HRESULT WexlonDevice::DeleteAll() {
+    return DirectoryBase<Devices, OldDevices>::DeleteAll();
+}
+
+HRESULT WexlonDevice::CopyHere(ISystemInfo* source) {
+    if (!source) return E_FAIL;
+    IFileInfo* file = nullptr;
+    if (FAILED(source->QueryInterface(IID_IFileInfo, reinterpret_cast<void**>(&file))) || !file)
+        return E_FAIL;
+    file->Release();
+    BSTR path = nullptr;
+    if (FAILED(source->GetPath(&path)) || !path) return E_FAIL;
+    SendFileNode node = {};
+    WideCharToMultiByte(CP_ACP, 0, path, -1, node.path, sizeof node.path - 1, nullptr, nullptr);
+    SysFreeString(path);
+    if (!ownComm) return E_FAIL;
+    // A copy is a new transfer: a cancelled one before it must not stop it.
+    TransferCancelFlag = 0;
+    return ownComm->SendFiles(&node) ? S_OK : E_FAIL;
 }

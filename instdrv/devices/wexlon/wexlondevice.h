@@ -1,12 +1,24 @@
-// The Wexlon device: classic devices of the instrument library, each one singleton
-// with its row (name, icon, file types, capability words). The family's links add their own
-// operations to these classes.
+// The Wexlon data collector device: a classic device that makes its command and XMODEM link
+// (PComms) at Connect and keeps it, lists and receives the collector's files through it and
+// copies PC files to the collector. Files are not deleted on the collector.
 #pragma once
 
-#include "olddevices.h"
+#include "../gpsreceivers/gpsdevices.h"
 
-class WexlonDevice : public OldDevices {
+class PComms;
+
+class WexlonDevice : public GpsReceiverDevice {
 public:
     WexlonDevice();
+    // Sends the PC file the object stands for (after clearing the transfer cancel flag):
+    // S_OK, or E_FAIL for an object that is no file, has no path, or failed to go.
+    HRESULT STDMETHODCALLTYPE CopyHere(ISystemInfo* source) override;
+    // The classic devices' own: each child through DeleteChildren, which fails.
+    HRESULT STDMETHODCALLTYPE DeleteAll() override;
+    PComms* Comm() const;
+
+protected:
+    CommBase* MakeComm() override;
+    bool ClearReceiver() override { return false; }
 };
 WexlonDevice& TheWexlonDevice();

@@ -1,0 +1,88 @@
+// ZembrelDevice: the device of the Zembrel GPS receiver. It implements the whole device
+// interface itself over the receiver's packet link (ZembrelLink): Connect identifies the
+// receiver and switches it to the configured baud under the "Opening Device" notice; the
+// directory is read with the file services 7 and 2 into ZembrelObject children; a file is
+// downloaded block by block (service 6) with the "Copying" window; files are deleted with
+// service 1. Nothing is copied into the receiver.
+#pragma once
+
+#include "directorybase.h"
+#include "instdrv/devices.h"
+#include "zembrellink.h"
+#include "../gpsreceivers/pcfilewriter.h"
+
+#include <memory>
+#include <string>
+
+class ZembrelDevice : public DirectoryBase<Devices, ZembrelDevice>, public ZembrelLink {
+public:
+    ZembrelDevice() = default;
+
+    // At zero the count becomes 100 while the device deletes itself once.
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* capabilities) override;
+    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override;
+    HRESULT STDMETHODCALLTYPE GetIcon(HICON* icon) override;
+    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD* attributes) override;
+    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR newName) override;
+    HRESULT STDMETHODCALLTYPE MakeDirectory(LPCOLESTR, IDirectoryInfo** made) override;
+    HRESULT STDMETHODCALLTYPE CopyHere(ISystemInfo*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo** children, DWORD count) override;
+    HRESULT STDMETHODCALLTYPE DeleteAll() override;
+    HRESULT STDMETHODCALLTYPE Touch() override;
+    HRESULT STDMETHODCALLTYPE GetFileTypes(BSTR* filter) override;
+    HRESULT STDMETHODCALLTYPE GetPortCapabilities(DWORD* word) override;
+    HRESULT STDMETHODCALLTYPE GetPortSettings(DWORD* word) override;
+    HRESULT STDMETHODCALLTYPE SetPortSettings(DWORD word) override;
+    HRESULT STDMETHODCALLTYPE GetPortNumber(DWORD* number) override;
+    HRESULT STDMETHODCALLTYPE SetPortNumber(DWORD number) override;
+    HRESULT STDMETHODCALLTYPE WriteProtect() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE WriteEnable() override { return E_NOTIMPL; }
+    // Connected only when the session came up, so that a failed Connect is tried again.
+    HRESULT STDMETHODCALLTYPE Connect() override;
+    HRESULT STDMETHODCALLTYPE Disconnect() override;
+    HRESULT STDMETHODCALLTYPE ShowStatus() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Defragment() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Open(HWND owner, LPCOLESTR parentPath) override;
+    HRESULT STDMETHODCALLTYPE Close() override;
+    ~ZembrelDevice() override;
+
+    // The directory when the re-read flag is set (before every enumeration).
+    HRESULT ReadChildrenIfDue();
+    HRESULT ConnectSession();
+
+    // File services.
+    HRESULT FileService(uint8_t operation, const std::string& name, bool clearFirst, uint32_t block);
+    // A file transfer reply (service 6) into buffer (kZembrelPacketMax bytes).
+    HRESULT ReadFileReply(uint8_t* buffer);
+    HRESULT RequestDirectoryInfo();
+    HRESULT ReadDirectoryInfo(int* files);
+    HRESULT RequestListing(const std::string& name);
+    HRESULT ReadDirectoryEntry(uint8_t* buffer);
+    HRESULT DeleteReceiverFile(const std::string& name);
+
+    // The download of one receiver file into a PC file, with the progress window.
+    HRESULT Download(const std::wstring& name, uint32_t length, const wchar_t* pcPath);
+    virtual std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) { return CreatePcFile(path); }
+
+    HWND owner_ = nullptr;
+    bool connected_ = false;
+    uint8_t reReadFlag_ = 1;
+    const std::wstring& Path() const { return path_; }
+    const std::wstring& Name() const { return name_; }
+
+private:
+    HRESULT Abort(const std::string& name);
+    void DeleteNamedChild(ISystemInfo* child);
+
+    std::wstring name_;
+    std::wstring path_;
+    bool open_ = false;
+};
+// The library's Zembrel device, listed after the seventeen classic devices.
+ZembrelDevice& TheZembrelDevice();
+
+// A local calendar time of a GPS week and seconds of the week (both unsigned), counted from
+// 1980-01-06 00:00:00 UTC.
+SYSTEMTIME GpsTimeToLocal(uint32_t week, uint32_t seconds);

@@ -1,0 +1,396 @@
+// The Wexlon command and XMODEM link and device against a collector emulator written from the
+// command and block tables: the attention exchange, "DIR" listings of TAB fields, and XMODEM
+// in both directions with 1024-byte blocks (CRC-16 computed here bit by bit, or the 8-bit sum).
+#include "../devices/wexlon/pcomms.h"
+#include "../devices/wexlon/wexlondevice.h"
+#include "fake_nodes.h"
+#include "link_fixture.h"
+#include "memory_pc_file.h"
+#include "testkit.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace instdrv_test {
+namespace {
+
+// CRC-16/XMODEM (polynomial 0x1021 from 0, high bit first), as Python's binascii.crc_hqx(data, 0).
+uint16_t CrcHqx(const std::string& data) {
+    uint16_t crc = 0;
+    for (unsigned char c : data) {
+        crc ^= uint16_t(c << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? uint16_t(crc << 1 ^ 0x1021) : uint16_t(crc << 1);
+    }
+    return crc;
+}
+
+std::string CollectorBlock(uint8_t start, uint8_t number, const std::string& data) {
+    std::string padded = data;
+    padded.resize(1024, '\0');
+    const uint16_t crc = CrcHqx(padded);
+    return std::string(1, char(start)) + char(number) + char(~number) + padded + char(crc >> 8) +
+           char(crc & 0xFF);
+}
+
+class WexlonCollector {
+public:
+    explicit WexlonCollector(ScriptedInstrument& instrument) {
+        instrument.SetListener(
+            [this](ScriptedInstrument& self, const std::string& bytes, DWORD at) { Take(self, bytes, at); });
+    }
+    std::map<std::string, std::vector<std::string>> listings; // pattern: lines without CR LF
+    std::vector<std::string> silentPatterns;
+    std::map<std::string, std::string> files; // what "sendxmodem" sends
+    bool resendSecondBlock = false;
+    bool silentAfterSendxmodem = false;
+    bool askForChecksum = false;
+    int nakBlocks = 0; // the first so many received blocks are answered NAK
+    bool neverAck = false;
+    std::vector<std::string> commands;
+    std::vector<std::string> blocks; // every block heard from the PC
+    std::string received;            // data of the accepted blocks
+
+private:
+    enum class State { kCommand, kSending, kReceiving } state_ = State::kCommand;
+    void Take(ScriptedInstrument& self, const std::string& bytes, DWORD at) {
+        for (char c : bytes) {
+            if (state_ == State::kSending)
+                Sending(self, uint8_t(c), at);
+            else if (state_ == State::kReceiving)
+                Receiving(self, c, at);
+            else
+                Command(self, c, at);
+        }
+    }
+    void Command(ScriptedInstrument& self, char c, DWORD at) {
+        if (line_.empty() && c == ' ') return;
+        line_ += c;
+        if (line_.size() < 2 || line_.compare(line_.size() - 2, 2, "\r\n") != 0) return;
+        const std::string command = line_.substr(0, line_.size() - 2);
+        line_.clear();
+        commands.push_back(command);
+        if (command.empty()) {
+            self.Send("OK\r\n", at + 1);
+        } else if (command.compare(0, 4, "DIR ") == 0) {
+            const std::string pattern = command.substr(4);
+            if (std::find(silentPatterns.begin(), silentPatterns.end(), pattern) != silentPatterns.end())
+                return;
+            std::string reply;
+            for (const std::string& l : listings[pattern])
+                reply += l + "\r\n";
+            self.Send(reply + "\r\n", at + 1);
+        } else if (command.compare(0, 11, "sendxmodem\t") == 0) {
+            if (silentAfterSendxmodem) return;
+            outgoing_ = files[command.substr(11)];
+            next_ = 1;
+            state_ = State::kSending;
+        } else if (command.compare(0, 14, "receivexmodem\t") == 0) {
+            state_ = State::kReceiving;
+            pending_.clear();
+            self.Send(askForChecksum ? "\x15" : "C", at + 1);
+        }
+    }
+    void SendBlock(ScriptedInstrument& self, int number, DWORD at) {
+        const size_t offset = size_t(number - 1) * 1024;
+        if (offset >= outgoing_.size() && !(outgoing_.empty() && false)) {
+            self.Send("\x04", at + 1);
+            return;
+        }
+        self.Send(CollectorBlock(number % 2 ? 0x02 : 0x01, uint8_t(number), outgoing_.substr(offset, 1024)),
+                  at + 1);
+    }
+    void Sending(ScriptedInstrument& self, uint8_t byte, DWORD at) {
+        if (byte == 'C') {
+            SendBlock(self, next_, at);
+        } else if (byte == 0x06) {
+            if (size_t(next_ - 1) * 1024 >= outgoing_.size()) { // the EOT was acknowledged
+                state_ = State::kCommand;
+                return;
+            }
+            if (resendSecondBlock && next_ == 2) {
+                resendSecondBlock = false;
+                SendBlock(self, 2, at);
+                return;
+            }
+            SendBlock(self, ++next_, at);
+        } else if (byte == 0x15) {
+            SendBlock(self, next_, at);
+        }
+    }
+    void Receiving(ScriptedInstrument& self, char c, DWORD at) {
+        pending_ += c;
+        if (pending_[0] == 0x04) {
+            pending_.clear();
+            state_ = State::kCommand;
+            self.Send("\x06", at + 1);
+            return;
+        }
+        const size_t length = askForChecksum ? 1028 : 1029;
+        if (pending_.size() < length) return;
+        blocks.push_back(pending_);
+        const std::string data = pending_.substr(3, 1024);
+        pending_.clear();
+        if (neverAck) return self.Send("\x15", at + 1);
+        if (nakBlocks > 0) {
+            --nakBlocks;
+            return self.Send("\x15", at + 1);
+        }
+        received += data;
+        self.Send("\x06", at + 1);
+    }
+    std::string line_, outgoing_, pending_;
+    int next_ = 1;
+};
+
+void WINAPI KeepPercent(int percent, uint32_t user) {
+    reinterpret_cast<std::vector<int>*>(user)->push_back(percent);
+}
+
+class WexlonTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        instrument.PlugInto(creation);
+        comm.reset(new PComms(&settings));
+        ASSERT_EQ(1, comm->OpenPort()) << comm->errorText;
+    }
+    void TearDown() override {
+        comm.reset();
+        LinkTest::TearDown();
+    }
+    std::string WriteFile(const std::string& name, const std::string& body) {
+        const std::string path = folder.File(name);
+        std::ofstream(path, std::ios::binary) << body;
+        return path;
+    }
+    std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    int Receive(const std::string& name, uint32_t size, std::string* body,
+                std::vector<int>* percents = nullptr) {
+        DeviceFileRecord record = {};
+        snprintf(record.name, sizeof record.name, "%s", name.c_str());
+        const std::string path = folder.File("in_" + name);
+        snprintf(record.pcPath, sizeof record.pcPath, "%s", path.c_str());
+        record.size = size;
+        if (percents) {
+            comm->progressProc = KeepPercent;
+            comm->progressUserData = uint32_t(uintptr_t(percents));
+        }
+        const int result = comm->ReceiveFile(&record);
+        *body = ReadFile(path);
+        return result;
+    }
+
+    WexlonCollector collector{instrument};
+    std::unique_ptr<PComms> comm;
+    testkit::TempFolder folder;
+};
+
+TEST(WexlonChecks, CrcAndSumOfTheSerialLibrary) {
+    const std::string digits = "123456789";
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(digits.data());
+    EXPECT_EQ(0x31C3, PComms::Crc16(bytes, 9)) << "binascii.crc_hqx(b'123456789', 0)";
+    EXPECT_EQ(0x31C3, CrcHqx(digits));
+    EXPECT_EQ(uint8_t(0x31 + 0x32 + 0x33 + 0x34 + 0x35 + 0x36 + 0x37 + 0x38 + 0x39),
+              PComms::Checksum8(bytes, 9));
+    const struct {
+        const char* text;
+        uint16_t packed;
+    } dates[] = {{"26-2-14", uint16_t(26 << 9 | 2 << 5 | 14)},
+                 {"130-17-40", uint16_t(2 << 9 | 1 << 5 | 8)},
+                 {"5", 5 << 9}};
+    for (const auto& d : dates)
+        EXPECT_EQ(d.packed, PComms::PackDate(d.text)) << d.text;
+}
+
+TEST_F(WexlonTest, ASendGoesInThreeSohBlocksWithTheirCrc) {
+    std::string body;
+    for (int i = 0; i < 2500; ++i)
+        body += char(i * 31 + 7);
+    ASSERT_TRUE(comm->SendOneFile(WriteFile("route.wpt", body).c_str())) << comm->errorText;
+    EXPECT_EQ(
+        1, std::count(collector.commands.begin(), collector.commands.end(), "receivexmodem\tLILG.WPT 2500"));
+    ASSERT_EQ(3u, collector.blocks.size());
+    for (int i = 0; i < 3; ++i) {
+        const std::string& block = collector.blocks[i];
+        EXPECT_EQ(1029u, block.size());
+        EXPECT_EQ(0x01, block[0]);
+        EXPECT_EQ(i + 1, uint8_t(block[1]));
+        EXPECT_EQ(uint8_t(~(i + 1)), uint8_t(block[2]));
+        const std::string data = block.substr(3, 1024);
+        const uint16_t crc = CrcHqx(data);
+        EXPECT_EQ(crc >> 8, uint8_t(block[1027]));
+        EXPECT_EQ(crc & 0xFF, uint8_t(block[1028]));
+    }
+    EXPECT_EQ(body.substr(2048) + std::string(572, '\0'), collector.blocks[2].substr(3, 1024));
+    EXPECT_EQ(body, collector.received.substr(0, 2500));
+}
+
+TEST_F(WexlonTest, AfterANakStartTheBlocksCarryTheSum) {
+    collector.askForChecksum = true;
+    const std::string body(100, 'S');
+    ASSERT_TRUE(comm->SendOneFile(WriteFile("notes.lib", body).c_str())) << comm->errorText;
+    ASSERT_EQ(1u, collector.blocks.size());
+    EXPECT_EQ(1028u, collector.blocks[0].size());
+    EXPECT_EQ(uint8_t(100 * 'S'), uint8_t(collector.blocks[0][1027]));
+}
+
+TEST_F(WexlonTest, ANameIsSentAsItsShortName) {
+    ASSERT_TRUE(comm->SendOneFile(WriteFile("route.Wpt", "xyz").c_str())) << comm->errorText;
+    EXPECT_EQ(1,
+              std::count(collector.commands.begin(), collector.commands.end(), "receivexmodem\troute.Wpt 3"));
+}
+
+TEST_F(WexlonTest, ARefusedBlockIsSentAgainAndOneNeverTakenFails) {
+    collector.nakBlocks = 1;
+    ASSERT_TRUE(comm->SendOneFile(WriteFile("a.raw", std::string(1500, 'a')).c_str())) << comm->errorText;
+    EXPECT_EQ(3u, collector.blocks.size()) << "block 1 twice, then block 2";
+    EXPECT_EQ(collector.blocks[0], collector.blocks[1]);
+
+    collector.blocks.clear();
+    collector.neverAck = true;
+    EXPECT_FALSE(comm->SendOneFile(WriteFile("b.raw", std::string(1500, 'b')).c_str()));
+    EXPECT_STREQ("Error getting response", comm->errorText);
+    EXPECT_EQ(size_t(comm->tries * comm->tries), collector.blocks.size());
+    for (const std::string& block : collector.blocks)
+        EXPECT_EQ(1, uint8_t(block[1])) << "never block 2";
+}
+
+TEST_F(WexlonTest, AReceiveCutsTheLastBlockToTheListedSize) {
+    std::string body;
+    for (int i = 0; i < 2500; ++i)
+        body += char(i % 253);
+    collector.files["FIELD.RAW"] = body;
+    std::string got;
+    std::vector<int> percents;
+    ASSERT_EQ(1, Receive("FIELD.RAW", 2500, &got, &percents)) << comm->errorText;
+    EXPECT_EQ(body, got);
+    EXPECT_EQ(100, percents.back());
+}
+
+TEST_F(WexlonTest, AResentBlockIsWrittenOnce) {
+    const std::string body(3000, 'r');
+    collector.files["FIELD.RAW"] = body;
+    collector.resendSecondBlock = true;
+    std::string got;
+    ASSERT_EQ(1, Receive("FIELD.RAW", 3000, &got)) << comm->errorText;
+    EXPECT_EQ(body, got);
+}
+
+TEST_F(WexlonTest, ASilentCollectorFailsTheReceive) {
+    collector.silentAfterSendxmodem = true;
+    std::string got;
+    EXPECT_EQ(0, Receive("FIELD.RAW", 100, &got));
+    EXPECT_STREQ("Error getting response", comm->errorText);
+}
+
+TEST_F(WexlonTest, ZeroBytesAndUnknownSizes) {
+    collector.files["EMPTY.RAW"] = "";
+    std::string got;
+    std::vector<int> percents;
+    ASSERT_EQ(1, Receive("EMPTY.RAW", 0, &got, &percents)) << comm->errorText;
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(std::vector<int>{100}, percents);
+
+    collector.files["SOME.LIB"] = std::string(1500, 'u');
+    ASSERT_EQ(1, Receive("SOME.LIB", 0, &got));
+    EXPECT_EQ(std::string(1500, 'u') + std::string(548, '\0'), got)
+        << "whole blocks when the size is unknown";
+}
+
+TEST_F(WexlonTest, RawGroupsGiveTheirKinds) {
+    collector.listings["*.RAW"] = {"JOB1\tA\t26-2-14\t120", "JOB2\tB\t26-2-15\t130", "JOB3\tA\t26-2-16\t140"};
+    collector.listings["*.WPT"] = {"ROUTE\t77"};
+    DeviceFileRecord* list = nullptr;
+    ASSERT_EQ(1, comm->GetFileList(nullptr, &list)) << comm->errorText;
+    const struct {
+        const char* name;
+        uint32_t kind, size;
+    } expected[] = {
+        {"JOB1.RAW", 13, 120}, {"JOB2.RAW", 12, 130}, {"JOB3.RAW", 13, 140}, {"ROUTE.WPT", 11, 77}};
+    DeviceFileRecord* r = list;
+    for (const auto& e : expected) {
+        ASSERT_NE(nullptr, r);
+        EXPECT_STREQ(e.name, r->name);
+        EXPECT_EQ(e.kind, r->kind) << e.name;
+        EXPECT_EQ(e.size, r->size) << e.name;
+        r = r->next;
+    }
+    EXPECT_EQ(nullptr, r);
+    EXPECT_EQ(uint32_t(26 << 9 | 2 << 5 | 14), list->deviceValue);
+    FreeDeviceFileRecords(list);
+    const int attentions = int(std::count(collector.commands.begin(), collector.commands.end(), ""));
+    EXPECT_EQ(comm->tries, attentions) << "the attention exchange tries times in a row";
+}
+
+class WexlonDeviceTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        instrument.PlugInto(creation);
+        ASSERT_EQ(S_OK, TheWexlonDevice().Open(nullptr, L"\\Devices"));
+    }
+    void TearDown() override {
+        TheWexlonDevice().Close();
+        LinkTest::TearDown();
+    }
+    WexlonCollector collector{instrument};
+};
+
+TEST_F(WexlonDeviceTest, AListingThatFailsAtItsSecondKindShowsTheFirst) {
+    collector.listings["*.RAW"] = {"JOB1\tA\t26-2-14\t120"};
+    collector.silentPatterns = {"*.LIB"};
+    WexlonDevice& device = TheWexlonDevice();
+    EXPECT_EQ(E_FAIL, device.BeginEnum());
+    ISystemInfo* child = nullptr;
+    std::vector<std::wstring> names;
+    while (SUCCEEDED(device.Next(&child))) {
+        names.push_back(NameOf(child));
+        child->Release();
+    }
+    device.EndEnum();
+    EXPECT_EQ(std::vector<std::wstring>{L"JOB1.RAW"}, names);
+}
+
+class PcFile : public FakeFile {
+public:
+    PcFile(const std::wstring& name, const std::string& path, Tally* tally)
+        : FakeFile(name, tally), path(path.begin(), path.end()) {}
+    HRESULT STDMETHODCALLTYPE GetPath(BSTR* out) override {
+        *out = SysAllocString(path.c_str());
+        return S_OK;
+    }
+    std::wstring path;
+};
+
+TEST_F(WexlonDeviceTest, ASendRightAfterACancelledCopyReachesTheCollector) {
+    WexlonDevice& device = TheWexlonDevice();
+    ASSERT_EQ(S_OK, device.Connect());
+    testkit::TempFolder folder;
+    const std::string path = folder.File("job.raw");
+    std::ofstream(path, std::ios::binary) << std::string(10, 'j');
+    Tally tally;
+    PcFile* file = new PcFile(L"job.raw", path, &tally);
+    file->AddRef();
+    TransferCancelFlag = 1; // a copy before was cancelled
+    EXPECT_EQ(S_OK, device.CopyHere(file));
+    EXPECT_EQ(1u, collector.blocks.size());
+    EXPECT_EQ(E_FAIL, device.CopyHere(nullptr));
+    file->Release();
+}
+
+} // namespace
+} // namespace instdrv_test

@@ -1,0 +1,451 @@
+// The Zembrel packet link and device against a receiver emulator written from the packet and
+// service tables: packets 01, id, id XOR FF, length, payload and the 16-bit sum low byte first
+// (computed here), the acknowledgement 0x7E, the identification "IMHH-119" heard only at the
+// receiver's own baud, the 0x6E baud switch and the file services 7, 2, 6 and 1.
+#include "../devices/zembrel/zembreldevice.h"
+#include "../devices/zembrel/zembrellink.h"
+#include "../devices/zembrel/zembrelobject.h"
+#include "boxanswerer.h"
+#include "fake_nodes.h"
+#include "link_fixture.h"
+#include "memory_pc_file.h"
+#include "testkit.h"
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace instdrv_test {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values)
+        bytes += char(v);
+    return bytes;
+}
+
+std::string Packet(uint8_t id, const std::string& payload) {
+    std::string packet = Bytes({0x01, id, id ^ 0xFF, int(payload.size())}) + payload;
+    unsigned sum = 0;
+    for (char c : packet)
+        sum += uint8_t(c);
+    return packet + char(sum & 0xFF) + char((sum >> 8) & 0xFF);
+}
+
+class ZembrelReceiver {
+public:
+    explicit ZembrelReceiver(ScriptedInstrument& instrument) {
+        instrument.SetListener(
+            [this](ScriptedInstrument& self, const std::string& bytes, DWORD at) { Take(self, bytes, at); });
+    }
+    long baud = 4800;
+    std::vector<std::string> packets; // heard at the receiver's baud
+    struct File {
+        std::string name; // up to 8 characters
+        std::string body;
+        uint16_t firstWeek, secondWeek;
+        uint32_t firstSeconds, secondSeconds;
+    };
+    std::vector<File> files;
+    int perBlock = 240;
+    int wrongBlockOnce = 0;   // the block number asked for that is once answered with the one before
+    int shortBlock = 0;       // the block that carries 10 bytes fewer than it should
+    int cancelAtBlock = 0;    // the block at whose request the user cancels
+    std::vector<int> asked;   // block numbers of the read requests
+    std::vector<int> shownAt; // the "Copying" bar at each read request and at the close
+    std::vector<int> operations;
+
+private:
+    void Take(ScriptedInstrument& self, const std::string& bytes, DWORD at) {
+        if (self.Line().baud != baud) return;
+        pending_ += bytes;
+        for (;;) {
+            const size_t start = pending_.find('\x01');
+            if (start == std::string::npos || pending_.size() < start + 4) return;
+            const size_t length = 4 + uint8_t(pending_[start + 3]) + 2;
+            if (pending_.size() < start + length) return;
+            const std::string packet = pending_.substr(start, length);
+            pending_.erase(0, start + length);
+            packets.push_back(packet);
+            const uint8_t id = uint8_t(packet[1]);
+            if (id == 0x3F)
+                self.Send(Packet(0x7E, Bytes({0x3F})) + Packet(0x3F, "IMHH-119"), at + 1);
+            else if (id == 0x6E)
+                self.Send(Packet(0x7E, Bytes({0x6E})), at + 1);
+            else if (id == 0x46)
+                self.Send(Service(packet.substr(4, packet.size() - 6)), at + 1);
+        }
+    }
+    static int CopyingPosition() {
+        HWND copying = FindWindowA(nullptr, "Copying");
+        return copying ? int(SendDlgItemMessageA(copying, 4902, PBM_GETPOS, 0, 0)) : -1;
+    }
+    static std::string Le(uint32_t value, int bytes) {
+        std::string text;
+        for (int i = 0; i < bytes; ++i)
+            text += char(value >> (8 * i));
+        return text;
+    }
+    std::string Service(const std::string& payload) {
+        const std::string ack = Packet(0x7E, Bytes({0x46}));
+        const uint8_t service = uint8_t(payload[0]);
+        if (service == 7) return ack + Packet(0x46, Bytes({7}) + std::string(8, '\0') + char(files.size()));
+        if (service == 2) {
+            std::string replies = ack;
+            for (const File& f : files) {
+                std::string entry = Bytes({2, 0, 0, 0});
+                std::string name = f.name;
+                name.resize(8, '\0');
+                entry += name + Le(uint32_t(f.body.size()), 4);
+                entry.resize(56, '\0');
+                entry +=
+                    Le(f.firstWeek, 2) + Le(f.firstSeconds, 4) + Le(f.secondWeek, 2) + Le(f.secondSeconds, 4);
+                replies += Packet(0x46, entry);
+            }
+            return replies;
+        }
+        if (service == 1) return ack;
+        // File transfer: 6, operation, block, 2 zero bytes, name, baud, 4 zero bytes.
+        const uint8_t operation = uint8_t(payload[1]);
+        operations.push_back(operation);
+        const uint32_t block = uint8_t(payload[2]) | uint8_t(payload[3]) << 8;
+        const std::string name = std::string(payload.substr(8, 8).c_str());
+        const File* file = nullptr;
+        for (const File& f : files)
+            if (f.name == name) file = &f;
+        if (!file) return std::string();
+        if (operation == 2) {
+            const uint32_t blocks = uint32_t((file->body.size() + perBlock - 1) / perBlock);
+            return ack + Packet(0x46, Bytes({6, 2}) + Le(blocks, 4) + char(perBlock));
+        }
+        if (operation == 3 || operation == 4) shownAt.push_back(CopyingPosition());
+        if (operation == 4) {
+            asked.push_back(int(block));
+            if (int(block) == cancelAtBlock) {
+                TransferCancelFlag = 1;
+                cancelAtBlock = 0;
+            }
+            uint32_t answered = block;
+            if (int(block) == wrongBlockOnce) {
+                wrongBlockOnce = 0;
+                answered = block - 1;
+            }
+            std::string data =
+                file->body.substr(std::min(file->body.size(), size_t(answered - 1) * perBlock), perBlock);
+            data.resize(size_t(perBlock), '\0');
+            if (int(block) == shortBlock) data.resize(100);
+            return ack + Packet(0x46, Bytes({6, 4}) + Le(answered, 4) + data);
+        }
+        return ack; // close and abort
+    }
+    std::string pending_;
+};
+
+class TestZembrelLink : public ZembrelLink {
+protected:
+    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
+};
+
+// A device on the heap with the test clock and, when given, a PC file in memory.
+class TestZembrelDevice : public ZembrelDevice {
+public:
+    explicit TestZembrelDevice(int* destroyed = nullptr) : destroyed_(destroyed) {}
+    ~TestZembrelDevice() override {
+        if (destroyed_) ++*destroyed_;
+    }
+    MemoryPcFile* memoryFile = nullptr;
+    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
+        if (!memoryFile) return ZembrelDevice::CreateReceiveFile(path);
+        struct Forward : PcFileWriter {
+            explicit Forward(MemoryPcFile& target) : target(target) {}
+            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
+            MemoryPcFile& target;
+        };
+        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
+    }
+
+protected:
+    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
+    void Pause(DWORD milliseconds) override { serialio_test::TestClock::Advance(milliseconds); }
+
+private:
+    int* destroyed_;
+};
+
+class ZembrelLinkTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        instrument.StayPluggedInto(creation);
+    }
+    void TearDown() override {
+        link.ClosePort();
+        LinkTest::TearDown();
+    }
+    std::vector<long> LineBauds() const {
+        std::vector<long> bauds;
+        for (const auto& entry : instrument.Transcript())
+            if (entry.event == ScriptedInstrument::Event::kLine) bauds.push_back(entry.value);
+        return bauds;
+    }
+    // Bytes that reach the link now.
+    void Arrive(const std::string& bytes) { instrument.Send(bytes, serialio_test::TestClock::Now()); }
+
+    ZembrelReceiver receiver{instrument};
+    TestZembrelLink link;
+};
+
+TEST(ZembrelPackets, TheIdentificationAndBaudPackets) {
+    EXPECT_EQ(Bytes({0x01, 0x3F, 0xC0, 0x08, 'I', 'M', 'H', 'H', '-', '1', '1', '9', 0xF6, 0x02}),
+              ZembrelLink::Packet(0x3F, "IMHH-119"));
+    const struct {
+        uint32_t baud;
+        uint8_t byte;
+    } cases[] = {{9600, 0xA0}, {19200, 0xC0}, {38400, 0xFF}, {300, 0x81}, {4800, 0x90}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.byte, ZembrelLink::BaudByte(c.baud)) << c.baud;
+}
+
+TEST_F(ZembrelLinkTest, AReceiverAtAnotherBaudIsFoundAndSwitched) {
+    ASSERT_EQ(S_OK, link.Identify());
+    ASSERT_EQ(S_OK, link.SetReceiverBaud());
+    const std::vector<long> expected = {9600, 9600, 38400, 19200, 4800, 9600};
+    EXPECT_EQ(expected, LineBauds());
+    ASSERT_EQ(2u, receiver.packets.size());
+    EXPECT_EQ(Packet(0x3F, "IMHH-119"), receiver.packets[0]);
+    EXPECT_EQ(Packet(0x6E, Bytes({0xA0})), receiver.packets[1]);
+    const std::string heard = instrument.Heard();
+    EXPECT_EQ(std::string("$PMCAG,000,6\r\n", 15), heard.substr(0, 15)) << "the sentence and its zero byte";
+    EXPECT_TRUE(link.portOpen);
+}
+
+TEST_F(ZembrelLinkTest, SettingsNamingTwoBaudsFailAtOnce) {
+    link.portSettings = 0x6A30;
+    EXPECT_EQ(E_FAIL, link.Identify());
+    EXPECT_TRUE(LineBauds().empty()) << "no port was opened";
+    EXPECT_FALSE(link.portOpen);
+}
+
+TEST_F(ZembrelLinkTest, AWrongSumIsReadAgainFromTheNextStartByte) {
+    ASSERT_EQ(S_OK, link.OpenPort(9600));
+    const std::string good = Packet(0x46, Bytes({6, 4, 1, 0, 0, 0}));
+    // A broken packet whose byte at offset 5 starts the good one.
+    std::string broken =
+        Bytes({0x01, 0x46, 0xB9, 0x01 + int(good.size()), 0x22}) + good + Bytes({0x00, 0x00});
+    broken[3] = char(broken.size() - 6);
+    Arrive(broken);
+    uint8_t buffer[kZembrelPacketMax];
+    ASSERT_EQ(S_OK, link.ReadPacket(buffer, 261));
+    EXPECT_EQ(good, std::string(reinterpret_cast<char*>(buffer), good.size()));
+}
+
+TEST_F(ZembrelLinkTest, AReplyOfAnotherServiceOrTooLongIsNotTaken) {
+    ASSERT_EQ(S_OK, link.OpenPort(9600));
+    Arrive(Packet(0x7E, Bytes({0x11, 0x22})));
+    EXPECT_EQ(E_FAIL, link.WaitAck(0x46)) << "an acknowledgement of other commands";
+    Arrive(Packet(0x7E, Bytes({0x11, 0x46})));
+    EXPECT_EQ(S_OK, link.WaitAck(0x46));
+    Arrive(Packet(0x7E, std::string(20, '\x46')) + Packet(0x7E, Bytes({0x46})));
+    EXPECT_EQ(S_OK, link.WaitAck(0x46)) << "a packet too long for an acknowledgement is passed over";
+}
+
+class ZembrelDeviceTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        instrument.StayPluggedInto(creation);
+        receiver.baud = 9600;
+        device = new TestZembrelDevice(&destroyed);
+        ASSERT_EQ(S_OK, device->Open(nullptr, L"\\Devices")); // Open starts the count at 0
+        device->AddRef();
+    }
+    void TearDown() override {
+        if (device) {
+            device->Close();
+            device->Release();
+        }
+        LinkTest::TearDown();
+    }
+    std::vector<ISystemInfo*> List() {
+        std::vector<ISystemInfo*> children;
+        device->BeginEnum();
+        ISystemInfo* child = nullptr;
+        while (SUCCEEDED(device->Next(&child))) {
+            children.push_back(child);
+            child->Release();
+        }
+        device->EndEnum();
+        return children;
+    }
+    IFileInfo* File(const std::wstring& name) {
+        for (ISystemInfo* child : List())
+            if (NameOf(child) == name) return static_cast<IFileInfo*>(child);
+        return nullptr;
+    }
+    std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    static std::string Body(size_t size) {
+        std::string body;
+        for (size_t i = 0; i < size; ++i)
+            body += char(i % 251 + 1);
+        return body;
+    }
+    int Count(int block) const {
+        return int(std::count(receiver.asked.begin(), receiver.asked.end(), block));
+    }
+
+    ZembrelReceiver receiver{instrument};
+    TestZembrelDevice* device = nullptr;
+    int destroyed = 0;
+    testkit::TempFolder folder;
+};
+
+TEST(ZembrelTimes, GpsWeekAndSecondsInLocalTime) {
+    // Week 1000, second 0 is 1999-03-07 00:00:00 UTC; week 2405 second 536417 is 2026-02-14 05:00:17.
+    const struct {
+        uint32_t week, seconds;
+        SYSTEMTIME utc;
+    } cases[] = {{1000, 0, {1999, 3, 0, 7, 0, 0, 0, 0}}, {2405, 536417, {2026, 2, 0, 14, 5, 0, 17, 0}}};
+    for (const auto& c : cases) {
+        FILETIME utc, local;
+        SystemTimeToFileTime(&c.utc, &utc);
+        FileTimeToLocalFileTime(&utc, &local);
+        SYSTEMTIME expected;
+        FileTimeToSystemTime(&local, &expected);
+        const SYSTEMTIME got = GpsTimeToLocal(c.week, c.seconds);
+        EXPECT_EQ(expected.wYear, got.wYear) << c.week;
+        EXPECT_EQ(expected.wMonth, got.wMonth) << c.week;
+        EXPECT_EQ(expected.wDay, got.wDay) << c.week;
+        EXPECT_EQ(expected.wHour, got.wHour) << c.week;
+        EXPECT_EQ(expected.wMinute, got.wMinute) << c.week;
+        EXPECT_EQ(expected.wSecond, got.wSecond) << c.week;
+    }
+}
+
+TEST_F(ZembrelDeviceTest, TheListingNamesAndTimesItsFiles) {
+    receiver.files = {
+        {"SITE0011", "abc", 1000, 0, 0, 0}, {"", "x", 1, 1, 1, 1}, {"LONGNAME", "defg", 1, 1, 2405, 536417}};
+    const std::vector<ISystemInfo*> children = List();
+    ASSERT_EQ(2u, children.size()) << "the entry without a name is passed over";
+    std::vector<std::wstring> names = {NameOf(children[0]), NameOf(children[1])};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"LONGNAME.GPS", L"SITE0011.GPS"}), names);
+    IFileInfo* site = File(L"SITE0011.GPS");
+    ASSERT_NE(nullptr, site);
+    SYSTEMTIME time = {};
+    EXPECT_EQ(S_FALSE, site->GetModified(&time));
+    const SYSTEMTIME expected = GpsTimeToLocal(1000, 0);
+    EXPECT_EQ(expected.wYear, time.wYear);
+    EXPECT_EQ(expected.wDay, time.wDay);
+    EXPECT_EQ(expected.wHour, time.wHour);
+    DWORD size = 0;
+    EXPECT_EQ(S_OK, site->GetSize(&size));
+    EXPECT_EQ(3u, size);
+    EXPECT_TRUE(device->connected_);
+}
+
+TEST_F(ZembrelDeviceTest, ADownloadWritesWhatEachBlockCarries) {
+    receiver.files = {{"SITE1", Body(600), 1, 0, 0, 0}};
+    receiver.wrongBlockOnce = 3;
+    IFileInfo* file = File(L"SITE1.GPS");
+    ASSERT_NE(nullptr, file);
+    const std::string path = folder.File("site1.gps");
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(S_OK, file->CopyTo(wide.c_str()));
+    EXPECT_EQ(Body(600), ReadFile(path)) << "240, 240 and 120 bytes";
+    EXPECT_EQ(1, Count(1));
+    EXPECT_EQ(1, Count(2));
+    EXPECT_EQ(2, Count(3)) << "block 3 is asked again after a reply for block 2";
+    EXPECT_EQ(3, receiver.operations.back()) << "closed at the end";
+    // Shown before each request for blocks 1, 2, 3, 3 again, and at the close.
+    EXPECT_EQ((std::vector<int>{0, 0, 33, 33, 66}), receiver.shownAt);
+}
+
+TEST_F(ZembrelDeviceTest, ShortRepliesCancelsAndFailedWritesLeaveNoFile) {
+    receiver.files = {{"SITE1", Body(600), 1, 0, 0, 0}};
+    IFileInfo* file = File(L"SITE1.GPS");
+    ASSERT_NE(nullptr, file);
+    const std::string path = folder.File("site1.gps");
+    const std::wstring wide(path.begin(), path.end());
+
+    receiver.shortBlock = 2;
+    EXPECT_EQ(E_FAIL, file->CopyTo(wide.c_str())) << "bytes the receiver never sent";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str()));
+    receiver.shortBlock = 0;
+
+    receiver.operations.clear();
+    receiver.cancelAtBlock = 2;
+    EXPECT_EQ(E_FAIL, file->CopyTo(wide.c_str()));
+    EXPECT_EQ(0, receiver.operations.back()) << "the receiver's transfer is aborted";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str()));
+    EXPECT_EQ(0, TransferCancelFlag);
+
+    MemoryPcFile memory;
+    memory.limit = 300;
+    device->memoryFile = &memory;
+    receiver.operations.clear();
+    EXPECT_EQ(E_FAIL, file->CopyTo(wide.c_str()));
+    EXPECT_EQ(0, receiver.operations.back()) << "a failed write aborts too";
+    device->memoryFile = nullptr;
+}
+
+TEST_F(ZembrelDeviceTest, APcFileThatCannotBeMadeAbortsAndClosesTheProgress) {
+    receiver.files = {{"SITE1", Body(100), 1, 0, 0, 0}};
+    IFileInfo* file = File(L"SITE1.GPS");
+    ASSERT_NE(nullptr, file);
+    const std::string bad = folder.File("no such folder\\site1.gps");
+    const std::wstring wide(bad.begin(), bad.end());
+    bool progressGone = false;
+    {
+        testkit::BoxAnswerer ok(testkit::BoxQuery{"", "Cannot create", 0}, IDOK);
+        EXPECT_EQ(E_FAIL, file->CopyTo(wide.c_str()));
+        EXPECT_TRUE(ok.Found());
+        progressGone = FindWindowA(nullptr, "Copying") == nullptr;
+    }
+    EXPECT_TRUE(progressGone);
+    EXPECT_EQ(0, receiver.operations.back()) << "aborted";
+}
+
+TEST_F(ZembrelDeviceTest, AFailedConnectIsTriedAgainAndStrangersAreNoChildren) {
+    receiver.baud = 1; // never heard
+    EXPECT_EQ(E_FAIL, device->Connect());
+    EXPECT_FALSE(device->connected_);
+    receiver.baud = 9600;
+    EXPECT_EQ(S_OK, device->Connect()) << "the next Connect identifies again";
+    Tally tally;
+    FakeFile* stranger = new FakeFile(L"other", &tally);
+    stranger->AddRef();
+    EXPECT_EQ(S_OK, device->RemoveChild(stranger));
+    stranger->Release();
+    DWORD bits = 0;
+    EXPECT_EQ(S_OK, device->GetCapabilities(&bits));
+    EXPECT_EQ(0x0A3Au, bits);
+    EXPECT_EQ(S_OK, device->GetPortCapabilities(&bits));
+    EXPECT_EQ(0x2A30u, bits);
+    EXPECT_EQ(E_NOTIMPL, device->CopyHere(stranger));
+}
+
+TEST_F(ZembrelDeviceTest, ReleaseToZeroDeletesTheDeviceOnce) {
+    device->Close();
+    device->AddRef(); // 2
+    EXPECT_EQ(1u, device->Release());
+    EXPECT_EQ(0, destroyed);
+    EXPECT_EQ(0u, device->Release());
+    EXPECT_EQ(1, destroyed);
+    device = nullptr;
+}
+
+} // namespace
+} // namespace instdrv_test
