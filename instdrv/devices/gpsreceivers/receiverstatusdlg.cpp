@@ -24,28 +24,28 @@ void ReceiverCardStatusDlg::Step() {
 }
 
 void ReceiverCardStatusDlg::ShowCardStatus() {
-    SetWindowTextA(GetHandle(), Text(IDS_RECEIVER_STATUS_CAPTION).c_str());
-    SetStatus(Text(IDS_RECEIVER_GETTING_STATUS).c_str());
+    SetWindowTextA(GetHandle(), Text(IDS_CARD_STATUS_CAPTION).c_str());
+    SetStatus(Text(IDS_CARD_GETTING_STATUS).c_str());
     ReceiverCardStatus status;
     if (!QueryCardStatus(&status)) {
         std::string detail;
         const char* text = FailureDetail(&detail);
-        ShowResult(false, Text(IDS_RECEIVER_STATUS_ERROR).c_str(), text);
+        ShowResult(false, Text(IDS_CARD_STATUS_ERROR).c_str(), text);
         return;
     }
     char line[128];
     snprintf(line, sizeof line, "%s %s", Text(IDS_RECEIVER_CARD_TYPE).c_str(), status.cardType);
     SetDlgItemTextA(GetHandle(), IDC_SENDING_TEXT_108, line);
-    snprintf(line, sizeof line, "%s %dK", Text(IDS_RECEIVER_CARD_SIZE).c_str(), int(status.sizeK));
+    snprintf(line, sizeof line, "%s %dK", Text(IDS_CARD_SIZE_LINE).c_str(), int(status.sizeK));
     SetDlgItemTextA(GetHandle(), IDC_SENDING_TEXT_112, line);
-    snprintf(line, sizeof line, "%s %s", Text(IDS_RECEIVER_WRITE_PROTECTED).c_str(),
-             Text(status.writeProtected ? IDS_RECEIVER_YES : IDS_RECEIVER_NO).c_str());
+    snprintf(line, sizeof line, "%s %s", Text(IDS_CARD_PROTECTED_LINE).c_str(),
+             Text(status.writeProtected ? IDS_CARD_YES : IDS_CARD_NO).c_str());
     SetDlgItemTextA(GetHandle(), IDC_SENDING_TEXT_107, line);
     char freeLine[128], batteryLine[128];
-    snprintf(freeLine, sizeof freeLine, "%s %ld (%dK)", Text(IDS_RECEIVER_FREE_SPACE).c_str(),
+    snprintf(freeLine, sizeof freeLine, "%s %ld (%dK)", Text(IDS_CARD_FREE_LINE).c_str(),
              long(status.freeBytes), int(status.freeBytes / 1024));
-    snprintf(batteryLine, sizeof batteryLine, "%s %s", Text(IDS_RECEIVER_BATTERY).c_str(),
-             Text(status.batteryLow ? IDS_RECEIVER_LOW : IDS_RECEIVER_GOOD).c_str());
+    snprintf(batteryLine, sizeof batteryLine, "%s %s", Text(IDS_CARD_BATTERY_LINE).c_str(),
+             Text(status.batteryLow ? IDS_CARD_BATTERY_LOW : IDS_CARD_BATTERY_GOOD).c_str());
     // The free space goes into the status line and the battery into the second line.
     ShowResult(true, freeLine, batteryLine);
 }

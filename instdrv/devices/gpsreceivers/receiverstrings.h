@@ -1,15 +1,5 @@
-// String ids of the GPS receivers' card status window (gpsreceivers.rc).
+// String ids of the GPS receivers' card status window (gpsreceivers.rc); its other lines are
+// the card readers' status texts (resource.h).
 #pragma once
 
 #define IDS_RECEIVER_CARD_TYPE 2504
-#define IDS_RECEIVER_STATUS_CAPTION 3028
-#define IDS_RECEIVER_GETTING_STATUS 3029
-#define IDS_RECEIVER_STATUS_ERROR 3030
-#define IDS_RECEIVER_CARD_SIZE 3032
-#define IDS_RECEIVER_FREE_SPACE 3033
-#define IDS_RECEIVER_BATTERY 3034
-#define IDS_RECEIVER_LOW 3035
-#define IDS_RECEIVER_GOOD 3036
-#define IDS_RECEIVER_WRITE_PROTECTED 3037
-#define IDS_RECEIVER_YES 3038
-#define IDS_RECEIVER_NO 3039

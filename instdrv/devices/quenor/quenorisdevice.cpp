@@ -19,8 +19,8 @@ namespace {
 const UINT kNameId = 4521;
 const UINT kFilterId = 4522;
 const UINT kIconId = 4825;
-const UINT kOverwriteId = 5007;
-const UINT kConfirmReplaceId = 5014;
+const UINT kOverwriteId = IDS_OVERWRITE_FOLDER;
+const UINT kConfirmReplaceId = IDS_CONFIRM_REPLACE;
 const DWORD kCapabilities = 0x0A3A;
 const DWORD kPortCapabilities = 0x13FF0;
 const DWORD kConnectSettings = 0x2A10; // 9600 baud, 8 data bits, no parity, one stop bit

@@ -5,6 +5,7 @@
 #include "librarystrings.h"
 #include "progress.h"
 #include "quenorisdevice.h"
+#include "../../resource.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -16,7 +17,7 @@
 namespace {
 
 const UINT kIcon = 4825;
-const UINT kCannotCreate = 5012;
+const UINT kCannotCreate = IDS_CANNOT_CREATE;
 
 std::string Narrow(const wchar_t* text, size_t most) {
     char buffer[261] = {};
