@@ -134,13 +134,13 @@ function(tessarun_setup_tests)
     tessarun_copy_runtime_dlls()
 endfunction()
 
-# tessarun_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds])
+# tessarun_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds] [LOCKS name ...])
 # One GoogleTest program, one CTest entry; an unhandled exception ends it at once with its
 # code in the output (platform/testkit/crashreport.cpp). The test sees its fixtures folder,
 # the program folder and the test folder as Windows paths (TEST_DATA_DIR, TESSARUN_BIN_DIR,
 # TESSARUN_TEST_DIR).
 function(tessarun_test name)
-    cmake_parse_arguments(ARG "SERIAL;NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/platform/testkit/crashreport.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit gtest)
     if(NOT ARG_NO_MAIN)
@@ -164,6 +164,11 @@ function(tessarun_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     if(ARG_SERIAL)
         set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+    # Settings of the shared test prefix a test program changes for a while (e.g. "XFMDir"):
+    # programs naming one lock never run side by side.
+    if(ARG_LOCKS)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
     endif()
 endfunction()
 

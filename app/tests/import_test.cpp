@@ -27,7 +27,6 @@ namespace apptest {
 namespace {
 
 const DWORD kWait = 20000;
-const char kRegistryKey[] = "Software\\Olvaris\\Tessarun";
 const char kTransformationFolder[] = "C:\\Survey\\XFM";
 
 std::vector<std::string> ComboLines(HWND dialog, int id) {
@@ -117,19 +116,6 @@ protected:
         if (start == std::string::npos) return "<missing>";
         size_t end = bytes.find_first_of("\r\n", start);
         return bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-    static void SetTransformationFolder(const char* folder) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                  &key, nullptr),
-                  ERROR_SUCCESS);
-        if (folder)
-            RegSetValueExA(key, "XFMDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
-                           DWORD(strlen(folder) + 1));
-        else
-            RegDeleteValueA(key, "XFMDir");
-        RegCloseKey(key);
-        App().ReadTransformationFolderForTest();
     }
     // Runs Import with the import dialog worked by the script on a thread of its own, and the
     // ordering dialog, when one comes, by the second script.

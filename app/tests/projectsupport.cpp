@@ -8,6 +8,7 @@
 #include "mainframe.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
+#include "registryvalue.h"
 #include "resource.h"
 #include "support.h"
 #include "testapp.h"
@@ -15,6 +16,11 @@
 #include "winlib/gadgetwindow.h"
 
 namespace apptest {
+
+void SetTransformationFolder(const char* folder) {
+    ASSERT_TRUE(testkit::ScopedRegistryText::Write(HKEY_CURRENT_USER, kXFMDirKey, kXFMDirValue, folder));
+    App().ReadTransformationFolderForTest();
+}
 
 int ScriptedPrompts::ChooseFile(TWindow*, const ProjectFileRequest& request, std::string* path) {
     requests.push_back(request);

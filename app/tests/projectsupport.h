@@ -17,6 +17,10 @@
 
 namespace apptest {
 
+// Sets the registry's transformation folder "XFMDir" (none: deletes it) and has the
+// application read it again.
+void SetTransformationFolder(const char* folder);
+
 // Answers the project commands' dialogs and boxes in order; a dialog without a scripted
 // answer is cancelled, a box without one answered with its first button.
 class ScriptedPrompts : public ProjectPrompts {

@@ -33,7 +33,6 @@ namespace apptest {
 namespace {
 
 const DWORD kWait = 20000;
-const char kRegistryKey[] = "Software\\Olvaris\\Tessarun";
 
 struct Row {
     uint32_t number;
@@ -55,20 +54,6 @@ std::string TextOf(VRtti* object, uint32_t classId, uint16_t index) {
     std::string value = text->GetText();
     text->Release();
     return value;
-}
-
-void SetTransformationFolder(const char* folder) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    if (folder)
-        RegSetValueExA(key, "XFMDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
-                       DWORD(strlen(folder) + 1));
-    else
-        RegDeleteValueA(key, "XFMDir");
-    RegCloseKey(key);
-    App().ReadTransformationFolderForTest();
 }
 
 class RealConverters : public ProjectTest {

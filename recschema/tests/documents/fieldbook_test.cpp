@@ -399,31 +399,16 @@ public:
             GetPrivateProfileStringA("COORDSYS", "Directory", "", kept, sizeof kept, profile_.c_str()) > 0;
         directory_ = kept;
         WritePrivateProfileStringA("COORDSYS", "Directory", folder.c_str(), profile_.c_str());
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kXFMDirKey, 0, KEY_READ | KEY_WRITE, &key) != ERROR_SUCCESS)
-            return;
-        std::vector<char> value(MAX_PATH + 1, '\0');
-        DWORD size = DWORD(value.size() - 1);
-        hadValue_ = RegQueryValueExA(key, kXFMDirValue, nullptr, nullptr,
-                                     reinterpret_cast<BYTE*>(value.data()), &size) == ERROR_SUCCESS;
-        value_ = value.data();
-        RegDeleteValueA(key, kXFMDirValue);
-        RegCloseKey(key);
     }
     ~ManagerFolderOnly() {
         WritePrivateProfileStringA("COORDSYS", "Directory", hadDirectory_ ? directory_.c_str() : nullptr,
                                    profile_.c_str());
-        HKEY key = nullptr;
-        if (!hadValue_ || RegOpenKeyExA(HKEY_CURRENT_USER, kXFMDirKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
-            return;
-        RegSetValueExA(key, kXFMDirValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value_.c_str()),
-                       DWORD(value_.size() + 1));
-        RegCloseKey(key);
     }
 
 private:
-    std::string profile_, directory_, value_;
-    bool hadDirectory_ = false, hadValue_ = false;
+    testkit::ScopedRegistryText noValue_{HKEY_CURRENT_USER, kXFMDirKey, kXFMDirValue, nullptr};
+    std::string profile_, directory_;
+    bool hadDirectory_ = false;
 };
 
 TEST_F(FieldBookStoreTest, WithoutTheRegistryValueTheSequenceIsFoundInTheManagersFolder) {

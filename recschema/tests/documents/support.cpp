@@ -78,31 +78,4 @@ std::vector<int32_t> StoreTest::Members(VDBContainerBase* container) {
     return ids;
 }
 
-TransformFolderSetting::TransformFolderSetting(const std::string& folder) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kXFMDirKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        ADD_FAILURE() << "the registry key cannot be made";
-    if (!key) return;
-    std::vector<char> old(MAX_PATH + 1, '\0');
-    DWORD size = MAX_PATH;
-    hadValue_ = RegQueryValueExA(key, kXFMDirValue, nullptr, nullptr, reinterpret_cast<BYTE*>(old.data()),
-                                 &size) == ERROR_SUCCESS;
-    oldValue_ = old.data();
-    RegSetValueExA(key, kXFMDirValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(key);
-}
-
-TransformFolderSetting::~TransformFolderSetting() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kXFMDirKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
-    if (hadValue_)
-        RegSetValueExA(key, kXFMDirValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(oldValue_.c_str()),
-                       static_cast<DWORD>(oldValue_.size() + 1));
-    else
-        RegDeleteValueA(key, kXFMDirValue);
-    RegCloseKey(key);
-}
-
 } // namespace docs

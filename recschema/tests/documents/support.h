@@ -6,6 +6,8 @@
 #include "../support.h"
 #include "dbstore/dbstore.h"
 #include "objserver/objserver.h"
+#include "recschema/fieldbook.h"
+#include "registryvalue.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -62,16 +64,10 @@ protected:
 
 // The registry's transformation folder ("XFMDir") set for the span of a test and restored
 // after it.
-class TransformFolderSetting {
+class TransformFolderSetting : public testkit::ScopedRegistryText {
 public:
-    explicit TransformFolderSetting(const std::string& folder);
-    ~TransformFolderSetting();
-    TransformFolderSetting(const TransformFolderSetting&) = delete;
-    TransformFolderSetting& operator=(const TransformFolderSetting&) = delete;
-
-private:
-    bool hadValue_ = false;
-    std::string oldValue_;
+    explicit TransformFolderSetting(const std::string& folder)
+        : ScopedRegistryText(HKEY_CURRENT_USER, kXFMDirKey, kXFMDirValue, folder.c_str()) {}
 };
 
 } // namespace docs
