@@ -4,6 +4,7 @@
 #include "instdrv/portsettings.h"
 #include "instdrv/transfercancel.h"
 #include "librarystrings.h"
+#include "widetext.h"
 #include "opendevice.h"
 #include "progress.h"
 #include "quenorisobject.h"
@@ -28,27 +29,11 @@ const size_t kPathMax = 99;
 const uint32_t kPortRetrySeconds = 10;
 const int kStatusReadyOffset = kQisHeaderBytes + 40;
 
-std::wstring Widen(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    const int length =
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], int(wide.size()));
-    wide.resize(size_t(length > 0 ? length : 0));
-    return wide;
-}
-
 std::string Narrow(const wchar_t* text, size_t most) {
     std::vector<char> buffer(most + 1, '\0');
     if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, buffer.data(), int(most), nullptr, nullptr);
     buffer[most] = '\0';
     return buffer.data();
-}
-
-HRESULT CopyOut(const std::wstring& text, bool present, BSTR* out) {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    if (!present) return E_FAIL;
-    *out = SysAllocStringLen(text.data(), UINT(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 QuenorISDevice theQuenorISDevice;
@@ -87,7 +72,9 @@ QuenorISDevice& TheQuenorISDevice() {
     return theQuenorISDevice;
 }
 
-QuenorISDevice::QuenorISDevice() : port_(new LinkPort(&portSettings_)) {}
+QuenorISDevice::QuenorISDevice()
+    : DeviceSlots({kIconId, kFilterId, kCapabilities, kPortCapabilities}),
+      port_(new LinkPort(&portSettings_)) {}
 
 QuenorISDevice::~QuenorISDevice() = default;
 
@@ -116,7 +103,7 @@ HRESULT QuenorISDevice::Open(HWND owner, LPCOLESTR parentPath) {
     portNumber_ = 1;
     settingsWord_ = PSW_DEFAULT;
     receiverAddress_ = 0;
-    const std::wstring name = Widen(LibraryString(kNameId));
+    const std::wstring name = WideText(LibraryString(kNameId));
     const std::wstring path = std::wstring(parentPath ? parentPath : L"") + L"\\" + name;
     if (path.size() > kPathMax) return E_FAIL;
     name_ = name;
@@ -131,61 +118,6 @@ HRESULT QuenorISDevice::Close() {
     name_.clear();
     path_.clear();
     return Disconnect();
-}
-
-HRESULT QuenorISDevice::GetCapabilities(DWORD* capabilities) {
-    if (!capabilities) return E_INVALIDARG;
-    *capabilities = kCapabilities;
-    return S_OK;
-}
-
-HRESULT QuenorISDevice::GetName(BSTR* name) {
-    return CopyOut(name_, open_, name);
-}
-
-HRESULT QuenorISDevice::GetPath(BSTR* path) {
-    return CopyOut(path_, open_, path);
-}
-
-HRESULT QuenorISDevice::GetIcon(HICON* icon) {
-    if (!icon) return E_INVALIDARG;
-    *icon = LoadIconA(InstrumentLibraryModule(), MAKEINTRESOURCEA(kIconId));
-    return *icon ? S_OK : E_FAIL;
-}
-
-HRESULT QuenorISDevice::GetAttributes(DWORD* attributes) {
-    if (!attributes) return E_INVALIDARG;
-    *attributes = FILE_ATTRIBUTE_HIDDEN;
-    return S_OK;
-}
-
-HRESULT QuenorISDevice::Rename(LPCOLESTR newName) {
-    if (!newName) return E_INVALIDARG;
-    name_ = newName;
-    return S_OK;
-}
-
-HRESULT QuenorISDevice::MakeDirectory(LPCOLESTR, IDirectoryInfo** made) {
-    if (made) *made = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT QuenorISDevice::Touch() {
-    reReadFlag_ = 1;
-    return S_OK;
-}
-
-HRESULT QuenorISDevice::GetFileTypes(BSTR* filter) {
-    if (!filter) return E_INVALIDARG;
-    const std::wstring text = Widen(LibraryString(kFilterId));
-    *filter = SysAllocStringLen(text.data(), UINT(text.size()));
-    return S_OK;
-}
-
-HRESULT QuenorISDevice::GetPortCapabilities(DWORD* word) {
-    if (!word) return E_INVALIDARG;
-    *word = kPortCapabilities;
-    return S_OK;
 }
 
 HRESULT QuenorISDevice::GetPortSettings(DWORD* word) {

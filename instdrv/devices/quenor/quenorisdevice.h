@@ -10,7 +10,7 @@
 // enumerations and stays.
 #pragma once
 
-#include "directorybase.h"
+#include "deviceslots.h"
 #include "instdrv/commbase.h"
 #include "instdrv/devices.h"
 #include "../gpsreceivers/pcfilewriter.h"
@@ -22,18 +22,11 @@
 #include <string>
 #include <vector>
 
-class QuenorISDevice : public DirectoryBase<Devices, QuenorISDevice> {
+class QuenorISDevice : public DeviceSlots<QuenorISDevice> {
 public:
     QuenorISDevice();
 
     ULONG STDMETHODCALLTYPE Release() override;
-    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* capabilities) override;
-    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
-    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override;
-    HRESULT STDMETHODCALLTYPE GetIcon(HICON* icon) override;
-    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD* attributes) override;
-    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR newName) override;
-    HRESULT STDMETHODCALLTYPE MakeDirectory(LPCOLESTR, IDirectoryInfo** made) override;
     // Copies the PC file to the receiver under its 8.3 name, after asking to overwrite one it has.
     HRESULT STDMETHODCALLTYPE CopyHere(ISystemInfo* source) override;
     // Message 53 for each named file; the list is read again next time. E_FAIL when the
@@ -41,9 +34,6 @@ public:
     HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo** children, DWORD count) override;
     // Message 53 for all files.
     HRESULT STDMETHODCALLTYPE DeleteAll() override;
-    HRESULT STDMETHODCALLTYPE Touch() override;
-    HRESULT STDMETHODCALLTYPE GetFileTypes(BSTR* filter) override;
-    HRESULT STDMETHODCALLTYPE GetPortCapabilities(DWORD* word) override;
     HRESULT STDMETHODCALLTYPE GetPortSettings(DWORD* word) override;
     HRESULT STDMETHODCALLTYPE SetPortSettings(DWORD word) override;
     HRESULT STDMETHODCALLTYPE GetPortNumber(DWORD* comNumber) override;
@@ -85,9 +75,6 @@ public:
     DWORD portNumber_ = 1;
     DWORD settingsWord_ = 0x6A10;
     uint32_t receiverAddress_ = 0;
-    uint8_t reReadFlag_ = 1;
-    const std::wstring& Path() const { return path_; }
-    const std::wstring& Name() const { return name_; }
     __CDB* Port() const;
 
     // The PC file a download writes; a test puts its own in.
@@ -107,8 +94,5 @@ private:
     class LinkPort;
     std::unique_ptr<LinkPort> port_;
     DevicePortSettings portSettings_ = {};
-    std::wstring name_;
-    std::wstring path_;
-    bool open_ = false;
 };
 QuenorISDevice& TheQuenorISDevice();

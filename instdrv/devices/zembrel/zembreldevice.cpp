@@ -4,6 +4,7 @@
 #include "instdrv/baudconversions.h"
 #include "instdrv/transfercancel.h"
 #include "librarystrings.h"
+#include "widetext.h"
 #include "opendevice.h"
 #include "progress.h"
 #include "zembrelobject.h"
@@ -31,23 +32,11 @@ enum : uint8_t { kAbort = 0, kOpen = 2, kClose = 3, kReadBlock = 4 };
 
 ZembrelDevice theZembrelDevice;
 
-std::wstring Widen(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
 std::string Narrow(const wchar_t* text, size_t most) {
     std::vector<char> buffer(most + 1, '\0');
     if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, buffer.data(), int(most), nullptr, nullptr);
     buffer[most] = '\0';
     return buffer.data();
-}
-
-HRESULT CopyOut(const std::wstring& text, bool present, BSTR* out) {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    if (!present) return E_FAIL;
-    *out = SysAllocStringLen(text.data(), UINT(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 // The 8-byte name field: up to 8 characters, zero-padded.
@@ -81,6 +70,8 @@ SYSTEMTIME GpsTimeToLocal(uint32_t week, uint32_t seconds) {
     return time;
 }
 
+ZembrelDevice::ZembrelDevice() : DeviceSlots({kIconId, kFilterId, kCapabilities, kPortCapabilities}) {}
+
 ZembrelDevice::~ZembrelDevice() {
     TearDown();
     ClosePort();
@@ -103,7 +94,7 @@ HRESULT ZembrelDevice::Open(HWND owner, LPCOLESTR parentPath) {
     ReferenceCount() = 0;
     TearDown();
     owner_ = owner;
-    name_ = Widen(LibraryString(kNameId));
+    name_ = WideText(LibraryString(kNameId));
     path_ = std::wstring(parentPath ? parentPath : L"") + L"\\" + name_;
     if (path_.size() > kPathMax) return E_FAIL;
     comNumber = 1;
@@ -121,61 +112,6 @@ HRESULT ZembrelDevice::Close() {
     name_.clear();
     path_.clear();
     return Disconnect();
-}
-
-HRESULT ZembrelDevice::GetCapabilities(DWORD* capabilities) {
-    if (!capabilities) return E_INVALIDARG;
-    *capabilities = kCapabilities;
-    return S_OK;
-}
-
-HRESULT ZembrelDevice::GetName(BSTR* name) {
-    return CopyOut(name_, open_, name);
-}
-
-HRESULT ZembrelDevice::GetPath(BSTR* path) {
-    return CopyOut(path_, open_, path);
-}
-
-HRESULT ZembrelDevice::GetIcon(HICON* icon) {
-    if (!icon) return E_INVALIDARG;
-    *icon = LoadIconA(InstrumentLibraryModule(), MAKEINTRESOURCEA(kIconId));
-    return *icon ? S_OK : E_FAIL;
-}
-
-HRESULT ZembrelDevice::GetAttributes(DWORD* attributes) {
-    if (!attributes) return E_INVALIDARG;
-    *attributes = FILE_ATTRIBUTE_HIDDEN;
-    return S_OK;
-}
-
-HRESULT ZembrelDevice::Rename(LPCOLESTR newName) {
-    if (!newName) return E_INVALIDARG;
-    name_ = newName;
-    return S_OK;
-}
-
-HRESULT ZembrelDevice::MakeDirectory(LPCOLESTR, IDirectoryInfo** made) {
-    if (made) *made = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT ZembrelDevice::Touch() {
-    reReadFlag_ = 1;
-    return S_OK;
-}
-
-HRESULT ZembrelDevice::GetFileTypes(BSTR* filter) {
-    if (!filter) return E_INVALIDARG;
-    const std::wstring text = Widen(LibraryString(kFilterId));
-    *filter = SysAllocStringLen(text.data(), UINT(text.size()));
-    return S_OK;
-}
-
-HRESULT ZembrelDevice::GetPortCapabilities(DWORD* word) {
-    if (!word) return E_INVALIDARG;
-    *word = kPortCapabilities;
-    return S_OK;
 }
 
 HRESULT ZembrelDevice::GetPortSettings(DWORD* word) {

@@ -6,7 +6,7 @@
 // service 1. Nothing is copied into the receiver.
 #pragma once
 
-#include "directorybase.h"
+#include "deviceslots.h"
 #include "instdrv/devices.h"
 #include "zembrellink.h"
 #include "../gpsreceivers/pcfilewriter.h"
@@ -14,25 +14,15 @@
 #include <memory>
 #include <string>
 
-class ZembrelDevice : public DirectoryBase<Devices, ZembrelDevice>, public ZembrelLink {
+class ZembrelDevice : public DeviceSlots<ZembrelDevice>, public ZembrelLink {
 public:
-    ZembrelDevice() = default;
+    ZembrelDevice();
 
     // At zero the count becomes 100 while the device deletes itself once.
     ULONG STDMETHODCALLTYPE Release() override;
-    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* capabilities) override;
-    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
-    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override;
-    HRESULT STDMETHODCALLTYPE GetIcon(HICON* icon) override;
-    HRESULT STDMETHODCALLTYPE GetAttributes(DWORD* attributes) override;
-    HRESULT STDMETHODCALLTYPE Rename(LPCOLESTR newName) override;
-    HRESULT STDMETHODCALLTYPE MakeDirectory(LPCOLESTR, IDirectoryInfo** made) override;
     HRESULT STDMETHODCALLTYPE CopyHere(ISystemInfo*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo** children, DWORD count) override;
     HRESULT STDMETHODCALLTYPE DeleteAll() override;
-    HRESULT STDMETHODCALLTYPE Touch() override;
-    HRESULT STDMETHODCALLTYPE GetFileTypes(BSTR* filter) override;
-    HRESULT STDMETHODCALLTYPE GetPortCapabilities(DWORD* word) override;
     HRESULT STDMETHODCALLTYPE GetPortSettings(DWORD* word) override;
     HRESULT STDMETHODCALLTYPE SetPortSettings(DWORD word) override;
     HRESULT STDMETHODCALLTYPE GetPortNumber(DWORD* number) override;
@@ -68,17 +58,10 @@ public:
 
     HWND owner_ = nullptr;
     bool connected_ = false;
-    uint8_t reReadFlag_ = 1;
-    const std::wstring& Path() const { return path_; }
-    const std::wstring& Name() const { return name_; }
 
 private:
     HRESULT Abort(const std::string& name);
     void DeleteNamedChild(ISystemInfo* child);
-
-    std::wstring name_;
-    std::wstring path_;
-    bool open_ = false;
 };
 // The library's Zembrel device, listed after the seventeen classic devices.
 ZembrelDevice& TheZembrelDevice();
