@@ -59,16 +59,7 @@ BCommRecvPickFile::~BCommRecvPickFile() {
 
 void BCommRecvPickFile::SetupWindow() {
     BaseRecvPickFile::SetupWindow();
-    if (!BuildList()) {
-        EndModal(IDCANCEL);
-        return;
-    }
-    if (!entries_) {
-        MessageBoxA(GetHandle(), LibraryString(IDS_NO_FILES_TO_RECEIVE).c_str(),
-                    LibraryString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
-        EndModal(IDCANCEL);
-        return;
-    }
+    if (!ListOrEnd()) return;
     SetCaption(LibraryString(IDS_PACKET_RECEIVE_CAPTION).c_str());
 }
 

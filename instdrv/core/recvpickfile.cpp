@@ -78,6 +78,20 @@ void BaseRecvPickFile::SetupWindow() {
     list_->SendMessage(TKM_DEFINECOLUMNS, 3, LPARAM(columns));
 }
 
+bool BaseRecvPickFile::ListOrEnd() {
+    if (!BuildList()) {
+        EndModal(IDCANCEL);
+        return false;
+    }
+    if (!entries_) {
+        MessageBoxA(GetHandle(), LibraryString(IDS_NO_FILES_TO_RECEIVE).c_str(),
+                    LibraryString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
+        EndModal(IDCANCEL);
+        return false;
+    }
+    return true;
+}
+
 void BaseRecvPickFile::ReadFolder() {
     char modulePath[MAX_PATH] = {};
     GetModuleFileNameA(InstrumentLibraryModule(), modulePath, sizeof modulePath);

@@ -38,6 +38,9 @@ public:
 protected:
     // Fills the list; false ends the dialog.
     virtual bool BuildList() { return true; }
+    // The derived dialogs' set-up step: BuildList, then true when it listed a file; else the
+    // dialog ends (after telling the user there is no file to receive when the list is empty).
+    bool ListOrEnd();
     // Picks a target for the selected row's entry; false when none was chosen.
     virtual bool SaveAs() { return false; }
 

@@ -515,7 +515,9 @@ TEST(SafePcNames, HostileInstrumentNamesLandInTheFolderOrAreRefused) {
             continue;
         }
         ASSERT_TRUE(made) << c.name;
-        if (std::string(c.path) != "fits") EXPECT_EQ(c.path, path) << c.name;
+        if (std::string(c.path) != "fits") {
+            EXPECT_EQ(c.path, path) << c.name;
+        }
         EXPECT_EQ(folder + "\\", path.substr(0, folder.size() + 1)) << c.name;
         EXPECT_EQ(std::string::npos, path.find_first_of("\\/:", folder.size() + 1)) << "one part: " << path;
         EXPECT_LE(path.size(), 259u);

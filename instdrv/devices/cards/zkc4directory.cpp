@@ -61,15 +61,7 @@ ZKC4RecvPickFile::~ZKC4RecvPickFile() {
 
 void ZKC4RecvPickFile::SetupWindow() {
     BaseRecvPickFile::SetupWindow();
-    if (!BuildList()) {
-        EndModal(IDCANCEL);
-        return;
-    }
-    if (!entries_) {
-        MessageBoxA(GetHandle(), LibraryString(IDS_NO_FILES_TO_RECEIVE).c_str(),
-                    LibraryString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
-        EndModal(IDCANCEL);
-    }
+    ListOrEnd();
 }
 
 bool ZKC4RecvPickFile::BuildList() {

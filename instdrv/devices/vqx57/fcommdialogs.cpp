@@ -181,16 +181,7 @@ FCommRecvPickFile::~FCommRecvPickFile() {
 
 void FCommRecvPickFile::SetupWindow() {
     BaseRecvPickFile::SetupWindow();
-    if (!BuildList()) {
-        EndModal(IDCANCEL);
-        return;
-    }
-    if (!entries_) {
-        MessageBoxA(GetHandle(), LibraryString(IDS_NO_FILES_TO_RECEIVE).c_str(),
-                    LibraryString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
-        EndModal(IDCANCEL);
-        return;
-    }
+    if (!ListOrEnd()) return;
     SetCaption(LibraryString(IDS_VQX_FCODES_RECEIVE_CAPTION).c_str());
 }
 
