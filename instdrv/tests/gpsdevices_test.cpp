@@ -10,6 +10,7 @@
 #include "dialogscript.h"
 #include "fake_nodes.h"
 #include "link_fixture.h"
+#include "receiver_replies.h"
 #include "testkit.h"
 #include "wrq_receiver_emulator.h"
 
@@ -25,54 +26,6 @@
 
 namespace instdrv_test {
 namespace {
-
-// The HXW3A's replies: each byte as two hexadecimal characters, then CR LF.
-std::string Hex(const std::string& bytes) {
-    std::string text;
-    char pair[3];
-    for (unsigned char c : bytes) {
-        snprintf(pair, sizeof pair, "%02X", c);
-        text += pair;
-    }
-    return text + "\r\n";
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int v : values)
-        bytes += char(v);
-    return bytes;
-}
-
-// An HXW3A directory entry (name padded with '*' to 7, type letter, a byte, size) and a page
-// of entries with the more-pages flag at 208.
-std::string Entry(const std::string& name, char letter, uint32_t size) {
-    std::string entry = name;
-    entry.resize(7, '*');
-    entry += letter;
-    entry += '\0';
-    for (int i = 0; i < 4; ++i)
-        entry += char(size >> (8 * i));
-    return entry;
-}
-std::string Page(const std::vector<std::string>& entries, int more) {
-    std::string page;
-    for (const std::string& e : entries)
-        page += e;
-    page.resize(208, '\0');
-    return page + char(more);
-}
-
-// An HXW4 frame: 02 89 05, type, length (data + 4, little-endian), data, 8-bit sum, 03.
-std::string Frame(uint8_t type, const std::string& data) {
-    const size_t length = data.size() + 4;
-    std::string frame =
-        std::string("\x02\x89\x05", 3) + char(type) + char(length & 0xFF) + char(length >> 8) + data;
-    uint8_t sum = 0;
-    for (size_t i = 3; i < frame.size(); ++i)
-        sum = uint8_t(sum + uint8_t(frame[i]));
-    return frame + char(sum) + '\x03';
-}
 
 // The HXW3A receiver: CR-ended commands answered from a table (the last reply of a row
 // repeats; a missing row is silence).

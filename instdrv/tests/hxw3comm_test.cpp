@@ -7,6 +7,7 @@
 #include "boxanswerer.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
+#include "receiver_replies.h"
 #include "testkit.h"
 
 #include <stdio.h>
@@ -21,39 +22,8 @@
 namespace instdrv_test {
 namespace {
 
-// The receiver's reply to bytes: each as two upper-case hexadecimal characters, then CR LF.
-std::string Hex(const std::string& bytes) {
-    std::string text;
-    char pair[3];
-    for (unsigned char c : bytes) {
-        snprintf(pair, sizeof pair, "%02X", c);
-        text += pair;
-    }
-    return text + "\r\n";
-}
-
 std::string Byte(int value) {
     return std::string(1, static_cast<char>(value));
-}
-
-// A directory entry: name padded with '*' to 7, the type letter, one byte, the size.
-std::string Entry(const std::string& name, char letter, uint32_t size) {
-    std::string entry = name;
-    entry.resize(7, '*');
-    entry += letter;
-    entry += '\0';
-    for (int i = 0; i < 4; ++i)
-        entry += static_cast<char>(size >> (8 * i));
-    return entry;
-}
-
-// A directory page of entries, the flag byte at 208.
-std::string Page(const std::vector<std::string>& entries, int flag) {
-    std::string page;
-    for (const std::string& e : entries)
-        page += e;
-    page.resize(208, '\0');
-    return page + Byte(flag);
 }
 
 // An upload block: data, the status byte and one byte not examined.

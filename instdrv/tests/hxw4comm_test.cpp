@@ -4,6 +4,7 @@
 #include "../devices/gpsreceivers/hxw4comm.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
+#include "receiver_replies.h"
 #include "testkit.h"
 
 #include <string.h>
@@ -17,43 +18,6 @@
 
 namespace instdrv_test {
 namespace {
-
-// A frame of either direction: 02 89 05, type, length (data + 4), data, sum, 03.
-std::string Frame(uint8_t type, const std::string& data) {
-    const size_t length = data.size() + 4;
-    std::string frame =
-        std::string("\x02\x89\x05", 3) + char(type) + char(length & 0xFF) + char(length >> 8) + data;
-    uint8_t sum = 0;
-    for (size_t i = 3; i < frame.size(); ++i)
-        sum = uint8_t(sum + uint8_t(frame[i]));
-    return frame + char(sum) + '\x03';
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int v : values)
-        bytes += char(v);
-    return bytes;
-}
-
-std::string Entry(const std::string& name, char letter, uint32_t size) {
-    std::string entry = name;
-    entry.resize(7, '*');
-    entry += letter;
-    entry += '\0';
-    for (int i = 0; i < 4; ++i)
-        entry += char(size >> (8 * i));
-    return entry;
-}
-
-// A directory page: entries, zeros to 208, the last-page flag.
-std::string Page(const std::vector<std::string>& entries, int last) {
-    std::string page;
-    for (const std::string& e : entries)
-        page += e;
-    page.resize(208, '\0');
-    return page + char(last);
-}
 
 // The receiver: takes the program's frames and answers each with what the test's answer gives
 // (the whole reply bytes; empty: silence).
