@@ -12,6 +12,12 @@
 # A seed other than 0 garbles one byte in every few thousand of the data direction (towards
 # rz, or from sz) from that seed; a rate other than 0 lets at most that many bytes a second
 # through each way. The peer never outlives a stuck run.
+# Three settings of the environment help to replay a rare failure by hand: ZMPEER_SEED_OFFSET
+# is added to every seed other than 0, and one more for each command after the first (other
+# garbled places on each run, e.g. with --gtest_repeat); ZMPEER_LOG names a file that gets one
+# line per command (command, seed, exit code, seconds, bytes garbled); and ZMPEER_STALL
+# "<bytes>,<seconds>" holds each direction for that long after every so many bytes it passed
+# (a line that stops in bursts).
 use strict;
 use warnings;
 use POSIX qw(_exit :sys_wait_h);
@@ -25,6 +31,8 @@ alarm 900;
 binmode STDIN;
 binmode STDOUT;
 $| = 1;
+# socat joins us to the pseudo-terminal through a socket (answers false when it is a pipe).
+line_sized(\*STDOUT);
 
 my $pending = '';
 my $garbled = 0;
@@ -50,10 +58,20 @@ sub write_all {
     return 1;
 }
 
+# A socket holds what its writer sent until the reader takes it: by default far more than a
+# serial line holds (hundreds of kilobytes). A line-sized send buffer keeps what is under way
+# in each direction to a few kilobytes, as between two serial ports, so that a program that
+# asks for a frame again does not wait for everything written before its request.
+sub line_sized {
+    my ($socket) = @_;
+    setsockopt($socket, SOL_SOCKET, SO_SNDBUF, 4096);
+}
+
 # An lrzsz program on one end of a socket pair; answers its pid and our end.
 sub start {
     my ($folder, @command) = @_;
     socketpair(my $ours, my $theirs, AF_UNIX, SOCK_STREAM, 0) or die "socketpair: $!";
+    line_sized($_) for $ours, $theirs;
     my $pid = fork;
     die "fork: $!" unless defined $pid;
     if ($pid == 0) {
@@ -75,6 +93,8 @@ sub direction {
     my ($from, $to, $seed, $rate) = @_;
     my $way = { from => $from, to => $to, buffer => '', rate => $rate, seed => $seed, tokens => 0, last => time };
     $way->{next} = 1000 + int(rand(4000)) if $seed;
+    my ($every, $hold) = split /,/, ($ENV{ZMPEER_STALL} // '');
+    @$way{qw(stallEvery stallHold stallCount stallUntil)} = ($every, $hold, 0, 0) if $every && $hold;
     return $way;
 }
 
@@ -93,8 +113,26 @@ sub garble {
 
 sub allowance {
     my ($way) = @_;
-    return length $way->{buffer} unless $way->{rate};
     my $now = time;
+    if ($way->{stallEvery}) {
+        return 0 if $now < $way->{stallUntil};
+        my $left = $way->{stallEvery} - $way->{stallCount};
+        if ($left <= 0) {
+            $way->{stallCount} = 0;
+            $way->{stallUntil} = $now + $way->{stallHold};
+            return 0;
+        }
+        my $allowed = $way->{rate} ? rate_allowance($way, $now) : length $way->{buffer};
+        $allowed = $left if $allowed > $left;
+        $way->{stallCount} += $allowed;
+        return $allowed;
+    }
+    return length $way->{buffer} unless $way->{rate};
+    return rate_allowance($way, $now);
+}
+
+sub rate_allowance {
+    my ($way, $now) = @_;
     my $most = $way->{rate} / 100;
     $way->{tokens} += $way->{rate} * ($now - $way->{last});
     $way->{tokens} = $most if $way->{tokens} > $most;
@@ -148,19 +186,25 @@ sub relay {
     return ($status{$pids[0]}, time - $start);
 }
 
+my $runs = 0;
 while (defined(my $line = read_command())) {
     my ($command, @arguments) = split ' ', $line;
     last if $command eq 'bye';
     my ($code, $seconds) = (125, 0);
     $garbled = 0;
+    my $used = 0;
     if ($command eq 'rz') {
         my ($folder, $seed, $rate) = @arguments;
+        $seed += $ENV{ZMPEER_SEED_OFFSET} + $runs if $seed && defined $ENV{ZMPEER_SEED_OFFSET};
+        $used = $seed;
         srand($seed) if $seed;
         my ($pid, $fh) = start($folder, 'rz', '-b', '-q');
         ($code, $seconds) = relay([direction(\*STDIN, $fh, $seed, $rate), direction($fh, \*STDOUT, 0, $rate)], $pid);
         close $fh;
     } elsif ($command eq 'sz') {
         my ($file, $seed, $rate) = @arguments;
+        $seed += $ENV{ZMPEER_SEED_OFFSET} + $runs if $seed && defined $ENV{ZMPEER_SEED_OFFSET};
+        $used = $seed;
         srand($seed) if $seed;
         my ($pid, $fh) = start('/', 'sz', '-b', '-q', $file);
         ($code, $seconds) = relay([direction($fh, \*STDOUT, $seed, $rate), direction(\*STDIN, $fh, 0, $rate)], $pid);
@@ -173,6 +217,11 @@ while (defined(my $line = read_command())) {
         close $out;
         close $in;
     }
+    if ($ENV{ZMPEER_LOG} && open my $log, '>>', $ENV{ZMPEER_LOG}) {
+        printf $log "%s %s %d %.3f %d\n", $command, $used, $code, $seconds, $garbled;
+        close $log;
+    }
+    ++$runs;
     write_all(\*STDOUT, sprintf("ZMPEER done %d %.3f %d\r\n", $code, $seconds, $garbled));
 }
 exit 0;

@@ -69,6 +69,8 @@ struct ScriptedSender {
     bool crc32 = true;
     long announced = -1; // the length in the offer; -1: the file's
     std::function<std::string(size_t offset, std::string packet)> spoil;
+    // Bytes still under way before the answer to the n-th ZRPOS (1 the first), by n.
+    std::function<std::string(size_t n)> underWay;
     bool offered = false, finished = false;
     std::vector<uint32_t> positions;
 
@@ -89,7 +91,8 @@ struct ScriptedSender {
         if (frame.type == kZrpos) {
             const uint32_t from = frame.Position();
             positions.push_back(from);
-            std::string bytes = PeerBinaryHeader(kZdata, from, crc32);
+            std::string bytes = underWay ? underWay(positions.size()) : std::string();
+            bytes += PeerBinaryHeader(kZdata, from, crc32);
             for (size_t at = from; at < file.size() || at == from; at += 1024) {
                 const std::string data = at < file.size() ? file.substr(at, 1024) : std::string();
                 const bool last = at + 1024 >= file.size();
@@ -178,6 +181,41 @@ TEST_F(ZModemTest, ABadSubpacketIsAskedForAgainAtItsPosition) {
     EXPECT_NE(std::string::npos, instrument.Heard().find("\x10**\x18"
                                                          "B09"))
         << "0x10, then ZRPOS";
+}
+
+// A fast line may still hold more of the stream than a header search passes over (11000 bytes
+// at this link's 9600 baud) when the request for a bad subpacket is answered: each further
+// 11000 bytes cost one more request at the same position, and every request sends the sender
+// back again.
+TEST_F(ZModemTest, MoreUnderWayThanAHeaderSearchPassesOverAsksAgainAtTheSamePosition) {
+    ScriptedSender sender;
+    sender.file = Pattern(4000, 12);
+    bool spoiled = false;
+    sender.spoil = [&](size_t offset, std::string packet) {
+        if (offset == 2048 && !spoiled) {
+            spoiled = true;
+            packet[100] = char(packet[100] ^ 0x01);
+        }
+        return packet;
+    };
+    // 16 KiB of letters, none escaped: more than one header search passes over, less than two.
+    std::string stale;
+    for (size_t at = 0; at < 16 * 1024; ++at)
+        stale += char('a' + at % 26);
+    sender.underWay = [&](size_t n) {
+        std::string bytes;
+        for (size_t at = 0; n == 2 && at < stale.size(); at += 1024)
+            bytes += PeerSubpacket(stale.substr(at, 1024), kZcrcg, true);
+        return bytes;
+    };
+    instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD) {
+        reader.Hear(bytes);
+        for (const ZFrame& frame : reader.TakeNew())
+            Answer(sender.React(frame));
+    });
+    EXPECT_EQ(ZModem::kDone, engine.Receive());
+    EXPECT_EQ(sender.file, testkit::ReadFileBytes(received));
+    EXPECT_EQ((std::vector<uint32_t>{0, 2048, 2048}), sender.positions);
 }
 
 TEST_F(ZModemTest, ACancelDuringAReceiveSendsFiveCanAndClosesTheFile) {
