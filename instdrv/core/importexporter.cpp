@@ -62,6 +62,10 @@ const TResponse ImportExporter::Responses[] = {
     OnCommand<&ImportExporter::CmDeviceList>(CM_DEVICE_LIST),
     OnCommand<&ImportExporter::CmPcListMenu>(CM_PC_LIST_MENU),
     OnCommand<&ImportExporter::CmDeviceListMenu>(CM_DEVICE_LIST_MENU),
+    // The boxes' own notifications never come as commands (no combo box notification is a
+    // click), so their ids serve the accelerators as well.
+    OnCommand<&ImportExporter::CmFileTypesBox>(IDC_TRANSFER_FILE_TYPES),
+    OnCommand<&ImportExporter::CmDeviceTypesBox>(IDC_TRANSFER_DEVICE_TYPES),
     OnChildNotify<&ImportExporter::EvFileTypesCloseUp>(IDC_TRANSFER_FILE_TYPES, CBN_CLOSEUP),
     OnChildNotify<&ImportExporter::EvFileTypesEdited>(IDC_TRANSFER_FILE_TYPES, CBN_EDITCHANGE),
     OnChildNotify<&ImportExporter::EvFileTypesLeft>(IDC_TRANSFER_FILE_TYPES, CBN_KILLFOCUS),
@@ -474,6 +478,21 @@ void ImportExporter::ApplyFileType() {
     if (pcPane_.GetHandle()) pcPane_.SetFilter(filter_.c_str());
     if (devicePane_.GetHandle()) devicePane_.SetFilter(filter_.c_str());
     edited_ = false;
+}
+
+void ImportExporter::CmFileTypesBox() {
+    DropDownBox(IDC_TRANSFER_FILE_TYPES);
+}
+
+void ImportExporter::CmDeviceTypesBox() {
+    DropDownBox(IDC_TRANSFER_DEVICE_TYPES);
+}
+
+void ImportExporter::DropDownBox(int id) {
+    HWND box = ::GetDlgItem(GetHandle(), id);
+    if (!box || !::IsWindowEnabled(box)) return;
+    ::SetFocus(box);
+    ::SendMessageA(box, CB_SHOWDROPDOWN, TRUE, 0);
 }
 
 void ImportExporter::EvFileTypesCloseUp() {

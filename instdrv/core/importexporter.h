@@ -111,6 +111,10 @@ private:
     void CmDeviceList() { devicePane_.FocusList(); }
     void CmPcListMenu() { pcPane_.ShowListMenu(); }
     void CmDeviceListMenu() { devicePane_.ShowListMenu(); }
+    // Alt+F and Alt+D: an enabled type box drops its list down and takes the focus.
+    void CmFileTypesBox();
+    void CmDeviceTypesBox();
+    void DropDownBox(int id);
     void EvFileTypesCloseUp();
     void EvFileTypesEdited() { edited_ = true; }
     void EvFileTypesLeft();

@@ -1,7 +1,8 @@
 // The communications object through the library's export, as the main program finds it: the
 // library copied into a fresh folder, its settings file made there, the paths kept across
 // objects, and the transfer window run over the desktop and the device root with an extra
-// test device whose one file a left-arrow copy brings into a PC folder.
+// test device whose one file a left-arrow copy brings into a PC folder, with the type boxes'
+// accelerators.
 #include "../resource.h"
 #include "boxanswerer.h"
 #include "instdrv/communications.h"
@@ -144,6 +145,7 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
 
     testkit::DialogScriptOwner parent("Send/Receive parent", 20, 20, 300, 200);
     std::atomic<bool> copied{false};
+    std::atomic<bool> fileTypesEnabled{false}, fileTypesDropped{false}, disabledDropped{true};
     std::string buttonsBefore;
     std::thread driver([&] {
         HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
@@ -170,6 +172,18 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
             Sleep(50);
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         testkit::SaveScreenshot(window, "instdrv_transfer_window");
+        // Alt+F (the accelerator's command) drops the enabled file-type box down; Alt+D leaves a
+        // disabled device-type box closed.
+        HWND fileTypes = GetDlgItem(window, IDC_TRANSFER_FILE_TYPES);
+        HWND deviceTypes = GetDlgItem(window, IDC_TRANSFER_DEVICE_TYPES);
+        fileTypesEnabled = IsWindowEnabled(fileTypes);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_FILE_TYPES, 1), 0);
+        fileTypesDropped = SendMessageA(fileTypes, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        SendMessageA(fileTypes, CB_SHOWDROPDOWN, FALSE, 0);
+        EnableWindow(deviceTypes, FALSE);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_DEVICE_TYPES, 1), 0);
+        disabledDropped = SendMessageA(deviceTypes, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        EnableWindow(deviceTypes, TRUE);
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     const HRESULT result = link->RunImportExport(parent.GetHandle(), static_cast<ISystemInfo*>(device));
@@ -177,6 +191,9 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
     EXPECT_EQ(result, S_OK);
     EXPECT_EQ(buttonsBefore, "0000");
     EXPECT_TRUE(copied);
+    EXPECT_TRUE(fileTypesEnabled);
+    EXPECT_TRUE(fileTypesDropped) << "Alt+F";
+    EXPECT_FALSE(disabledDropped) << "Alt+D over a disabled box";
     EXPECT_EQ(testkit::ReadFileBytes(target.File("JOB7.RAW")), "job 7 bytes");
     EXPECT_EQ(Take(link, &XEBCommunications::GetDevicePath), L"\\Devices\\TESTDEV");
     const std::wstring pcPath = Take(link, &XEBCommunications::GetPCDirectory);
