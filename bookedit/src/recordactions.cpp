@@ -307,9 +307,10 @@ ActionFBInsertSTN::ActionFBInsertSTN(VDB* database, int32_t rawDataListId, FBTab
     : ActionFBInsert(database, rawDataListId, page, editor, recordId) {
     FBTab::SuspendScope suspended(*page_);
     std::string pointId;
+    bool isPoint = false;
     if (VObject* record = database_->GetObject(recordId_, 0)) {
-        if (static_cast<VRtti*>(record)->GetMetaClass()->IsKindOf(ClassId::VNEEBase))
-            pointId = ReadText(static_cast<VRtti*>(record), ClassId::VNEEBase, 4);
+        isPoint = static_cast<VRtti*>(record)->GetMetaClass()->IsKindOf(ClassId::VNEEBase);
+        if (isPoint) pointId = ReadText(static_cast<VRtti*>(record), ClassId::VNEEBase, 4);
         database_->ReleaseObject(record);
     }
     int station = page_->FindDatabaseRow(recordId_);
@@ -335,7 +336,9 @@ ActionFBInsertSTN::ActionFBInsertSTN(VDB* database, int32_t rawDataListId, FBTab
         VRtti* record = static_cast<VRtti*>(object);
         uint32_t classId = 0;
         uint16_t index = 0;
-        if (ReadText(record, ClassId::VRecBase, RecBaseProp::DerivationCode) != "IN" &&
+        // A station that is no point record (a level or latitude/longitude station) has no
+        // point id to give: the records keep their sources rather than lose them.
+        if (isPoint && ReadText(record, ClassId::VRecBase, RecBaseProp::DerivationCode) != "IN" &&
             SourceProperty(record, classId, index)) {
             changed_.push_back({id, classId, index, ReadText(record, classId, index)});
             WriteText(record, classId, index, pointId);
@@ -371,7 +374,9 @@ ActionFBInsert* MakeInsertAction(VDB* database, int32_t rawDataListId, FBTab* pa
     uint32_t editorClass = editor && editor->GetMetaClass() ? editor->GetMetaClass()->GetId() : 0;
     if (editorClass == ClassIdBookedit::VFBTransform)
         return new ActionFBInsertXFM(database, rawDataListId, page, editor, recordId);
-    if (editorClass == ClassIdBookedit::VFBStation)
+    if (editorClass == ClassIdBookedit::VFBStation || editorClass == ClassIdBookedit::VFBGPSStation ||
+        editorClass == ClassIdBookedit::VFBRoadStation || editorClass == ClassIdBookedit::VFBLevelStn ||
+        editorClass == ClassIdBookedit::VFBLLHStation)
         return new ActionFBInsertSTN(database, rawDataListId, page, editor, recordId);
     return new ActionFBInsert(database, rawDataListId, page, editor, recordId);
 }

@@ -133,4 +133,39 @@ TEST_F(Insertion, AStationBeforeObservationsBecomesTheirSourceNestsThemAndUndoRe
     EXPECT_EQ(std::count(members.begin(), members.end(), station), 0);
 }
 
+// The other station editors insert the same way: a GPS station (a point record) becomes the
+// source of the observations after it; a latitude/longitude or level station, which has no
+// point id, nests them and leaves their sources as they were.
+TEST_F(Insertion, EveryStationEditorNestsWhatFollowsAndOnlyAPointStationBecomesItsSource) {
+    const struct {
+        uint32_t recordClass, editorClass;
+        const char* source; // after the insert
+    } stations[] = {
+        {ClassId::VRecGPSStation, Ed::VFBGPSStation, "G1"},
+        {ClassId::VRecLLHStation, Ed::VFBLLHStation, "7"},
+        {ClassId::VRecLevelStn, Ed::VFBLevelStn, "7"},
+    };
+    OpenPage();
+    SetValue(bookIds[0], ClassId::VFieldBook, FieldBookProp::Renumber, 0);
+    AddRecord(0, ClassId::VRecJob);
+    int32_t note = AddRecord(0, ClassId::VRecNote);
+    int32_t obs = Observation("2", "7");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    for (const auto& c : stations) {
+        SCOPED_TRACE(c.recordClass);
+        ASSERT_TRUE(page->SetCurrentCell(RowOf(note), 0));
+        int32_t station = InsertNew(c.recordClass, c.editorClass, [&](int32_t id) {
+            if (c.recordClass == ClassId::VRecGPSStation)
+                SetText(id, ClassId::VNEEBase, NEEBaseProp::PointId, "G1");
+        });
+        ASSERT_EQ(RowOf(station), RowOf(note) + 1);
+        EXPECT_EQ(Level(RowOf(obs)), Level(RowOf(station)) + 1) << "nested";
+        EXPECT_EQ(Text(obs, ClassId::VRecObservation, RecObservationProp::SourcePointId), c.source);
+        EXPECT_EQ(view->Undo(), 1);
+        EXPECT_EQ(RowOf(station), -1);
+        EXPECT_EQ(Level(RowOf(obs)), 1);
+        EXPECT_EQ(Text(obs, ClassId::VRecObservation, RecObservationProp::SourcePointId), "7");
+    }
+}
+
 } // namespace
