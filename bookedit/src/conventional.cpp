@@ -313,24 +313,7 @@ class CFBStation final : public CFBConventional {
 public:
     using CFBConventional::CFBConventional;
     void Destroy() override { delete this; }
-    bool ConfirmDelete() override {
-        HWND owner = page_ ? page_->GetHandle() : nullptr;
-        int answer = SMessageBox(owner, EditorString(kStringSaveStationRecords).c_str(),
-                                 MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-        switch (answer) {
-        case IDYES:
-            deleteMode_ = DeleteMode::KeepDependants;
-            return true;
-        case IDNO:
-            deleteMode_ = DeleteMode::WithDependants;
-            return true;
-        case IDCANCEL:
-            deleteMode_ = DeleteMode::WithDependants;
-            return false;
-        default:
-            return true;
-        }
-    }
+    bool ConfirmDelete() override { return AskKeepDependants(kStringSaveStationRecords); }
     bool OnPropertySet(int32_t recordId, uint32_t classId, uint16_t index, const void* values) override {
         if (classId == ClassId::VNEEBase && index == 4) return PropagateStationPointId(recordId, values);
         return true;

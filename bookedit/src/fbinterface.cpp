@@ -8,6 +8,7 @@
 #include "baselib/modulestring.h"
 #include "dbstore/dbstore.h"
 #include "fbtab.h"
+#include "framework/messagebox.h"
 #include "objserver/classids.h"
 #include "objserver/classserver.h"
 #include "objserver/metaclass.h"
@@ -479,6 +480,24 @@ bool CFBInterfaceT<I>::PropagateStationPointId(int32_t recordId, const void* val
     database_->ReleaseContainer(listObject);
     page_->RenumberFieldBook();
     return true;
+}
+
+template <class I>
+bool CFBInterfaceT<I>::AskKeepDependants(unsigned questionId) {
+    HWND owner = page_ ? page_->GetHandle() : nullptr;
+    switch (SMessageBox(owner, EditorString(questionId).c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES:
+        deleteMode_ = DeleteMode::KeepDependants;
+        return true;
+    case IDNO:
+        deleteMode_ = DeleteMode::WithDependants;
+        return true;
+    case IDCANCEL:
+        deleteMode_ = DeleteMode::WithDependants;
+        return false;
+    default:
+        return true;
+    }
 }
 
 template class CFBInterfaceT<VFBInterface>;

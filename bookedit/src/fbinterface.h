@@ -77,6 +77,9 @@ public:
     // the next station, then renumbers the field book. False without the field book or its
     // list.
     bool PropagateStationPointId(int32_t recordId, const void* values);
+    // A station's delete question (Yes keeps the records under it, No takes them along,
+    // Cancel keeps everything): sets the delete mode and answers whether the delete goes on.
+    bool AskKeepDependants(unsigned questionId);
 
 protected:
     ~CFBInterfaceT();

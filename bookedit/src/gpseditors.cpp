@@ -360,23 +360,7 @@ protected:
 class CFBGPSStation final : public CFBGpsEditor {
 public:
     using CFBGpsEditor::CFBGpsEditor;
-    bool ConfirmDelete() override {
-        HWND owner = page_ ? page_->GetHandle() : nullptr;
-        switch (SMessageBox(owner, EditorString(kStringSaveGpsStationRecords).c_str(),
-                            MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-        case IDYES:
-            deleteMode_ = DeleteMode::KeepDependants;
-            return true;
-        case IDNO:
-            deleteMode_ = DeleteMode::WithDependants;
-            return true;
-        case IDCANCEL:
-            deleteMode_ = DeleteMode::WithDependants;
-            return false;
-        default:
-            return true;
-        }
-    }
+    bool ConfirmDelete() override { return AskKeepDependants(kStringSaveGpsStationRecords); }
     bool OnPropertySet(int32_t recordId, uint32_t classId, uint16_t index, const void* values) override {
         if (classId == kNee && index == 4) return PropagateStationPointId(recordId, values);
         return true;
