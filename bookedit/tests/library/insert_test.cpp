@@ -21,16 +21,6 @@ namespace Ed = ClassIdBookedit;
 
 class Insertion : public PageTest {
 protected:
-    std::vector<int32_t> Members() {
-        std::vector<int32_t> ids;
-        VObject* object = database->GetContainer(RawDataListId(0), 0);
-        auto* list = static_cast<VDBContainerBase*>(static_cast<VRtti*>(object));
-        list->SetIndex(kRecNumKey);
-        for (int32_t id = list->FirstId(); id != kNullObjectId && ids.size() < 100; id = list->NextId())
-            ids.push_back(id);
-        database->ReleaseContainer(object);
-        return ids;
-    }
     // A new record of the class (not yet in the list) inserted as the Insert Record dialog
     // does: its editor at the current row, the action put into the page's undo list.
     int32_t InsertNew(uint32_t classId, uint32_t editorClass, const std::function<void(int32_t)>& fill = {}) {

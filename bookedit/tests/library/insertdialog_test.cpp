@@ -115,16 +115,7 @@ protected:
         auto* binding = reinterpret_cast<ItemDescr*>(SendMessageA(pane, TKM_GETROWDATA, 0, 0));
         return binding ? int32_t(binding->ObjectId) : 0;
     }
-    std::vector<int32_t> Members() {
-        std::vector<int32_t> ids;
-        VObject* object = database->GetContainer(RawDataListId(0), 0);
-        auto* list = static_cast<VDBContainerBase*>(static_cast<VRtti*>(object));
-        list->SetIndex(kRecNumKey);
-        for (int32_t id = list->FirstId(); id != kNullObjectId && ids.size() < 200; id = list->NextId())
-            ids.push_back(id);
-        database->ReleaseContainer(object);
-        return ids;
-    }
+    std::vector<int32_t> Members() { return PageTest::Members(200); }
     uint32_t Number(int32_t id) {
         uint32_t number = 0;
         VObject* record = database->GetObject(id, 0);

@@ -1,8 +1,10 @@
 // The page tests' fixture.
 #include "pagefixture.h"
 
+#include "dbstore/dbstore.h"
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
+#include "recschema/lists.h"
 #include "recschema/neebase.h"
 #include "recschema/project.h"
 #include "recschema/recobservation.h"
@@ -48,6 +50,29 @@ int PageTest::Rows() {
 
 FBItemDescr* PageTest::Binding(int row) {
     return reinterpret_cast<FBItemDescr*>(SendMessageA(tree, TKM_GETROWDATA, row, 0));
+}
+
+std::vector<int32_t> PageTest::Members(size_t most) {
+    std::vector<int32_t> ids;
+    VObject* object = database->GetContainer(RawDataListId(0), 0);
+    auto* list = static_cast<VDBContainerBase*>(static_cast<VRtti*>(object));
+    list->SetIndex(kRecNumKey);
+    for (int32_t id = list->FirstId(); id != kNullObjectId && ids.size() < most; id = list->NextId())
+        ids.push_back(id);
+    database->ReleaseContainer(object);
+    return ids;
+}
+
+std::vector<std::pair<int32_t, int>> PageTest::Shown() {
+    std::vector<std::pair<int32_t, int>> shown;
+    int32_t previous = 0;
+    for (int row = 0; row < Rows(); ++row) {
+        FBItemDescr* binding = Binding(row);
+        if (!binding || binding->RecordFlag != 1 || binding->RecordId == previous) continue;
+        previous = binding->RecordId;
+        shown.push_back({binding->RecordId, Level(row)});
+    }
+    return shown;
 }
 
 int PageTest::RowOf(int32_t recordId) {

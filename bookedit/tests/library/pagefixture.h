@@ -7,6 +7,9 @@
 #include "fbtab.h"
 #include "projectfixture.h"
 
+#include <utility>
+#include <vector>
+
 class PageTest : public ProjectTest {
 protected:
     // A project with the books, the view's window and its first page.
@@ -22,6 +25,10 @@ protected:
     int Level(int row);
     std::string Cell(int row, int column);
     FBItemDescr* Binding(int row);
+    // The first book's records in record-number order (at most most of them).
+    std::vector<int32_t> Members(size_t most = 100);
+    // The records shown, in page order, and the level of each one's first row.
+    std::vector<std::pair<int32_t, int>> Shown();
     void SetNorthFirst(bool northFirst);
     // A record with its user point id (the station, position and observation target id).
     int32_t Station(const char* id);

@@ -81,28 +81,6 @@ protected:
         SetText(record, classId, classId == ClassId::VRecLLHStation ? 8 : 7, id);
         return record;
     }
-    std::vector<int32_t> Members() {
-        std::vector<int32_t> ids;
-        VObject* object = database->GetContainer(RawDataListId(0), 0);
-        auto* list = static_cast<VDBContainerBase*>(static_cast<VRtti*>(object));
-        list->SetIndex(kRecNumKey);
-        for (int32_t id = list->FirstId(); id != kNullObjectId && ids.size() < 100; id = list->NextId())
-            ids.push_back(id);
-        database->ReleaseContainer(object);
-        return ids;
-    }
-    // The records shown, in page order, and the level of each one's first row.
-    std::vector<std::pair<int32_t, int>> Shown() {
-        std::vector<std::pair<int32_t, int>> shown;
-        int32_t previous = 0;
-        for (int row = 0; row < Rows(); ++row) {
-            FBItemDescr* binding = Binding(row);
-            if (!binding || binding->RecordFlag != 1 || binding->RecordId == previous) continue;
-            previous = binding->RecordId;
-            shown.push_back({binding->RecordId, Level(row)});
-        }
-        return shown;
-    }
     int RowsOf(int32_t id) {
         int count = 0;
         for (int row = 0; row < Rows(); ++row)
