@@ -144,12 +144,7 @@ protected:
     // Reduced points of the first book through the stand-in reducer, then their output flags,
     // feature codes and geographic positions.
     void MakeReducedPoints(const std::vector<Point>& points) {
-        BOOL selected = TRUE;
-        VObject* books = db->GetContainer(project->GetFBListId(), 0);
-        VObject* book = db->GetObject(static_cast<VDBContainerBase*>(books)->FirstId(), 0);
-        SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
-        db->ReleaseObject(book);
-        db->ReleaseContainer(books);
+        SelectFirstFieldBook();
         ReducerStandInScript script;
         for (const Point& point : points)
             script.points.push_back({point.id, {point.xyz[0], point.xyz[1], point.xyz[2]}});

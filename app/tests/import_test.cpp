@@ -61,12 +61,6 @@ void ChooseConversion(HWND dialog, int index) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_IMPORTCONVERSION, CBN_SELCHANGE), LPARAM(combo));
 }
 
-int IndexOf(const std::vector<std::string>& lines, const std::string& line) {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == line) return int(i);
-    return -1;
-}
-
 void SelectFile(HWND dialog, int index) {
     HWND list = GetDlgItem(dialog, IDC_ORDEREDFILES);
     SendMessageA(list, LB_SETCURSEL, WPARAM(index), 0);

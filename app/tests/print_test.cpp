@@ -116,14 +116,7 @@ protected:
     }
     // One reduced point, so that the reduced coordinates view has a row to print.
     void ReducePoint() {
-        VDB* db = App().GetDatabase();
-        auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
-        VObject* books = db->GetContainer(project->GetFBListId(), 0);
-        VObject* book = db->GetObject(static_cast<VDBContainerBase*>(books)->FirstId(), 0);
-        BOOL selected = TRUE;
-        SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
-        db->ReleaseObject(book);
-        db->ReleaseContainer(books);
+        SelectFirstFieldBook();
         ReducerStandIn()->scripts.push_back({0, {{"A1", {100, 200, 10}}}});
         Command(CM_REDUCE);
     }

@@ -22,6 +22,19 @@ void SetTransformationFolder(const char* folder) {
     App().ReadTransformationFolderForTest();
 }
 
+void SelectFirstFieldBook() {
+    VDB* db = App().GetDatabase();
+    auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
+    VObject* books = db->GetContainer(project->GetFBListId(), 0);
+    ASSERT_TRUE(books);
+    VObject* book = db->GetObject(static_cast<VDBContainerBase*>(books)->FirstId(), 0);
+    ASSERT_TRUE(book);
+    BOOL selected = TRUE;
+    SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
+    db->ReleaseObject(book);
+    db->ReleaseContainer(books);
+}
+
 int ScriptedPrompts::ChooseFile(TWindow*, const ProjectFileRequest& request, std::string* path) {
     requests.push_back(request);
     if (paths.empty()) return IDCANCEL;

@@ -20,6 +20,9 @@ namespace apptest {
 // Sets the registry's transformation folder "XFMDir" (none: deletes it) and has the
 // application read it again.
 void SetTransformationFolder(const char* folder);
+// Ticks the open project's first field book as selected, so that a reduction of the selected
+// books takes it.
+void SelectFirstFieldBook();
 
 // Answers the project commands' dialogs and boxes in order; a dialog without a scripted
 // answer is cancelled, a box without one answered with its first button.

@@ -215,12 +215,7 @@ TEST_F(RealConverters, ReducedPointsAreExportedByTheReducedPointExporter) {
     EditorStandIn()->hasRecords = true;
     VDB* db = App().GetDatabase();
     auto* project = static_cast<VProject*>(static_cast<VObject*>(App().ProjectForTest()));
-    VObject* books = db->GetContainer(project->GetFBListId(), 0);
-    VObject* book = db->GetObject(static_cast<VDBContainerBase*>(books)->FirstId(), 0);
-    BOOL selected = TRUE;
-    SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Selected, &selected);
-    db->ReleaseObject(book);
-    db->ReleaseContainer(books);
+    SelectFirstFieldBook();
     ReducerStandIn()->scripts.push_back({0, {{"QUAY7", {5000.25, 2000.5, 12.75}}}});
     Command(CM_REDUCE);
     ASSERT_EQ(project->GetReducedPointList()->GetCount(), 1u);
