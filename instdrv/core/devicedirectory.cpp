@@ -4,28 +4,11 @@
 #include "instdrv/devices.h"
 #include "librarystrings.h"
 #include "../resource.h"
-
-namespace {
-
-std::wstring Widen(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    const int length =
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], int(wide.size()));
-    wide.resize(size_t(length > 0 ? length : 0));
-    return wide;
-}
-
-HRESULT CopyOut(const std::wstring& text, BSTR* out) {
-    if (!out) return E_INVALIDARG;
-    *out = SysAllocStringLen(text.data(), UINT(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-} // namespace
+#include "widetext.h"
 
 HRESULT DeviceDirectoryObject::Init(HWND owner, ISystemInfo* extra) {
     owner_ = owner;
-    name_ = Widen(LibraryString(IDS_DEVICES_ROOT));
+    name_ = WideText(LibraryString(IDS_DEVICES_ROOT));
     path_ = L"\\" + name_;
     for (int index = 0; index < kDeviceCount; ++index) {
         Devices* device = DeviceAt(index);
@@ -48,11 +31,11 @@ HRESULT DeviceDirectoryObject::GetCapabilities(DWORD* capabilities) {
 }
 
 HRESULT DeviceDirectoryObject::GetName(BSTR* name) {
-    return CopyOut(name_, name);
+    return CopyToBstr(name_, name);
 }
 
 HRESULT DeviceDirectoryObject::GetPath(BSTR* path) {
-    return CopyOut(path_, path);
+    return CopyToBstr(path_, path);
 }
 
 HRESULT DeviceDirectoryObject::GetIcon(HICON* icon) {

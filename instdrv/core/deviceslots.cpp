@@ -4,14 +4,6 @@
 #include "librarystrings.h"
 #include "widetext.h"
 
-HRESULT DeviceTextOut(const std::wstring& text, bool present, BSTR* out) {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    if (!present) return E_FAIL;
-    *out = SysAllocStringLen(text.data(), UINT(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
-
 HRESULT DeviceIcon(UINT iconId, HICON* icon) {
     if (!icon) return E_INVALIDARG;
     *icon = LoadIconA(InstrumentLibraryModule(), MAKEINTRESOURCEA(iconId));

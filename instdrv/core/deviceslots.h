@@ -7,6 +7,7 @@
 
 #include "directorybase.h"
 #include "instdrv/devices.h"
+#include "widetext.h"
 
 #include <string>
 
@@ -17,8 +18,6 @@ struct DeviceLook {
     DWORD portCapabilities;
 };
 
-// A copy of the text as a new BSTR: E_FAIL while absent, E_INVALIDARG without an out.
-HRESULT DeviceTextOut(const std::wstring& text, bool present, BSTR* out);
 HRESULT DeviceIcon(UINT iconId, HICON* icon);
 HRESULT DeviceFileTypes(UINT fileTypesId, BSTR* filter);
 
@@ -32,8 +31,8 @@ public:
         *capabilities = look_.capabilities;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override { return DeviceTextOut(name_, open_, name); }
-    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override { return DeviceTextOut(path_, open_, path); }
+    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override { return CopyToBstr(name_, name, open_); }
+    HRESULT STDMETHODCALLTYPE GetPath(BSTR* path) override { return CopyToBstr(path_, path, open_); }
     HRESULT STDMETHODCALLTYPE GetIcon(HICON* icon) override { return DeviceIcon(look_.iconId, icon); }
     HRESULT STDMETHODCALLTYPE GetAttributes(DWORD* attributes) override {
         if (!attributes) return E_INVALIDARG;

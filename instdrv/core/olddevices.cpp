@@ -2,7 +2,9 @@
 #include "olddevices.h"
 
 #include "devicefileobject.h"
+#include "deviceslots.h"
 #include "librarystrings.h"
+#include "widetext.h"
 
 #include <vector>
 
@@ -10,22 +12,6 @@ namespace {
 
 // The longest device path, in characters (a buffer of 100 with its terminating zero).
 const size_t kDevicePathMax = 99;
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], length);
-    return wide;
-}
-
-HRESULT CopyOut(const std::wstring& text, bool present, BSTR* out) {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    if (!present) return E_FAIL;
-    *out = SysAllocStringLen(text.data(), UINT(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
 
 } // namespace
 
@@ -55,7 +41,7 @@ HRESULT OldDevices::Init(HWND owner, LPCOLESTR parentPath, UINT nameId, UINT ico
     iconId_ = iconId;
     fileTypesId_ = fileTypesId;
     activeLink_ = nullptr;
-    const std::wstring name = Widen(LibraryString(nameId));
+    const std::wstring name = WideText(LibraryString(nameId));
     const std::wstring path = std::wstring(parentPath ? parentPath : L"") + L"\\" + name;
     if (path.size() > kDevicePathMax) {
         open_ = false;
@@ -87,17 +73,15 @@ HRESULT OldDevices::GetCapabilities(DWORD* capabilities) {
 }
 
 HRESULT OldDevices::GetName(BSTR* name) {
-    return CopyOut(name_, open_, name);
+    return CopyToBstr(name_, name, open_);
 }
 
 HRESULT OldDevices::GetPath(BSTR* path) {
-    return CopyOut(path_, open_, path);
+    return CopyToBstr(path_, path, open_);
 }
 
 HRESULT OldDevices::GetIcon(HICON* icon) {
-    if (!icon) return E_INVALIDARG;
-    *icon = LoadIconA(InstrumentLibraryModule(), MAKEINTRESOURCEA(iconId_));
-    return *icon ? S_OK : E_FAIL;
+    return DeviceIcon(iconId_, icon);
 }
 
 HRESULT OldDevices::GetAttributes(DWORD* attributes) {
@@ -127,10 +111,7 @@ HRESULT OldDevices::Touch() {
 }
 
 HRESULT OldDevices::GetFileTypes(BSTR* filter) {
-    if (!filter) return E_INVALIDARG;
-    const std::wstring text = Widen(LibraryString(fileTypesId_));
-    *filter = SysAllocStringLen(text.data(), UINT(text.size()));
-    return S_OK;
+    return DeviceFileTypes(fileTypesId_, filter);
 }
 
 HRESULT OldDevices::GetPortCapabilities(DWORD* word) {
@@ -170,7 +151,7 @@ HRESULT OldDevices::ReadDirectory(DeviceFileRecord* list) {
         DeviceFileRecord* record = list;
         list = list->next;
         const std::wstring name =
-            Widen(std::string(record->name, strnlen(record->name, sizeof record->name)));
+            WideText(std::string(record->name, strnlen(record->name, sizeof record->name)));
         ISystemInfo* child = nullptr;
         if (SUCCEEDED(FindChild(name.c_str(), &child)) && child) {
             delivered.push_back(child); // with the reference FindChild gave

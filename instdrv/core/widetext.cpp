@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 std::string NarrowText(const wchar_t* text) {
     if (!text || !*text) return std::string();
     const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -32,4 +34,19 @@ std::wstring WideText(const std::string& text) {
     std::wstring wide(size_t(length), L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], length);
     return wide;
+}
+
+std::string NarrowTextCut(const wchar_t* text, size_t most) {
+    std::vector<char> buffer(most + 1, '\0');
+    if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, buffer.data(), int(most), nullptr, nullptr);
+    buffer[most] = '\0';
+    return buffer.data();
+}
+
+HRESULT CopyToBstr(const std::wstring& text, BSTR* out, bool present) {
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    if (!present) return E_FAIL;
+    *out = SysAllocStringLen(text.data(), UINT(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
 }

@@ -29,13 +29,6 @@ const size_t kPathMax = 99;
 const uint32_t kPortRetrySeconds = 10;
 const int kStatusReadyOffset = kQisHeaderBytes + 40;
 
-std::string Narrow(const wchar_t* text, size_t most) {
-    std::vector<char> buffer(most + 1, '\0');
-    if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, buffer.data(), int(most), nullptr, nullptr);
-    buffer[most] = '\0';
-    return buffer.data();
-}
-
 QuenorISDevice theQuenorISDevice;
 
 // Lets the "Opening Device" notice's Cancel reach the transfer cancel flag while the device
@@ -285,7 +278,7 @@ HRESULT QuenorISDevice::ConnectReceiver() {
     };
     HRESULT result = OpenPort();
     if (FAILED(result)) return finish(result);
-    const std::string name = Narrow(name_.c_str(), 260);
+    const std::string name = NarrowTextCut(name_.c_str(), 260);
     notice.reset(new COpenDevice(owner.get(), name.c_str()));
     notice->Create();
     LlcDelayPort(Port(), 1000);
@@ -378,7 +371,7 @@ HRESULT QuenorISDevice::DeleteChildren(ISystemInfo** children, DWORD count) {
         BSTR name = nullptr;
         if (children && children[i] && SUCCEEDED(children[i]->GetName(&name)) && name) {
             // A refusal is reported, and the other files are still deleted.
-            if (FAILED(DeleteNamed(Narrow(name, kQisNameBytes)))) result = E_FAIL;
+            if (FAILED(DeleteNamed(NarrowTextCut(name, kQisNameBytes)))) result = E_FAIL;
         }
         SysFreeString(name);
     }
@@ -424,7 +417,7 @@ HRESULT QuenorISDevice::CopyHere(ISystemInfo* source) {
     BSTR wideName = nullptr, widePath = nullptr;
     HRESULT result = source->GetName(&wideName);
     if (SUCCEEDED(result)) result = source->GetPath(&widePath);
-    const std::string name = Narrow(wideName, 260), path = Narrow(widePath, 260);
+    const std::string name = NarrowTextCut(wideName, 260), path = NarrowTextCut(widePath, 260);
     SysFreeString(wideName);
     SysFreeString(widePath);
     if (FAILED(result)) return result;

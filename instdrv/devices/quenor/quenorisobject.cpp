@@ -6,6 +6,7 @@
 #include "progress.h"
 #include "quenorisdevice.h"
 #include "../../resource.h"
+#include "widetext.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -18,13 +19,6 @@ namespace {
 
 const UINT kIcon = 4825;
 const UINT kCannotCreate = IDS_CANNOT_CREATE;
-
-std::string Narrow(const wchar_t* text, size_t most) {
-    char buffer[261] = {};
-    if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, int(most), nullptr, nullptr);
-    buffer[most] = '\0';
-    return buffer;
-}
 
 } // namespace
 
@@ -69,8 +63,8 @@ HRESULT QuenorISObject::GetModified(SYSTEMTIME* time) {
 HRESULT QuenorISObject::Rename(LPCOLESTR newName) {
     if (!newName || !device_) return E_INVALIDARG;
     QuenorISMessage message(kQisRename);
-    message.Text(Narrow(name_.c_str(), kQisNameBytes), kQisNameBytes);
-    message.Text(Narrow(newName, kQisNameBytes), kQisNameBytes);
+    message.Text(NarrowTextCut(name_.c_str(), kQisNameBytes), kQisNameBytes);
+    message.Text(NarrowTextCut(newName, kQisNameBytes), kQisNameBytes);
     message.Finish();
     const HRESULT renamed = device_->Transact(message);
     device_->reReadFlag_ = 1;
@@ -100,8 +94,8 @@ HRESULT QuenorISObject::ReceiveBlocks(PcFileWriter& file, Progress& progress) {
 HRESULT QuenorISObject::CopyTo(LPCOLESTR pcPath) {
     if (!pcPath) return E_INVALIDARG;
     if (!device_) return E_FAIL;
-    const std::string path = Narrow(pcPath, 260);
-    const std::string name = Narrow(name_.c_str(), 260);
+    const std::string path = NarrowTextCut(pcPath, 260);
+    const std::string name = NarrowTextCut(name_.c_str(), 260);
     QuenorISMessage select(kQisSelectFile);
     select.Text(name, kQisNameBytes);
     select.Int32(0);

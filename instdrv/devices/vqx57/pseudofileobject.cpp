@@ -3,30 +3,13 @@
 
 #include "librarystrings.h"
 #include "olddevices.h"
-
-namespace {
-
-std::wstring Widened(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], length);
-    return wide;
-}
-
-HRESULT CopyOut(const std::wstring& text, BSTR* out) {
-    if (!out) return E_INVALIDARG;
-    *out = SysAllocStringLen(text.data(), UINT(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-} // namespace
+#include "widetext.h"
 
 const uint32_t kVqxFilterIds[9] = {4, 1, 2, 6, 5, 3, 7, 8, 0};
 
 PseudoFileObject::PseudoFileObject(OldDevices* device, UINT nameId, UINT iconId)
     : device_(device), iconId_(iconId) {
-    name_ = Widened(LibraryString(nameId));
+    name_ = WideText(LibraryString(nameId));
     path_ = (device ? device->Path() : std::wstring()) + L"\\" + name_;
 }
 
@@ -54,11 +37,11 @@ HRESULT PseudoFileObject::GetCapabilities(DWORD* capabilities) {
 }
 
 HRESULT PseudoFileObject::GetName(BSTR* name) {
-    return CopyOut(name_, name);
+    return CopyToBstr(name_, name);
 }
 
 HRESULT PseudoFileObject::GetPath(BSTR* path) {
-    return CopyOut(path_, path);
+    return CopyToBstr(path_, path);
 }
 
 HRESULT PseudoFileObject::GetIcon(HICON* icon) {

@@ -32,13 +32,6 @@ enum : uint8_t { kAbort = 0, kOpen = 2, kClose = 3, kReadBlock = 4 };
 
 ZembrelDevice theZembrelDevice;
 
-std::string Narrow(const wchar_t* text, size_t most) {
-    std::vector<char> buffer(most + 1, '\0');
-    if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, buffer.data(), int(most), nullptr, nullptr);
-    buffer[most] = '\0';
-    return buffer.data();
-}
-
 // The 8-byte name field: up to 8 characters, zero-padded.
 void PutName(uint8_t* field, const std::string& name) {
     memset(field, 0, 8);
@@ -138,7 +131,7 @@ HRESULT ZembrelDevice::SetPortNumber(DWORD number) {
 
 HRESULT ZembrelDevice::ConnectSession() {
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
-    const std::string name = Narrow(name_.c_str(), 100);
+    const std::string name = NarrowTextCut(name_.c_str(), 100);
     std::unique_ptr<COpenDevice> notice(new COpenDevice(owner.get(), name.c_str()));
     notice->Create();
     Pause(1000);
@@ -248,7 +241,7 @@ HRESULT ZembrelDevice::ReadChildrenIfDue() {
 void ZembrelDevice::DeleteNamedChild(ISystemInfo* child) {
     BSTR name = nullptr;
     if (child && SUCCEEDED(child->GetName(&name)) && name) {
-        std::string narrow = Narrow(name, 8);
+        std::string narrow = NarrowTextCut(name, 8);
         narrow = narrow.substr(0, narrow.find('.'));
         DeleteReceiverFile(narrow);
     }
@@ -285,10 +278,10 @@ HRESULT ZembrelDevice::Download(const std::wstring& fileName, uint32_t length, c
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
     std::unique_ptr<Progress> progress(new Progress(owner.get()));
     progress->Create();
-    const std::string shown = Narrow(fileName.c_str(), 260);
+    const std::string shown = NarrowTextCut(fileName.c_str(), 260);
     progress->SetText(shown.c_str(), 100);
     const std::string name = shown.substr(0, shown.find('.'));
-    const std::string path = Narrow(pcPath, 260);
+    const std::string path = NarrowTextCut(pcPath, 260);
     uint8_t reply[kZembrelPacketMax];
     auto finish = [&](HRESULT result) {
         TransferCancelFlag = 0;
