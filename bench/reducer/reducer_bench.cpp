@@ -8,6 +8,7 @@
 // in the build's bench folder, where host.sh recomputes the points on its own.
 #include "baselib/angles.h"
 #include "benchsupport.h"
+#include "objtestkit.h"
 #include "creducer.h"
 
 #include "app/progress.h"
@@ -200,10 +201,8 @@ void WriteFiles(const std::string& folder, VDB* db, const Book& book, int observ
 
 int main() {
     const std::string bench = WindowsPath("TESSARUN_BUILD", ".") + "\\bench";
-    std::string list = bench + "\\reducer_bench.lst";
-    testkit::WriteFileBytes(list, "dbstore.dll\r\ngeoxform.dll\r\nrecschema.dll\r\nreducer.dll\r\n");
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
+    objtest::RegisterClassServers(bench + "\\reducer_bench.lst",
+                                  {"dbstore.dll", "geoxform.dll", "recschema.dll", "reducer.dll"});
 
     bool memory = false;
     const std::string folder =

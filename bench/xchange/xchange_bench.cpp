@@ -9,6 +9,7 @@
 // 0x4505) and a definition written here; its cost a record is printed beside the
 // data-collector import's.
 #include "benchsupport.h"
+#include "objtestkit.h"
 #include "app/progress.h"
 #include "dbstore/dbstore.h"
 #include "objserver/classids.h"
@@ -195,10 +196,8 @@ double DurableAppendRate(const std::string& bench) {
 
 int main() {
     const std::string bench = WindowsPath("TESSARUN_BUILD", ".") + "\\bench";
-    std::string list = bench + "\\xchange_bench.lst";
-    testkit::WriteFileBytes(list, "dbstore.dll\r\ngeoxform.dll\r\nrecschema.dll\r\nxchange.dll\r\n");
-    SvrRegisterClient(testkit::ObjectServerListName(list).c_str());
-    DeleteFileA(list.c_str());
+    objtest::RegisterClassServers(bench + "\\xchange_bench.lst",
+                                  {"dbstore.dll", "geoxform.dll", "recschema.dll", "xchange.dll"});
     bool memory = false;
     const std::string folder =
         bench::ScratchFolder("tessarun-xchange-bench", bench + "\\xchange-project", &memory);
