@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -106,6 +108,37 @@ TEST_F(Layout, FixedLengthsCountAgainstTheRecordLength) {
     EXPECT_EQ(11, layout.Total());
     EXPECT_EQ(2, layout.AddField("T", 1, false)); // terminated: counts 0
     EXPECT_EQ(11, layout.Total());
+}
+
+// A field that makes the total exactly the record length fits; one character more does not.
+TEST_F(Layout, ALastFieldThatExactlyFillsTheRecordIsAccepted) {
+    const struct {
+        const char* length;
+        std::vector<std::string> fields; // added in order, each at the end
+        std::vector<bool> accepted;
+        int total;
+    } cases[] = {
+        {"21", {"A", "B", "C"}, {true, true, true}, 21},
+        {"18", {"A", "B"}, {true, true}, 18},
+        {"8", {"A"}, {true}, 8},
+        {"3", {"C", "C"}, {true, false}, 3},
+        {"20", {"A", "B", "C"}, {true, true, false}, 18},
+        {"7", {"A"}, {false}, 0},
+        {"21", {"A", "B", "C", "T", "A"}, {true, true, true, true, false}, 21}, // terminated: counts 0
+    };
+    for (const auto& c : cases) {
+        FixLength(c.length);
+        RecordLayout layout(document_);
+        layout.Load(record_);
+        for (size_t i = 0; i < c.fields.size(); ++i) {
+            const int at = int(layout.Elements().size());
+            EXPECT_EQ(c.accepted[i] ? at : -1, layout.AddField(c.fields[i], at - 1, false))
+                << "record of " << c.length << ", field " << i << " " << c.fields[i];
+        }
+        EXPECT_EQ(c.total, layout.Total()) << c.length;
+        const bool refused = std::find(c.accepted.begin(), c.accepted.end(), false) != c.accepted.end();
+        EXPECT_EQ(refused ? "Total length of fields exceeds record|" : "", Notice(layout)) << c.length;
+    }
 }
 
 TEST_F(Layout, VariableOrderNeedsDistinctTagsAndTaggedFields) {
