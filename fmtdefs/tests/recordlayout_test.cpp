@@ -201,14 +201,40 @@ TEST_F(Layout, RecordNamesAreUniqueWithoutCaseAndPassesKeepTheirRecords) {
     EXPECT_EQ((Names{"Import 1"}), PassesUsingRecord(document_, "S"));
 }
 
+// The window is as wide as its widest text: the title in the caption's (larger) font with the
+// frame and the caption's buttons, or the boxes with the margin and the frame.
+TEST(PreviewGeometry, TheWindowHoldsTheWholeCaptionAndEveryBox) {
+    auto extent = [](const std::string& text, int& width, int& height) {
+        width = 6 * int(text.size());
+        height = 10;
+    };
+    PreviewFrame frame;
+    frame.captionExtent = [](const std::string& text, int& width, int& height) {
+        width = 9 * int(text.size());
+        height = 14;
+    };
+    frame.frameWidth = 8;
+    frame.captionExtra = 40;
+    const std::string title = "Layout Preview for Record Observation";
+    PreviewGeometry captionWide = ComputePreview(title, "A,", "A,  ", {"A "}, extent, frame);
+    EXPECT_EQ(9 * 37 + 40 + 8, captionWide.windowWidth);
+    // Twenty boxes of "Alias " (41 wide each, 5 apart) end at 20 + 20 * 46 - 5; their frames
+    // reach 2 beyond, then the left margin and the frame.
+    std::vector<std::string> elements(20, "Alias ");
+    PreviewGeometry boxesWide = ComputePreview(title, "A,", "A,  ", elements, extent, frame);
+    EXPECT_EQ(20 + 20 * 46 - 5 + 2 + 20 + 8, boxesWide.windowWidth);
+    const PreviewText& last = boxesWide.elementBoxes.back();
+    EXPECT_LE(last.x + last.width + 2, boxesWide.windowWidth - frame.frameWidth);
+}
+
 TEST(PreviewGeometry, PlacesTheBoxesFromTheMeasuredTexts) {
     // Every character 6 pixels wide, every text 10 high.
     auto extent = [](const std::string& text, int& width, int& height) {
         width = 6 * int(text.size());
         height = 10;
     };
-    PreviewGeometry geometry =
-        ComputePreview("Layout Preview for Record R", "A,Comma,", "A,Comma,    ", {"A ", ", "}, extent);
+    PreviewGeometry geometry = ComputePreview("Layout Preview for Record R", "A,Comma,", "A,Comma,    ",
+                                              {"A ", ", "}, extent, PreviewFrame{});
     EXPECT_EQ(6 * 27 + 5 + 40, geometry.windowWidth); // the title is wider than the aliases
     EXPECT_EQ("A,Comma,", geometry.namesBox.text);
     EXPECT_EQ(20, geometry.namesBox.x);
