@@ -91,6 +91,13 @@ public:
     void SetCellFont(int row, int column, HFONT font);
     // Frees the row's cells too when an editor made the row.
     void DeleteRowBinding(int row) override;
+    // The rows put in read-only (the field book and job headers), and the transformation
+    // record's rows while the project is locked (it has more than one field book): the page
+    // neither deletes nor changes them.
+    bool IsRowReadOnly(ItemDescr* binding) override;
+    bool IsTransformLocked(int row) const;
+    // The project's "Locked": it has more than one field book.
+    bool ProjectLocked() const;
 
     // Search and replace over the rows (the Search and Replace dialogs' messages): true when
     // a matching cell was found and made current.

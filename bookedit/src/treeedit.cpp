@@ -65,6 +65,8 @@ const TResponse STreeEdit::Responses[] = {
     OnTreeNotify<&STreeEdit::NotifyDragOver>(TKN_DRAGOVER),
     OnTreeNotify<&STreeEdit::NotifyDrop>(TKN_DROP),
     OnTreeNotify<&STreeEdit::NotifyDragEnd>(TKN_DRAGEND),
+    OnMessage<&STreeEdit::EvCancelEdit>(kTreeEditCancelMessage),
+    OnMessage<&STreeEdit::EvShowRefusal>(kTreeEditRefusalMessage),
 };
 
 bool STreeEdit::Find(TEventInfo& event) {
@@ -256,6 +258,10 @@ VLinkList* STreeEdit::GetSelectionSet() {
 bool STreeEdit::MatchRowBinding(int row, uint32_t kind, uint32_t id) {
     ItemDescr* binding = GetRowBinding(row);
     return binding && binding->Kind == kind && binding->ObjectId == id;
+}
+
+bool STreeEdit::IsRowReadOnly(ItemDescr*) {
+    return false;
 }
 
 // ---- Row bindings and the cell index -------------------------------------------------------
