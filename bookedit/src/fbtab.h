@@ -146,6 +146,9 @@ private:
     void EvSize(UINT type, const TSize& size);
     int FirstRowOfRecordAt(int row) const;
     void DeleteWithoutUndo(int first, int last);
+    // Says over the page why the row's record was not deleted; answers 0, the command's
+    // answer for nothing done.
+    int RefuseDelete(int row);
     int ExpandSelected(LPARAM mode);
     int ExpandEvery(LPARAM mode);
     void DefineColumns();

@@ -149,11 +149,6 @@ protected:
                 cells.push_back(Cell(row, column));
         return cells;
     }
-    std::string UndoText() {
-        char text[kUndoTextSize] = {};
-        view->GetUndoText(text);
-        return text;
-    }
 };
 
 } // namespace
