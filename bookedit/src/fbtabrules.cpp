@@ -158,6 +158,7 @@ void FBTab::OnSettingsChanged(void* book) {
     if (!book || DatabaseIdOf(static_cast<VRtti*>(static_cast<VObject*>(book))) != fieldBookId_) return;
     RenumberFieldBook();
     FillHeaderRows();
+    FitColumns(); // the settings' new texts in the header rows shown whole
 }
 
 int FBTab::FirstRowOfRecordNumber(uint32_t recordNumber) {

@@ -192,6 +192,7 @@ private:
 
     void Initialise(bool fromDialog);
     void OnPropSet(void* data);
+    void WidenForText(int row, int column);
     void IndexRowCells(ItemDescr* binding);
     void UnindexRowCells(ItemDescr* binding);
     int LastColumnOf(int row) const;
