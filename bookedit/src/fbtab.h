@@ -25,6 +25,7 @@ class VUndoList;
 class FBWindow;
 struct CellDescr;
 struct SearchOptions;
+struct ReplaceOutcome;
 
 // The page's control id and its place below the tab strip.
 constexpr int kPageControlId = 120;
@@ -102,8 +103,10 @@ public:
     // Search and replace over the rows (the Search and Replace dialogs' messages): true when
     // a matching cell was found and made current.
     bool SearchNext(const SearchOptions& options);
-    bool ReplaceCurrent(const SearchOptions& options);
-    bool ReplaceAll(const SearchOptions& options);
+    // The current cell's text rewritten when it matches (counted in the outcome), then the
+    // search.
+    bool ReplaceCurrent(const SearchOptions& options, ReplaceOutcome& outcome);
+    bool ReplaceAll(const SearchOptions& options, ReplaceOutcome& outcome);
     // Run the Search or the Replace dialog over the owner for this page; 0 without a field book.
     int Search(HWND owner);
     int Replace(HWND owner);
