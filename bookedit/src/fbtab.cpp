@@ -199,6 +199,8 @@ bool FBTab::RenumberFieldBook() {
 int FBTab::Undo() {
     if (!undo_ || !undo_->CanUndo()) return 0;
     undo_->Undo();
+    // Rows an undo puts back are shown whole.
+    FitColumns();
     return 1;
 }
 

@@ -87,12 +87,6 @@ protected:
             if (Binding(row) && Binding(row)->RecordFlag == 1 && Binding(row)->RecordId == id) ++count;
         return count;
     }
-    void Select(int32_t record) {
-        int row = RowOf(record);
-        ASSERT_GE(row, 0);
-        ASSERT_TRUE(page->SetCurrentCell(row, 0));
-        SendMessageA(tree, TKM_SETSELECTEDROW, row, 0);
-    }
     // A new XFORM record inserted as the Insert Record dialog does, at the current row.
     int32_t InsertTransform(const char* file, const char* zone) {
         int32_t id = NewTransformRecord(file, zone, false);
@@ -285,7 +279,7 @@ TEST_F(Transform, DeletingTheTransformationTurnsTheLLHRecordsIntoNotesAndUndoBri
     const std::vector<std::pair<int32_t, int>> shown = Shown();
     const int rows = Rows();
 
-    Select(xform);
+    SelectRecord(xform);
     EXPECT_EQ(view->DeleteRecord(), 1);
     Pump();
     EXPECT_EQ(ProjectValue(ProjectProp::XFM), 0u);
@@ -339,10 +333,13 @@ TEST_F(Transform, ALockedProjectKeepsItsTransformationRecord) {
     SetProjectValue(ProjectProp::Locked, 1);
     const std::vector<int32_t> members = Members();
     const int rows = Rows();
-    Select(xform);
+    SelectRecord(xform);
     EXPECT_FALSE(page->CanDelete()) << "Delete is not offered";
-    view->DeleteRecord();
+    testkit::BoxAnswerer refusal("The transformation record stays as it is", IDOK);
+    EXPECT_EQ(view->DeleteRecord(), 0);
+    EXPECT_TRUE(refusal.Found()) << "the refusal says why";
     Pump();
+    EXPECT_EQ(UndoText(), "") << "no undo entry";
     EXPECT_EQ(Members(), members);
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(Cell(RowOf(wgs), 1), "WGS84LLH");
@@ -374,7 +371,7 @@ TEST_F(Transform, TheLLHStationAsksBeforeItGoesAndCarriesItsIdToTheObservationsA
         SvrDeleteObject(editor);
     }
     // Cancel on the page's Delete leaves the station in place.
-    Select(llhStation);
+    SelectRecord(llhStation);
     {
         testkit::BoxAnswerer answerer(kStationQuestion, IDCANCEL);
         EXPECT_EQ(view->DeleteRecord(), 0);
@@ -393,7 +390,7 @@ TEST_F(Transform, TheLLHStationAsksBeforeItGoesAndCarriesItsIdToTheObservationsA
         << "a WGS84 point id goes nowhere";
 
     // Yes deletes the station and keeps what follows it.
-    Select(llhStation);
+    SelectRecord(llhStation);
     {
         testkit::BoxAnswerer answerer(kStationQuestion, IDYES);
         EXPECT_EQ(view->DeleteRecord(), 1);

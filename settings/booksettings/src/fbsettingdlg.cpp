@@ -3,11 +3,13 @@
 #include "fbsettingdlg.h"
 
 #include <commctrl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "coordsysmgr/coordsys.h"
 #include "framework/combobutton.h"
+#include "framework/messagebox.h"
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objects.h"
@@ -29,6 +31,14 @@ constexpr int kScaleLength = 10;
 constexpr int kRenumberLength = 15;
 
 const char kRenumberCharacters[] = "A-Za-z0-9";
+// The add text also takes a sign and a decimal point as typed, so that OK can refuse such an
+// increment by name instead of the filter dropping the character (1.5 would become 15).
+const char kIncrementCharacters[] = "A-Za-z0-9.,\\-";
+
+// An increment renumbering cannot add: a negative or fractional number.
+bool IsSignedOrFractional(const std::string& increment) {
+    return increment.find_first_of("-.,") != std::string::npos;
+}
 const char kUnitScaleFactor[] = "1.00000000";
 
 } // namespace
@@ -73,7 +83,8 @@ FBSettingDlg::FBSettingDlg(TWindow* parent, const char* profileFile, VFmtParseAl
     new TEdit(this, IDC_SCALEFACTOR, kScaleLength + 2);
     for (int id : {IDC_STARTFROMTEXT, IDC_ADDTOEXISTINGTEXT}) {
         auto* edit = new TEdit(this, id, kRenumberLength + 1);
-        edit->SetValidator(new TFilterValidator(kRenumberCharacters));
+        edit->SetValidator(
+            new TFilterValidator(id == IDC_ADDTOEXISTINGTEXT ? kIncrementCharacters : kRenumberCharacters));
     }
     new SComboButton(this, IDC_RESTORE, IDM_RESTORE);
 }
@@ -195,6 +206,16 @@ bool FBSettingDlg::CanClose() {
     ReadControls();
     if (!prismParsed_ || !scaleParsed_) {
         ::SetFocus(::GetDlgItem(GetHandle(), prismParsed_ ? IDC_SCALEFACTOR : IDC_PRISMCONSTANT));
+        return false;
+    }
+    if (settings_.renumber == 2 && IsSignedOrFractional(settings_.addToExisting)) {
+        char text[256] = "";
+        snprintf(text, sizeof text, GetModule()->LoadString(IDS_INCREMENT_REFUSED).c_str(),
+                 settings_.addToExisting.c_str());
+        SWarningBox(GetHandle(), text);
+        HWND edit = ::GetDlgItem(GetHandle(), IDC_ADDTOEXISTINGTEXT);
+        ::SetFocus(edit);
+        ::SendMessageA(edit, EM_SETSEL, 0, -1);
         return false;
     }
     WriteFieldBook(static_cast<VRtti*>(fieldBook_), settings_);
