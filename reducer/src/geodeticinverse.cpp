@@ -16,7 +16,7 @@
 
 using namespace reducer;
 
-bool CReducer::ProjectFlag(uint16_t index) {
+bool CReducer::ProjectFlag(uint16_t index) const {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
     return ReadU32(project, ClassId::VProject, index) != 0;
 }
@@ -24,34 +24,29 @@ bool CReducer::ProjectFlag(uint16_t index) {
 // The adjustments are undone in the order the Part of the system that writes them fixes: the
 // vertical one (whose keyed-in test is the horizontal adjustment's) before the horizontal one.
 bool CReducer::UndoCalibration(NEE& point) {
-    const ReducerValues& v = values_;
+    const GpsCalibration& c = constants_.calibration;
     const bool vertical =
-        v.verticalAdjustmentSeen && !IsNull(point.north) && !IsNull(point.east) && !IsNull(point.elevation);
-    const bool horizontal = v.horizontalAdjustmentSeen && !IsNull(point.north) && !IsNull(point.east);
+        c.verticalSeen && !IsNull(point.north) && !IsNull(point.east) && !IsNull(point.elevation);
+    const bool horizontal = c.horizontalSeen && !IsNull(point.north) && !IsNull(point.east);
     double shift[3] = {0, 0, 0};
     if ((vertical || horizontal) && ProjectFlag(ProjectProp::XFM) && ProjectFlag(ProjectProp::IsGrid) &&
         ShiftWanted()) {
-        const double adjustmentOrigin[3] = {v.adjustmentOrigin[0], v.adjustmentOrigin[1],
-                                            v.adjustmentOrigin[2]};
-        if (!OriginGridShift(shift, v.projectionOrigin, adjustmentOrigin, ProjectSequence())) return false;
+        const double adjustmentOrigin[3] = {c.origin.north, c.origin.east, c.origin.elevation};
+        if (!OriginGridShift(shift, c.projectionOrigin, adjustmentOrigin, ProjectSequence())) return false;
         point.north += shift[0];
         point.east += shift[1];
         point.elevation += shift[2];
     }
-    const NEE origin = {v.adjustmentOrigin[0], v.adjustmentOrigin[1], v.adjustmentOrigin[2]};
     if (vertical) {
-        if (v.horizontalAdjustmentKeyedIn) point.elevation -= shift[2];
-        math_.InverseVerticalAdjustment(point, origin, v.slopeNorth, v.slopeEast, v.heightConstant);
+        if (c.horizontalKeyedIn) point.elevation -= shift[2];
+        math_.InverseVerticalAdjustment(point, c.origin, c.slopeNorth, c.slopeEast, c.heightConstant);
     }
     if (horizontal) {
-        if (v.horizontalAdjustmentKeyedIn) {
+        if (c.horizontalKeyedIn) {
             point.north -= shift[0];
             point.east -= shift[1];
         }
-        const NEE translation = {v.adjustmentTranslation[0], v.adjustmentTranslation[1],
-                                 v.adjustmentTranslation[2]};
-        math_.InverseHorizontalAdjustment(point, origin, translation, v.adjustmentRotation,
-                                          v.adjustmentScale);
+        math_.InverseHorizontalAdjustment(point, c.origin, c.translation, c.rotation, c.scale);
     }
     return true;
 }
@@ -102,21 +97,18 @@ bool CReducer::GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult
     return computed;
 }
 
-bool CReducer::TakeGpsStationFromLLH() {
-    const int32_t found = FindLLH(soughtPointId_);
-    if (found < 0 || LLHs().At(found).pointClass != 2) return false;
-    StationFromLLHEntry(LLHs().At(found));
-    return true;
+Located CReducer::TakeGpsStationFromLLH(VString* sought) const {
+    const int32_t found = FindLLH(sought);
+    if (found < 0 || LLHs().At(found).pointClass != kLLHDatumStationClass) return NotLocated();
+    return StationOfLLHEntry(LLHs().At(found));
 }
 
 // The entry's earth-centred position on the run-time library's ellipsoid as the station's
 // latitude, longitude and height; its height as the instrument height.
-void CReducer::StationFromLLHEntry(const PointEntry& entry) {
+Located CReducer::StationOfLLHEntry(const PointEntry& entry) const {
     const XYZ centred = {entry.position[0], entry.position[1], entry.position[2]};
     LLH position;
     XebXYZtoLLH(&centred, &position, nullptr, nullptr);
-    values_.stationLLH[0] = position.latitude;
-    values_.stationLLH[1] = position.longitude;
-    values_.stationLLH[2] = position.height;
-    values_.instrumentHeight = entry.height;
+    const double llh[3] = {position.latitude, position.longitude, position.height};
+    return LocatedAtLLH(llh, entry.height);
 }

@@ -2,8 +2,8 @@
 // bringing the target into the project's system through its transformation sequence: latitude,
 // longitude and height on the local datum in geodetic mode, northing, easting and elevation in
 // grid mode (with the shift that ties the projection to the book's local origin). Each answers
-// false, the target null, when the project's sequence cannot be had; a point that cannot be
-// converted gets a null target.
+// not converted, the point null, when the project's sequence cannot be had; a point that cannot
+// be converted is null.
 #include "creducer.h"
 
 #include "recordaccess.h"
@@ -21,99 +21,107 @@ void CopyTriple(double to[3], const double from[3]) {
         to[i] = from[i];
 }
 
+SequencePoint NullPoint(bool converted) {
+    SequencePoint point;
+    point.converted = converted;
+    XfSetNull(point.llh);
+    const double null = NullReal();
+    point.grid = {null, null, null};
+    return point;
+}
+
+XfPolar PolarOf(const EllipsoidVector& vector, double scaleFactor, const XfChain* chain) {
+    XfPolar polar = {};
+    polar.slopeDistance = vector.slopeDistance;
+    polar.zenith = vector.zenithAngle;
+    polar.azimuth = vector.azimuth;
+    polar.scaleFactor = scaleFactor;
+    polar.chain = chain;
+    polar.instrumentHeight = vector.instrumentHeight;
+    polar.targetHeight = vector.targetHeight;
+    return polar;
+}
+
 } // namespace
 
-bool CReducer::ShiftWanted() {
+bool CReducer::ShiftWanted() const {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
     return ReadU32(project, ClassId::VProject, ProjectProp::InitCoordSetup) == 0;
 }
 
-XfPolar CReducer::PolarOfVector(const XfChain* chain, double instrumentHeight, double targetHeight) const {
-    XfPolar polar = {};
-    polar.slopeDistance = values_.slopeDistance;
-    polar.zenith = values_.zenithAngle;
-    polar.azimuth = values_.azimuth;
-    polar.scaleFactor = values_.scaleFactor;
-    polar.stationGrid[0] = values_.station.north;
-    polar.stationGrid[1] = values_.station.east;
-    polar.stationGrid[2] = values_.station.elevation;
-    CopyTriple(polar.stationLocal, values_.stationLLH);
-    polar.chain = chain;
-    polar.instrumentHeight = instrumentHeight;
-    polar.targetHeight = targetHeight;
-    return polar;
-}
-
-bool CReducer::GpsToLLH() {
+SequencePoint CReducer::GpsToLLH(const EllipsoidVector& vector, const double stationLLH[3]) {
     const XfChain* chain = ProjectSequence();
-    XfSetNull(values_.targetLLH);
-    if (!chain) return false;
-    XfPolar polar = PolarOfVector(chain, 0, 0);
+    SequencePoint point = NullPoint(chain != nullptr);
+    if (!chain) return point;
+    XfPolar polar = PolarOf(vector, settings_.scaleFactor, chain);
+    CopyTriple(polar.stationLocal, stationLLH);
+    XfSetNull(polar.stationGrid);
     polar.geodetic = GeodeticMode() ? 1 : 0;
     polar.shiftWanted = ShiftWanted() ? 1 : 0;
-    if (PolarOnEllipsoid(&polar)) WgsToLocalGeodetic(values_.targetLLH, polar.target, chain, polar.geodetic);
-    return true;
+    if (PolarOnEllipsoid(&polar)) WgsToLocalGeodetic(point.llh, polar.target, chain, polar.geodetic);
+    return point;
 }
 
-bool CReducer::ConventionalToLLH() {
-    ReduceObservation(); // mark to mark already: the polar heights stay 0
-    return GpsToLLH();
+SequencePoint CReducer::ConventionalToLLH(const ObservationRecord& record, const StationSetUp& setUp) {
+    // Mark to mark already: the polar heights stay 0.
+    const ReducedObservation r = ReduceObservation(record, setUp, settings_, constants_.instrument);
+    return GpsToLLH({r.slopeDistance, r.zenithAngle, r.azimuth, 0, 0}, setUp.stationLLH);
 }
 
 // Steps 1 to 4 of the grid reductions: the target's grid position with the shift added when it
 // is wanted, and the shift itself (null when not wanted or not to be had). A wanted shift that
 // cannot be worked out leaves the grid position null.
-bool CReducer::GridTarget(double instrumentHeight, double targetHeight, double grid[3], double shift[3]) {
+SequencePoint CReducer::GridTarget(const EllipsoidVector& vector, const NEE& station, double shift[3]) {
     const XfChain* chain = ProjectSequence();
-    XfSetNull(grid);
+    SequencePoint point = NullPoint(chain != nullptr);
     XfSetNull(shift);
-    if (!chain) return false;
-    XfPolar polar = PolarOfVector(chain, instrumentHeight, targetHeight);
+    if (!chain) return point;
+    XfPolar polar = PolarOf(vector, settings_.scaleFactor, chain);
+    polar.stationGrid[0] = station.north;
+    polar.stationGrid[1] = station.east;
+    polar.stationGrid[2] = station.elevation;
+    XfSetNull(polar.stationLocal);
     polar.shiftWanted = ShiftWanted() ? 1 : 0;
     double local[3];
-    if (!PolarOnEllipsoid(&polar) || !WgsToLocalGeodetic(local, polar.target, chain, 0)) return true;
+    if (!PolarOnEllipsoid(&polar) || !WgsToLocalGeodetic(local, polar.target, chain, 0)) return point;
+    const GpsCalibration& c = constants_.calibration;
     if (polar.shiftWanted) {
-        const double adjustmentOrigin[3] = {values_.adjustmentOrigin[0], values_.adjustmentOrigin[1],
-                                            values_.adjustmentOrigin[2]};
-        if (!OriginGridShift(shift, values_.projectionOrigin, adjustmentOrigin, chain)) return true;
+        const double adjustmentOrigin[3] = {c.origin.north, c.origin.east, c.origin.elevation};
+        if (!OriginGridShift(shift, c.projectionOrigin, adjustmentOrigin, chain)) return point;
     }
+    double grid[3];
     LocalGeodeticToGrid(grid, local, chain, 0, polar.shiftWanted ? shift : nullptr);
-    return true;
+    point.grid = {grid[0], grid[1], grid[2]};
+    return point;
 }
 
-void CReducer::TakeGridTarget(const double grid[3]) {
-    values_.target = {grid[0], grid[1], grid[2]};
-    ApplyGpsAdjustments();
-}
-
-bool CReducer::GridGpsTarget() {
-    double grid[3], shift[3];
-    if (!GridTarget(values_.stationAntennaHeight, values_.targetAntennaHeight, grid, shift)) {
-        values_.target = {grid[0], grid[1], grid[2]};
-        return false;
-    }
+SequencePoint CReducer::GridGpsTarget(const EllipsoidVector& vector, const NEE& station) {
+    double shift[3];
+    SequencePoint point = GridTarget(vector, station, shift);
+    if (!point.converted) return point;
     // A calibrated book takes the grid position without the shift.
-    if (!XfAnyNull(shift) && values_.calibrated)
-        for (int i = 0; i < 3; ++i)
-            grid[i] -= shift[i];
-    TakeGridTarget(grid);
-    return true;
+    if (!XfAnyNull(shift) && settings_.calibrated) {
+        point.grid.north -= shift[0];
+        point.grid.east -= shift[1];
+        point.grid.elevation -= shift[2];
+    }
+    point.grid = ApplyGpsAdjustments(point.grid);
+    return point;
 }
 
-bool CReducer::GridConventionalTarget() {
-    ReduceObservation();
-    double grid[3], shift[3];
-    if (!GridTarget(0, 0, grid, shift)) {
-        values_.target = {grid[0], grid[1], grid[2]};
-        return false;
-    }
+SequencePoint CReducer::GridConventionalTarget(const ObservationRecord& record, const StationSetUp& setUp) {
+    const ReducedObservation r = ReduceObservation(record, setUp, settings_, constants_.instrument);
+    double shift[3];
+    SequencePoint point = GridTarget({r.slopeDistance, r.zenithAngle, r.azimuth, 0, 0}, setUp.station, shift);
+    if (!point.converted) return point;
     // Adjustments keyed in were measured from the local origin: they take the shift once more.
     if (XfAnyNull(shift)) shift[0] = shift[1] = shift[2] = 0;
-    if (values_.verticalAdjustmentSeen && values_.verticalAdjustmentKeyedIn) grid[2] += shift[2];
-    if (values_.horizontalAdjustmentSeen && values_.horizontalAdjustmentKeyedIn) {
-        grid[0] += shift[0];
-        grid[1] += shift[1];
+    const GpsCalibration& c = constants_.calibration;
+    if (c.verticalSeen && c.verticalKeyedIn) point.grid.elevation += shift[2];
+    if (c.horizontalSeen && c.horizontalKeyedIn) {
+        point.grid.north += shift[0];
+        point.grid.east += shift[1];
     }
-    TakeGridTarget(grid);
-    return true;
+    point.grid = ApplyGpsAdjustments(point.grid);
+    return point;
 }

@@ -1,16 +1,17 @@
-// Reducing one record's measured values from its located station: the instrument
-// corrections and the orientation of a conventional observation, the distances with their
-// sea-level, chord and scale corrections, a GPS vector, and the target laid off from the
-// station. Angles are taken to degrees, worked and normalised there, and brought back.
-#include "creducer.h"
+// The reduction steps of one record's measured values (reduction.h), and the values a locate
+// answers.
+#include "reduction.h"
 
 #include "recordaccess.h"
 
 #include <math.h>
 
 using reducer::IsNull;
+using reducer::NullReal;
 
 namespace {
+
+const CRCMath kMath;
 
 double Deg(double radians) {
     return CRCMath::Degrees(radians);
@@ -26,82 +27,133 @@ double Norm(double degrees) {
 
 } // namespace
 
-void CReducer::ReduceObservation() {
-    ReducerValues& v = values_;
-    double horizontal = v.rawHorizontal, vertical = v.rawVertical;
+Located NotLocated() {
+    const double null = NullReal();
+    return {false, {null, null, null}, {null, null, null}, 0, 0};
+}
+
+Located LocatedAt(const NEE& position, double instrumentHeight, double antennaHeight) {
+    Located located = NotLocated();
+    located.found = true;
+    located.position = position;
+    located.instrumentHeight = instrumentHeight;
+    located.antennaHeight = antennaHeight;
+    return located;
+}
+
+Located LocatedAtLLH(const double llh[3], double instrumentHeight) {
+    Located located = NotLocated();
+    located.found = true;
+    for (int i = 0; i < 3; ++i)
+        located.llh[i] = llh[i];
+    located.instrumentHeight = instrumentHeight;
+    return located;
+}
+
+StationSetUp SetUpOn(const Located& station, const Orientation& orientation, double targetHeight) {
+    return {station.position,
+            {station.llh[0], station.llh[1], station.llh[2]},
+            station.instrumentHeight,
+            station.antennaHeight,
+            targetHeight,
+            orientation};
+}
+
+ReducedObservation ReduceObservation(const ObservationRecord& record, const StationSetUp& setUp,
+                                     const ReductionSettings& settings,
+                                     const InstrumentConstants& instrument) {
+    double horizontal = record.rawHorizontal, vertical = record.rawVertical;
     // 1, 2: left-hand circles and vertical angles from the horizon, to right-hand and zenith.
-    if (v.horizontalAngleDirection == 1 && !IsNull(horizontal)) horizontal = Rad(Norm(360 - Deg(horizontal)));
-    if (v.verticalAngleReference == 1 && !IsNull(vertical)) vertical = Rad(Norm(360 - Deg(vertical) + 90));
+    if (settings.horizontalAngleDirection == 1 && !IsNull(horizontal))
+        horizontal = Rad(Norm(360 - Deg(horizontal)));
+    if (instrument.verticalAngleReference == 1 && !IsNull(vertical))
+        vertical = Rad(Norm(360 - Deg(vertical) + 90));
     // 3 to 5: face and the face-one readings.
     const double verticalDegrees = IsNull(vertical) ? 0 : Deg(vertical);
-    v.face = (!IsNull(vertical) && !(verticalDegrees >= 0 && verticalDegrees < 180)) ? 1 : 0;
-    double zenith = v.face ? Norm(360 - verticalDegrees) : Norm(verticalDegrees);
+    const int32_t face = (!IsNull(vertical) && !(verticalDegrees >= 0 && verticalDegrees < 180)) ? 1 : 0;
+    double zenith = face ? Norm(360 - verticalDegrees) : Norm(verticalDegrees);
     const double horizontalDegrees = IsNull(horizontal) ? 0 : Deg(horizontal);
-    double angle = v.face ? Norm(horizontalDegrees + 180) : Norm(horizontalDegrees);
+    double angle = face ? Norm(horizontalDegrees + 180) : Norm(horizontalDegrees);
     // 6: the prism constant, kept in metres.
-    double s = IsNull(v.slopeDistance) ? 0 : v.slopeDistance + v.prismConstant;
+    double s = IsNull(record.slopeDistance) ? 0 : record.slopeDistance + settings.prismConstant;
     // 7: EDM and reflector offsets by mounting type.
-    if (v.mountingType == 0)
-        s = math_.DistanceFromOffsetTarget(s, Rad(zenith), v.edmOffset, v.reflectorOffset);
-    else if (v.mountingType == 1)
-        s = math_.DistanceBetweenOffsets(s, Rad(zenith), v.edmOffset, v.reflectorOffset);
+    if (instrument.mountingType == 0)
+        s = kMath.DistanceFromOffsetTarget(s, Rad(zenith), instrument.edmOffset, instrument.reflectorOffset);
+    else if (instrument.mountingType == 1)
+        s = kMath.DistanceBetweenOffsets(s, Rad(zenith), instrument.edmOffset, instrument.reflectorOffset);
     // 8, 9: mark to mark, and the slope distance for the new zenith.
     const double zenithAtInstrument = zenith;
-    zenith = math_.MarkToMarkZenith(s, Rad(zenith), v.instrumentHeight, v.targetHeight);
-    s = math_.SlopeDistanceForZenith(s, Rad(zenithAtInstrument), Rad(zenith));
+    zenith = kMath.MarkToMarkZenith(s, Rad(zenith), setUp.instrumentHeight, setUp.targetHeight);
+    s = kMath.SlopeDistanceForZenith(s, Rad(zenithAtInstrument), Rad(zenith));
     // 10, 11: collimation, by face.
-    const double verticalCollimation = Deg(v.verticalCollimation),
-                 horizontalCollimation = Deg(v.horizontalCollimation);
-    zenith = v.face ? Norm(zenith - verticalCollimation) : Norm(zenith + verticalCollimation);
-    angle = v.face ? Norm(angle - horizontalCollimation) : Norm(angle + horizontalCollimation);
+    const double verticalCollimation = Deg(instrument.verticalCollimation),
+                 horizontalCollimation = Deg(instrument.horizontalCollimation);
+    zenith = face ? Norm(zenith - verticalCollimation) : Norm(zenith + verticalCollimation);
+    angle = face ? Norm(angle - horizontalCollimation) : Norm(angle + horizontalCollimation);
     // 12: orientation.
-    const double azimuth = Norm(angle + Deg(v.backsightAzimuth) - Deg(v.backsightReading));
+    const Orientation& o = setUp.orientation;
+    const double azimuth = Norm(angle + Deg(o.backsightAzimuth) - Deg(o.backsightReading));
     // 13, 14: atmosphere, curvature and refraction.
-    if (v.atmosphereCorrection) s = math_.ApplyPPM(s, v.ppm);
-    if (v.curvatureRefractionCorrection)
-        zenith = math_.CurvatureRefractionZenith(s, Rad(zenith), v.refractionConstant);
-    v.zenithAngle = Rad(zenith);
-    v.horizontalAngle = Rad(angle);
-    v.azimuth = Rad(azimuth);
-    v.slopeDistance = s;
+    if (settings.atmosphereCorrection) s = kMath.ApplyPPM(s, settings.ppm);
+    if (settings.curvatureRefractionCorrection)
+        zenith = kMath.CurvatureRefractionZenith(s, Rad(zenith), settings.refractionConstant);
+    return {s, Rad(zenith), Rad(angle), Rad(azimuth), face};
 }
 
-void CReducer::ReduceDistances() {
-    ReducerValues& v = values_;
-    v.horizontalDistance = math_.HorizontalComponent(v.slopeDistance, v.zenithAngle);
-    v.verticalDistance = math_.VerticalComponent(v.slopeDistance, v.zenithAngle);
-    if (v.seaLevelCorrection) {
-        v.horizontalDistance =
-            math_.SeaLevelReduce(v.horizontalDistance, v.station.elevation, v.verticalDistance);
-        v.horizontalDistance = math_.ArcFromChord(v.horizontalDistance);
+Distances ReduceDistances(double slopeDistance, double zenithAngle, double stationElevation,
+                          const ReductionSettings& settings) {
+    Distances d = {kMath.HorizontalComponent(slopeDistance, zenithAngle),
+                   kMath.VerticalComponent(slopeDistance, zenithAngle)};
+    if (settings.seaLevelCorrection) {
+        d.horizontal = kMath.SeaLevelReduce(d.horizontal, stationElevation, d.vertical);
+        d.horizontal = kMath.ArcFromChord(d.horizontal);
     }
-    v.horizontalDistance = v.horizontalDistance * v.scaleFactor;
+    d.horizontal = d.horizontal * settings.scaleFactor;
+    return d;
 }
 
-void CReducer::ReduceGpsObservation() {
-    ReducerValues& v = values_;
-    const double zenithAtStation = v.zenithAngle;
+GpsVector ReduceGpsObservation(double slopeDistance, double zenithAngle, double stationAntennaHeight,
+                               double targetAntennaHeight) {
     const double zenith =
-        math_.MarkToMarkZenith(v.slopeDistance, v.zenithAngle, v.stationAntennaHeight, v.targetAntennaHeight);
-    v.zenithAngle = Rad(zenith);
-    v.slopeDistance = math_.SlopeDistanceForZenith(v.slopeDistance, zenithAtStation, v.zenithAngle);
-    v.horizontalDistance = math_.HorizontalComponent(v.slopeDistance, v.zenithAngle);
-    v.verticalDistance = math_.VerticalComponent(v.slopeDistance, v.zenithAngle);
+        Rad(kMath.MarkToMarkZenith(slopeDistance, zenithAngle, stationAntennaHeight, targetAntennaHeight));
+    const double s = kMath.SlopeDistanceForZenith(slopeDistance, zenithAngle, zenith);
+    return {s, zenith, kMath.HorizontalComponent(s, zenith), kMath.VerticalComponent(s, zenith)};
 }
 
-void CReducer::ComputeTarget() {
-    math_.PolarPoint(values_.station, values_.target, values_.horizontalDistance, values_.azimuth,
-                     values_.verticalDistance);
+NEE ComputeTarget(const NEE& station, double horizontalDistance, double azimuth, double verticalDistance) {
+    NEE target;
+    kMath.PolarPoint(station, target, horizontalDistance, azimuth, verticalDistance);
+    return target;
 }
 
-bool CReducer::FindTargetHeight() {
-    return FindTargetHeightAt(values_.currentRecordNumber);
+NEE ApplyGpsAdjustments(const NEE& point, const ReductionSettings& settings,
+                        const GpsCalibration& calibration, bool projectHasTransformation) {
+    NEE target = point;
+    const NEE& origin = calibration.origin;
+    // Plane curvature is measured from the adjustment origin, so it applies only where a
+    // projection or adjustment record gave one: from the grid's 0,0 it would grow with the
+    // coordinates.
+    if (settings.planeCurvatureCorrection && calibration.originGiven && !projectHasTransformation &&
+        !IsNull(target.north) && !IsNull(target.east) && !IsNull(target.elevation))
+        kMath.CurvatureCorrectElevation(target, kMath.SpatialDistance(origin, target));
+    if (calibration.verticalSeen && settings.calibrated)
+        kMath.ApplyVerticalAdjustment(target, origin, calibration.slopeNorth, calibration.slopeEast,
+                                      calibration.heightConstant);
+    if (calibration.horizontalSeen && settings.calibrated)
+        kMath.ApplyHorizontalAdjustment(target, origin, calibration.translation, calibration.rotation,
+                                        calibration.scale);
+    return target;
 }
 
-// The nearest target record before the record gives the target height: the first pass fills
-// the table from the last record back.
-bool CReducer::FindTargetHeightAt(uint32_t recordNumber) {
-    const TargetEntry* entry = Targets().FirstBelow(recordNumber);
-    values_.targetHeight = entry ? entry->targetHeight : 0;
-    return true;
+double StationAntennaHeight(double height, const AntennaSetup& antenna, double unchanged,
+                            bool* slantBelowRadius) {
+    const double offset = antenna.verticalOffset * 0.001;
+    const double radius = antenna.radius * 0.001;
+    if (slantBelowRadius) *slantBelowRadius = false;
+    if (height == 0) return offset;
+    if (antenna.measurementMethod == 0) return height + offset;
+    if (height <= 0) return unchanged;
+    if (height >= radius) return sqrt(height * height - radius * radius) + offset;
+    if (slantBelowRadius) *slantBelowRadius = true;
+    return height + offset;
 }

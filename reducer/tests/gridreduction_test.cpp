@@ -57,15 +57,11 @@ protected:
         rdtest::SetText(rtti, ClassId::VProject, ProjectProp::XFMDatumZone, sequence);
         rdtest::SetU32(rtti, ClassId::VProject, ProjectProp::InitCoordSetup, initCoordSetup);
     }
-    // A GPS vector in the working values, station in grid coordinates.
-    void Vector(CReducer& reducer, const std::vector<double>& r) {
-        ReducerValues& v = reducer.Values();
-        v.station = {r[0], r[1], r[2]};
-        v.stationAntennaHeight = r[3];
-        v.targetAntennaHeight = r[4];
-        v.slopeDistance = r[5];
-        v.zenithAngle = r[6] * kRad;
-        v.azimuth = r[7] * kRad;
+    // A GPS vector of a table row: station in grid coordinates, antenna heights, slope distance,
+    // zenith and azimuth in degrees.
+    static NEE StationOf(const std::vector<double>& r) { return {r[0], r[1], r[2]}; }
+    static EllipsoidVector VectorOf(const std::vector<double>& r) {
+        return {r[5], r[6] * kRad, r[7] * kRad, r[3], r[4]};
     }
 };
 
@@ -121,12 +117,15 @@ TEST_F(GridReduction, EveryWayOfHavingNoSequenceFailsWithANullTarget) {
         NameSequence(file, c.sequence);
         CReducer reducer;
         ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-        Vector(reducer, {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30});
-        EXPECT_FALSE(reducer.GridGpsTarget()) << c.what;
-        EXPECT_TRUE(objsvr::IsNullReal(reducer.Values().target.north)) << c.what;
-        EXPECT_TRUE(objsvr::IsNullReal(reducer.Values().target.elevation)) << c.what;
-        EXPECT_FALSE(reducer.GpsToLLH()) << c.what;
-        EXPECT_TRUE(objsvr::IsNullReal(reducer.Values().targetLLH[0])) << c.what;
+        const std::vector<double> r = {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30};
+        const SequencePoint grid = reducer.GridGpsTarget(VectorOf(r), StationOf(r));
+        EXPECT_FALSE(grid.converted) << c.what;
+        EXPECT_TRUE(objsvr::IsNullReal(grid.grid.north)) << c.what;
+        EXPECT_TRUE(objsvr::IsNullReal(grid.grid.elevation)) << c.what;
+        const double stationLLH[3] = {0.9, 0.1, 10};
+        const SequencePoint llh = reducer.GpsToLLH(VectorOf(r), stationLLH);
+        EXPECT_FALSE(llh.converted) << c.what;
+        EXPECT_TRUE(objsvr::IsNullReal(llh.llh[0])) << c.what;
         reducer.Finish(kReduceCancelled);
     }
 }
@@ -137,11 +136,11 @@ TEST_F(GridReduction, AGpsVectorInGridModeAgreesWithGeographicLib) {
     ASSERT_EQ(rows.size(), 4u);
     CReducer reducer;
     ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-    reducer.Values().calibrated = 0;
+    reducer.Settings().calibrated = false;
     for (const auto& r : rows) {
-        Vector(reducer, r);
-        ASSERT_TRUE(reducer.GridGpsTarget());
-        const NEE& t = reducer.Values().target;
+        const SequencePoint point = reducer.GridGpsTarget(VectorOf(r), StationOf(r));
+        ASSERT_TRUE(point.converted);
+        const NEE& t = point.grid;
         const double got[3] = {t.north, t.east, t.elevation}, expected[3] = {r[8], r[9], r[10]};
         EXPECT_LT(PlaneDistance(got, expected), kMillimetre) << r[0] << " " << r[1];
     }
@@ -156,19 +155,18 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
         NameSequence(file, "UTM 31", initCoordSetup);
         CReducer reducer;
         ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-        ReducerValues& v = reducer.Values();
-        v.calibrated = 1;
-        v.projectionOrigin[0] = 52 * kRad;
-        v.projectionOrigin[1] = 4.5 * kRad;
-        v.projectionOrigin[2] = 0;
-        v.adjustmentOrigin[0] = 1000;
-        v.adjustmentOrigin[1] = 2000;
-        v.adjustmentOrigin[2] = 0;
-        Vector(reducer, {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30});
-        ASSERT_TRUE(reducer.GridGpsTarget());
-        results[initCoordSetup][0] = v.target.north;
-        results[initCoordSetup][1] = v.target.east;
-        results[initCoordSetup][2] = v.target.elevation;
+        reducer.Settings().calibrated = true;
+        GpsCalibration& c = reducer.Constants().calibration;
+        c.projectionOrigin[0] = 52 * kRad;
+        c.projectionOrigin[1] = 4.5 * kRad;
+        c.projectionOrigin[2] = 0;
+        c.origin = {1000, 2000, 0};
+        const std::vector<double> r = {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30};
+        const SequencePoint point = reducer.GridGpsTarget(VectorOf(r), StationOf(r));
+        ASSERT_TRUE(point.converted);
+        results[initCoordSetup][0] = point.grid.north;
+        results[initCoordSetup][1] = point.grid.east;
+        results[initCoordSetup][2] = point.grid.elevation;
         reducer.Finish(kReduceCancelled);
     }
     EXPECT_LT(PlaneDistance(results[0], results[1]), 1e-6);
@@ -186,24 +184,24 @@ TEST_F(GridReduction, KeyedInAdjustmentsTakeTheShiftOnceMore) {
     for (int keyedIn = 0; keyedIn < 2; ++keyedIn) {
         CReducer reducer;
         ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-        ReducerValues& v = reducer.Values();
-        v.calibrated = 0; // the adjustments themselves are not applied
-        v.projectionOrigin[0] = 52 * kRad;
-        v.projectionOrigin[1] = 4.5 * kRad;
-        v.projectionOrigin[2] = 0;
-        v.adjustmentOrigin[0] = 1000;
-        v.adjustmentOrigin[1] = 2000;
-        v.adjustmentOrigin[2] = 5;
-        v.verticalAdjustmentSeen = v.horizontalAdjustmentSeen = 1;
-        v.verticalAdjustmentKeyedIn = v.horizontalAdjustmentKeyedIn = keyedIn;
-        v.station = {5762000, 568000, 10};
-        v.rawHorizontal = 30 * kRad;
-        v.rawVertical = 88 * kRad;
-        v.slopeDistance = 150;
-        ASSERT_TRUE(reducer.GridConventionalTarget());
-        results[keyedIn][0] = v.target.north;
-        results[keyedIn][1] = v.target.east;
-        results[keyedIn][2] = v.target.elevation;
+        reducer.Settings().calibrated = false; // the adjustments themselves are not applied
+        GpsCalibration& c = reducer.Constants().calibration;
+        c.projectionOrigin[0] = 52 * kRad;
+        c.projectionOrigin[1] = 4.5 * kRad;
+        c.projectionOrigin[2] = 0;
+        c.origin = {1000, 2000, 5};
+        c.verticalSeen = c.horizontalSeen = true;
+        c.verticalKeyedIn = c.horizontalKeyedIn = keyedIn != 0;
+        ObservationRecord observation = {};
+        observation.rawHorizontal = 30 * kRad;
+        observation.rawVertical = 88 * kRad;
+        observation.slopeDistance = 150;
+        const StationSetUp setUp = SetUpOn(LocatedAt({5762000, 568000, 10}));
+        const SequencePoint point = reducer.GridConventionalTarget(observation, setUp);
+        ASSERT_TRUE(point.converted);
+        results[keyedIn][0] = point.grid.north;
+        results[keyedIn][1] = point.grid.east;
+        results[keyedIn][2] = point.grid.elevation;
         reducer.Finish(kReduceCancelled);
     }
     for (int i = 0; i < 3; ++i)
@@ -417,14 +415,15 @@ TEST_F(GridReduction, OnlyALocalDatumStationIsTakenFromTheLLHTable) {
         id->Release();
     }
     for (int32_t pointClass = 0; pointClass < 3; ++pointClass) {
-        reducer.SetSoughtPointId(ids[pointClass]);
-        reducer.Values().instrumentHeight = 0;
-        EXPECT_EQ(reducer.TakeGpsStationFromLLH(), pointClass == 2) << pointClass;
+        VString* id = rdtest::NewString(ids[pointClass]);
+        const Located station = reducer.TakeGpsStationFromLLH(id);
+        id->Release();
+        EXPECT_EQ(station.found, pointClass == 2) << pointClass;
         if (pointClass != 2) continue;
-        EXPECT_NEAR(reducer.Values().stationLLH[0], 0.9, 1e-12);
-        EXPECT_NEAR(reducer.Values().stationLLH[1], 0.1, 1e-12);
-        EXPECT_NEAR(reducer.Values().stationLLH[2], 50, 1e-6);
-        EXPECT_EQ(reducer.Values().instrumentHeight, 3.5);
+        EXPECT_NEAR(station.llh[0], 0.9, 1e-12);
+        EXPECT_NEAR(station.llh[1], 0.1, 1e-12);
+        EXPECT_NEAR(station.llh[2], 50, 1e-6);
+        EXPECT_EQ(station.instrumentHeight, 3.5);
     }
     reducer.Finish(kReduceCancelled);
 }
