@@ -12,6 +12,10 @@
 // values on its own stack frame, so it cannot disturb its caller. The tables are the only state
 // the steps change, and only by adding or bettering entries.
 //
+// Grid mode keeps one azimuth convention, stated in reducer/reducer.h: stored, typed and
+// calculated azimuths are grid bearings, turned to true with the meridian convergence where the
+// ellipsoid is used (gridreduction.cpp); a GPS vector's azimuth is true.
+//
 // Every step answers a ReduceResult: kReduceDone go on, kReduceCancelled the user cancelled,
 // kReduceFailed a message has been shown. Angles are radians, lengths metres; reals may hold the
 // object server's REAL null.
@@ -137,7 +141,16 @@ public:
     // worked out yet is worked out in the solve.
     Orientation OrientationAt(Solve& solve, uint32_t recordNumber);
     double TargetHeightAt(uint32_t recordNumber) const;
-    // The conventional and GPS reductions of a record in plane mode: the target.
+    // A record's target in the project's mode: in grid mode every observation, observation
+    // measured and corrected, reduced measurement and GPS vector through the project's sequence
+    // (a GPS reduced measurement is laid off in the grid as it stands), in the plane otherwise.
+    // gpsPending: the target still waits for the book's GPS conversion.
+    struct RecordTarget {
+        NEE position;
+        bool gpsPending;
+    };
+    RecordTarget TargetOf(const RawRecord& record, const StationSetUp& setUp);
+    // The conventional and GPS reductions of a record in the plane: the target.
     NEE PlaneTarget(const RawRecord& record, const StationSetUp& setUp) const;
     NEE ApplyGpsAdjustments(const NEE& target) const;
 
@@ -145,7 +158,15 @@ public:
     SequencePoint GpsToLLH(const EllipsoidVector& vector, const double stationLLH[3]);
     SequencePoint ConventionalToLLH(const ObservationRecord& record, const StationSetUp& setUp);
     SequencePoint GridGpsTarget(const EllipsoidVector& vector, const NEE& station);
-    SequencePoint GridConventionalTarget(const ObservationRecord& record, const StationSetUp& setUp);
+    // A conventional vector whose azimuth is a grid bearing, from a station in the book's frame.
+    SequencePoint GridConventionalTarget(const EllipsoidVector& vector, const StationSetUp& setUp);
+    SequencePoint GridObservationTarget(const RawRecord& record, const StationSetUp& setUp);
+    // An observation reduced for the ellipsoid: the line from the instrument to the target as
+    // measured, with the two heights for the polar point.
+    EllipsoidVector EllipsoidVectorOf(const ObservationRecord& record, const StationSetUp& setUp) const;
+    // The grid bearing of true north at a point of the grid (radians); false when it cannot be
+    // converted.
+    bool GridBearingOfNorthAt(const NEE& grid, double* bearing);
     // The project's transformation sequence, read at the first use of a run and kept until the
     // run ends; none when the project names no file, the file cannot be read, holds no sequence
     // of that name among its first 200 records, or the sequence is refused. The names as read.
@@ -153,8 +174,8 @@ public:
     // Between two points of the project (northing, easting, elevation): zeros without a
     // transformation; false when either point cannot be converted.
     bool GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult* out);
-    // The book's GPS calibration taken off a point; false when the origin shift it needs
-    // cannot be worked out.
+    // A point of the book brought into the grid as a conventional target leaves it; false when
+    // the origin shift it needs cannot be worked out.
     bool UndoCalibration(NEE& point);
     bool ToProjectLLH(const NEE& point, double llh[3]);
     void EcefInverse(const double a[3], const double b[3], GeodeticInverseResult& result) const;
@@ -218,7 +239,13 @@ private:
     uint32_t GeodeticPass3Record(const RawRecord& record, Solve& solve);
     uint32_t CalculatedStation(const RawRecord& record, Solve& solve);
     uint32_t ChainFailed(const ObservationRecord& record);
+    uint32_t ReduceFromStation(const RawRecord& record, Solve& solve);
     bool EnterTarget(const RawRecord& record, const NEE& target, double height, int32_t gpsFlag);
+    // An observation whose distance cannot be reduced: its message, and no point.
+    uint32_t RefusedObservation(const RawRecord& record);
+    bool DistanceUsable(const RawRecord& record) const {
+        return ::DistanceUsable(record, settings_, constants_.instrument);
+    }
     bool SequenceAtHand();
 
     // The orientation's pieces (orientation.cpp). TakeBacksight works a calculated back-bearing
@@ -227,6 +254,9 @@ private:
     bool TakeBacksight(Solve& solve, const RawRecord& record, Orientation& taken);
     bool FindBacksightAzimuth(const Solve& solve, const BackBearingRecord& backBearing, double& azimuth);
     bool ComputeBacksightAzimuth(Solve& solve, const BackBearingRecord& backBearing, double& azimuth);
+    // An end of a back-bearing: a conventional point, or else a GPS point as the run will write it.
+    Located BacksightEnd(Solve& solve, VString* pointId);
+    bool GridBearingAt(const NEE& point, double& azimuth);
     // The list place of the nearest back-bearing record before the record number; -1 for none.
     int32_t BacksightPlaceBefore(uint32_t recordNumber);
 
@@ -250,7 +280,15 @@ private:
     // The grid and geodetic reductions' pieces.
     bool ShiftWanted() const;
     bool ProjectFlag(uint16_t index) const;
-    SequencePoint GridTarget(const EllipsoidVector& vector, const NEE& station, double shift[3]);
+    // The shift of an arbitrary origin (null when none is wanted); false when it is wanted and
+    // cannot be worked out.
+    bool OriginShift(double shift[3]);
+    // A station in the grid: a conventional one as its targets leave the grid, a GPS one as its
+    // vectors' targets do before the book's calibration.
+    NEE ConventionalGridOf(const NEE& local, const double shift[3]) const;
+    NEE GpsGridOf(const NEE& station, const double shift[3]) const;
+    SequencePoint GridTarget(const EllipsoidVector& vector, const NEE& stationGrid, bool gridBearing,
+                             const double shift[3]);
     void ReleaseSequence();
 
     // Reports percent with a new reference to the text of the id; true: the user cancelled.

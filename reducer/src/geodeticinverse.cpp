@@ -1,6 +1,7 @@
 // The backsight computation on the ellipsoid in a project with a transformation: both points
-// lose the book's GPS calibration, go to latitude, longitude and height through the project's
-// sequence, and the azimuth, horizontal distance and height difference between them come from
+// come into the grid as the conventional targets leave it (the shift of an arbitrary origin and
+// a calibrated book's calibration taken off), go to latitude, longitude and height through the
+// project's sequence, and the azimuth, horizontal distance and height difference between them come from
 // earth-centred coordinates on WGS84. And the station taken straight from the LLH table in
 // geodetic mode.
 #include "creducer.h"
@@ -21,33 +22,13 @@ bool CReducer::ProjectFlag(uint16_t index) const {
     return ReadU32(project, ClassId::VProject, index) != 0;
 }
 
-// The adjustments are undone in the order the Part of the system that writes them fixes: the
-// vertical one (whose keyed-in test is the horizontal adjustment's) before the horizontal one.
 bool CReducer::UndoCalibration(NEE& point) {
-    const GpsCalibration& c = constants_.calibration;
-    const bool vertical =
-        c.verticalSeen && !IsNull(point.north) && !IsNull(point.east) && !IsNull(point.elevation);
-    const bool horizontal = c.horizontalSeen && !IsNull(point.north) && !IsNull(point.east);
-    double shift[3] = {0, 0, 0};
-    if ((vertical || horizontal) && ProjectFlag(ProjectProp::XFM) && ProjectFlag(ProjectProp::IsGrid) &&
-        ShiftWanted()) {
-        const double adjustmentOrigin[3] = {c.origin.north, c.origin.east, c.origin.elevation};
-        if (!OriginGridShift(shift, c.projectionOrigin, adjustmentOrigin, ProjectSequence())) return false;
-        point.north += shift[0];
-        point.east += shift[1];
-        point.elevation += shift[2];
-    }
-    if (vertical) {
-        if (c.horizontalKeyedIn) point.elevation -= shift[2];
-        math_.InverseVerticalAdjustment(point, c.origin, c.slopeNorth, c.slopeEast, c.heightConstant);
-    }
-    if (horizontal) {
-        if (c.horizontalKeyedIn) {
-            point.north -= shift[0];
-            point.east -= shift[1];
-        }
-        math_.InverseHorizontalAdjustment(point, c.origin, c.translation, c.rotation, c.scale);
-    }
+    // Only a grid has the book's shift and calibration; it is undone as the conventional targets
+    // take it (gridreduction.cpp), so both ends of a line are in the frame of their targets.
+    if (!ProjectFlag(ProjectProp::IsGrid)) return true;
+    double shift[3];
+    if (!OriginShift(shift)) return false;
+    point = ConventionalGridOf(point, shift);
     return true;
 }
 
@@ -100,7 +81,11 @@ bool CReducer::GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult
 Located CReducer::TakeGpsStationFromLLH(VString* sought) const {
     const int32_t found = FindLLH(sought);
     if (found < 0 || LLHs().At(found).pointClass != kLLHDatumStationClass) return NotLocated();
-    return StationOfLLHEntry(LLHs().At(found));
+    // A local datum station's collection height is the height of whatever stands on it: the
+    // instrument, or the antenna of a GPS vector's base.
+    Located station = StationOfLLHEntry(LLHs().At(found));
+    station.antennaHeight = station.instrumentHeight;
+    return station;
 }
 
 // The entry's earth-centred position on the run-time library's ellipsoid as the station's

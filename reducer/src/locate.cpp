@@ -70,7 +70,10 @@ Located CReducer::LocateGpsStation(Solve& solve, VString* sought) {
         gpsStations_.Count(sought) <= 1) {
         const PointEntry& entry = Points().At(found);
         // Every vector takes the antenna height of its own station.
-        return LocatedAt({entry.position[0], entry.position[1], entry.position[2]}, 0, entry.height);
+        Located located =
+            LocatedAt({entry.position[0], entry.position[1], entry.position[2]}, 0, entry.height);
+        located.gpsPending = entry.gpsFlag != 0;
+        return located;
     }
     for (int32_t n = solve.place - 1; n >= 1; --n) {
         const RawRecord& record = records_->At(n);
@@ -95,7 +98,9 @@ Located CReducer::LocateGpsStation(Solve& solve, VString* sought) {
             gpsPointsAdded_ = true;
             if (!added) return NotLocated();
         }
-        return LocatedAt(point.coordinates, 0, antennaHeight);
+        Located located = LocatedAt(point.coordinates, 0, antennaHeight);
+        located.gpsPending = true;
+        return located;
     }
     return NotLocated();
 }

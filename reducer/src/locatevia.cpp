@@ -165,7 +165,9 @@ Located CReducer::ShortCut(const Solve& solve, VString* sought, int32_t pointCla
     if (found < 0 || pointClass < 0) return NotLocated();
     const PointEntry& entry = Points().At(found);
     if (entry.pointClass != pointClass || entry.recordNumber >= solve.recordNumber) return NotLocated();
-    return LocatedAt({entry.position[0], entry.position[1], entry.position[2]});
+    Located located = LocatedAt({entry.position[0], entry.position[1], entry.position[2]});
+    located.gpsPending = entry.gpsFlag != 0;
+    return located;
 }
 
 Located CReducer::LocateVia(Solve& solve, VString* sought, const ViaMethod& method) {
@@ -188,7 +190,8 @@ Located CReducer::LocateVia(Solve& solve, VString* sought, const ViaMethod& meth
         const ObservationRecord& observation = *record.As<ObservationRecord>();
         if (observation.derivedByInstrument || !SameText(observation.targetId.Get(), sought)) continue;
         if (!Takes(rule->rule, PointClassOfView(observation.commonView), settings_.calibrated)) continue;
-        if (!observation.usable) continue; // the next older record may serve
+        // The next older record may serve.
+        if (!observation.usable || !DistanceUsable(record)) continue;
         located = ReduceFound(solve, record, method);
         break;
     }
@@ -212,7 +215,8 @@ Located CReducer::LocateViaGeodetic(Solve& solve, VString* sought, const ViaMeth
         const RawRecord& record = records_->At(n);
         if (record.type != kind) continue;
         const ObservationRecord& observation = *record.As<ObservationRecord>();
-        if (!SameText(observation.targetId.Get(), sought) || !observation.usable) continue;
+        if (!SameText(observation.targetId.Get(), sought) || !observation.usable || !DistanceUsable(record))
+            continue;
         Located station = TakeGpsStationFromLLH(observation.sourceId.Get());
         if (!station.found) station = LocateViaGeodetic(solve, observation.sourceId.Get(), method);
         if (!station.found) break;
@@ -222,7 +226,8 @@ Located CReducer::LocateViaGeodetic(Solve& solve, VString* sought, const ViaMeth
                                                TargetHeightAt(record.recordNumber));
             target = ConventionalToLLH(observation, setUp);
         } else {
-            target = GpsToLLH({observation.slopeDistance, observation.zenithAngle, observation.azimuth, 0, 0},
+            target = GpsToLLH({observation.slopeDistance, observation.zenithAngle, observation.azimuth,
+                               station.antennaHeight, observation.targetAntennaHeight},
                               station.llh);
         }
         if (!target.converted) break;
@@ -252,39 +257,31 @@ Located CReducer::ReduceFound(Solve& solve, const RawRecord& record, const ViaMe
     const Located station = gps ? GpsOrder(solve, observation.sourceId.Get())
                                 : ConventionalOrder(solve, observation.sourceId.Get());
     if (!station.found) return NotLocated();
-    const bool grid = method.modePaths && GridMode();
     StationSetUp setUp = SetUpOn(station);
-    NEE target;
-    if (grid && record.type == kObs) {
+    if (record.type == kObs) {
         setUp.orientation = OrientationAt(solve, record.recordNumber);
         setUp.targetHeight = TargetHeightAt(record.recordNumber);
-        target = GridConventionalTarget(observation, setUp).grid;
-    } else if (grid && record.type == kGObs) {
-        // With the adjustments.
-        target = GridGpsTarget({observation.slopeDistance, observation.zenithAngle, observation.azimuth,
-                                setUp.antennaHeight, observation.targetAntennaHeight},
-                               setUp.station)
-                     .grid;
-    } else {
-        if (record.type == kObs) {
-            setUp.orientation = OrientationAt(solve, record.recordNumber);
-            setUp.targetHeight = TargetHeightAt(record.recordNumber);
-        }
-        target = PlaneTarget(record, setUp);
     }
-    if (gps && method.adjustGps) target = ApplyGpsAdjustments(target);
+    RecordTarget target = TargetOf(record, setUp);
+    if (target.gpsPending && method.adjustGps) {
+        target.position = ApplyGpsAdjustments(target.position);
+        target.gpsPending = false;
+    }
+    const int32_t gpsFlag = target.gpsPending ? method.gpsFlag : 0;
     if (FindPoint(observation.targetId.Get()) < 0) {
-        const int32_t gpsFlag = gps && !grid ? method.gpsFlag : 0;
+        const NEE& p = target.position;
         const PointValues values = {observation.recordedId.Get(),
                                     record.recordNumber,
                                     gps ? setUp.antennaHeight : setUp.instrumentHeight,
                                     observation.targetId.Get(),
-                                    {target.north, target.east, target.elevation},
+                                    {p.north, p.east, p.elevation},
                                     observation.featureCode.Get(),
                                     PointClassOfView(observation.commonView),
                                     gpsFlag};
         if (!AddPoint(values)) return NotLocated();
         if (gpsFlag) gpsPointsAdded_ = true;
     }
-    return LocatedAt(target);
+    Located located = LocatedAt(target.position);
+    located.gpsPending = target.gpsPending;
+    return located;
 }

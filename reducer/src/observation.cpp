@@ -4,6 +4,8 @@
 
 #include "recordaccess.h"
 
+#include "recschema/recordtypes.h"
+
 #include <math.h>
 
 using reducer::IsNull;
@@ -29,7 +31,7 @@ double Norm(double degrees) {
 
 Located NotLocated() {
     const double null = NullReal();
-    return {false, {null, null, null}, {null, null, null}, 0, 0};
+    return {false, {null, null, null}, {null, null, null}, 0, 0, false};
 }
 
 Located LocatedAt(const NEE& position, double instrumentHeight, double antennaHeight) {
@@ -59,9 +61,18 @@ StationSetUp SetUpOn(const Located& station, const Orientation& orientation, dou
             orientation};
 }
 
-ReducedObservation ReduceObservation(const ObservationRecord& record, const StationSetUp& setUp,
-                                     const ReductionSettings& settings,
-                                     const InstrumentConstants& instrument) {
+namespace {
+
+// Steps 1 to 7 of an observation's reduction: the readings to a right-hand circle, zenith and
+// face one, and the slope distance with the prism constant and the instrument's offsets (the
+// REAL null when the offsets are longer than the distance).
+struct InstrumentReading {
+    double horizontalDegrees, zenithDegrees, slopeDistance;
+    int32_t face;
+};
+
+InstrumentReading ReadInstrument(const ObservationRecord& record, const ReductionSettings& settings,
+                                 const InstrumentConstants& instrument) {
     double horizontal = record.rawHorizontal, vertical = record.rawVertical;
     // 1, 2: left-hand circles and vertical angles from the horizon, to right-hand and zenith.
     if (settings.horizontalAngleDirection == 1 && !IsNull(horizontal))
@@ -71,9 +82,9 @@ ReducedObservation ReduceObservation(const ObservationRecord& record, const Stat
     // 3 to 5: face and the face-one readings.
     const double verticalDegrees = IsNull(vertical) ? 0 : Deg(vertical);
     const int32_t face = (!IsNull(vertical) && !(verticalDegrees >= 0 && verticalDegrees < 180)) ? 1 : 0;
-    double zenith = face ? Norm(360 - verticalDegrees) : Norm(verticalDegrees);
+    const double zenith = face ? Norm(360 - verticalDegrees) : Norm(verticalDegrees);
     const double horizontalDegrees = IsNull(horizontal) ? 0 : Deg(horizontal);
-    double angle = face ? Norm(horizontalDegrees + 180) : Norm(horizontalDegrees);
+    const double angle = face ? Norm(horizontalDegrees + 180) : Norm(horizontalDegrees);
     // 6: the prism constant, kept in metres.
     double s = IsNull(record.slopeDistance) ? 0 : record.slopeDistance + settings.prismConstant;
     // 7: EDM and reflector offsets by mounting type.
@@ -81,32 +92,74 @@ ReducedObservation ReduceObservation(const ObservationRecord& record, const Stat
         s = kMath.DistanceFromOffsetTarget(s, Rad(zenith), instrument.edmOffset, instrument.reflectorOffset);
     else if (instrument.mountingType == 1)
         s = kMath.DistanceBetweenOffsets(s, Rad(zenith), instrument.edmOffset, instrument.reflectorOffset);
-    // 8, 9: mark to mark, and the slope distance for the new zenith.
-    const double zenithAtInstrument = zenith;
-    zenith = kMath.MarkToMarkZenith(s, Rad(zenith), setUp.instrumentHeight, setUp.targetHeight);
-    s = kMath.SlopeDistanceForZenith(s, Rad(zenithAtInstrument), Rad(zenith));
+    return {angle, zenith, s, face};
+}
+
+bool Usable(double distance) {
+    return !IsNull(distance) && isfinite(distance) && distance >= 0 && distance <= kLongestDistance;
+}
+
+} // namespace
+
+ReducedObservation ReduceObservation(const ObservationRecord& record, const StationSetUp& setUp,
+                                     const ReductionSettings& settings, const InstrumentConstants& instrument,
+                                     LaidOff laidOff) {
+    const InstrumentReading reading = ReadInstrument(record, settings, instrument);
+    const int32_t face = reading.face;
+    double angle = reading.horizontalDegrees;
+    // 8, 9: mark to mark, the height difference kept whatever the direction.
+    const CRCMath::MarkToMarkLine line = kMath.MarkToMark(reading.slopeDistance, Rad(reading.zenithDegrees),
+                                                          setUp.instrumentHeight, setUp.targetHeight);
+    double zenith = line.zenith, s = line.slopeDistance;
     // 10, 11: collimation, by face.
     const double verticalCollimation = Deg(instrument.verticalCollimation),
                  horizontalCollimation = Deg(instrument.horizontalCollimation);
     zenith = face ? Norm(zenith - verticalCollimation) : Norm(zenith + verticalCollimation);
     angle = face ? Norm(angle - horizontalCollimation) : Norm(angle + horizontalCollimation);
-    // 12: orientation.
+    // 12: orientation, the backsight reading turned as a face-one foresight is.
     const Orientation& o = setUp.orientation;
-    const double azimuth = Norm(angle + Deg(o.backsightAzimuth) - Deg(o.backsightReading));
+    double backsightReading = Deg(o.backsightReading);
+    if (settings.horizontalAngleDirection == 1) backsightReading = Norm(360 - backsightReading);
+    if (horizontalCollimation != 0) backsightReading += horizontalCollimation;
+    const double azimuth = Norm(angle + Deg(o.backsightAzimuth) - backsightReading);
     // 13, 14: atmosphere, curvature and refraction.
     if (settings.atmosphereCorrection) s = kMath.ApplyPPM(s, settings.ppm);
     if (settings.curvatureRefractionCorrection)
-        zenith = kMath.CurvatureRefractionZenith(s, Rad(zenith), settings.refractionConstant);
+        zenith = laidOff == LaidOff::OnEllipsoid
+                     ? kMath.RefractionZenith(s, Rad(zenith), settings.refractionConstant)
+                     : kMath.CurvatureRefractionZenith(s, Rad(zenith), settings.refractionConstant);
     return {s, Rad(zenith), Rad(angle), Rad(azimuth), face};
 }
 
+bool DistanceUsable(const RawRecord& record, const ReductionSettings& settings,
+                    const InstrumentConstants& instrument) {
+    const ObservationRecord* o = record.As<ObservationRecord>();
+    if (!o) return true;
+    switch (record.type) {
+    case RecordType::RecObservation: {
+        if (!Usable(o->slopeDistance)) return false;
+        const InstrumentReading reading = ReadInstrument(*o, settings, instrument);
+        return !IsNull(reading.slopeDistance) && isfinite(reading.slopeDistance) &&
+               reading.slopeDistance >= 0;
+    }
+    case RecordType::RecReducedMeas:
+    case RecordType::RecGPSRedMeas:
+        return Usable(o->horizontalDistance) && isfinite(o->verticalDistance) &&
+               fabs(o->verticalDistance) <= kLongestDistance;
+    default:
+        return Usable(o->slopeDistance);
+    }
+}
+
 Distances ReduceDistances(double slopeDistance, double zenithAngle, double stationElevation,
-                          const ReductionSettings& settings) {
+                          const ReductionSettings& settings, bool curvatureTaken) {
     Distances d = {kMath.HorizontalComponent(slopeDistance, zenithAngle),
                    kMath.VerticalComponent(slopeDistance, zenithAngle)};
     if (settings.seaLevelCorrection) {
-        d.horizontal = kMath.SeaLevelReduce(d.horizontal, stationElevation, d.vertical);
-        d.horizontal = kMath.ArcFromChord(d.horizontal);
+        const double inHorizon = curvatureTaken && !IsNull(slopeDistance) && !IsNull(zenithAngle)
+                                     ? zenithAngle + slopeDistance * CRCMath::kHalfInverseRadius
+                                     : zenithAngle;
+        d.horizontal = kMath.SeaLevelArc(slopeDistance, inHorizon, stationElevation);
     }
     d.horizontal = d.horizontal * settings.scaleFactor;
     return d;
@@ -114,9 +167,10 @@ Distances ReduceDistances(double slopeDistance, double zenithAngle, double stati
 
 GpsVector ReduceGpsObservation(double slopeDistance, double zenithAngle, double stationAntennaHeight,
                                double targetAntennaHeight) {
-    const double zenith =
-        Rad(kMath.MarkToMarkZenith(slopeDistance, zenithAngle, stationAntennaHeight, targetAntennaHeight));
-    const double s = kMath.SlopeDistanceForZenith(slopeDistance, zenithAngle, zenith);
+    // Mark to mark, the height difference kept whatever the direction.
+    const CRCMath::MarkToMarkLine line =
+        kMath.MarkToMark(slopeDistance, zenithAngle, stationAntennaHeight, targetAntennaHeight);
+    const double zenith = Rad(line.zenith), s = line.slopeDistance;
     return {s, zenith, kMath.HorizontalComponent(s, zenith), kMath.VerticalComponent(s, zenith)};
 }
 

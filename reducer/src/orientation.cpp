@@ -10,10 +10,13 @@
 #include "strings.h"
 #include "texts.h"
 
+#include "baselib/angles.h"
 #include "objserver/classids.h"
 #include "recschema/project.h"
 #include "recschema/recbackbearing.h"
 #include "recschema/recordtypes.h"
+
+#include <math.h>
 
 #include <algorithm>
 
@@ -107,19 +110,35 @@ bool CReducer::FindBacksightAzimuth(const Solve& solve, const BackBearingRecord&
     return false;
 }
 
+// An end of a back-bearing: where the conventional locates find no point, the GPS ones may (a
+// GPS position or station, a vector's target); such a point is taken as the run will write it,
+// through the book's GPS conversion.
+Located CReducer::BacksightEnd(Solve& solve, VString* pointId) {
+    Located end = ConventionalOrder(solve, pointId);
+    if (end.found) return end;
+    end = GpsOrder(solve, pointId);
+    if (end.found && end.gpsPending) {
+        end.position = ApplyGpsAdjustments(end.position);
+        end.gpsPending = false;
+    }
+    return end;
+}
+
 // The azimuth from the located backsight station to the located backsight point: on the plane
-// with the run's scale factor, or on the ellipsoid when the project has a transformation (false
-// when either point cannot be converted: the caller falls back to the stored azimuth).
+// with the run's scale factor, or on the ellipsoid when the project has a transformation, and
+// then in grid mode the grid bearing at the station (false when either point cannot be
+// converted: the caller falls back to the stored azimuth).
 bool CReducer::ComputeBacksightAzimuth(Solve& solve, const BackBearingRecord& backBearing, double& azimuth) {
     if (!EnterDepth(solve)) return false;
-    const Located from = ConventionalOrder(solve, backBearing.sourceId.Get());
-    const Located to = from.found ? ConventionalOrder(solve, backBearing.targetId.Get()) : NotLocated();
+    const Located from = BacksightEnd(solve, backBearing.sourceId.Get());
+    const Located to = from.found ? BacksightEnd(solve, backBearing.targetId.Get()) : NotLocated();
     bool computed = to.found;
     if (computed && ProjectFlag(ProjectProp::XFM)) {
         // With a transformation the azimuth is taken on the ellipsoid.
         GeodeticInverseResult inverse;
         computed = GeodeticInverse(from.position, to.position, &inverse);
         if (computed) azimuth = inverse.azimuth;
+        if (computed && GridMode()) computed = GridBearingAt(from.position, azimuth);
     } else if (computed) {
         double distance, zenith;
         computed = math_.TwoPointGeometry(from.position, to.position, settings_.scaleFactor, &distance,
@@ -127,4 +146,15 @@ bool CReducer::ComputeBacksightAzimuth(Solve& solve, const BackBearingRecord& ba
     }
     --solve.depth;
     return computed;
+}
+
+// A true azimuth at a point of the book turned into the grid bearing there, in [0, 2 pi).
+bool CReducer::GridBearingAt(const NEE& point, double& azimuth) {
+    NEE grid = point;
+    double north;
+    if (!UndoCalibration(grid) || !GridBearingOfNorthAt(grid, &north)) return false;
+    const double circle = 2 * baselib::kPi;
+    azimuth = fmod(azimuth + north, circle);
+    if (azimuth < 0) azimuth += circle;
+    return true;
 }

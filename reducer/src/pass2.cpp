@@ -46,7 +46,9 @@ uint32_t CReducer::Pass2Record(const RawRecord& record, int32_t place) {
     const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
     if (observation.derivedByInstrument) return kReduceDone;
     const int32_t pointClass = PointClassOfView(observation.commonView);
-    if (!observation.usable || !ShownAsPosition(pointClass, gps)) return kReduceDone;
+    // A distance that cannot be reduced is reported by the third pass.
+    if (!observation.usable || !ShownAsPosition(pointClass, gps) || !DistanceUsable(record))
+        return kReduceDone;
     // Rules A and B: a better class, or the same class from a later record.
     const int32_t found = FindPoint(observation.targetId.Get());
     if (found >= 0) {
@@ -55,19 +57,9 @@ uint32_t CReducer::Pass2Record(const RawRecord& record, int32_t place) {
             (entry.pointClass == pointClass && entry.recordNumber >= record.recordNumber))
             return kReduceDone;
     }
-    const Located station = gps ? GpsOrder(solve, observation.sourceId.Get())
-                                : ConventionalOrder(solve, observation.sourceId.Get());
-    if (!station.found) return ChainFailed(observation);
-    StationSetUp setUp = SetUpOn(station);
-    if (record.type == RecordType::RecObservation) {
-        setUp.orientation = OrientationAt(solve, record.recordNumber);
-        setUp.targetHeight = TargetHeightAt(record.recordNumber);
-    }
-    const NEE target = PlaneTarget(record, setUp);
-    if (gps) gpsPointsAdded_ = true;
-    return EnterTarget(record, target, gps ? setUp.antennaHeight : setUp.instrumentHeight, gps ? 1 : 0)
-               ? kReduceDone
-               : kReduceFailed;
+    // Grid mode reduces through the project's sequence.
+    if (GridMode() && record.type != RecordType::RecGPSRedMeas && !SequenceAtHand()) return kReduceFailed;
+    return ReduceFromStation(record, solve);
 }
 
 uint32_t CReducer::CalculatedStation(const RawRecord& record, Solve& solve) {

@@ -35,6 +35,14 @@ bool CReducer::EnterTarget(const RawRecord& record, const NEE& target, double he
     return found < 0 ? AddPoint(values) : UpdatePoint(found, values);
 }
 
+uint32_t CReducer::RefusedObservation(const RawRecord& record) {
+    const ObservationRecord& o = *record.As<ObservationRecord>();
+    ShowText(TextOfId(ReducerString::kRefusedRecord) + " " + std::to_string(record.recordNumber) + " " +
+             TextOfId(ReducerString::kRefusedToPoint) + " " + TrimmedText(o.targetId.Get()) + " " +
+             TextOfId(ReducerString::kRefusedDistance));
+    return kReduceDone;
+}
+
 // The project's sequence, which a grid or geodetic reduction needs; when it cannot be had the run
 // stops here, naming the file and the sequence.
 bool CReducer::SequenceAtHand() {
@@ -58,7 +66,9 @@ uint32_t CReducer::GeodeticPass3Record(const RawRecord& record, Solve& solve) {
         station = gps ? LocateViaGpsObs(solve, o.sourceId.Get()) : LocateViaObs(solve, o.sourceId.Get());
     if (!station.found) return ChainFailed(o);
     const SequencePoint target =
-        gps ? GpsToLLH({o.slopeDistance, o.zenithAngle, o.azimuth, 0, 0}, station.llh)
+        gps ? GpsToLLH(
+                  {o.slopeDistance, o.zenithAngle, o.azimuth, station.antennaHeight, o.targetAntennaHeight},
+                  station.llh)
             : ConventionalToLLH(o, SetUpOn(station, OrientationAt(solve, record.recordNumber),
                                            TargetHeightAt(record.recordNumber)));
     if (!target.converted) return kReduceFailed;
@@ -80,15 +90,23 @@ uint32_t CReducer::Pass3Record(const RawRecord& record, int32_t place) {
     const ObservationRecord& o = *record.As<ObservationRecord>();
     const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
     if (o.derivedByInstrument || !o.usable) return kReduceDone;
+    if (!DistanceUsable(record)) return RefusedObservation(record);
     Solve solve = {2, record.recordNumber, place};
-    const bool sequenced = record.type == RecordType::RecObservation || record.type == RecordType::RecGPSObs;
-    if (GeodeticMode() && sequenced) return GeodeticPass3Record(record, solve);
+    if (GeodeticMode() && (record.type == RecordType::RecObservation || record.type == RecordType::RecGPSObs))
+        return GeodeticPass3Record(record, solve);
     // Rule A: only a better class replaces a point.
     const int32_t found = FindPoint(o.targetId.Get());
     if (found >= 0 && Points().At(found).pointClass >= PointClassOfView(o.commonView)) return kReduceDone;
-    // Grid mode reduces observations and vectors through the project's sequence.
-    const bool grid = GridMode() && sequenced;
-    if (grid && !SequenceAtHand()) return kReduceFailed;
+    // Grid mode reduces through the project's sequence.
+    if (GridMode() && record.type != RecordType::RecGPSRedMeas && !SequenceAtHand()) return kReduceFailed;
+    return ReduceFromStation(record, solve);
+}
+
+// The record's station located by the conventional or the GPS order, the record reduced in its
+// set-up and its target entered.
+uint32_t CReducer::ReduceFromStation(const RawRecord& record, Solve& solve) {
+    const ObservationRecord& o = *record.As<ObservationRecord>();
+    const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
     const Located station =
         gps ? GpsOrder(solve, o.sourceId.Get()) : ConventionalOrder(solve, o.sourceId.Get());
     if (!station.found) return ChainFailed(o);
@@ -97,22 +115,10 @@ uint32_t CReducer::Pass3Record(const RawRecord& record, int32_t place) {
         setUp.orientation = OrientationAt(solve, record.recordNumber);
         setUp.targetHeight = TargetHeightAt(record.recordNumber);
     }
-    int32_t gpsFlag = gps ? 1 : 0;
-    NEE target;
-    if (grid && record.type == RecordType::RecObservation) {
-        target = GridConventionalTarget(o, setUp).grid;
-    } else if (grid) {
-        // The adjustments are applied there: no GPS conversion after.
-        target = GridGpsTarget(
-                     {o.slopeDistance, o.zenithAngle, o.azimuth, setUp.antennaHeight, o.targetAntennaHeight},
-                     setUp.station)
-                     .grid;
-        gpsFlag = 0;
-    } else {
-        target = PlaneTarget(record, setUp);
-    }
-    if (gpsFlag) gpsPointsAdded_ = true;
-    return EnterTarget(record, target, gps ? setUp.antennaHeight : setUp.instrumentHeight, gpsFlag)
+    const RecordTarget target = TargetOf(record, setUp);
+    if (target.gpsPending) gpsPointsAdded_ = true;
+    return EnterTarget(record, target.position, gps ? setUp.antennaHeight : setUp.instrumentHeight,
+                       target.gpsPending ? 1 : 0)
                ? kReduceDone
                : kReduceFailed;
 }

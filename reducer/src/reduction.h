@@ -24,17 +24,31 @@ struct ReducedObservation {
     int32_t face; // 1: the reading was taken on face two
 };
 
+// Where the reduced line is laid off: in the plane of the book, or on the ellipsoid (grid and
+// geodetic modes), which carries the earth's curvature itself.
+enum class LaidOff { InPlane, OnEllipsoid };
+
+// The back-bearing's circle reading is turned as the foresights are: mirrored on a left-hand
+// circle and corrected for the horizontal collimation as a face-one reading (the back-bearing
+// record has no vertical reading to tell its face; the foresights are brought to face one before
+// they are oriented). A same-face angle between backsight and foresight so keeps no collimation.
+// The curvature and refraction step lowers the zenith by (1 - k) s / 2R in the plane and raises
+// it by the refraction part k s / 2R alone on the ellipsoid.
 ReducedObservation ReduceObservation(const ObservationRecord& record, const StationSetUp& setUp,
-                                     const ReductionSettings& settings,
-                                     const InstrumentConstants& instrument);
+                                     const ReductionSettings& settings, const InstrumentConstants& instrument,
+                                     LaidOff laidOff = LaidOff::InPlane);
 
 struct Distances {
     double horizontal, vertical;
 };
 
-// The slope distance at the zenith angle from a station at that elevation.
+// The slope distance at the zenith angle from a station at that elevation. With the sea-level
+// correction the horizontal distance is the arc at sea level under the line, worked from the
+// line's direction in the station's horizon: the zenith as read, or, where the curvature and
+// refraction step took the curvature (1 - k) s / 2R off it (curvatureTaken), with s / 2R put back,
+// so the refraction stays corrected. Right whether the zenith step ran or not.
 Distances ReduceDistances(double slopeDistance, double zenithAngle, double stationElevation,
-                          const ReductionSettings& settings);
+                          const ReductionSettings& settings, bool curvatureTaken = false);
 
 struct GpsVector {
     double slopeDistance, zenithAngle; // mark to mark
@@ -53,6 +67,18 @@ NEE ComputeTarget(const NEE& station, double horizontalDistance, double azimuth,
 // a transformation), then the vertical and the horizontal adjustment of a calibrated book.
 NEE ApplyGpsAdjustments(const NEE& target, const ReductionSettings& settings,
                         const GpsCalibration& calibration, bool projectHasTransformation);
+
+// The longest distance an observation may lay off: the reduction's plane and spherical formulas
+// are far from their millimetre there already.
+constexpr double kLongestDistance = 100000; // metres
+
+// Whether the distance an observation lays off can be reduced: the slope distance of an
+// observation, an observation measured and corrected or a GPS vector, the horizontal distance
+// of a reduced measurement. Refused: a distance that is negative, not finite or longer than
+// kLongestDistance, and an observation whose EDM and reflector offsets are longer than its
+// distance (no real root). A refused observation gives no point.
+bool DistanceUsable(const RawRecord& record, const ReductionSettings& settings,
+                    const InstrumentConstants& instrument);
 
 // A GPS station's antenna height at the mark from the height as recorded and the base
 // receiver's antenna. A slant height shorter than the antenna's radius is taken as measured

@@ -20,6 +20,9 @@ struct Located {
     double llh[3];           // geodetic mode
     double instrumentHeight; // of a station record or a station's entry; 0 where none is known
     double antennaHeight;    // a GPS station's antenna height; 0 where none is known
+    // The position is a GPS point's before the book's GPS conversion (plane curvature and
+    // calibration), as its table entry holds it until the run's conversion step.
+    bool gpsPending;
 };
 
 // Not found: nulls and no heights.

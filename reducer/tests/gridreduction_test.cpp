@@ -2,7 +2,7 @@
 // sequence the project's names select, every way of having none, and a GPS vector reduced in
 // grid mode against GeographicLib's own chain of conversions (data/gridgps-refs.txt, written by
 // data/make-gridgps-refs.sh).
-#include "surveybook.h"
+#include "sequencebook.h"
 
 #include "chainrecords.h"
 #include "creducer.h"
@@ -18,6 +18,7 @@
 #include "recschema/recgpsobs.h"
 #include "recschema/recgeodetic.h"
 #include "recschema/recgpspoints.h"
+#include "recschema/recordtypes.h"
 #include "recschema/redcoord.h"
 
 #include <gtest/gtest.h>
@@ -32,31 +33,8 @@ using namespace xfctest;
 // and its errors are alike at both ends of a line: the azimuths agree within 1e-9 rad.
 constexpr double kAzimuthTolerance = 1e-9; // radians
 
-class GridReduction : public rdtest::SurveyBook {
+class GridReduction : public rdtest::SequenceBook {
 protected:
-    // A transformation file of the named sequences, each [UTM zone 31 north] on WGS84 unless
-    // given its own record.
-    std::string WriteFile(const std::vector<std::string>& names, const Bytes* own = nullptr) {
-        const std::string path = folder.Path() + "\\project.xfm";
-        DeleteFileA(path.c_str());
-        XfFile* file = XfFileCreate(XF_FILE_KIND_PLAIN, "Reduction test", path.c_str());
-        EXPECT_NE(file, nullptr);
-        if (!file) return path;
-        for (const std::string& name : names) {
-            const Bytes record =
-                own ? *own : Record(1, kWgs84, {{3, 0x1802, UtmPayload(31, 1)}}, name.c_str());
-            EXPECT_GT(XfFileAppendRecord(record.data(), file), 0) << name;
-        }
-        XfFileClose(file);
-        return path;
-    }
-    void NameSequence(const std::string& file, const char* sequence, uint32_t initCoordSetup = 1) {
-        SetProjectMode(true, true);
-        VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
-        rdtest::SetText(rtti, ClassId::VProject, ProjectProp::XFMFileName, file.c_str());
-        rdtest::SetText(rtti, ClassId::VProject, ProjectProp::XFMDatumZone, sequence);
-        rdtest::SetU32(rtti, ClassId::VProject, ProjectProp::InitCoordSetup, initCoordSetup);
-    }
     // A GPS vector of a table row: station in grid coordinates, antenna heights, slope distance,
     // zenith and azimuth in degrees.
     static NEE StationOf(const std::vector<double>& r) { return {r[0], r[1], r[2]}; }
@@ -176,7 +154,8 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
 // adjustment origin; adjustments keyed in ("KI") take its parts once more. The projection
 // origin (52 N, 4.5 E) lies at E 602972.981676, N 5762100.489748 in zone 31 (GeoConvert -u
 // -z 31n -p 6), so the shift to the adjustment origin (1000, 2000, 5) is (-5761100.489748,
-// -600972.981676, 5).
+// -600972.981676, 5). The station is given in the frame of its targets, so both runs set it up
+// over the same grid position (5762000, 568000, 10).
 TEST_F(GridReduction, KeyedInAdjustmentsTakeTheShiftOnceMore) {
     NameSequence(WriteFile({"UTM 31"}), "UTM 31", 0);
     const double shift[3] = {1000 - 5762100.489748, 2000 - 602972.981676, 5};
@@ -196,8 +175,11 @@ TEST_F(GridReduction, KeyedInAdjustmentsTakeTheShiftOnceMore) {
         observation.rawHorizontal = 30 * kRad;
         observation.rawVertical = 88 * kRad;
         observation.slopeDistance = 150;
-        const StationSetUp setUp = SetUpOn(LocatedAt({5762000, 568000, 10}));
-        const SequencePoint point = reducer.GridConventionalTarget(observation, setUp);
+        const double frame = 1 + keyedIn; // the shift, and once more when keyed in
+        const StationSetUp setUp = SetUpOn(
+            LocatedAt({5762000 + frame * shift[0], 568000 + frame * shift[1], 10 + frame * shift[2]}));
+        RawRecord record = {nullptr, 1, RecordType::RecObservation, observation};
+        const SequencePoint point = reducer.GridObservationTarget(record, setUp);
         ASSERT_TRUE(point.converted);
         results[keyedIn][0] = point.grid.north;
         results[keyedIn][1] = point.grid.east;
@@ -273,15 +255,6 @@ TEST_F(GridRun, AMissingTransformationFileEndsTheRunNamingItAndWritesNoPoint) {
 
 // ---- geodetic-mode runs ------------------------------------------------------------------------
 
-// [datum 0x1401 from WGS84 to International 1924], the figures of make-geodetic-refs.sh.
-Bytes LocalDatumRecord() {
-    return Record(1, kWgs84,
-                  {{2, 0x1401,
-                    DatumPayload(18, {-87, -98, -121, 0.5 * kArcSecond, -0.25 * kArcSecond, 0.75 * kArcSecond,
-                                      1 + 1.5e-6})}},
-                  "Local");
-}
-
 TEST_F(GridRun, VectorsFromLocalDatumStationsReduceOnTheEllipsoidIntoTheLLHTable) {
     const Bytes local = LocalDatumRecord();
     NameSequence(WriteFile({"Local"}, &local), "Local");
@@ -341,9 +314,10 @@ TEST_F(GridRun, VectorsFromLocalDatumStationsReduceOnTheEllipsoidIntoTheLLHTable
     }
 }
 
-// A calculated back-bearing in a grid project takes the azimuth of the geodetic inverse (the
-// first row of inverse-refs.txt); with its backsight point's elevation missing the conversion
-// fails and the stored azimuth stays.
+// A calculated back-bearing in a grid project takes the azimuth of the geodetic inverse turned
+// into the grid bearing at its station (the first row of inverse-refs.txt, GeographicLib's
+// azimuth less its meridian convergence); with its backsight point's elevation missing the
+// conversion fails and the stored azimuth stays.
 TEST_F(GridRun, ACalculatedBackBearingTakesTheAzimuthOnTheEllipsoid) {
     const auto rows = Rows("inverse-refs.txt", "inverse");
     ASSERT_FALSE(rows.empty());
@@ -362,7 +336,7 @@ TEST_F(GridRun, ACalculatedBackBearingTakesTheAzimuthOnTheEllipsoid) {
         ASSERT_EQ(Reduce(), kReduceDone);
         EXPECT_TRUE(boxes.Texts().empty());
         const double calc = RecordReal(3, ClassId::VRecBackBearing, RecBackBearingProp::CalcAzimuth);
-        EXPECT_NEAR(calc, nullElevation ? 45 * kRad : r[6], 1e-9);
+        EXPECT_NEAR(calc, nullElevation ? 45 * kRad : r[9], 2 * kAzimuthTolerance);
     }
 }
 

@@ -1,8 +1,9 @@
 // Reducing conventional observations from a located station, on the reducer's working values:
 // the instrument corrections, the orientation and the distances. Figures from the survey
 // formulas worked on their own in Python (mark to mark: z' = atan2(s sin z, hi + s cos z - ht),
-// s' = s sin z / sin z'; offsets by mounting type; the (1 - k) s / 2R curvature and refraction
-// and the d (1 - (H + dh/2) / R) + d^3 / 24R^2 sea-level and chord corrections, R = 6370000 m).
+// s' = s sin z / sin z'; offsets by mounting type; the (1 - k) s / 2R curvature and refraction;
+// the sea-level distance as the arc on the sphere R = 6370000 m under the line, here a level
+// line of 1000 m from 500 m: R atan2(1000, R + 500), times the scale factor).
 #include "creducer.h"
 #include "recordaccess.h"
 #include "reduction.h"
@@ -93,7 +94,7 @@ const ObservationCase kCases[] = {
          v.settings.scaleFactor = 0.9996;
          v.setUp.station.elevation = 500;
      },
-     0, 90, 1000, kSkip, kSkip, kSkip, kSkip, 999.5215394877428, kSkip, kSkip, kSkip, kSkip},
+     0, 90, 1000, kSkip, kSkip, kSkip, kSkip, 999.5215364100964, kSkip, kSkip, kSkip, kSkip},
 };
 
 TEST(ObservationReduction, EachCorrectionInItsPlace) {
