@@ -200,6 +200,32 @@ TEST_F(Solver, ANestedLocateThatFailsPartWayLeavesTheCallersReductionAsItIs) {
     }
 }
 
+// A station that only an observation locates has no set-up record to give an instrument height:
+// its shots are reduced with 0, whatever height the record reduced before it had. P is 0.2 above
+// S (instrument 1.5, target 1.3, level); Q 1.3 below P (instrument 0, target 1.3).
+TEST_F(Solver, AStationLocatedFromAnObservationHasNoInstrumentHeight) {
+    Station(1, "S", 0, 0, 0, 1.5);
+    Target(2, 1.3);
+    Observation(3, "S", "P", 0, 90, 10);
+    Observation(4, "P", "Q", 90, 90, 20);
+    Observation(5, "S", "R", 180, 90, 10);
+    rdtest::BoxWatcher boxes;
+    ASSERT_EQ(Reduce(), kReduceDone);
+    EXPECT_TRUE(boxes.Texts().empty());
+    // Mark to mark goes through the survey math's degree factor, a part in 1e10 short.
+    const struct {
+        const char* id;
+        double n, e, h;
+    } expected[] = {{"P", 10, 0, 0.2}, {"Q", 10, 20, 0.2 - 1.3}, {"R", -10, 0, 0.2}};
+    std::map<std::string, ReducedXYZ> points = ReducedPoints();
+    for (const auto& x : expected) {
+        ASSERT_EQ(points.count(x.id), 1u) << x.id;
+        EXPECT_NEAR(points[x.id].north, x.n, 1e-7) << x.id;
+        EXPECT_NEAR(points[x.id].east, x.e, 1e-7) << x.id;
+        EXPECT_NEAR(points[x.id].elevation, x.h, 1e-7) << x.id;
+    }
+}
+
 // GPS station G is in no table (no base receiver record pairs it), so only the GPS methods
 // find it; a calibrated book does not try them for a calculated station.
 TEST_F(Solver, ACalibratedBookSolvesACalculatedStationWithoutTheGpsMethods) {
