@@ -15,6 +15,7 @@
 #include "objserver/objects.h"
 #include "objserver/valuetypes.h"
 #include "recschema/fieldbook.h"
+#include "reducer/refraction.h"
 #include "resource.h"
 #include "selectptdialog.h"
 #include "winlib/controls.h"
@@ -105,6 +106,12 @@ void FBSettingDlg::SetupWindow() {
         SendDlgItemMessageA(self, s.spin, UDM_SETRANGE32, WPARAM(s.low), LPARAM(s.high));
         SendDlgItemMessageA(self, s.spin, UDM_SETPOS32, 0, 0);
     }
+    // The refraction constants' radio buttons, in the order of the field book's setting.
+    const int refractionButtons[] = {IDC_REFRACTION014, IDC_REFRACTION020};
+    static_assert(sizeof refractionButtons / sizeof refractionButtons[0] == reducer::kRefractionConstantCount,
+                  "a radio button for every refraction constant");
+    for (uint32_t i = 0; i < reducer::kRefractionConstantCount; ++i)
+        SetDlgItemTextA(self, refractionButtons[i], reducer::kRefractionConstants[i].caption);
     ReadFieldBook(static_cast<VRtti*>(fieldBook_), settings_);
     SetControls();
     CheckDlgButton(self, IDC_SAVEASDEFAULT, BST_UNCHECKED);

@@ -21,6 +21,7 @@
 #include "objserver/fmtparse.h"
 #include "objtestkit.h"
 #include "recschema/fieldbook.h"
+#include "reducer/refraction.h"
 #include "resource.h"
 #include "spreadkit/spreadkit.h"
 #include "testkit.h"
@@ -291,8 +292,9 @@ TEST_F(SettingsDialogTest, FactoryDefaultsThenOkGiveTheBookTheBuiltInValues) {
 }
 
 TEST_F(SettingsDialogTest, CurvatureAndRefractionChoosesItsConstant) {
-    std::vector<std::string> seen;
+    std::vector<std::string> seen, captions;
     auto radios = [&](HWND d) {
+        captions = {ItemText(d, 116), ItemText(d, 117)};
         seen.push_back(std::to_string(Checked(d, 116)) + std::to_string(Checked(d, 117)) +
                        (IsWindowEnabled(GetDlgItem(d, 116)) ? "e" : "d"));
     };
@@ -300,6 +302,10 @@ TEST_F(SettingsDialogTest, CurvatureAndRefractionChoosesItsConstant) {
     Run({[&](HWND) {}, radios, [&](HWND d) { Click(d, 115); }, radios, [&](HWND d) { Click(d, 117); }, radios,
          [&](HWND d) { Click(d, 115); }, radios});
     EXPECT_EQ(seen, (std::vector<std::string>{"00d", "10e", "01e", "00d"}));
+    // The captions are the reduction's table of constants, in the order of the setting.
+    EXPECT_EQ(captions, (std::vector<std::string>{"0.14", "0.20"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{reducer::kRefractionConstants[0].caption,
+                                                  reducer::kRefractionConstants[1].caption}));
 }
 
 TEST_F(SettingsDialogTest, OkStoresWhatWasEntered) {
