@@ -111,10 +111,10 @@ public:
     ADecoratedMDIFrame* GetFrame() const;
     SSplashWindow* GetSplash() const { return splash_.get(); }
 
-    // The folder of transformation files named by the registry value "XFMDir", for every part
-    // of the program; without the value, the coordinate system manager's folder (empty when the
-    // value is there but unusable).
-    static const char* GetTransformationFolder();
+    // The folder of transformation files, looked up afresh (framework/transformfolder.h):
+    // the registry value "XFMDir", else the coordinate system manager's folder; empty when the
+    // value is there but unusable.
+    static std::string GetTransformationFolder();
 
 protected:
     // The command handlers and enablers of the response table.
@@ -166,7 +166,6 @@ protected:
 
     // Start-up steps. The class servers are those of the program's list file.
     virtual void RegisterClassServers();
-    void ReadTransformationFolder();
     void CreateUnitSettings();
     void CreateProgramFolders();
     void ReadCurrentTransformation();

@@ -13,6 +13,7 @@
 #include "fbinterface.h"
 #include "fbtab.h"
 #include "framework/messagebox.h"
+#include "framework/transformfolder.h"
 #include "insertrecord.h"
 #include "objserver/classids.h"
 #include "objserver/objserver.h"
@@ -118,10 +119,11 @@ bool AddRecDialog::CheckInsert(uint32_t editorClass) {
     return valid;
 }
 
-// The file name of pane row 1 and the datum or zone of row 3 must name a sequence of a file of
-// the transformation folder. Registry failures are reported; the check goes on without a folder.
+// The file name of pane row 1 and the datum or zone of row 3 must name a sequence of a
+// transformation file. A "XFMDir" value that is there but cannot be used is reported; the check
+// goes on without a folder.
 bool AddRecDialog::CheckTransformFile(VFBInterface*) {
-    XformFolder folder = ReadXformFolder();
+    const TransformationFolder folder = FindTransformationFolder();
     char message[80];
     if (folder.openError) {
         snprintf(message, sizeof message, "Registry Error: XFM Path Open %ld", folder.openError);
@@ -132,9 +134,9 @@ bool AddRecDialog::CheckTransformFile(VFBInterface*) {
     }
     std::string name = pane_->GetRowCount() > 3 ? pane_->ValueText(1) : std::string();
     std::string zone = pane_->GetRowCount() > 3 ? pane_->ValueText(3) : std::string();
-    std::string file = XformFileName(folder.path, name.c_str());
-    if (file.empty()) return false;
-    XformWrapper wrapper(folder.path.c_str(), file.c_str(), zone.c_str());
+    const TransformationFile file = LocateTransformationFile(folder.path, name.c_str());
+    if (!file.Found()) return false;
+    XformWrapper wrapper(file.folder.c_str(), file.name.c_str(), zone.c_str());
     return wrapper.GetStatus() == XformWrapper::kFound;
 }
 
