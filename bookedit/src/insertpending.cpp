@@ -23,6 +23,7 @@
 #include "recschema/project.h"
 #include "recschema/recbase.h"
 #include "recschema/rectransform.h"
+#include "useraction.h"
 #include "xformwrapper.h"
 
 namespace {
@@ -140,7 +141,10 @@ bool AddRecDialog::CheckTransformFile(VFBInterface*) {
     return wrapper.GetStatus() == XformWrapper::kFound;
 }
 
+// The insertion, with the job header and transformation records a book without them gets, is
+// one user action.
 void AddRecDialog::InsertPendingRecord(uint32_t editorClass) {
+    UserActionBlock block(database_);
     VProject* project = page_->GetProject();
     BOOL xfm = FALSE;
     if (project)

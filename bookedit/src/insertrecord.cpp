@@ -20,6 +20,7 @@
 #include "recschema/recgpspoints.h"
 #include "recschema/recgpssetup.h"
 #include "resource.h"
+#include "useraction.h"
 
 namespace {
 
@@ -344,6 +345,8 @@ void AddRecDialog::CmInsert() {
     if (pane_->GetEditorWindow()) pane_->CommitEditor();
     if (pane_->IsPending()) pane_->CommitGroup();
     if (!CheckInsert(editorClass)) return;
+    // The record and the position values written into it after are one user action.
+    UserActionBlock block(database_);
     InsertPendingRecord(editorClass);
     if (pending_) {
         if (VObject* object = database_->GetObject(pending_, 0)) {
