@@ -96,6 +96,10 @@ public:
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
+    // While the transfer window runs, closing the main window asks it to close first and ends
+    // the program once it has (sendreceive.cpp).
+    bool CanClose() override;
+
     const std::string& GetTitle() const { return titleText_; }
     bool IsProjectOpen() const { return project_ != nullptr; }
     bool IsNT() const { return isNT_; }
@@ -228,6 +232,10 @@ private:
     bool isNT_ = false;
     std::unique_ptr<SSplashWindow> splash_;
     VantorMDIClient* client_ = nullptr;
+    // Send/Receive: the transfer window runs (modal, over the main window), and the main window
+    // was asked to close meanwhile.
+    bool transferRunning_ = false;
+    bool closeAfterTransfer_ = false;
 
     static const TResponse Responses[];
 };
