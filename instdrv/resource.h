@@ -100,6 +100,7 @@
 #define IDS_PACKET_SAVE_CAPTION 3074
 #define IDS_NO_FILES_TO_RECEIVE 3079
 #define IDS_TARGET_TOO_LONG 3082
+#define IDS_TARGET_TAKEN 3084
 
 // The device root, the devices' strings and the "Copying" window.
 #define IDS_DEVICES_ROOT 4717
