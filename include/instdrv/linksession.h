@@ -164,10 +164,9 @@ public:
     DWORD LineTime(size_t count) const;
 
 private:
-    enum class Round { kGoOn, kCancelled, kPortFailed };
     // One round between two polls: the idle procedure (or one message), then the clock's pause,
-    // which need not go beyond until.
-    Round Idle(DWORD until);
+    // which need not go beyond until. kDone to go on, else kCancelled or kPortFailed.
+    LinkResult Idle(DWORD until);
     // The port failed when its handle is gone or it recorded a new code.
     bool PortFailedNow();
     LinkResult Send(const uint8_t* bytes, size_t length);

@@ -141,20 +141,20 @@ bool LinkSession::PortFailedNow() {
     return true;
 }
 
-LinkSession::Round LinkSession::Idle(DWORD until) {
+LinkResult LinkSession::Idle(DWORD until) {
     LinkClock& clock = CurrentLinkClock();
     LlcPortParams params = {};
     if (port_ && LlcQueryPortParams(port_, &params) && params.idleProc) {
         const int goOn = params.idleProc(port_, params.idleUserData);
-        if (PortFailedNow()) return Round::kPortFailed;
-        if (goOn == 0) return Round::kCancelled;
+        if (PortFailedNow()) return LinkResult::kPortFailed;
+        if (goOn == 0) return LinkResult::kCancelled;
     } else {
         DispatchOneMessage();
-        if (port_ && PortFailedNow()) return Round::kPortFailed;
+        if (port_ && PortFailedNow()) return LinkResult::kPortFailed;
     }
-    if (token_.Cancelled()) return Round::kCancelled;
+    if (token_.Cancelled()) return LinkResult::kCancelled;
     clock.Pause(until);
-    return Round::kGoOn;
+    return LinkResult::kDone;
 }
 
 LinkResult LinkSession::Send(const uint8_t* bytes, size_t length) {
@@ -177,14 +177,8 @@ LinkResult LinkSession::Send(const uint8_t* bytes, size_t length) {
         }
         if (PortFailedNow()) return LinkResult::kPortFailed;
         if (Passed(clock, start, limit)) return LinkResult::kSendFailed;
-        switch (Idle(start + limit)) {
-        case Round::kCancelled:
-            return LinkResult::kCancelled;
-        case Round::kPortFailed:
-            return LinkResult::kPortFailed;
-        case Round::kGoOn:
-            break;
-        }
+        const LinkResult idle = Idle(start + limit);
+        if (idle != LinkResult::kDone) return idle;
     }
     return LinkResult::kDone;
 }
@@ -205,20 +199,15 @@ LinkResult LinkSession::Wait(const LinkRequest& request, std::string& reply) {
             took = true;
             if (reply.size() >= bound) return LinkResult::kTooLong;
             reply += char(byte);
-            if (byTerminator ? byte == request.terminator : reply.size() == request.count) return LinkResult::kDone;
+            if (byTerminator ? byte == request.terminator : reply.size() == request.count)
+                return LinkResult::kDone;
         }
         if (took) lastByte = clock.Now();
         if (PortFailedNow()) return LinkResult::kPortFailed;
         if (Passed(clock, lastByte, silence) || Passed(clock, start, deadline)) return LinkResult::kTimedOut;
         const DWORD silenceEnds = lastByte + silence, deadlineEnds = start + deadline;
-        switch (Idle(silenceEnds - start < deadline ? silenceEnds : deadlineEnds)) {
-        case Round::kCancelled:
-            return LinkResult::kCancelled;
-        case Round::kPortFailed:
-            return LinkResult::kPortFailed;
-        case Round::kGoOn:
-            break;
-        }
+        const LinkResult idle = Idle(silenceEnds - start < deadline ? silenceEnds : deadlineEnds);
+        if (idle != LinkResult::kDone) return idle;
     }
 }
 
@@ -243,14 +232,8 @@ LinkResult LinkSession::Delay(DWORD milliseconds) {
     LinkClock& clock = CurrentLinkClock();
     const DWORD start = clock.Now();
     while (!Passed(clock, start, milliseconds)) {
-        switch (Idle(start + milliseconds)) {
-        case Round::kCancelled:
-            return LinkResult::kCancelled;
-        case Round::kPortFailed:
-            return LinkResult::kPortFailed;
-        case Round::kGoOn:
-            break;
-        }
+        const LinkResult idle = Idle(start + milliseconds);
+        if (idle != LinkResult::kDone) return idle;
     }
     return token_.Cancelled() ? LinkResult::kCancelled : LinkResult::kDone;
 }

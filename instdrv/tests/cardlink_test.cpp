@@ -186,40 +186,6 @@ TEST_F(CardLinkTest, TheCancelStopsBeforeAnythingIsSent) {
     EXPECT_TRUE(instrument.Heard().empty());
 }
 
-// A window that posts itself a message for every one it handles, so that the thread's queue is
-// never empty: the load under which a wait that counts only quiet rounds never ends.
-class MessageFlood {
-public:
-    MessageFlood() {
-        WNDCLASSA type = {};
-        type.lpfnWndProc = Procedure;
-        type.hInstance = GetModuleHandleA(nullptr);
-        type.lpszClassName = "CardLinkFlood";
-        RegisterClassA(&type);
-        window_ =
-            CreateWindowA("CardLinkFlood", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-        SetWindowLongPtrA(window_, GWLP_USERDATA, LONG_PTR(&handled));
-        PostMessageA(window_, WM_APP, 0, 0);
-    }
-    ~MessageFlood() {
-        DestroyWindow(window_);
-        MSG left;
-        while (PeekMessageA(&left, nullptr, WM_APP, WM_APP, PM_REMOVE)) {
-        }
-        UnregisterClassA("CardLinkFlood", GetModuleHandleA(nullptr));
-    }
-    int handled = 0;
-
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
-        ++*reinterpret_cast<int*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        PostMessageA(window, WM_APP, 0, 0);
-        return 0;
-    }
-    HWND window_;
-};
-
 TEST_F(CardLinkTest, AReaderThatNeverAnswersFailsAfterThreeTriesInTestClockTime) {
     // Silence, with a message always waiting: each try waits the port's receive time-out of
     // the test clock and no more, however busy the thread is.
@@ -230,7 +196,7 @@ TEST_F(CardLinkTest, AReaderThatNeverAnswersFailsAfterThreeTriesInTestClockTime)
     EXPECT_EQ(15000u, serialio_test::TestClock::Now() - start) << "three tries of 5000 ms";
     ASSERT_EQ(3u, emulator.heard.size());
     EXPECT_EQ((std::vector<DWORD>{start, start + 5000, start + 10000}), instrument.HeardTimes());
-    EXPECT_GT(flood.handled, 0) << "the waits kept the messages moving";
+    EXPECT_GT(flood.Handled(), 0) << "the waits kept the messages moving";
     EXPECT_LT(linkClock.Pauses(), 50) << "the test clock went straight to each time-out";
 }
 

@@ -63,12 +63,40 @@ void VanishAt(ScriptedInstrument& instrument, DWORD at, int code) {
     if (instrument.Port()) instrument.Port()->FailRead(at, code);
 }
 
-FolderWatch::FolderWatch(const std::string& folder) : folder_(folder), before_(Names()) {}
+namespace {
+const char kFloodClass[] = "LinkTestFlood";
+} // namespace
 
-std::vector<std::string> FolderWatch::Names() const {
+MessageFlood::MessageFlood() {
+    WNDCLASSA type = {};
+    type.lpfnWndProc = Procedure;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = kFloodClass;
+    RegisterClassA(&type);
+    window_ = CreateWindowA(kFloodClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, LONG_PTR(this));
+    PostMessageA(window_, WM_APP, 0, 0);
+}
+
+MessageFlood::~MessageFlood() {
+    DestroyWindow(window_);
+    MSG left;
+    while (PeekMessageA(&left, nullptr, WM_APP, WM_APP, PM_REMOVE)) {
+    }
+    UnregisterClassA(kFloodClass, GetModuleHandleA(nullptr));
+}
+
+LRESULT CALLBACK MessageFlood::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
+    ++reinterpret_cast<MessageFlood*>(GetWindowLongPtrA(window, GWLP_USERDATA))->handled_;
+    PostMessageA(window, WM_APP, 0, 0);
+    return 0;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder_ + "\\*").c_str(), &found);
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         const std::string name = found.cFileName;
@@ -85,12 +113,14 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 }
 } // namespace
 
+FolderWatch::FolderWatch(const std::string& folder) : folder_(folder), before_(FolderNames(folder)) {}
+
 bool FolderWatch::Claimed(const std::string& target) const {
-    return Holds(Names(), target) && !Holds(before_, target);
+    return Holds(FolderNames(folder_), target) && !Holds(before_, target);
 }
 
 bool FolderWatch::OtherNewFile(const std::string& target) const {
-    for (const std::string& name : Names())
+    for (const std::string& name : FolderNames(folder_))
         if (lstrcmpiA(name.c_str(), target.c_str()) != 0 && !Holds(before_, name)) return true;
     return false;
 }

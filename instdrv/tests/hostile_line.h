@@ -43,10 +43,10 @@ struct HostileCase {
 std::ostream& operator<<(std::ostream& out, const HostileCase& row);
 
 struct HostileOutcome {
-    bool failed = false;     // the operation answered failure
-    std::string text;        // the failure text it showed or recorded
-    DWORD took = 0;          // test-clock milliseconds (from the cancel for kCancel)
-    size_t bytesTaken = 0;   // bytes the link read from the line
+    bool failed = false;      // the operation answered failure
+    std::string text;         // the failure text it showed or recorded
+    DWORD took = 0;           // test-clock milliseconds (from the cancel for kCancel)
+    size_t bytesTaken = 0;    // bytes the link read from the line
     bool fileClaimed = false; // a file under the target's name
     bool partialLeft = false; // another new file in the target's folder
 };
@@ -62,6 +62,26 @@ size_t BytesTaken(const ScriptedInstrument& instrument);
 // Makes the instrument's port fail with the code at the time (the device layer's read error).
 void VanishAt(ScriptedInstrument& instrument, DWORD at, int code);
 
+// A window that posts itself a message for every one it handles, so that the thread's queue is
+// never empty while it lives: the load under which a wait that counts only its quiet rounds
+// never ends.
+class MessageFlood {
+public:
+    MessageFlood();
+    ~MessageFlood();
+    MessageFlood(const MessageFlood&) = delete;
+    MessageFlood& operator=(const MessageFlood&) = delete;
+    int Handled() const { return handled_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND window_ = nullptr;
+    int handled_ = 0;
+};
+
+// The names in a folder (not "." and ".."), in the order the system lists them.
+std::vector<std::string> FolderNames(const std::string& folder);
+
 // The files of a folder, to tell a claimed or partial file from what was there before.
 class FolderWatch {
 public:
@@ -72,7 +92,6 @@ public:
     bool OtherNewFile(const std::string& target) const;
 
 private:
-    std::vector<std::string> Names() const;
     std::string folder_;
     std::vector<std::string> before_;
 };

@@ -3,6 +3,7 @@
 // cancel, a failing or vanished port, a full transmit queue), that a flood of messages cannot
 // hold the clock, that the bytes behind a reply stay for the next exchange, and that a seeded
 // faulty line gives the same outcomes on every run.
+#include "hostile_line.h"
 #include "link_fixture.h"
 
 #include "instdrv/linksession.h"
@@ -43,7 +44,9 @@ protected:
 // The idle procedure of a test: calls the action at every round.
 struct IdleAction {
     std::function<int()> action;
-    static int Call(__CDB*, uint32_t data) { return reinterpret_cast<IdleAction*>(uintptr_t(data))->action(); }
+    static int Call(__CDB*, uint32_t data) {
+        return reinterpret_cast<IdleAction*>(uintptr_t(data))->action();
+    }
 };
 
 TEST_F(LinkSessionTest, ACountOrATerminatorEndsTheReplyAndTheRestStaysForTheNext) {
@@ -124,35 +127,11 @@ TEST_F(LinkSessionTest, AnIdleProcedureThatAnswersZeroCancels) {
     EXPECT_EQ(0u, took);
 }
 
-// A window that posts itself a message for every one it handles: a queue that is never empty.
-LRESULT CALLBACK FloodProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_APP) {
-        ++*reinterpret_cast<int*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        PostMessageA(window, WM_APP, 0, 0);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 TEST_F(LinkSessionTest, AQueueThatIsNeverEmptyCannotHoldTheClock) {
-    WNDCLASSA type = {};
-    type.lpfnWndProc = FloodProcedure;
-    type.hInstance = GetModuleHandleA(nullptr);
-    type.lpszClassName = "LinkSessionFlood";
-    RegisterClassA(&type);
-    HWND flood = CreateWindowA("LinkSessionFlood", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-    ASSERT_TRUE(flood);
-    int handled = 0;
-    SetWindowLongPtrA(flood, GWLP_USERDATA, LONG_PTR(&handled));
-    PostMessageA(flood, WM_APP, 0, 0);
+    MessageFlood flood;
     EXPECT_EQ(LinkResult::kTimedOut, Run(LinkRequest::Bytes(1).Within(2000)));
     EXPECT_EQ(2000u, took);
-    EXPECT_GT(handled, 0) << "the wait kept the messages moving";
-    DestroyWindow(flood);
-    MSG left;
-    while (PeekMessageA(&left, nullptr, WM_APP, WM_APP, PM_REMOVE)) {
-    }
-    UnregisterClassA("LinkSessionFlood", type.hInstance);
+    EXPECT_GT(flood.Handled(), 0) << "the wait kept the messages moving";
 }
 
 TEST_F(LinkSessionTest, AFailingPortFailsTheSessionWithItsCodeUntilItIsClosed) {
@@ -233,7 +212,8 @@ TEST_F(LinkSessionTest, ASeededFaultyLineGivesTheSameOutcomesOnEveryRun) {
         std::vector<std::string> outcomes;
         for (int i = 0; i < 40; ++i) {
             const DWORD start = TestClock::Now();
-            const LinkResult result = Session().Exchange(LinkRequest::UpTo('\n', 16).Sending("?", 1).Within(400), reply);
+            const LinkResult result =
+                Session().Exchange(LinkRequest::UpTo('\n', 16).Sending("?", 1).Within(400), reply);
             const DWORD spent = TestClock::Now() - start;
             EXPECT_LE(spent, 400u + 2 * Session().LineTime(16)) << "within the request's deadline";
             outcomes.push_back(std::to_string(int(result)) + ":" + reply);

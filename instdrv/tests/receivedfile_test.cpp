@@ -3,6 +3,7 @@
 // file there as it was) and no partial file in the folder.
 #include "instdrv/receivedfile.h"
 
+#include "hostile_line.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace instdrv_test {
 namespace {
-
-// The names in the folder.
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
 
 TEST(ReceivedFiles, OnlyAWholeFileIsClaimedAndAnOldOneSurvivesTheRest) {
     struct Case {
@@ -41,8 +29,12 @@ TEST(ReceivedFiles, OnlyAWholeFileIsClaimedAndAnOldOneSurvivesTheRest) {
         {"no size listed", unlisted, {"abc"}, true, ReceivedFile::Verdict::kWhole, true},
         {"an empty file listed empty", 0, {}, true, ReceivedFile::Verdict::kWhole, true},
         {"short: 100 of 1000", 1000, {std::string(100, 's')}, true, ReceivedFile::Verdict::kShort, false},
-        {"long: 2600 of 2500", 2500, {std::string(2500, 'l'), std::string(100, 'l')}, true,
-         ReceivedFile::Verdict::kLong, false},
+        {"long: 2600 of 2500",
+         2500,
+         {std::string(2500, 'l'), std::string(100, 'l')},
+         true,
+         ReceivedFile::Verdict::kLong,
+         false},
         {"failed on the way", 10, {"01234"}, false, ReceivedFile::Verdict::kShort, false},
     };
     for (const Case& c : cases) {
@@ -62,7 +54,8 @@ TEST(ReceivedFiles, OnlyAWholeFileIsClaimedAndAnOldOneSurvivesTheRest) {
                 within = file.Arrived(piece.size()) && within;
                 written += piece;
             }
-            EXPECT_EQ(c.verdict != ReceivedFile::Verdict::kLong, within) << "the byte past the listing is refused";
+            EXPECT_EQ(c.verdict != ReceivedFile::Verdict::kLong, within)
+                << "the byte past the listing is refused";
             EXPECT_EQ(c.verdict, file.Check());
             if (c.commit) {
                 EXPECT_EQ(c.claimed, file.Commit());
@@ -95,3 +88,4 @@ TEST(ReceivedFiles, AFolderThatIsNotThereFailsTheOpen) {
 }
 
 } // namespace
+} // namespace instdrv_test

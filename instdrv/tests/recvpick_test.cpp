@@ -5,6 +5,7 @@
 // (its path with ".INI"); the test removes it and the "Data" folder when it made them.
 #include "bcommrecvpickfile.h"
 #include "checklist.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "test_link.h"
 #include "../resource.h"
@@ -133,19 +134,6 @@ std::string ProfileValue(const std::string& file, const char* section, const cha
     return value;
 }
 
-bool FolderNamesEmpty(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return true;
-    bool empty = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..") empty = false;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return empty;
-}
-
 std::string Upper(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -153,6 +141,26 @@ std::string Upper(std::string text) {
 }
 
 const char kSection[] = "VQX57/55 (Z-Bin format)";
+
+// Selects the row of the name and presses Save As.
+Step SaveAsOn(Owner& owner, ScriptedPick& pick, const std::string& pickCaption, const std::string& name) {
+    return For(owner, pickCaption, [&pick, name](HWND d) {
+        const int row = RowNamed(*pick.List(), name);
+        pick.List()->SendMessage(TKM_SETCARET, WPARAM(row));
+        pick.List()->SendMessage(TKM_SETSELECTEDROW, WPARAM(row));
+        PostCommand(d, IDC_PICK_SAVE_AS);
+    });
+}
+
+// Types the path into the save dialog and presses OK; keeps the name it offered first.
+Step ChoosePath(Owner& owner, const std::string& saveCaption, const std::string& path,
+                std::string* offered = nullptr) {
+    return For(owner, saveCaption, [path, offered](HWND d) {
+        if (offered && offered->empty()) *offered = testkit::WindowText(GetDlgItem(d, edt1));
+        SetDlgItemTextA(d, edt1, path.c_str());
+        PostCommand(d, IDOK);
+    });
+}
 
 class ReceivePick : public LinkTest {
 protected:
@@ -437,20 +445,9 @@ TEST_F(ReceivePick, SaveAsKeepsTheChosenNameButGivesTheTargetItsExtension) {
     const std::string saveCaption = "Save VQX57/55 (Z-Bin format) File As";
     std::string startName, job1Column, miscColumn;
     const auto choose = [&](const std::string& path) {
-        return For(owner, saveCaption, [&, path](HWND d) {
-            if (startName.empty()) startName = testkit::WindowText(GetDlgItem(d, edt1));
-            SetDlgItemTextA(d, edt1, path.c_str());
-            PostCommand(d, IDOK);
-        });
+        return ChoosePath(owner, saveCaption, path, &startName);
     };
-    const auto saveRow = [&](const char* name) {
-        return For(owner, pickCaption, [&, name](HWND d) {
-            const int row = RowNamed(*pick.List(), name);
-            pick.List()->SendMessage(TKM_SETCARET, WPARAM(row));
-            pick.List()->SendMessage(TKM_SETSELECTEDROW, WPARAM(row));
-            PostCommand(d, IDC_PICK_SAVE_AS);
-        });
-    };
+    const auto saveRow = [&](const char* name) { return SaveAsOn(owner, pick, pickCaption, name); };
     owner.steps = {
         saveRow("JOB1"),
         choose(dotted + "\\JOB.DAT"),
@@ -517,7 +514,7 @@ TEST_F(ReceivePick, AllGivesEveryFileItsOwnNameWhereTheirSafeNamesMeet) {
               MarkedTargets(pick, folder.Path()));
     ASSERT_EQ(13u, rows.size());
     EXPECT_EQ(Upper(folder.File("JOB1(2)")), rows[2].target) << "the list shows the numbered name";
-    EXPECT_TRUE(FolderNamesEmpty(folder.Path())) << "the pick dialog writes nothing";
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "the pick dialog writes nothing";
 }
 
 TEST_F(ReceivePick, ANumberedNameSkipsFilesThatExistAndAnExistingNameIsAskedAbout) {
@@ -553,20 +550,8 @@ TEST_F(ReceivePick, SaveAsRefusesAnotherFilesTargetAndAsksAboutAnExistingFileOfT
     ScriptedPick pick(&owner, testLink.get());
     const std::string pickCaption = "VQX57/55 (Z-Bin format) Receive";
     const std::string saveCaption = "Save VQX57/55 (Z-Bin format) File As";
-    const auto saveRow = [&](const char* name) {
-        return For(owner, pickCaption, [&, name](HWND d) {
-            const int row = RowNamed(*pick.List(), name);
-            pick.List()->SendMessage(TKM_SETCARET, WPARAM(row));
-            pick.List()->SendMessage(TKM_SETSELECTEDROW, WPARAM(row));
-            PostCommand(d, IDC_PICK_SAVE_AS);
-        });
-    };
-    const auto choose = [&](const std::string& path) {
-        return For(owner, saveCaption, [&, path](HWND d) {
-            SetDlgItemTextA(d, edt1, path.c_str());
-            PostCommand(d, IDOK);
-        });
-    };
+    const auto saveRow = [&](const char* name) { return SaveAsOn(owner, pick, pickCaption, name); };
+    const auto choose = [&](const std::string& path) { return ChoosePath(owner, saveCaption, path); };
     std::unique_ptr<testkit::BoxAnswerer> answerer;
     std::string question;
     std::vector<std::string> afterRefusal, afterCancel;
