@@ -4,7 +4,10 @@
 // disk before the next begins (WAL, synchronous FULL, exclusive locking), into a table of the
 // same shape with the same unique index, so the ratio is the cost of the engine's layer.
 // Then the same appends through the engine inside one transaction (one sync at its commit,
-// which is timed too), and the ratio of that rate to the durable one.
+// which is timed too), and the ratio of that rate to the durable one. Last, inside one
+// transaction, the three rows that the store writes for each record a list holds (its object
+// row, its membership in the layout of "ObjCnt", its member row in the layout of a list keyed
+// by record number), one call a row: the engine's rate for records.
 #include "dbengine/dbengine.h"
 
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,6 +157,80 @@ double AppendThroughSqlite(const std::string& folder) {
 
 } // namespace
 
+// The store's layouts of the membership table and of a list's table keyed by record number.
+bool CreateRecordTables(hDBIDb database) {
+    DbiFieldDesc memberships[2] = {{"OBJECT_ID", 1, DBI_FIELD_INT32, 0, 0},
+                                   {"CONTAINER_OID", 2, DBI_FIELD_INT32, 0, 0}};
+    DbiIndexDesc byPair = {"OBJECT_CONT", 1, 1, 1, 0, 0, 2, {1, 2}};
+    DbiTableDesc membershipTable = {"ObjCnt", "PARADOX", 2, memberships, 1, &byPair};
+    DbiIndexDesc byObject = {"OBJECT_ID", 2, 0, 0, 0, 0, 1, {1}};
+    DbiFieldDesc members[2] = {{"ObjectID", 1, DBI_FIELD_INT32, 0, 0}, {"RecNum", 2, DBI_FIELD_INT32, 0, 0}};
+    DbiIndexDesc memberIndexes[2] = {{"ObjID", 1, 1, 1, 0, 0, 1, {1}}, {"RecNum", 2, 0, 0, 0, 0, 1, {2}}};
+    DbiTableDesc memberTable = {"17", "PARADOX", 2, members, 2, memberIndexes};
+    return Check(DbiCreateTable(database, 1, &membershipTable), "DbiCreateTable") &&
+           Check(DbiAddIndex(database, nullptr, "ObjCnt", "PARADOX", &byObject), "DbiAddIndex") &&
+           Check(DbiCreateTable(database, 1, &memberTable), "DbiCreateTable");
+}
+
+// Seconds for kRows records of three rows each inside one transaction, or a negative value.
+double AppendRecordRows(const std::string& folder) {
+    hDBIDb database = nullptr;
+    if (!Check(DbiInitFn(300, nullptr), "DbiInitFn") ||
+        !Check(
+            DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, &database),
+            "DbiOpenDatabase") ||
+        !Check(DbiSetDirectory(database, folder.c_str()), "DbiSetDirectory"))
+        return -1;
+    DbiFieldDesc fields[4] = {{"OBJECT_ID", 1, DBI_FIELD_INT32, 0, 0},
+                              {"CLASS_ID", 2, DBI_FIELD_INT32, 0, 0},
+                              {"NOTIFY_FLAG", 3, DBI_FIELD_BOOL, 0, 0},
+                              {"BLOB", 4, DBI_FIELD_BLOB, 128, DBI_BLOB_RAW_BYTES}};
+    DbiIndexDesc primary = {"OBJECT_ID", 0, 1, 1, 0, 0, 1, {1}};
+    DbiTableDesc table = {"Main", "PARADOX", 4, fields, 1, &primary};
+    hDBICur objects = nullptr, memberships = nullptr, members = nullptr;
+    if (!Check(DbiCreateTable(database, 1, &table), "DbiCreateTable") || !CreateRecordTables(database))
+        return -1;
+    for (auto open : {std::make_pair("Main", &objects), std::make_pair("ObjCnt", &memberships),
+                      std::make_pair("17", &members)})
+        if (!Check(DbiOpenTable(database, open.first, "PARADOX", nullptr, DBI_OPEN_READ_WRITE,
+                                DBI_SHARE_EXCLUSIVE, DBI_TRANSLATE_FIELD, open.second),
+                   "DbiOpenTable"))
+            return -1;
+    std::vector<uint8_t> object(512), membership(512), member(512);
+    uint8_t payload[64];
+    const int32_t list = 17;
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    if (!Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
+    for (int32_t id = 1; id <= kRows; ++id) {
+        int32_t classId = 0x0601 + id % 7;
+        DbiBool16 flag = 0;
+        Payload(id, payload);
+        DbiInitRecord(objects, object.data());
+        DbiPutField(objects, 1, object.data(), &id);
+        DbiPutField(objects, 2, object.data(), &classId);
+        DbiPutField(objects, 3, object.data(), &flag);
+        DbiOpenBlob(objects, object.data(), 4, DBI_BLOB_WRITE);
+        DbiPutBlob(objects, object.data(), 4, 0, sizeof payload, payload);
+        bool appended = Check(DbiAppendRecord(objects, object.data()), "DbiAppendRecord");
+        DbiFreeBlob(objects, object.data(), 4);
+        DbiInitRecord(memberships, membership.data());
+        DbiPutField(memberships, 1, membership.data(), &id);
+        DbiPutField(memberships, 2, membership.data(), &list);
+        DbiInitRecord(members, member.data());
+        DbiPutField(members, 1, member.data(), &id);
+        DbiPutField(members, 2, member.data(), &id);
+        if (!appended || !Check(DbiAppendRecord(memberships, membership.data()), "DbiAppendRecord") ||
+            !Check(DbiAppendRecord(members, member.data()), "DbiAppendRecord"))
+            return -1;
+    }
+    if (!Check(DbiEndTran(database, DBI_END_COMMIT), "DbiEndTran")) return -1;
+    QueryPerformanceCounter(&end);
+    DbiCloseDatabase(&database);
+    DbiExit();
+    return Seconds(start, end);
+}
+
 int main() {
     std::string folder = FreshFolder("dbebench");
     double engine = AppendThroughEngine(folder, false);
@@ -161,7 +239,10 @@ int main() {
     std::string batchFolder = FreshFolder("dbebatch");
     double batch = direct < 0 ? -1 : AppendThroughEngine(batchFolder, true);
     RemoveFolder(batchFolder);
-    if (engine <= 0 || direct <= 0 || batch <= 0) return 1;
+    std::string recordFolder = FreshFolder("dberecords");
+    double records = batch < 0 ? -1 : AppendRecordRows(recordFolder);
+    RemoveFolder(recordFolder);
+    if (engine <= 0 || direct <= 0 || batch <= 0 || records <= 0) return 1;
     printf("rows appended, one durable transaction each: %d\n", kRows);
     printf("engine calls   (DbiAppendRecord): %10.0f rows/s  (%.2f s)\n", kRows / engine, engine);
     printf("SQLite directly (INSERT)        : %10.0f rows/s  (%.2f s)\n", kRows / direct, direct);
@@ -169,5 +250,7 @@ int main() {
     printf("rows appended inside one engine transaction, committed at the end: %d\n", kRows);
     printf("engine calls in a transaction   : %10.0f rows/s  (%.2f s)\n", kRows / batch, batch);
     printf("in-transaction / durable rate   : %10.1f\n", engine / batch);
+    printf("records of a list (object row, membership, member row) inside one transaction: %d\n", kRows);
+    printf("engine calls, one a row         : %10.0f records/s  (%.2f s)\n", kRows / records, records);
     return 0;
 }
