@@ -16,7 +16,10 @@
 //   row is written with its member row when it has changed, so no member is found without
 //   its object's data;
 // - blocks (hook messages 8 and 9) are one engine transaction around everything written
-//   between them, objects released inside included; the operations inside join it.
+//   between them, objects released inside included; the operations inside join it;
+// - a transaction rolled back leaves nothing of what it created: the objects made inside it
+//   leave both tables (so that no release, flush or close writes them again), and those still
+//   handed out are given back by their users as objects without rows.
 #pragma once
 
 #include "blobstream.h"
@@ -73,7 +76,10 @@ public:
     bool DeleteObject(int32_t id) override;
     bool ReleaseObject(VObject* object) override;
     bool ReleaseObjectId(int32_t id) override {
-        return Entry(false, [&] { return Release(id); });
+        return Entry(false, [&] {
+            bool handedOut = openObjects_ && openObjects_->Find(id, false);
+            return handedOut ? Release(id) : ReleaseWithdrawn(nullptr, id);
+        });
     }
     VObject* CreateContainer(uint32_t classId, void* creationRecord) override;
     VObject* GetContainer(int32_t id, uint32_t reserved) override;
@@ -135,8 +141,9 @@ private:
     // Changes as engine transactions (cdb_changes.cpp). BeginChange opens one or joins the one
     // open; EndChange(done) commits the outermost, and rolls back a failed change that is
     // outermost (one inside a block joins the block, its own undo steps done). False when the
-    // change failed or could not be committed; after a roll back every object written inside
-    // the transaction is marked changed again, so that no edit is lost with the rows.
+    // change failed or could not be committed; after a roll back the objects created inside
+    // the transaction are forgotten with their rows, and every other object written inside it
+    // is marked changed again, so that no edit of an object that lasts is lost with the rows.
     bool BeginChange();
     bool EndChange(bool done);
     template <typename Operation>
@@ -146,6 +153,12 @@ private:
         return EndChange(done);
     }
     void AfterRollBack();
+    // An object whose row a roll back took away leaves the open-object table and the second
+    // cache; one still handed out waits in withdrawnObjects_ for its users.
+    void ForgetCreated(int32_t id);
+    // One user of a withdrawn object fewer (the last one deletes it: nothing of it is stored);
+    // false when it is none. The object is found by pointer, or by id when object is none.
+    bool ReleaseWithdrawn(VObject* object, int32_t id);
     void BeginBlock();
     void EndBlock();
     // Ends every block still open, committing what they wrote; false when that fails.
@@ -172,7 +185,9 @@ private:
         });
     }
 
-    // Errors (cdb.cpp).
+    // Errors (cdb.cpp). A call that the engine refuses because it gave the open transaction up
+    // (DBI_ERR_ROLLED_BACK) records the failure that made it give up instead, so that the last
+    // error tells why (a full disk, say) and not only that nothing was written.
     void Fail(DBIResult result);
     bool Check(DBIResult result);
     // Clears the table's record and puts one value into it; a table that is not open fails.
@@ -261,10 +276,23 @@ private:
     Table* freeIds_ = nullptr;      // "OID"
     char text_[kDBTextSize] = {};
     // The open engine transaction: begins counted (blocks and the changes inside them), open
-    // blocks, and the ids written inside it, marked changed again should it be rolled back.
+    // blocks, the ids written inside it, marked changed again should it be rolled back, and
+    // the ids of the objects created inside it, forgotten then.
     uint32_t transactionDepth_ = 0;
     uint32_t blockDepth_ = 0;
     std::vector<int32_t> writtenInTransaction_;
+    std::vector<int32_t> createdInTransaction_;
+    // The last failure inside the open transaction that was not a position answer (at the
+    // start, at the end, not found), and the one that made the engine give the transaction up.
+    DBIResult transactionFailure_ = DBI_OK;
+    DBIResult givenUpBy_ = DBI_OK;
+    // Objects created in a transaction that was rolled back while they were handed out: in no
+    // table, deleted when their users give them back, left to them at Close.
+    struct Withdrawn {
+        VObject* object;
+        int16_t users;
+    };
+    std::vector<Withdrawn> withdrawnObjects_;
 };
 
 VObject* CreateDB(uint32_t defaultFlag, void* creationRecord);

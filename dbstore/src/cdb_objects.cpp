@@ -81,7 +81,11 @@ VObject* CDB::CreateStored(uint32_t classId, void* creationRecord, bool containe
         EndChange(false);
         return nullptr;
     }
-    if (EndChange(true)) return made.object;
+    if (EndChange(true)) {
+        // Inside an open transaction the object lasts only when that transaction is committed.
+        if (transactionDepth_ > 0) Entry([&] { createdInTransaction_.push_back(made.id); });
+        return made.object;
+    }
     // Not committed: nothing of it is in the tables, so only the object itself goes.
     openObjects_->Remove(made.id);
     DropTableCursor(made.id);
@@ -131,6 +135,7 @@ bool CDB::ReleaseObject(VObject* object) {
     return Entry(false, [&]() -> bool {
         int32_t id = kNullObjectId;
         if (!XebReadable(object, sizeof(void*)) || !ReadDBIdentity(object, &id, nullptr)) return false;
+        if (ReleaseWithdrawn(object, id)) return true;
         // The open-object table hands out one object per id, and a handed-out object keeps its id.
         MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
         XEB_ALWAYS(!entry || entry->object == object);
