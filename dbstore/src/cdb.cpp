@@ -234,6 +234,10 @@ bool CDB::CloseNow() {
     writtenInTransaction_.clear();
     createdInTransaction_.clear();
     transactionFailure_ = givenUpBy_ = DBI_OK;
+    nextFreshId_ = kNullObjectId;
+    DropPending();
+    outsideEveryContainer_.clear();
+    settleFailure_ = DBI_OK;
     withdrawnObjects_.clear(); // their users keep them, as they keep objects still handed out
     if (!database_) return true;
     DBIResult result = DbiCloseDatabase(&database_);

@@ -19,7 +19,10 @@
 //   between them, objects released inside included; the operations inside join it;
 // - a transaction rolled back leaves nothing of what it created: the objects made inside it
 //   leave both tables (so that no release, flush or close writes them again), and those still
-//   handed out are given back by their users as objects without rows.
+//   handed out are given back by their users as objects without rows;
+// - inside a block the rows of what the block creates may wait to be appended in batches
+//   (cdb_pending.cpp): every operation that reads or writes "Main", "ObjCnt" or a container
+//   table settles them first, and so does the commit.
 #pragma once
 
 #include "blobstream.h"
@@ -29,6 +32,10 @@
 
 #include "baselib/boundary.h"
 
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CDB;
@@ -53,8 +60,8 @@ struct CacheTabItem {
 class CDB final : public VDB, public VServerHook {
 public:
     // The second cache keeps at most this many released objects, trimming to kCacheTrimmedCount.
-    static constexpr uint16_t kCacheLimit = 500;
-    static constexpr uint16_t kCacheTrimmedCount = 475;
+    static constexpr uint32_t kCacheLimit = 500;
+    static constexpr uint32_t kCacheTrimmedCount = 475;
 
     CDB();
     ~CDB();
@@ -131,6 +138,8 @@ private:
     // Steps of a creation already done, undone when a later one fails.
     struct HalfMade {
         int32_t id = kNullObjectId;
+        bool fresh = false;    // no row of "Main" has the id
+        bool deferred = false; // its row waits (a fresh object inside a block)
         VObject* object = nullptr;
         bool tableMade = false;
         bool rowWritten = false;
@@ -204,7 +213,8 @@ private:
     void FreeTables();
 
     // Object ids (cdb_objects.cpp).
-    int32_t NewId();
+    // A new id; fresh: one past every id of "Main" (not one freed by a deletion).
+    int32_t NewId(bool* fresh);
     bool FreeId(int32_t id);
     bool SetIdentity(VObject* object, int32_t id);
     VObject* CreateStored(uint32_t classId, void* creationRecord, bool container);
@@ -213,7 +223,9 @@ private:
     void Discard(const HalfMade& made);
 
     // Rows of "Main" (cdb_rows.cpp).
-    bool WriteObject(VObject* object);
+    // Writes the object's row; fresh: the object is new, its id has no row yet (it is appended
+    // without a look-up).
+    bool WriteObject(VObject* object, bool fresh = false);
     VObject* ReadObject(int32_t id);
     uint8_t* PersistToBuffer(VObject* object, uint32_t* size);
     // Looks the key put in the table's record up on its active index; the row found fills the
@@ -252,9 +264,31 @@ private:
     bool DeleteMemberRow(Table* table, int32_t id, bool absentAccepted);
     bool MemberIds(Table* table, std::vector<int32_t>* ids);
     bool PutKeys(Table* table, VObject* member, VLinkList* keys);
+    bool PutMemberKeys(Table* table, int32_t id, VLinkList* keys);
+    bool AppendMember(Table* table, int32_t id, VLinkList* keys);
     bool PutKey(Table* table, uint16_t field, VObject* member, const KeyDescriptor& key);
     bool PlanDeletion(int32_t id, Memberships* memberships);
     bool CarryOutDeletion(int32_t id, const Memberships& memberships);
+
+    // Rows appended in batches while a block is open (cdb_pending.cpp).
+    bool Deferring() const;
+    bool HasPending() const;
+    // A new object of a fresh id gets its row later; it is in no container yet.
+    void DeferRow(int32_t id);
+    // The object's row is not in "Main" yet: it is to be made, or waits.
+    bool RowWaits(int32_t id) const;
+    // The row of an object whose row waits takes these bytes (the buffer is taken over).
+    void QueueRow(int32_t id, int32_t classId, uint8_t* bytes, uint32_t size);
+    // A member that the block has put nowhere yet: its membership and member row wait.
+    bool QueueNewMember(Table* table, int32_t id, VLinkList* keys);
+    // Appends every waiting row; false when a batch fails (the transaction then cannot be
+    // committed). What waited is dropped either way.
+    bool Settle();
+    void DropPending();
+    bool WriteRowless();
+    bool AppendPendingObjects();
+    bool AppendPendingMemberships();
+    bool AppendPendingMembers();
 
     // Walks (cdb_walks.cpp).
     int32_t ReadMemberId(Table* table, DBIResult moved);
@@ -293,6 +327,32 @@ private:
         int16_t users;
     };
     std::vector<Withdrawn> withdrawnObjects_;
+    // The next id past the highest in "Main" while "OID" is known to be empty; kNullObjectId
+    // when not known (cdb_objects.cpp).
+    int32_t nextFreshId_ = kNullObjectId;
+    // The rows that wait while a block is open (cdb_pending.cpp): ids of objects created in it
+    // whose rows are still to be made, rows of "Main" made but not appended (by id), the
+    // memberships and member rows of members new to their containers, the ids created in the
+    // block that are in no container yet, and the failure of the first batch that could not be
+    // appended since the transaction began (DBI_OK: none).
+    struct PendingObject {
+        int32_t id;
+        int32_t classId;
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t size;
+    };
+    struct PendingMember {
+        int32_t containerId;
+        std::vector<uint8_t> record; // built in the container table's record buffer
+    };
+    std::unordered_set<int32_t> rowlessIds_;
+    std::vector<PendingObject> pendingObjects_;
+    std::unordered_map<int32_t, size_t> pendingObjectAt_;
+    std::vector<std::pair<int32_t, int32_t>> pendingMemberships_; // (member, container)
+    std::vector<PendingMember> pendingMembers_;
+    std::unordered_set<int32_t> outsideEveryContainer_;
+    DBIResult settleFailure_ = DBI_OK;
+    bool settling_ = false;
 };
 
 VObject* CreateDB(uint32_t defaultFlag, void* creationRecord);

@@ -33,16 +33,26 @@ bool CDB::EndChange(bool done) {
     XEB_ALWAYS(blockDepth_ <= transactionDepth_);
     if (transactionDepth_ == 0) return done;
     bool outermost = transactionDepth_ == 1;
+    // The rows that waited are appended before the commit; a batch that failed, now or
+    // earlier, leaves nothing to commit, and its failure is the change's.
+    DBIResult batchFailure = DBI_OK;
+    if (outermost && done && (!Settle() || settleFailure_ != DBI_OK)) {
+        done = false;
+        batchFailure = settleFailure_;
+    }
     DBIResult result = DbiEndTran(database_, !done && outermost ? DBI_END_ROLLBACK : DBI_END_COMMIT);
     --transactionDepth_;
     if (!outermost) return done && Check(result);
     bool committed = done && result == DBI_OK;
     if (!committed) {
         if (result != DBI_OK) Fail(result);
+        if (result == DBI_OK && batchFailure != DBI_OK) Fail(batchFailure);
         AfterRollBack();
     }
     writtenInTransaction_.clear();
     createdInTransaction_.clear();
+    outsideEveryContainer_.clear();
+    settleFailure_ = DBI_OK;
     transactionFailure_ = givenUpBy_ = DBI_OK;
     return committed;
 }
@@ -51,6 +61,9 @@ void CDB::AfterRollBack() {
     std::vector<int32_t> created, written;
     created.swap(createdInTransaction_);
     written.swap(writtenInTransaction_);
+    DropPending();
+    outsideEveryContainer_.clear();
+    nextFreshId_ = kNullObjectId; // "Main" and "OID" are as before the transaction
     for (int32_t id : created)
         ForgetCreated(id);
     for (int32_t id : written) {

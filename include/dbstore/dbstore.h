@@ -36,7 +36,9 @@
 // transaction the engine gave up, on a full disk) leaves the tables as before it and nothing
 // of what it created: the objects created in it are forgotten (a release, flush or close
 // never writes them), and one still handed out is deleted when its users give it back. The
-// error flag then tells the sender of the end that the block was not kept.
+// error flag then tells the sender of the end that the block was not kept. Inside a block the
+// rows of what it creates are appended in batches rather than one call at a time; every
+// operation, and the block's commit, finds them written.
 #pragma once
 
 #include "objserver/objserver.h"
