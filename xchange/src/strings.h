@@ -29,6 +29,8 @@ enum : unsigned {
     kZkcTerminated = 231,
     // 232-238: the faults of card records (CardFault)
     kCardRecordFault = 239, // "%u" the line number, "%s" the file, "%s" the fault
+    kLineNotStored = 260,   // "%u" the line number, "%s" the file, "%s" the store's reason
+    kFileNotKept = 261,     // "%s" the file, "%s" the store's reason
 };
 } // namespace XchangeString
 

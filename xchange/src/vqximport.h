@@ -8,6 +8,9 @@
 // transformation that does not fit the project, a cancel, a damaged line, a store failure) is
 // backed out: its records are taken out of the list and deleted from the store and the
 // project's transformation binding is put back as it was, so the project is left as before.
+// A file that the store cannot keep (a record that cannot be stored, a block that cannot be
+// committed: a full disk) is backed out in the same way, after a message with the store's
+// reason.
 #pragma once
 
 #include "importrecords.h"
@@ -76,14 +79,17 @@ private:
     // Stores one line record, with what its class takes from the project and the file.
     Step Store(uint32_t classId, const std::string& line, bool counted);
     uint32_t BackOut();
-    void Finish();
+    // The file's block was not committed: its records are gone with it; the binding goes back.
+    uint32_t NotKept();
+    // False when the store could not commit the file's block.
+    bool Finish();
 
     ImportTarget target_;
     ImporterMemory& memory_;
     ImportLines* lines_ = nullptr;
     VVQXInfo* layout_ = nullptr;
     ImportRecords* records_ = nullptr;
-    bool inBlock_ = false;
+    ImportBlock block_;
     TransformBinding saved_;
     bool calculateStation_ = false;
     bool bookHadTransform_ = false;

@@ -3,8 +3,9 @@
 // keeps become records, numbered after the highest record number. A field book without a
 // job record first gets a job header (a job named after the book, its three correction
 // notes and a scale record). A file is one block of changes; a record that cannot be read,
-// a damaged line or a cancel backs it out whole, with the project's transformation values
-// put back as they were.
+// a damaged line, a cancel or a store that cannot keep the records (a full disk) backs it out
+// whole, with the project's transformation values put back as they were; a store failure is
+// named with the store's reason.
 #pragma once
 
 #include "cardreader.h"
@@ -15,7 +16,7 @@ namespace xchange {
 
 class CardFileImport {
 public:
-    explicit CardFileImport(const ImportTarget& target) : target_(target) {}
+    explicit CardFileImport(const ImportTarget& target) : target_(target), block_(target.database, this) {}
     ~CardFileImport();
     CardFileImport(const CardFileImport&) = delete;
     CardFileImport& operator=(const CardFileImport&) = delete;
@@ -34,14 +35,17 @@ private:
     uint32_t KeptClass(const std::string& line);
     bool ImportRecord(const std::string& cardLine);
     uint32_t BackOut();
-    void Finish();
+    // The file's block was not committed: its records are gone with it; the binding goes back.
+    uint32_t NotKept();
+    // False when the store could not commit the file's block.
+    bool Finish();
 
     ImportTarget target_;
     ImportLines* lines_ = nullptr;
     VVQXInfo* layout_ = nullptr;
     ImportRecords* records_ = nullptr;
     MemCard* reader_ = nullptr;
-    bool inBlock_ = false;
+    ImportBlock block_;
     TransformBinding saved_;
 };
 
