@@ -32,6 +32,7 @@
 
 #include "baselib/boundary.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -286,6 +287,10 @@ private:
     bool Settle();
     void DropPending();
     bool WriteRowless();
+    // Appends the rows of a table kBatchRows a call: fill makes row i in a cleared buffer,
+    // release (when given) gives back what filling took, for every row filled.
+    bool AppendBatches(Table* table, size_t rows, const std::function<bool(uint8_t*, size_t)>& fill,
+                       const std::function<void(uint8_t*)>& release = nullptr);
     bool AppendPendingObjects();
     bool AppendPendingMemberships();
     bool AppendPendingMembers();

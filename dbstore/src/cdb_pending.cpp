@@ -17,6 +17,7 @@
 #include "baselib/checks.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,8 @@ bool CDB::Settle() {
     if (settling_ || !HasPending()) return true;
     settling_ = true;
     bool done = Entry(false, [&] {
-        return WriteRowless() && AppendPendingObjects() && AppendPendingMemberships() && AppendPendingMembers();
+        return WriteRowless() && AppendPendingObjects() && AppendPendingMemberships() &&
+               AppendPendingMembers();
     });
     settling_ = false;
     DropPending();
@@ -125,50 +127,53 @@ bool CDB::WriteRowless() {
     return true;
 }
 
-bool CDB::AppendPendingObjects() {
-    Table* table = objects_;
-    hDBICur cursor = table->Cursor();
-    for (size_t first = 0; first < pendingObjects_.size(); first += kBatchRows) {
-        size_t count = std::min(kBatchRows, pendingObjects_.size() - first);
+bool CDB::AppendBatches(Table* table, size_t rows, const std::function<bool(uint8_t*, size_t)>& fill,
+                        const std::function<void(uint8_t*)>& release) {
+    for (size_t first = 0; first < rows; first += kBatchRows) {
+        size_t count = std::min(kBatchRows, rows - first);
         Buffers records(count, table->RecordSize());
-        size_t opened = 0;
-        bool filled = true;
-        DbiBool16 notify = 0;
-        for (size_t i = 0; i < count && filled; ++i) {
-            const PendingObject& row = pendingObjects_[first + i];
-            filled = Check(DbiInitRecord(cursor, records[i])) &&
-                     Check(DbiPutField(cursor, kObjectId, records[i], &row.id)) &&
-                     Check(DbiPutField(cursor, kObjectClass, records[i], &row.classId)) &&
-                     Check(DbiPutField(cursor, kObjectNotify, records[i], &notify)) &&
-                     Check(DbiOpenBlob(cursor, records[i], kObjectBlob, DBI_BLOB_WRITE));
-            if (filled) ++opened;
-            filled = filled && (!row.size || Check(DbiPutBlob(cursor, records[i], kObjectBlob, 0, row.size,
-                                                              row.bytes.get())));
-        }
-        bool appended = filled && Check(DbiAppendRecords(cursor, static_cast<uint32_t>(count), records.Pointers()));
-        for (size_t i = 0; i < opened; ++i)
-            DbiFreeBlob(cursor, records[i], kObjectBlob);
+        size_t filled = 0;
+        while (filled < count && fill(records[filled], first + filled))
+            ++filled;
+        bool appended =
+            filled == count &&
+            Check(DbiAppendRecords(table->Cursor(), static_cast<uint32_t>(count), records.Pointers()));
+        if (release)
+            for (size_t i = 0; i < filled; ++i)
+                release(records[i]);
         if (!appended) return false;
     }
     return true;
 }
 
+bool CDB::AppendPendingObjects() {
+    hDBICur cursor = objects_->Cursor();
+    auto fill = [&](uint8_t* record, size_t i) {
+        const PendingObject& row = pendingObjects_[i];
+        DbiBool16 notify = 0;
+        if (!Check(DbiInitRecord(cursor, record)) ||
+            !Check(DbiPutField(cursor, kObjectId, record, &row.id)) ||
+            !Check(DbiPutField(cursor, kObjectClass, record, &row.classId)) ||
+            !Check(DbiPutField(cursor, kObjectNotify, record, &notify)) ||
+            !Check(DbiOpenBlob(cursor, record, kObjectBlob, DBI_BLOB_WRITE)))
+            return false;
+        if (!row.size || Check(DbiPutBlob(cursor, record, kObjectBlob, 0, row.size, row.bytes.get())))
+            return true;
+        DbiFreeBlob(cursor, record, kObjectBlob);
+        return false;
+    };
+    return AppendBatches(objects_, pendingObjects_.size(), fill,
+                         [&](uint8_t* record) { DbiFreeBlob(cursor, record, kObjectBlob); });
+}
+
 bool CDB::AppendPendingMemberships() {
-    Table* table = memberships_;
-    hDBICur cursor = table->Cursor();
-    for (size_t first = 0; first < pendingMemberships_.size(); first += kBatchRows) {
-        size_t count = std::min(kBatchRows, pendingMemberships_.size() - first);
-        Buffers records(count, table->RecordSize());
-        for (size_t i = 0; i < count; ++i) {
-            const auto& membership = pendingMemberships_[first + i];
-            if (!Check(DbiInitRecord(cursor, records[i])) ||
-                !Check(DbiPutField(cursor, kMembershipObject, records[i], &membership.first)) ||
-                !Check(DbiPutField(cursor, kMembershipContainer, records[i], &membership.second)))
-                return false;
-        }
-        if (!Check(DbiAppendRecords(cursor, static_cast<uint32_t>(count), records.Pointers()))) return false;
-    }
-    return true;
+    hDBICur cursor = memberships_->Cursor();
+    return AppendBatches(memberships_, pendingMemberships_.size(), [&](uint8_t* record, size_t i) {
+        const auto& membership = pendingMemberships_[i];
+        return Check(DbiInitRecord(cursor, record)) &&
+               Check(DbiPutField(cursor, kMembershipObject, record, &membership.first)) &&
+               Check(DbiPutField(cursor, kMembershipContainer, record, &membership.second));
+    });
 }
 
 // The member rows go to their tables in runs of one container each, in the order they came.
@@ -187,7 +192,8 @@ bool CDB::AppendPendingMembers() {
                pendingMembers_[next].containerId == containerId;
              ++next)
             run.push_back(pendingMembers_[next].record.data());
-        if (!Check(DbiAppendRecords(table->Cursor(), static_cast<uint32_t>(run.size()), run.data()))) return false;
+        if (!Check(DbiAppendRecords(table->Cursor(), static_cast<uint32_t>(run.size()), run.data())))
+            return false;
         first = next;
     }
     return true;
