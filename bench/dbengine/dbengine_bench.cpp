@@ -57,48 +57,57 @@ bool Check(DBIResult result, const char* call) {
     return false;
 }
 
-// Seconds for the appends through the engine, each its own transaction or all in one, or a
-// negative value on a failure.
-double AppendThroughEngine(const std::string& folder, bool inOneTransaction) {
-    hDBIDb database = nullptr;
-    hDBICur cursor = nullptr;
+// The engine started, a database on the folder and an object table "Main" made there and
+// opened; false on a failure.
+bool OpenObjectTable(const std::string& folder, hDBIDb* database, hDBICur* cursor) {
     if (!Check(DbiInitFn(300, nullptr), "DbiInitFn") ||
-        !Check(
-            DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, &database),
-            "DbiOpenDatabase") ||
-        !Check(DbiSetDirectory(database, folder.c_str()), "DbiSetDirectory"))
-        return -1;
+        !Check(DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, database),
+               "DbiOpenDatabase") ||
+        !Check(DbiSetDirectory(*database, folder.c_str()), "DbiSetDirectory"))
+        return false;
     DbiFieldDesc fields[4] = {{"OBJECT_ID", 1, DBI_FIELD_INT32, 0, 0},
                               {"CLASS_ID", 2, DBI_FIELD_INT32, 0, 0},
                               {"NOTIFY_FLAG", 3, DBI_FIELD_BOOL, 0, 0},
                               {"BLOB", 4, DBI_FIELD_BLOB, 128, DBI_BLOB_RAW_BYTES}};
     DbiIndexDesc primary = {"OBJECT_ID", 0, 1, 1, 0, 0, 1, {1}};
     DbiTableDesc table = {"Main", "PARADOX", 4, fields, 1, &primary};
-    if (!Check(DbiCreateTable(database, 1, &table), "DbiCreateTable") ||
-        !Check(DbiOpenTable(database, "Main", "PARADOX", nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE,
-                            DBI_TRANSLATE_FIELD, &cursor),
-               "DbiOpenTable"))
-        return -1;
+    return Check(DbiCreateTable(*database, 1, &table), "DbiCreateTable") &&
+           Check(DbiOpenTable(*database, "Main", "PARADOX", nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE,
+                              DBI_TRANSLATE_FIELD, cursor),
+                 "DbiOpenTable");
+}
+
+// Appends the object row of that id (a class id, the flag, a 64-byte BLOB).
+bool AppendObject(hDBICur cursor, uint8_t* record, int32_t id) {
+    int32_t classId = 0x0601 + id % 7;
+    DbiBool16 flag = 0;
+    uint8_t payload[64];
+    Payload(id, payload);
+    DbiInitRecord(cursor, record);
+    DbiPutField(cursor, 1, record, &id);
+    DbiPutField(cursor, 2, record, &classId);
+    DbiPutField(cursor, 3, record, &flag);
+    DbiOpenBlob(cursor, record, 4, DBI_BLOB_WRITE);
+    DbiPutBlob(cursor, record, 4, 0, sizeof payload, payload);
+    bool appended = Check(DbiAppendRecord(cursor, record), "DbiAppendRecord");
+    DbiFreeBlob(cursor, record, 4);
+    return appended;
+}
+
+// Seconds for the appends through the engine, each its own transaction or all in one, or a
+// negative value on a failure.
+double AppendThroughEngine(const std::string& folder, bool inOneTransaction) {
+    hDBIDb database = nullptr;
+    hDBICur cursor = nullptr;
+    if (!OpenObjectTable(folder, &database, &cursor)) return -1;
     DbiCursorProps props;
     DbiGetCursorProps(cursor, &props);
     std::vector<uint8_t> record(props.recordSize);
-    uint8_t payload[64];
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     if (inOneTransaction && !Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
-    for (int32_t id = 1; id <= kRows; ++id) {
-        int32_t classId = 0x0601 + id % 7;
-        DbiBool16 flag = 0;
-        Payload(id, payload);
-        DbiInitRecord(cursor, record.data());
-        DbiPutField(cursor, 1, record.data(), &id);
-        DbiPutField(cursor, 2, record.data(), &classId);
-        DbiPutField(cursor, 3, record.data(), &flag);
-        DbiOpenBlob(cursor, record.data(), 4, DBI_BLOB_WRITE);
-        DbiPutBlob(cursor, record.data(), 4, 0, sizeof payload, payload);
-        if (!Check(DbiAppendRecord(cursor, record.data()), "DbiAppendRecord")) return -1;
-        DbiFreeBlob(cursor, record.data(), 4);
-    }
+    for (int32_t id = 1; id <= kRows; ++id)
+        if (!AppendObject(cursor, record.data(), id)) return -1;
     if (inOneTransaction && !Check(DbiEndTran(database, DBI_END_COMMIT), "DbiEndTran")) return -1;
     QueryPerformanceCounter(&end);
     uint32_t count = 0;
@@ -175,45 +184,20 @@ bool CreateRecordTables(hDBIDb database) {
 // Seconds for kRows records of three rows each inside one transaction, or a negative value.
 double AppendRecordRows(const std::string& folder) {
     hDBIDb database = nullptr;
-    if (!Check(DbiInitFn(300, nullptr), "DbiInitFn") ||
-        !Check(
-            DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, &database),
-            "DbiOpenDatabase") ||
-        !Check(DbiSetDirectory(database, folder.c_str()), "DbiSetDirectory"))
-        return -1;
-    DbiFieldDesc fields[4] = {{"OBJECT_ID", 1, DBI_FIELD_INT32, 0, 0},
-                              {"CLASS_ID", 2, DBI_FIELD_INT32, 0, 0},
-                              {"NOTIFY_FLAG", 3, DBI_FIELD_BOOL, 0, 0},
-                              {"BLOB", 4, DBI_FIELD_BLOB, 128, DBI_BLOB_RAW_BYTES}};
-    DbiIndexDesc primary = {"OBJECT_ID", 0, 1, 1, 0, 0, 1, {1}};
-    DbiTableDesc table = {"Main", "PARADOX", 4, fields, 1, &primary};
     hDBICur objects = nullptr, memberships = nullptr, members = nullptr;
-    if (!Check(DbiCreateTable(database, 1, &table), "DbiCreateTable") || !CreateRecordTables(database))
-        return -1;
-    for (auto open : {std::make_pair("Main", &objects), std::make_pair("ObjCnt", &memberships),
-                      std::make_pair("17", &members)})
+    if (!OpenObjectTable(folder, &database, &objects) || !CreateRecordTables(database)) return -1;
+    for (auto open : {std::make_pair("ObjCnt", &memberships), std::make_pair("17", &members)})
         if (!Check(DbiOpenTable(database, open.first, "PARADOX", nullptr, DBI_OPEN_READ_WRITE,
                                 DBI_SHARE_EXCLUSIVE, DBI_TRANSLATE_FIELD, open.second),
                    "DbiOpenTable"))
             return -1;
     std::vector<uint8_t> object(512), membership(512), member(512);
-    uint8_t payload[64];
     const int32_t list = 17;
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     if (!Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
     for (int32_t id = 1; id <= kRows; ++id) {
-        int32_t classId = 0x0601 + id % 7;
-        DbiBool16 flag = 0;
-        Payload(id, payload);
-        DbiInitRecord(objects, object.data());
-        DbiPutField(objects, 1, object.data(), &id);
-        DbiPutField(objects, 2, object.data(), &classId);
-        DbiPutField(objects, 3, object.data(), &flag);
-        DbiOpenBlob(objects, object.data(), 4, DBI_BLOB_WRITE);
-        DbiPutBlob(objects, object.data(), 4, 0, sizeof payload, payload);
-        bool appended = Check(DbiAppendRecord(objects, object.data()), "DbiAppendRecord");
-        DbiFreeBlob(objects, object.data(), 4);
+        bool appended = AppendObject(objects, object.data(), id);
         DbiInitRecord(memberships, membership.data());
         DbiPutField(memberships, 1, membership.data(), &id);
         DbiPutField(memberships, 2, membership.data(), &list);
