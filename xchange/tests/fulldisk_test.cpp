@@ -27,10 +27,10 @@ enum class Importer { DataCollector, Text, Card };
 struct FullDiskCase {
     const char* name;
     Importer importer;
-    uint32_t room;   // bytes the database files may grow by during the import
+    uint32_t room;     // bytes the database files may grow by during the import
     int records;       // records of the file
     uint32_t cacheKiB; // the engine's page cache (0: its own), small to make it spill
-    bool failsEarly; // a record cannot be stored (the cache spills), not only the block's commit
+    bool failsEarly;   // a record cannot be stored (the cache spills), not only the block's commit
 };
 
 // Point lines "<id>,<description>" of one record kind without identifier: a station of the
@@ -80,10 +80,12 @@ protected:
     // The file of the case: notes, card notes after a station, or point lines.
     std::string WriteFile(const FullDiskCase& c) {
         std::vector<std::string> lines;
-        if (c.importer == Importer::DataCollector) lines.push_back("00NMVQX41     V03-05000007-Mar-01 09:05 111111");
+        if (c.importer == Importer::DataCollector)
+            lines.push_back("00NMVQX41     V03-05000007-Mar-01 09:05 111111");
         if (c.importer == Importer::Card) {
             lines.push_back("B,CARD IMAGE");
-            lines.push_back("M,12:00:00,1,1.500,20,1013.25,1000.000,2000.000,100.000,0,0,x,30,a,b,c,d,e,f,g,h");
+            lines.push_back(
+                "M,12:00:00,1,1.500,20,1013.25,1000.000,2000.000,100.000,0,0,x,30,a,b,c,d,e,f,g,h");
         }
         for (int k = 1; k <= c.records; ++k) {
             const std::string n = std::to_string(k);
@@ -101,15 +103,16 @@ protected:
         VXchange::Ctor record = {{0}, nullptr, 0};
         auto* importer = static_cast<VImport*>(SvrCreateObject(ClassId::VImpTDF, &record));
         if (!importer) return 0;
-        std::vector<char> folderText(definitions.begin(), definitions.end()), pathText(path.begin(), path.end());
+        std::vector<char> folderText(definitions.begin(), definitions.end()),
+            pathText(path.begin(), path.end());
         folderText.push_back('\0');
         pathText.push_back('\0');
         char description[] = "Points (*.txt)|*.txt|";
         FileTypeEntry entry = {folderText.data(), pathText.data(), description, ClassId::VImpTDF};
         VObject* list = db->GetContainer(fieldBook->GetRawDataListId(), 0);
-        uint32_t result =
-            list ? importer->Import(&entry, db.get(), static_cast<VDBContainerBase*>(list), project, fieldBook, nullptr)
-                 : 0;
+        uint32_t result = list ? importer->Import(&entry, db.get(), static_cast<VDBContainerBase*>(list),
+                                                  project, fieldBook, nullptr)
+                               : 0;
         if (list) db->ReleaseObject(list);
         SvrDeleteObject(importer);
         return result;
@@ -117,7 +120,8 @@ protected:
 
     // What the importer says: the text importer its own stop with the store's reason, the
     // others the store's failure and their back-out.
-    void ExpectMessages(const FullDiskCase& c, const std::string& path, const std::vector<std::string>& boxes) {
+    void ExpectMessages(const FullDiskCase& c, const std::string& path,
+                        const std::vector<std::string>& boxes) {
         const std::string notKept =
             "The records of " + path + " could not be kept in the project: " + kFullDisk + ".";
         if (c.importer == Importer::Text) {
@@ -170,7 +174,8 @@ TEST_P(FullDiskImport, BacksTheFileOutByteForByteAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Importers, FullDiskImport,
     testing::Values(FullDiskCase{"DataCollectorFullAtTheEnd", Importer::DataCollector, 0, 600, 0, false},
-                    FullDiskCase{"DataCollectorFullInTheMiddle", Importer::DataCollector, 256 * 1024, 20000, 2048, true},
+                    FullDiskCase{"DataCollectorFullInTheMiddle", Importer::DataCollector, 256 * 1024, 20000,
+                                 2048, true},
                     FullDiskCase{"TextFullAtTheEnd", Importer::Text, 0, 600, 0, false},
                     FullDiskCase{"TextFullInTheMiddle", Importer::Text, 256 * 1024, 20000, 2048, true},
                     FullDiskCase{"CardFullAtTheEnd", Importer::Card, 0, 600, 0, false},
