@@ -127,6 +127,11 @@ std::string StoreFailureText(uint32_t line, const char* path, const std::string&
     return text;
 }
 
+void WarnBackedOut(HWND owner, const std::string& failure) {
+    if (!failure.empty()) Warn(owner, failure);
+    Warn(owner, OwnText(XchangeString::kBackedOut));
+}
+
 void ImportRecords::StartNumbering() {
     nextNumber_ = HighestRecordNumber(database_, rawData_) + 1;
 }

@@ -9,6 +9,7 @@
 #include "dbstore/dbstore.h"
 #include "recschema/vqxinfo.h"
 
+#include <windows.h>
 #include <stdint.h>
 
 #include <functional>
@@ -78,6 +79,9 @@ std::string StoreReason(VDB* database);
 // The message of an import that the store stopped: line (from 1) of the file could not be
 // stored, or, for line 0, the file's records could not be kept when its block ended.
 std::string StoreFailureText(uint32_t line, const char* path, const std::string& reason);
+// The warnings of a file backed out: what stopped it (none when empty), then that the import
+// has been backed out.
+void WarnBackedOut(HWND owner, const std::string& failure);
 
 // The highest "Record Number" of the raw data ("RecNum" order); 0 for an empty list.
 uint32_t HighestRecordNumber(VDB* database, VDBContainerBase* rawData);

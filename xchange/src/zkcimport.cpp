@@ -192,16 +192,13 @@ uint32_t CardFileImport::BackOut() {
     if (records_) records_->DeleteAll();
     WriteBinding(target_.project, saved_);
     Finish();
-    if (failure.empty()) return 0;
-    Warn(target_.owner, failure);
-    Warn(target_.owner, OwnText(XchangeString::kBackedOut));
+    if (!failure.empty()) WarnBackedOut(target_.owner, failure);
     return 0;
 }
 
 uint32_t CardFileImport::NotKept() {
     WriteBinding(target_.project, saved_);
-    Warn(target_.owner, StoreFailureText(0, target_.path, block_.Reason()));
-    Warn(target_.owner, OwnText(XchangeString::kBackedOut));
+    WarnBackedOut(target_.owner, StoreFailureText(0, target_.path, block_.Reason()));
     return 0;
 }
 
