@@ -106,6 +106,13 @@ void LineFieldReader::CodeCharacter(int32_t& value, const char* codes, int32_t c
     value = ReadCodeCharacter(Next(1), codes, count, otherwise);
 }
 
+void LineFieldReader::CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count,
+                                          int32_t otherwise) {
+    LineField field = Next(1);
+    value = field.length == 0 || field.text[0] == ' ' ? static_cast<int32_t>(kNullEnumValue)
+                                                      : ReadCodeCharacter(field, codes, count, otherwise);
+}
+
 void LineFieldReader::Coded(double& value, uint32_t& code, double& codedFor, Width width) {
     RecordClass::ReadCoded(Next(width.In(Units())), value, code, codedFor);
 }
@@ -199,6 +206,10 @@ void LineFieldWriter::ZeroPadded(int32_t& value, int digits) {
 }
 
 void LineFieldWriter::CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t) {
+    WriteCodeCharacter(line_, value, codes, count);
+}
+
+void LineFieldWriter::CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t) {
     WriteCodeCharacter(line_, value, codes, count);
 }
 

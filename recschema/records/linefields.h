@@ -104,6 +104,9 @@ public:
     // One-character codes of an enumeration (codes[value] for 0 to count - 1); a character
     // that is none of them reads as otherwise, a value without one is written as a blank.
     virtual void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) = 0;
+    // The same codes, where a blank (or a missing column), which a value without a code writes,
+    // reads as the null value, so a null enumeration comes back null.
+    virtual void CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t otherwise) = 0;
     // A grade, slope or super-elevation with its hidden code (records/codedmember.h): read as
     // the coded field reads it; written with the code the value now has, in the long layout
     // as code digit, blank and number, in the short one as the number alone.
@@ -150,6 +153,7 @@ public:
     void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
     void Coded(double& value, uint32_t& code, double& codedFor, Width width) override;
     void PadTo(uint32_t) override {}
 
@@ -191,6 +195,7 @@ public:
         Check(static_cast<uint32_t>(digits), IsIntegerField, rlfInteger);
     }
     void CodeCharacter(int32_t&, const char*, int32_t, int32_t) override { Next(1); }
+    void CodeCharacterOrNull(int32_t&, const char*, int32_t, int32_t) override { Next(1); }
     void Coded(double&, uint32_t&, double&, Width width) override {
         Check(width.In(Units()), IsCodedField, rlfCoded);
     }
@@ -228,6 +233,7 @@ public:
     void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
     void Coded(double& value, uint32_t& code, double& codedFor, Width width) override;
     void PadTo(uint32_t length) override { line_.PadTo(length); }
 
