@@ -27,6 +27,7 @@
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
+#include "boxanswerer.h"
 #include "xchange/xchange.h"
 
 namespace apptest {
@@ -242,6 +243,73 @@ TEST_F(RealConverters, ReducedPointsAreExportedByTheReducedPointExporter) {
     EXPECT_NE(written.find("5000.25"), std::string::npos) << written;
     // The temporary point list and its record are gone again.
     EXPECT_EQ(db->Count(kObjectTable), objects);
+}
+
+// A box of this process showing the fragment, waited for with a bound; what it showed is
+// kept, a screenshot taken, and the button pressed.
+struct AnsweredBox {
+    bool found = false;
+    testkit::SeenBox seen;
+    HWND owner = nullptr;
+};
+AnsweredBox AnswerBox(const std::string& fragment, int button, const char* screenshot) {
+    AnsweredBox answered;
+    DWORD start = GetTickCount();
+    HWND box = nullptr;
+    while (!(box = testkit::FindBox(fragment)) && GetTickCount() - start < kWait)
+        Sleep(20);
+    if (!box) return answered;
+    answered.found = true;
+    answered.seen = testkit::InspectBox(box, fragment);
+    answered.owner = GetWindow(box, GW_OWNER);
+    if (screenshot) testkit::SaveScreenshot(box, screenshot);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    return answered;
+}
+
+// A text file that is no data-collector file, chosen in the Import dialog with the
+// data-collector conversion: one question over the main window names the file and its first
+// line; "No" imports nothing. A data-collector file with a line whose number column holds
+// letters: "Yes" imports the file without that line.
+TEST_F(RealConverters, ALineThatCannotBeReadIsQuestionedThroughTheImportDialog) {
+    std::string notes = data.File("notes.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(notes, "Survey notes, 7 March\r\n09KI 1 2 abc def\r\n"));
+    AnsweredBox refused;
+    std::thread questioner(
+        [&] { refused = AnswerBox("cannot be read", IDNO, "import-no-data-collector-file"); });
+    ImportFiles({notes});
+    questioner.join();
+    ASSERT_TRUE(refused.found);
+    EXPECT_EQ(
+        refused.seen.text,
+        "Line 1 of " + notes +
+            " cannot be read: it is no data-collector header line (one that begins with 00 and holds the "
+            "unit digits in columns 41 to 45).\n\nLeave it out, and any other line of this file that "
+            "cannot be read, and import the rest of the file?\nNo imports nothing of this file.");
+    EXPECT_EQ(refused.owner, App().GetMainWindow()->GetHandle());
+    std::vector<std::pair<int, std::string>> buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    EXPECT_EQ(refused.seen.buttons, buttons);
+    EXPECT_TRUE(Rows().empty());
+
+    std::string survey = data.File("survey.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(survey, "00NMVQX41     V03-05000007-Mar-01 09:05 111111\r\n"
+                                                "13NMbefore\r\n"
+                                                "09NM1001100212a.456   90.0000   45.5000\r\n"
+                                                "13NMafter\r\n"));
+    AnsweredBox kept;
+    std::thread accepter([&] { kept = AnswerBox("cannot be read", IDYES, "import-line-left-out"); });
+    ImportFiles({survey});
+    accepter.join();
+    ASSERT_TRUE(kept.found);
+    EXPECT_EQ(
+        kept.seen.text.rfind("Line 3 of " + survey +
+                                 " cannot be read: columns 13 to 22 hold \"12a.456   \", which is not a "
+                                 "number.",
+                             0),
+        0u)
+        << kept.seen.text;
+    const std::vector<Row> expected = {{1, ClassId::VRecNote, "before"}, {2, ClassId::VRecNote, "after"}};
+    EXPECT_EQ(Rows(), expected);
 }
 
 } // namespace

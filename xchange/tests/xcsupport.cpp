@@ -1,7 +1,11 @@
 // Helpers of the plug-in's tests.
 #include "xcsupport.h"
 
+#include "boxanswerer.h"
+
 #include "cexpred.h"
+#include "cexpredtdf.h"
+#include "cexptdf.h"
 #include "cexpvqx.h"
 
 #include "objserver/classids.h"
@@ -74,6 +78,33 @@ void ImportFolder::ExpectAsBefore(const Snapshot& before) {
     EXPECT_EQ(Rows(), before.rows);
     EXPECT_EQ(ProjectBinding(), before.binding);
     EXPECT_EQ(ObjectCount(), before.objects);
+}
+
+BoxReplies::BoxReplies(const std::string& fragment, int button) {
+    thread_ = std::thread([this, fragment, button] {
+        while (!stop_) {
+            if (HWND box = testkit::FindBox(testkit::BoxQuery{})) {
+                std::string text = testkit::InspectBox(box).text;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    texts_.push_back(text);
+                }
+                int reply = text.find(fragment) != std::string::npos ? button : IDOK;
+                SendMessageA(box, WM_COMMAND, MAKEWPARAM(reply, BN_CLICKED), 0);
+            }
+            Sleep(10);
+        }
+    });
+}
+
+BoxReplies::~BoxReplies() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::vector<std::string> BoxReplies::Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
 }
 
 VImpVQX* ImportFolder::NewImporter() {
