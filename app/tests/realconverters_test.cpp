@@ -109,6 +109,24 @@ protected:
     std::string BoundTransformation() {
         return TextOf(App().ProjectForTest(), ClassId::VProject, ProjectProp::XFMFileName);
     }
+    // The book written out with the data-collector conversion of the long layout to the file.
+    void ExportBook(const std::string& output) {
+        EditorStandIn()->hasRecords = true;
+        prompts.ChooseData({output});
+        std::thread driver([&] {
+            HWND dialog = testkit::WaitForTopWindow("Export", kWait);
+            ASSERT_TRUE(dialog);
+            SendMessageA(dialog, WM_NULL, 0, 0);
+            HWND combo = GetDlgItem(dialog, IDC_EXPORTCONVERSION);
+            LRESULT index =
+                SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("VQX 57 Files (*.VQX)"));
+            ASSERT_NE(index, CB_ERR);
+            SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+            testkit::PostCommand(dialog, IDOK);
+        });
+        Command(CM_EXPORT);
+        driver.join();
+    }
     // Import with the data-collector conversion; the ordering, when it comes, moves the second
     // file first.
     void ImportFiles(const std::vector<std::string>& files) {
@@ -310,6 +328,28 @@ TEST_F(RealConverters, ALineThatCannotBeReadIsQuestionedThroughTheImportDialog) 
         << kept.seen.text;
     const std::vector<Row> expected = {{1, ClassId::VRecNote, "before"}, {2, ClassId::VRecNote, "after"}};
     EXPECT_EQ(Rows(), expected);
+}
+
+// An export whose file cannot take its name (a folder of that name stands there) answers 0:
+// the session says so, naming the file, and the folder is as it was.
+TEST_F(RealConverters, AFailedExportSaysSoNamingTheFile) {
+    ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx"});
+    ASSERT_EQ(Rows().size(), 3u);
+    std::string output = data.File("taken.vqx");
+    ASSERT_TRUE(CreateDirectoryA(output.c_str(), nullptr));
+    prompts.boxes.clear();
+    ExportBook(output);
+    EXPECT_EQ(prompts.boxes,
+              std::vector<std::string>{"The export to " + output +
+                                       " did not finish: nothing was written to that file, and a "
+                                       "file that was there before is as it was."});
+    EXPECT_EQ(GetFileAttributesA(output.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    RemoveDirectoryA(output.c_str());
+    // An export that succeeds says nothing.
+    prompts.boxes.clear();
+    ExportBook(data.File("done.vqx"));
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(testkit::ReadFileBytes(data.File("done.vqx")).substr(0, 2), "00");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // trip against a golden file, the short layout's correction notes, point identifiers, the
 // reduced-point files in both layouts, and that no failed or cancelled export leaves a file
 // or an export a stored object.
+#include "exportfile.h"
 #include "vqxformat.h"
 #include "xcsupport.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +147,7 @@ TEST_F(VQXExport, PointIdentifiersMustFitTheLayout) {
         AddStation(1, "1");
         AddStation(2, c.pointId);
         std::string path = Output("ids.vqx");
+        DeleteFileA(path.c_str()); // the file of an earlier case, which a failed export keeps
         std::vector<std::string> boxes;
         uint32_t result;
         {
@@ -270,6 +273,58 @@ TEST_F(VQXExport, ReducedPointIdentifiersMustFit) {
             << c.what;
         EXPECT_FALSE(Exists(path)) << c.what;
     }
+}
+
+// The names of a folder's files, sorted.
+std::vector<std::string> FilesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A disk that fills up part way through the file (the export files' space seam): every
+// exporter answers 0, and the file of an earlier export at that path is as it was, with no
+// file of the failed export left in the folder; with room, the new file replaces it.
+TEST_F(VQXExport, AFullDiskKeepsTheEarlierFile) {
+    ASSERT_EQ(Import(DataFile("roundtrip57.vqx")), 1u);
+    const double xyz[3] = {1000, 2000, 30}, llh[3] = {0, 0, 0};
+    for (const char* id : {"1", "2", "3", "4"})
+        AddPoint(id, xyz, llh);
+    std::string outputs = folder.File("exports");
+    ASSERT_TRUE(CreateDirectoryA(outputs.c_str(), nullptr));
+    const std::string earlier = "the earlier export\r\n";
+    for (uint32_t exporter : {ClassId::VExpVQX, ClassId::VExpVQX57, ClassId::VExpRED41, ClassId::VExpRED57}) {
+        std::string path = outputs + "\\out.vqx";
+        ASSERT_TRUE(testkit::WriteFileBytes(path, earlier));
+        for (int64_t space : {0, 40, 120}) {
+            xchange::SetExportSpace(space);
+            rdtest::BoxWatcher watcher;
+            EXPECT_EQ(Export(exporter, path), 0u) << exporter << " with " << space << " bytes";
+            xchange::SetExportSpace(-1);
+            EXPECT_TRUE(watcher.Texts().empty()) << exporter;
+            EXPECT_EQ(testkit::ReadFileBytes(path), earlier) << exporter << " with " << space << " bytes";
+            EXPECT_EQ(FilesOf(outputs), std::vector<std::string>{"out.vqx"}) << exporter;
+        }
+        ASSERT_EQ(Export(exporter, path), 1u) << exporter;
+        std::string written = testkit::ReadFileBytes(path);
+        EXPECT_EQ(written.substr(0, 4), "00NM") << exporter;
+        EXPECT_EQ(FilesOf(outputs), std::vector<std::string>{"out.vqx"}) << exporter;
+    }
+}
+
+// A cancel, too, leaves the earlier file.
+TEST_F(VQXExport, ACancelKeepsTheEarlierFile) {
+    ASSERT_EQ(Import(DataFile("short.vqx")), 1u);
+    std::string path = Output("kept.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(path, "kept\r\n"));
+    rdtest::RecordingProgress progress(3);
+    EXPECT_EQ(Export(ClassId::VExpVQX57, path, &progress), 0u);
+    EXPECT_EQ(testkit::ReadFileBytes(path), "kept\r\n");
 }
 
 } // namespace

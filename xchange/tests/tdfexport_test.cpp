@@ -4,6 +4,7 @@
 // the project's formatters (decimal comma, grouping, suffixes) equal before and after a
 // normal run, a stop and a cancel, which leave no file.
 #include "fieldlayout.h"
+#include "exportfile.h"
 #include "xcsupport.h"
 
 #include "objserver/classids.h"
@@ -260,6 +261,7 @@ TEST_F(TdfExport, TheFormattersComeBackOnEveryWayOut) {
         AddObservation(1, "", 2.5);
         AddObservation(2, "T2", 3.5);
         std::string path = folder.File("out.txt");
+        DeleteFileA(path.c_str()); // the file of an earlier case, which a failed export keeps
         rdtest::RecordingProgress progress(c.cancelAt);
         std::vector<std::string> boxes;
         {
@@ -315,6 +317,24 @@ TEST_F(TdfExport, TheEditorsSurveyDefinitionIsWritten) {
     ASSERT_EQ(ExportText(path), 1u);
     EXPECT_EQ(testkit::ReadFileBytes(path), "SS1,Station\r\nset up,\r\nOS1,,12.5000,\r\n");
     DeleteFileA((definitions + "\\survey.tdf").c_str());
+}
+
+// A disk that fills up part way (the export files' space seam): the export answers 0, and the
+// file of an earlier export at that path is as it was.
+TEST_F(TdfExport, AFullDiskKeepsTheEarlierFile) {
+    Write(kSurveyRecords, kSurveyFields);
+    AddStation(1, "S1");
+    AddObservation(2, "T1", 1234.5);
+    std::string path = folder.File("survey.txt");
+    ASSERT_TRUE(testkit::WriteFileBytes(path, "the earlier export\r\n"));
+    for (int64_t space : {0, 20}) {
+        xchange::SetExportSpace(space);
+        EXPECT_EQ(TextExportFolder::ExportText(ClassId::VExpTDF, path, nullptr, "Survey", true), 0u) << space;
+        xchange::SetExportSpace(-1);
+        EXPECT_EQ(testkit::ReadFileBytes(path), "the earlier export\r\n") << space;
+    }
+    ASSERT_EQ(TextExportFolder::ExportText(ClassId::VExpTDF, path, nullptr, "Survey", true), 1u);
+    EXPECT_EQ(testkit::ReadFileBytes(path).substr(0, 9), "HHarbour\r");
 }
 
 } // namespace

@@ -376,9 +376,10 @@ void TextExportFolder::Write(const std::vector<ExportRecord>& records, const std
 }
 
 uint32_t TextExportFolder::ExportText(uint32_t kind, const std::string& path, VProgress* progress,
-                                      const char* name) {
+                                      const char* name, bool linked) {
     VXchange::Ctor record = {{0}, nullptr, 0};
-    rdtest::Owned<VObject> object(SvrCreateObject(kind, &record));
+    SvrFactory factory = kind == ClassId::VExpTDF ? CreateExportTdf : CreateExportRedTdf;
+    rdtest::Owned<VObject> object(linked ? factory(0, &record) : SvrCreateObject(kind, &record));
     auto* exporter = static_cast<VExport*>(static_cast<VXchange*>(object.get()));
     EXPECT_NE(exporter, nullptr);
     if (!exporter) return 0;

@@ -189,9 +189,10 @@ protected:
     // name.tdf, for ".txt" files.
     void Write(const std::vector<ExportRecord>& records, const std::vector<ExportField>& fields,
                const char* name = "Survey", const char* fileType = "Raw Data");
-    // The field book's raw data (0x4506) or its point list (0x4507) to path.
+    // The field book's raw data (0x4506) or its point list (0x4507) to path, by the exporter
+    // of the plug-in or (linked) of the code linked in, which the export files' seams reach.
     uint32_t ExportText(uint32_t kind, const std::string& path, VProgress* progress = nullptr,
-                        const char* name = "Survey");
+                        const char* name = "Survey", bool linked = false);
 
     std::string definitions;
     std::vector<std::unique_ptr<Definition>> documents;
