@@ -66,6 +66,8 @@ enum : unsigned {
     kDestination = 145,     // "export destination field"
     kLosesPrecision = 146,  // "is smaller than source field \nexport will lose precision"
     kTruncates = 147,       // "is smaller than source field \ntruncation will occur"
+    // "%u" the record number, "%s" its class, "%u" the column: a line that would not read back
+    kLineDoesNotReadBack = 148,
     kAtmosCrn = 951,
     kCAndRCrn = 952,
     kSeaLevelCrn = 953,

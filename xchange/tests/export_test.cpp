@@ -11,6 +11,7 @@
 #include "recschema/neebase.h"
 #include "recschema/project.h"
 #include "recschema/recbase.h"
+#include "recschema/recgpsobs.h"
 #include "recschema/recnote.h"
 #include "recschema/rectransform.h"
 
@@ -325,6 +326,61 @@ TEST_F(VQXExport, ACancelKeepsTheEarlierFile) {
     rdtest::RecordingProgress progress(3);
     EXPECT_EQ(Export(ClassId::VExpVQX57, path, &progress), 0u);
     EXPECT_EQ(testkit::ReadFileBytes(path), "kept\r\n");
+}
+
+// A text wider than its column moves the fields after it: a GPS raw observation's begin time
+// of 11 characters in its 8 columns would have its latitude read from the epoch digits, a GPS
+// observation's feature code of 20 characters its method digit from the code. Such a record
+// stops the export with a message that names it and the column; the earlier file at the path
+// stays. A last text that is too long only loses its tail, which moves nothing: a note of 70
+// characters is written.
+TEST_F(VQXExport, ARecordWhoseLineWouldNotReadBackStopsTheExport) {
+    const struct {
+        const char* what;
+        uint32_t classId;
+        uint16_t index;
+        const char* text;
+        const char* message; // none: exported
+    } kCases[] = {
+        {"a begin time of 11 characters", ClassId::VRecGPSRObs, RecGPSRObsProp::BeginTime, "10:15:30.25",
+         "Record 1, GROBS - GPS Raw Observation, cannot be exported: from column 53 on, its line would be "
+         "read back as something else (a text or a number is wider than its column)."},
+        {"a feature code of 20 characters", ClassId::VRecGPSObs, RecGPSObsProp::FeatureCode,
+         "FENCE POST NORTH 6A",
+         "Record 1, GOBS - GPS Observation, cannot be exported: from column 117 on, its line would be read "
+         "back as something else (a text or a number is wider than its column)."},
+        {"a note of 70 characters", ClassId::VRecNote, RecNoteProp::Note,
+         "a note that goes on and on beyond the sixty columns its line gives it", nullptr},
+    };
+    for (const auto& c : kCases) {
+        TearDown();
+        SetUp();
+        AddRawRecord(1, c.classId, [&](VRtti* record) {
+            rdtest::SetText(record, c.classId, c.index, c.text);
+            double latitude = 1.302;
+            if (c.classId == ClassId::VRecGPSRObs)
+                SvrSetPropValue(record, ClassId::VRecGPSRObs, RecGPSRObsProp::Latitude, &latitude);
+        });
+        std::string path = Output("gps.vqx");
+        ASSERT_TRUE(testkit::WriteFileBytes(path, "the earlier export\r\n"));
+        std::vector<std::string> boxes;
+        uint32_t answer;
+        {
+            rdtest::BoxWatcher watcher;
+            answer = Export(ClassId::VExpVQX57, path);
+            boxes = watcher.Texts();
+        }
+        if (!c.message) {
+            EXPECT_EQ(answer, 1u) << c.what;
+            EXPECT_TRUE(boxes.empty()) << c.what;
+            EXPECT_NE(testkit::ReadFileBytes(path).find(std::string(c.text).substr(0, 60)),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(answer, 0u) << c.what;
+        EXPECT_EQ(boxes, (std::vector<std::string>{c.message, "Export Process Terminated"})) << c.what;
+        EXPECT_EQ(testkit::ReadFileBytes(path), "the earlier export\r\n") << c.what;
+    }
 }
 
 } // namespace
