@@ -167,6 +167,33 @@ uint32_t ImportFolder::Import(const std::string& path, VProgress* progress) {
     return ImportWith(NewImporter(), path, progress);
 }
 
+uint32_t ImportFolder::ImportTextWith(VImport* importer, const std::string& definitions,
+                                      const std::string& path, const char* name, VProgress* progress) {
+    if (!importer) return 0;
+    const char* folderPath = definitions.c_str();
+    VLinkList* list = importer->GetFileTypes(&folderPath);
+    std::string description;
+    for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
+        auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
+        if (std::string(entry->description).rfind(std::string(name) + " (*.", 0) == 0)
+            description = entry->description;
+    }
+    EXPECT_FALSE(description.empty()) << name;
+    std::vector<char> folderText(definitions.begin(), definitions.end()), pathText(path.begin(), path.end()),
+        descriptionText(description.begin(), description.end());
+    folderText.push_back('\0');
+    pathText.push_back('\0');
+    descriptionText.push_back('\0');
+    FileTypeEntry entry = {folderText.data(), pathText.data(), descriptionText.data(), ClassId::VImpTDF};
+    VObject* rawData = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+    EXPECT_NE(rawData, nullptr);
+    if (!rawData) return 0;
+    uint32_t result = importer->Import(&entry, db.get(), static_cast<VDBContainerBase*>(rawData), project,
+                                       fieldBook, progress);
+    db->ReleaseObject(rawData);
+    return result;
+}
+
 uint32_t ImportFolder::ImportCard(const std::string& path, VProgress* progress) {
     VXchange::Ctor record = {{0}, nullptr, 0};
     auto* importer = static_cast<VImport*>(SvrCreateObject(ClassId::VImpZKC, &record));

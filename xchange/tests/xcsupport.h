@@ -126,6 +126,10 @@ protected:
     uint32_t ImportWith(VImport* importer, const std::string& path, VProgress* progress = nullptr);
     // One file through a new importer.
     uint32_t Import(const std::string& path, VProgress* progress = nullptr);
+    // A text file through a text-format importer, by the entry it lists for the definition
+    // named name in the definitions folder.
+    uint32_t ImportTextWith(VImport* importer, const std::string& definitions, const std::string& path,
+                            const char* name, VProgress* progress = nullptr);
     // One memory-card image through a new card importer (class 0x450E).
     uint32_t ImportCard(const std::string& path, VProgress* progress = nullptr);
     // A file of the test folder with these lines, each ended by a carriage return and a line feed.
