@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,42 @@ TEST(TdfFieldLayout, FieldsAreLaidOutByTheirDefinitions) {
         std::string line;
         ASSERT_TRUE(layout.WriteFields(entries, 0, 1, line)) << c.what;
         EXPECT_EQ(line, c.written) << c.what;
+    }
+}
+
+// "Center" starts a text at column w/2 - n/2, each half rounded toward zero: for an even
+// width and an odd length that is one column right of (w - n)/2, and the text, in both
+// exporters' layout, must stand there; a left pad shows the blanks it starts after.
+TEST(TdfFieldLayout, CentringStartsAtHalfTheWidthLessHalfTheLength) {
+    const struct {
+        size_t width;
+        const char* text;
+        const char* placed;
+    } kCases[] = {
+        {6, "ABC", "**ABC*"},  {6, "A", "***A**"},   {4, "ABC", "*ABC"}, {8, "ABCDE", "**ABCDE*"},
+        {7, "ABC", "**ABC**"}, {7, "AB", "**AB***"}, {5, "AB", "*AB**"}, {6, "AB", "**AB**"},
+        {1, "A", "A"},         {3, "ABC", "ABC"},
+    };
+    xchange::ModelList<xchange::GroupSeparator> groups;
+    for (const auto& c : kCases) {
+        std::string blanks = c.placed;
+        std::replace(blanks.begin(), blanks.end(), '*', ' ');
+        EXPECT_EQ(xchange::Aligned(c.text, c.width, "Center"), blanks) << c.width << " " << c.text;
+        for (bool reduced : {false, true}) {
+            FieldEntry entry;
+            entry.isField = true;
+            entry.fieldName = "F";
+            entry.fixed = 1;
+            entry.fixedLength = static_cast<uint32_t>(c.width);
+            entry.alignment = "Center";
+            entry.full = "*";
+            entry.valueText = c.text;
+            std::vector<FieldEntry> entries = {entry};
+            xchange::FieldLayout layout(nullptr, groups, {reduced, reduced});
+            std::string line;
+            ASSERT_TRUE(layout.WriteFields(entries, 0, 1, line));
+            EXPECT_EQ(line, c.placed) << c.width << " " << c.text << (reduced ? " (reduced)" : "");
+        }
     }
 }
 
