@@ -201,21 +201,8 @@ TEST_F(RealConverters, OneFileIsReadWhole) {
 TEST_F(RealConverters, AnImportedBookIsExportedByTheDataCollectorExporter) {
     ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx"});
     ASSERT_EQ(Rows().size(), 3u);
-    EditorStandIn()->hasRecords = true;
     std::string output = data.File("south57.vqx");
-    prompts.ChooseData({output});
-    std::thread driver([&] {
-        HWND dialog = testkit::WaitForTopWindow("Export", kWait);
-        ASSERT_TRUE(dialog);
-        SendMessageA(dialog, WM_NULL, 0, 0);
-        HWND combo = GetDlgItem(dialog, IDC_EXPORTCONVERSION);
-        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("VQX 57 Files (*.VQX)"));
-        ASSERT_NE(index, CB_ERR);
-        SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
-        testkit::PostCommand(dialog, IDOK);
-    });
-    Command(CM_EXPORT);
-    driver.join();
+    ExportBook(output);
     // A header line, then the book's records in order.
     std::string written = testkit::ReadFileBytes(output);
     ASSERT_FALSE(written.empty());
