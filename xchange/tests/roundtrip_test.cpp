@@ -26,6 +26,7 @@
 #include "recschema/recsetobservations.h"
 #include "recschema/recjob.h"
 #include "recschema/rectransform.h"
+#include "recschema/recgpsobs.h"
 
 #include <gtest/gtest.h>
 
@@ -254,9 +255,10 @@ void FillTransform(VRtti* record) {
     SvrSetPropValue(record, ClassId::VRecTransform, RecTransformProp::InitCoordSetup, &one);
 }
 
-// How a unit of the file relates to the internal units.
+// How the units of the file relate to the internal units.
 struct FileUnits {
     double metresPerUnit;
+    double unitsPerRadian = 180 / kPi;
 };
 
 // The text of the value in the line's unit with the most decimals (at most 12) that the line
@@ -280,7 +282,7 @@ void ExpectReal(const std::string& what, const std::string& line, uint32_t type,
     }
     bool distance = IsDistance(type) || (type == vtLLH && part == 2) || type == vtXYZ;
     bool angle = IsAngle(type) || (type == vtLLH && part < 2);
-    double factor = distance ? 1 / units.metresPerUnit : angle ? 1 / kRadiansPerDegree : 1;
+    double factor = distance ? 1 / units.metresPerUnit : angle ? units.unitsPerRadian : 1;
     int decimals = DecimalsShown(line, before * factor);
     ASSERT_GE(decimals, 0) << what << ": " << before * factor << " is not in its line\n" << line;
     double tolerance = 0.5 * pow(10.0, -decimals) / factor * (1 + 1e-9) + 1e-12 * fabs(before);
@@ -793,6 +795,50 @@ TEST_F(RoundTrip, TextFormatsComeBackThroughTheTextImporter) {
             }
         }
     }
+}
+
+// A GPS raw observation's WGS84 latitude and longitude in each angle unit of the file, both
+// layouts: latitudes far beyond a quarter circle and longitudes of -420 and -180 degrees
+// (values a damaged book may hold) come back each by itself, within the written resolution,
+// neither taking anything of the other.
+TEST_F(RoundTrip, GpsRawObservationLatitudeAndLongitudeComeBackEachByItself) {
+    const struct {
+        const char* name;
+        int32_t angleUnit; // of the unit settings (auNGON, auNMIL, auNDD)
+        double unitsPerRadian;
+    } kAngles[] = {{"degrees", 14, 180 / kPi}, {"gons", 2, 200 / kPi}, {"mils", 4, 3200 / kPi}};
+    const double kLatitudeLongitude[][2] = {
+        {74.606627858583764, -420 * kRadiansPerDegree}, {31.594014696783677, -kPi}, {0.9, -0.5}, {-0.5, 3.0}};
+    const std::vector<Property> properties = PropertiesOf(ClassId::VRecGPSRObs);
+    for (const LayoutCase& layout : kLayouts)
+        for (const auto& angle : kAngles) {
+            std::string what = std::string(layout.name) + ", " + angle.name;
+            TearDown();
+            SetUp();
+            ASSERT_TRUE(Units()->SetUnit(vtAngle, angle.angleUnit)) << what;
+            uint32_t number = 0;
+            for (const auto& point : kLatitudeLongitude)
+                AddRawRecord(++number, ClassId::VRecGPSRObs, [&](VRtti* record) {
+                    Fill(record, ClassId::VRecGPSRObs, true);
+                    SvrSetPropValue(record, ClassId::VRecGPSRObs, RecGPSRObsProp::Latitude, &point[0]);
+                    SvrSetPropValue(record, ClassId::VRecGPSRObs, RecGPSRObsProp::Longitude, &point[1]);
+                });
+            std::vector<Kept> written = KeptRecords();
+            std::string path = folder.File("grobs.vqx");
+            ASSERT_TRUE(ExportAndImport(layout.exporter, path, what));
+            std::vector<std::string> lines = RecordLines(testkit::ReadFileBytes(path));
+            std::vector<Kept> read;
+            for (const Kept& k : KeptRecords())
+                if (k.classId == ClassId::VRecGPSRObs) read.push_back(k);
+            ASSERT_EQ(read.size(), written.size()) << what;
+            for (size_t r = 0; r < written.size(); ++r)
+                for (size_t p = 0; p < properties.size(); ++p) {
+                    if (properties[p].type != vtLat && properties[p].type != vtLon) continue;
+                    ExpectReal(what + ", record " + std::to_string(r + 1) + " " + properties[p].label,
+                               lines[r], properties[p].type, 0, written[r].values[p].reals[0],
+                               read[r].values[p].reals[0], FileUnits{1.0, angle.unitsPerRadian});
+                }
+        }
 }
 
 } // namespace
