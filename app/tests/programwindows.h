@@ -16,9 +16,9 @@ namespace apptest {
 // The program's commands, as its menus send them.
 namespace Command {
 constexpr UINT NewProject = 101, OpenProject = 102, CloseProject = 105, SendReceive = 110, Import = 113,
-               PrintSetup = 116, Undo = 201, Cut = 202, Copy = 203, Paste = 204, InsertRecord = 205,
-               DeleteRecord = 207, Replace = 209, FieldBookEditor = 301, Reduce = 407, Exit = 24310,
-               FirstRecentProject = 31990;
+               Export = 114, PrintSetup = 116, Undo = 201, Cut = 202, Copy = 203, Paste = 204,
+               InsertRecord = 205, DeleteRecord = 207, Replace = 209, FieldBookEditor = 301, Reduce = 407,
+               Exit = 24310, FirstRecentProject = 31990;
 }
 
 constexpr DWORD kProgramWait = 20000;  // milliseconds the program may take to show what it was asked
