@@ -608,14 +608,8 @@ HWND WaitForBoxShowing(DWORD processId, const std::string& fragment) {
 // OK; what the import then shows is the caller's.
 void ChooseFileToImport(DWORD processId, HWND main, const std::string& path) {
     PostMessageA(main, WM_COMMAND, Command::Import, 0);
-    HWND choice = apptest::WaitForDialog(processId, "Import");
-    ASSERT_NE(choice, nullptr);
-    ASSERT_TRUE(apptest::ChooseComboItem(GetDlgItem(choice, 253), "VQX Files"));
-    apptest::PressButton(choice, IDOK);
-    HWND files = apptest::WaitForDialog(processId, "Import Files");
-    ASSERT_NE(files, nullptr);
-    SetDlgItemTextA(files, apptest::kFileNameField, path.c_str());
-    PostMessageA(files, WM_COMMAND, IDOK, 0);
+    ASSERT_NE(apptest::ChooseConversionAndFile(processId, "Import", 253, "VQX Files", "Import Files", path),
+              nullptr);
 }
 
 // A screenshot of the box as a user sees it, drawn to the last of its controls.
@@ -688,14 +682,9 @@ TEST_F(Road, AFileThatIsNoDataCollectorFileIsQuestionedAndNothingOfItIsImported)
 // File, Export of the current field book with the long data-collector conversion to the file;
 // should the save dialog ask whether to replace a file there, the answer is Yes.
 void ExportBookTo(DWORD processId, const std::string& path) {
-    HWND dialog = apptest::WaitForDialog(processId, "Export");
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(apptest::ChooseComboItem(GetDlgItem(dialog, 255), "VQX 57 Files"));
-    apptest::PressButton(dialog, IDOK);
-    HWND save = apptest::WaitForDialog(processId, "Save Export File As");
+    HWND save = apptest::ChooseConversionAndFile(processId, "Export", 255, "VQX 57 Files",
+                                                 "Save Export File As", path);
     ASSERT_NE(save, nullptr);
-    SetDlgItemTextA(save, apptest::kFileNameField, path.c_str());
-    PostMessageA(save, WM_COMMAND, IDOK, 0);
     HWND replace = nullptr;
     ASSERT_TRUE(testkit::PumpUntil(
         [&] {
