@@ -59,21 +59,22 @@ std::string TrimmedRight(std::string text) {
 } // namespace
 
 VQXFileImport::VQXFileImport(const ImportTarget& target, ImporterMemory& memory)
-    : target_(target), memory_(memory), unreadable_(target.owner, target.path) {}
+    : target_(target), memory_(memory), block_(target.database, this),
+      unreadable_(target.owner, target.path) {}
 
 VQXFileImport::~VQXFileImport() {
     Finish();
 }
 
-void VQXFileImport::Finish() {
-    if (inBlock_) SvrSendEndBlockMessage(this);
-    inBlock_ = false;
+bool VQXFileImport::Finish() {
+    bool kept = block_.End();
     delete records_;
     records_ = nullptr;
     delete lines_;
     lines_ = nullptr;
     SvrDeleteObject(layout_);
     layout_ = nullptr;
+    return kept;
 }
 
 uint32_t VQXFileImport::Run() {
@@ -94,8 +95,7 @@ uint32_t VQXFileImport::Run() {
     if (!layout_) return 0;
     records_ = new ImportRecords(target_.database, target_.rawData, target_.progress, layout_);
     saved_ = ReadBinding(target_.project);
-    SvrSendBeginBlockMessage(this);
-    inBlock_ = true;
+    block_.Begin();
     records_->StartNumbering();
     if (headerFault.empty()) ReadHeader(header);
     calculateStation_ = GetU32(target_.project, ClassId::VProject, ProjectProp::CalculateStation) == 1;
@@ -116,8 +116,7 @@ uint32_t VQXFileImport::Run() {
         if (ImportLine(line) == Step::Fail) return BackOut();
     }
     if (CheckEndOfFile() == Step::Fail) return BackOut();
-    Finish();
-    return 1;
+    return Finish() ? 1 : NotKept();
 }
 
 void VQXFileImport::ShowDamagedLine() {
@@ -310,12 +309,22 @@ VQXFileImport::Step VQXFileImport::Store(uint32_t classId, const std::string& li
 }
 
 // Takes every record of this file out of the raw data and the store and puts the project's
-// transformation binding back; says so unless the user chose it (a refused line not left out).
+// transformation binding back; says why when the store stopped it, and that the import has been
+// backed out unless the user chose it (a refused line not left out).
 uint32_t VQXFileImport::BackOut(bool tell) {
+    std::string failure;
+    if (records_->StoreFailed())
+        failure = StoreFailureText(lines_->LineNumber(), target_.path, records_->Reason());
     records_->DeleteAll();
     WriteBinding(target_.project, saved_);
     Finish();
-    if (tell) Warn(target_.owner, OwnText(XchangeString::kBackedOut));
+    if (tell) WarnBackedOut(target_.owner, failure);
+    return 0;
+}
+
+uint32_t VQXFileImport::NotKept() {
+    WriteBinding(target_.project, saved_);
+    WarnBackedOut(target_.owner, StoreFailureText(0, target_.path, block_.Reason()));
     return 0;
 }
 
