@@ -64,7 +64,7 @@ public:
     std::map<std::string, std::vector<std::string>> listings; // pattern: lines without CR LF
     std::vector<std::string> silentPatterns;
     std::map<std::string, std::string> files; // what "sendxmodem" sends
-    bool resendSecondBlock = false;
+    int resendSecondBlock = 0;                // times block 2 is sent again after its ACK
     // Sent once in place of the block of that number: a header with these two bytes over other
     // data with its own right CRC, then, after the PC's answer, the right block.
     struct DamagedBlock {
@@ -159,8 +159,8 @@ private:
                 state_ = State::kCommand;
                 return;
             }
-            if (resendSecondBlock && next_ == 2) {
-                resendSecondBlock = false;
+            if (resendSecondBlock > 0 && next_ == 2) {
+                --resendSecondBlock;
                 SendBlock(self, 2, at);
                 return;
             }
@@ -347,10 +347,25 @@ TEST_P(WexlonTest, AReceiveCutsTheLastBlockToTheListedSize) {
 TEST_P(WexlonTest, AResentBlockIsWrittenOnce) {
     const std::string body(3000, 'r');
     collector.files["FIELD.RAW"] = body;
-    collector.resendSecondBlock = true;
+    collector.resendSecondBlock = 1;
     std::string got;
     ASSERT_EQ(1, Receive("FIELD.RAW", 3000, &got)) << comm->errorText;
     EXPECT_EQ(body, got);
+}
+
+TEST_P(WexlonTest, ABlockSentAgainWithoutEndIsRefusedAfterTheTries) {
+    collector.files["FIELD.RAW"] = std::string(3000, 'r');
+    collector.resendSecondBlock = 1000000;
+    std::string got;
+    EXPECT_EQ(0, Receive("FIELD.RAW", 3000, &got));
+    EXPECT_STREQ("Comms data error", comm->errorText);
+    // C, ACK for block 1, for block 2 and for it sent again three times, then CAN (and on the
+    // faulty line a NAK for each block that the faults hit).
+    if (Clean())
+        EXPECT_EQ("C" + std::string(5, '\x06') + "\x18", collector.answers);
+    else
+        EXPECT_EQ('\x18', collector.answers.back());
+    EXPECT_EQ(std::vector<std::string>{}, FolderNames(folder.Path())) << "nothing claimed, no partial file";
 }
 
 // A block whose number and complement do not add up to 255 is refused with a NAK and never

@@ -292,7 +292,12 @@ bool PComms::TakeBlock(ReceiveState& state, DeviceFileRecord& file, ReceivedFile
         }
         ++state.expected;
     }
-    errorCount = 0;
+    // A block sent again counts against the tries of the block in hand: a collector that
+    // repeats one without end is refused after them.
+    if (!again)
+        errorCount = 0;
+    else if (++errorCount > tries)
+        return ReceiveFailed(LinkResult::kDone, IDS_COMMS_DATA_ERROR);
     std::string none;
     const LinkResult sent = Session().Exchange(LinkRequest::SendOnly().Sending(&kAck, 1), none);
     if (sent != LinkResult::kDone) return ReceiveFailed(sent, IDS_GPS_SEND_ERROR);
