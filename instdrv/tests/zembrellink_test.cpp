@@ -62,6 +62,7 @@ public:
     };
     std::vector<File> files;
     int perBlock = 240;
+    int announcedMore = 0;  // files the directory announces beyond those it lists
     int wrongBlockOnce = 0; // the block number asked for that is once answered with the one before
     int shortBlock = 0;     // the block that carries 10 bytes fewer than it should
     int cancelAtBlock = 0;  // the block at whose request the user cancels
@@ -113,7 +114,8 @@ private:
     std::string Service(const std::string& payload) {
         const std::string ack = Packet(0x7E, Bytes({0x46}));
         const uint8_t service = uint8_t(payload[0]);
-        if (service == 7) return ack + Packet(0x46, Bytes({7}) + std::string(8, '\0') + char(files.size()));
+        if (service == 7)
+            return ack + Packet(0x46, Bytes({7}) + std::string(8, '\0') + char(files.size() + announcedMore));
         if (service == 2) {
             std::string replies = ack;
             for (const File& f : files) {
@@ -380,6 +382,20 @@ TEST_P(ZembrelDeviceTest, TheListingNamesAndTimesItsFiles) {
     EXPECT_EQ(S_OK, site->GetSize(&size));
     EXPECT_EQ(3u, size);
     EXPECT_TRUE(device->connected_);
+}
+
+// A directory whose entries stop before the number it announced: the silence ends the listing
+// at its time-out, and a listing cut short shows no files at all.
+TEST_P(ZembrelDeviceTest, ADirectoryThatFallsSilentShowsNoFiles) {
+    receiver.files = {{"SITE0011", "abc", 1000, 0, 0, 0}, {"SITE0012", "de", 1000, 0, 0, 0}};
+    receiver.announcedMore = 1;
+    const DWORD start = serialio_test::TestClock::Now();
+    EXPECT_EQ(E_FAIL, device->BeginEnum());
+    ISystemInfo* child = nullptr;
+    EXPECT_TRUE(FAILED(device->Next(&child))) << "no child";
+    device->EndEnum();
+    EXPECT_LE(serialio_test::TestClock::Now() - start, 1000u + 2000u + 5000u + 1000u)
+        << "the connect's pause, the identification's, the silence of one entry and the line";
 }
 
 TEST_P(ZembrelDeviceTest, ADownloadWritesWhatEachBlockCarries) {
