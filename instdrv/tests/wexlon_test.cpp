@@ -650,11 +650,13 @@ const HostileCase kWexlonListingCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, WexlonHostileListing, testing::ValuesIn(kWexlonListingCases));
 
-class WexlonDeviceTest : public LinkTest {
+// The device on the clean and on the faulty line.
+class WexlonDeviceTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
         instrument.PlugInto(creation);
+        collector.line = &line;
         ASSERT_EQ(S_OK, TheWexlonDevice().Open(nullptr, L"\\Devices"));
     }
     void TearDown() override {
@@ -662,9 +664,11 @@ protected:
         LinkTest::TearDown();
     }
     WexlonCollector collector{instrument};
+    FaultyLine line{instrument, GetParam()};
 };
+INSTANTIATE_TEST_SUITE_P(Lines, WexlonDeviceTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
 
-TEST_F(WexlonDeviceTest, AListingThatFailsAtItsSecondKindShowsTheFirst) {
+TEST_P(WexlonDeviceTest, AListingThatFailsAtItsSecondKindShowsTheFirst) {
     collector.listings["*.RAW"] = {"JOB1\tA\t26-2-14\t120"};
     collector.silentPatterns = {"*.LIB"};
     WexlonDevice& device = TheWexlonDevice();
@@ -690,7 +694,7 @@ public:
     std::wstring path;
 };
 
-TEST_F(WexlonDeviceTest, ASendRightAfterACancelledCopyReachesTheCollector) {
+TEST_P(WexlonDeviceTest, ASendRightAfterACancelledCopyReachesTheCollector) {
     WexlonDevice& device = TheWexlonDevice();
     ASSERT_EQ(S_OK, device.Connect());
     testkit::TempFolder folder;
