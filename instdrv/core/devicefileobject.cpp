@@ -126,6 +126,10 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     progress_->Create();
     progress_->Show(SW_SHOW);
     progress_->SetText(Narrow(name_).c_str(), 100);
+    // The receive is a transfer of its own: a cancel before it does not stop it, and the
+    // window's Cancel reaches the link's waits.
+    link->Session().Token().Reset();
+    progress_->SetCancelToken(&link->Session().Token());
     link->progressProc = OnProgress;
     link->progressUserData = uint32_t(uintptr_t(this));
     DeviceFileRecord record = {};

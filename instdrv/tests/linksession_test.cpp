@@ -199,6 +199,34 @@ TEST_F(LinkSessionTest, ADelayKeepsTheDialogAliveForItsTime) {
     EXPECT_GT(rounds, 0);
 }
 
+TEST_F(LinkSessionTest, AfterACancelOnlyTheBytesOwedThePeerGo) {
+    Session().Token().Cancel();
+    EXPECT_EQ(LinkResult::kCancelled, Run(LinkRequest::SendOnly().Sending("a", 1)));
+    EXPECT_EQ(LinkResult::kDone, Run(LinkRequest::SendOnly().Sending("\x18", 1).EvenWhenCancelled()));
+    EXPECT_EQ(LinkResult::kCancelled, Run(LinkRequest::Bytes(1).Sending("b", 1).EvenWhenCancelled()))
+        << "a wait ends on the cancel all the same";
+    EXPECT_EQ("\x18", instrument.Heard());
+    // Its send is bounded as any other.
+    instrument.Port()->transmitRoom = 0;
+    EXPECT_EQ(LinkResult::kSendFailed, Run(LinkRequest::SendOnly().Sending("\x18", 1).EvenWhenCancelled()));
+    EXPECT_EQ(2000u + 2 * Session().LineTime(1), took);
+}
+
+TEST_F(LinkSessionTest, ADiscardDropsWhatHasArrivedUpToItsMostWithoutWaiting) {
+    instrument.Send("0123456789", TestClock::Now());
+    instrument.Send("later", TestClock::Now() + 100);
+    const DWORD start = TestClock::Now();
+    EXPECT_EQ(4u, Session().Discard(4));
+    EXPECT_EQ(6u, Session().Discard(100)) << "only what has arrived";
+    EXPECT_EQ(start, TestClock::Now()) << "no wait";
+    ASSERT_EQ(LinkResult::kDone, Run(LinkRequest::Bytes(5)));
+    EXPECT_EQ("later", reply);
+    instrument.Port()->FailRead(TestClock::Now(), LLC_ERR_NO_SUCH_PORT);
+    EXPECT_EQ(0u, Session().Discard(100));
+    EXPECT_EQ(LinkSession::State::kPortFailed, Session().GetState());
+    EXPECT_EQ(LLC_ERR_NO_SUCH_PORT, Session().PortError());
+}
+
 TEST_F(LinkSessionTest, ASeededFaultyLineGivesTheSameOutcomesOnEveryRun) {
     // Each request is answered with a line; the line drops, garbles and delays bytes.
     const auto run = [this](uint32_t seed) {
