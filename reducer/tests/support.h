@@ -10,7 +10,7 @@
 #include "recschema/project.h"
 #include "testkit.h"
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "dbstore/dbstore.h"
 #include "objserver/objserver.h"
 #include "pointview/pointview.h"
