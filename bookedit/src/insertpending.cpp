@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringHeaderRows = 1039;
 constexpr unsigned kStringWrongTransform = 1101;

@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringOneTransform = 1047;
 constexpr unsigned kStringKeepLLHStationRecords = 1048;

@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include "apptools/view.h"
+#include "objserver/classids.h"
 
 class VDB;
 class VFmtParseAll;
@@ -21,9 +22,9 @@ class VProgress;
 class VProject;
 class VTransformSequence;
 
-namespace ClassIdBookedit {
-constexpr uint32_t VBookeditWin = 0x2011;
-}
+// The view's class id is ClassId::VBookeditWin; callers in the main program still name it
+// through this alias.
+namespace ClassIdBookedit = ClassId;
 
 // Slot order is part of the interface: 0-2 are VObject's, 3-9 VView's.
 class VBookeditWin : public VView {

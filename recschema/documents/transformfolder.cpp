@@ -55,7 +55,7 @@ std::string TransformationFolder() {
 VTransformSequence* LoadSequence(const std::string& folder, const char* fileName, const char* sequenceName) {
     if (folder.empty()) return nullptr;
     VXFormStream::Ctor record = {{0}, folder.c_str()};
-    VXFormStream* stream = static_cast<VXFormStream*>(SvrCreateObject(GeoClassId::XFormStream, &record));
+    VXFormStream* stream = static_cast<VXFormStream*>(SvrCreateObject(ClassId::VXFormStream, &record));
     if (!stream) return nullptr;
     VTransformSequence* sequence = nullptr;
     if (stream->Open(fileName, true, false) > 0) {

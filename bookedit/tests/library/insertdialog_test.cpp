@@ -477,7 +477,7 @@ TEST_F(InsertPane, EveryRowIsLabelledByItsPropertyAndNoLabelIsCut) {
             EXPECT_GE(columns[0].width, std::min<int>(optimal, client.right * 2 / 3))
                 << name << ": labels whole";
             EXPECT_GE(client.right - columns[0].width, client.right / 3) << name << ": room for the value";
-            if (editorClass == ClassIdBookedit::VFBObservation) {
+            if (editorClass == ClassId::VFBObservation) {
                 UpdateWindow(dialog);
                 testkit::SaveScreenshot(dialog, "bookedit_insert_observation");
             }

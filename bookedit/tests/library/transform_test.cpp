@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 const char kFixtureFolder[] = TEST_DATA_DIR "\\xfm";
 const char kStationQuestion[] = "Do you wish to save the records associated with this LLH STN record ?";
