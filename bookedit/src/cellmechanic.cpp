@@ -15,6 +15,7 @@
 #include "editactions.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
+#include "useraction.h"
 
 namespace {
 
@@ -410,8 +411,10 @@ std::string CellMechanic::ExampleText() {
 
 // The action goes into the undo list before the value is written, so that whoever undoes "the
 // last action" while the write is announced undoes this very edit. A write that fails takes
-// its action out again.
+// its action out again. The write, with all that the page's rules change after it, is one
+// user action.
 bool CellMechanic::Write(const void* value, unsigned descriptionId) {
+    UserActionBlock block(grid_.GetDatabase());
     VUndoList* undo = grid_.GetUndoList();
     Action* action = nullptr;
     bool alive = false;

@@ -16,6 +16,9 @@
 #include "recschema/lists.h"
 #include "resource.h"
 #include "treekit/treekit.h"
+#include "useraction.h"
+
+#include <optional>
 
 int FBTab::FirstRowOfRecordAt(int row) const {
     int32_t id = RowRecordId(row);
@@ -89,6 +92,8 @@ int FBTab::DeleteRecord() {
     }
     uint32_t mode = editor->GetDeleteMode();
     SvrDeleteObject(editor);
+    // The deletion is one user action; the reduction it asks for runs after it.
+    std::optional<UserActionBlock> block(std::in_place, database_);
 
     int first = FirstRowOfRecordAt(selected);
     int32_t level = RowLevel(first);
@@ -129,6 +134,7 @@ int FBTab::DeleteRecord() {
         SetCurrentCell(above, 0);
         SendMessage(TKM_SETCURRENTROW, WPARAM(above));
     }
+    block.reset();
     if (FieldBookSelected() && AutomaticReduction()) RequestReduction();
     return 1;
 }

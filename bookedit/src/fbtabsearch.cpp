@@ -12,6 +12,7 @@
 #include "winlib/module.h"
 #include "searchreplace.h"
 #include "treekit/treekit.h"
+#include "useraction.h"
 
 namespace {
 
@@ -207,9 +208,12 @@ LRESULT FBTab::EvSearchMessage(UINT message, LPARAM dialogParam) {
 LRESULT FBTab::EvSearchNext(WPARAM, LPARAM dialog) {
     return EvSearchMessage(kSearchNextMessage, dialog);
 }
+// A Replace, and a Replace All with every replacement it makes, is one user action.
 LRESULT FBTab::EvReplace(WPARAM, LPARAM dialog) {
+    UserActionBlock block(database_);
     return EvSearchMessage(kReplaceMessage, dialog);
 }
 LRESULT FBTab::EvReplaceAll(WPARAM, LPARAM dialog) {
+    UserActionBlock block(database_);
     return EvSearchMessage(kReplaceAllMessage, dialog);
 }

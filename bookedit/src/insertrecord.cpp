@@ -21,6 +21,7 @@
 #include "recschema/recgpspoints.h"
 #include "recschema/recgpssetup.h"
 #include "resource.h"
+#include "useraction.h"
 
 namespace {
 
@@ -392,6 +393,8 @@ void AddRecDialog::CmInsert() {
     if (pane_->GetEditorWindow() && !pane_->SetCurrentCell(pane_->GetCurrentRow(), 1)) return;
     if (pane_->IsPending() && !pane_->CommitGroup()) return;
     if (!CheckInsert(editorClass)) return;
+    // The record and the position values written into it after are one user action.
+    UserActionBlock block(database_);
     InsertPendingRecord(editorClass);
     if (pending_) {
         if (VObject* object = database_->GetObject(pending_, 0)) {

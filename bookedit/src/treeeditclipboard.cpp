@@ -6,6 +6,7 @@
 #include "cellclipboard.h"
 #include "cellmechanic.h"
 #include "objserver/objserver.h"
+#include "useraction.h"
 
 bool STreeEdit::CanCopy() {
     return currentRow_ >= 0 && currentMechanic_ && !pending_;
@@ -94,7 +95,9 @@ void STreeEdit::NotifyDragOver() {
     if (!allowed) record->cursor = LoadCursor(nullptr, IDC_NO);
 }
 
+// A move's paste and the emptying of its source are one user action.
 void STreeEdit::NotifyDrop() {
+    UserActionBlock block(GetDatabase());
     TreeKitNotifyRecord* record = DragRecord(*this);
     const int row = record ? record->row : -1;
     const bool wasDragging = dragging_;

@@ -98,11 +98,22 @@ TEST_P(Refusal, TheEditorStaysOverItsCellTheBoxSaysWhyAndEscapeBringsTheOldValue
                                                   Formatted(3.25) + "\".";
     testkit::BoxQuery query{"", "Distance: " + reason};
     if (c.ending == Ending::ClickOtherRow && c.outOfRange) query.screenshot = "bookedit_refused_value";
-    testkit::BoxAnswerer box(query, IDOK);
-    End(c.ending);
-    ASSERT_TRUE(box.Found()) << "one box says why";
-    EXPECT_EQ(box.Seen().text,
-              "Distance: " + reason + "\n\nCorrect it, or press Escape to keep the old value.");
+    // The test programs share one desktop: when another program's window takes the foreground
+    // while the box is up, the box hands the activation to that program and this window keeps
+    // no focus to check. Such a run is made again, at most twice.
+    for (int run = 1;; ++run) {
+        testkit::BoxAnswerer box(query, IDOK);
+        End(c.ending);
+        ASSERT_TRUE(box.Found()) << "one box says why";
+        EXPECT_EQ(box.Seen().text,
+                  "Distance: " + reason + "\n\nCorrect it, or press Escape to keep the old value.");
+        if (GetActiveWindow() || run == 3) break;
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(grid->SetCurrentCell(0, 1));
+        Type(c.typed);
+        ASSERT_NE(grid->GetEditorWindow(), nullptr);
+    }
 
     HWND editor = grid->GetEditorWindow();
     ASSERT_NE(editor, nullptr) << "the typed text is not lost";

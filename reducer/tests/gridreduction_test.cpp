@@ -20,6 +20,7 @@
 #include "recschema/recgpspoints.h"
 #include "recschema/recordtypes.h"
 #include "recschema/redcoord.h"
+#include "transformfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,30 @@ TEST_F(GridReduction, TheProjectsNamesSelectItsSequence) {
         if (chain && c.found) EXPECT_STREQ(XfChainName(chain), c.found);
         // Read once a run: the same chain again.
         EXPECT_EQ(reducer.ProjectSequence(), chain);
+        reducer.Finish(kReduceCancelled);
+    }
+}
+
+// The name as Insert Record keeps it ("utm", with no folder and no extension) is a file of the
+// program's transformation folder: "XFMDir", else the coordinate system manager's folder.
+TEST_F(GridReduction, APlainFileNameIsAFileOfTheTransformationFolder) {
+    WriteFile({"UTM 31"});
+    const struct {
+        const char* name;
+        bool fromRegistry; // else the manager's folder, without the registry value
+        bool found;
+    } cases[] = {
+        {"project", true, true},  {"PROJECT.XFM", true, true},   {"project", false, true},
+        {"missing", true, false}, {"sub\\project", true, false}, {"..\\project", false, false},
+    };
+    for (const auto& c : cases) {
+        testkit::ScopedTransformFolder registry(c.fromRegistry ? folder.Path().c_str() : nullptr);
+        testkit::ScopedManagerFolder manager(c.fromRegistry ? "C:\\nowhere" : folder.Path().c_str());
+        NameSequence(c.name, "UTM 31");
+        CReducer reducer;
+        ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
+        EXPECT_EQ(reducer.ProjectSequence() != nullptr, c.found)
+            << c.name << (c.fromRegistry ? " XFMDir" : " manager");
         reducer.Finish(kReduceCancelled);
     }
 }

@@ -323,6 +323,36 @@ TEST_F(InsertDialog, TheTransformationFileAndZoneAreChecked) {
     EXPECT_EQ(Members().size(), before);
 }
 
+// Without the value "XFMDir" the file is looked for in the coordinate system manager's folder,
+// with no registry message; a value that is there but unusable is reported, then the file is
+// refused.
+TEST_F(InsertDialog, WithoutTheFolderValueTheManagersFolderHoldsTheTransformationFile) {
+    testkit::ManagerFolderOnly managerFolder(TEST_DATA_DIR "\\xfm");
+    OpenPage();
+    Station("1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    std::string box;
+    Run({Select(ClassId::VRecTransform), TypeRow(1, "ZONE55"), TypeRow(3, "MGA55"),
+         PressAnswering(kInsert, box)});
+    EXPECT_EQ(box, "");
+    EXPECT_EQ(Transforms(), 1u);
+    ASSERT_EQ(view->Undo(), 1);
+
+    ScopedXformFolder unusable(std::string(600, 'y').c_str());
+    bool reported = false, refused = false;
+    Run({Select(ClassId::VRecTransform), TypeRow(1, "ZONE55"), TypeRow(3, "MGA55"), [&](HWND dialog) {
+             testkit::BoxAnswerer registry("Registry Error: XFM Path Query 234", IDOK);
+             testkit::BoxAnswerer wrong("Wrong file name or wrong datum/zone entered.  Please try again.",
+                                        IDOK);
+             Press(kInsert)(dialog);
+             reported = registry.Found();
+             refused = wrong.Found();
+         }});
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Transforms(), 0u);
+}
+
 TEST_F(InsertDialog, TheNextPointIdIsProposed) {
     OpenPage();
     ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);

@@ -216,49 +216,18 @@ TEST_F(Transform, IsGridFollowsTheSequenceTheFileNameAndZoneFind) {
         ASSERT_TRUE(Insert(Ed::VFBTransform, id)) << c.file;
         EXPECT_EQ(ProjectValue(ProjectProp::IsGrid), c.grid) << c.file << " " << c.zone;
     }
-    // Without the folder value no sequence is found.
+    // Without the folder value the coordinate system manager's folder holds the files: the
+    // fixtures' folder when the manager was given it, else the program folder's "XFM", which
+    // holds no such file.
     ScopedXformFolder::Set(nullptr);
-    page->ClearRows();
-    SetProjectValue(ProjectProp::IsGrid, 1);
-    ASSERT_TRUE(Insert(Ed::VFBTransform, NewTransformRecord("ZONE55", "MGA55")));
-    EXPECT_EQ(ProjectValue(ProjectProp::IsGrid), 0u);
-}
-
-TEST_F(Transform, TheFolderValueIsReadWithItsSizeAndFileNamesStayInsideIt) {
-    OpenPage();
-    XformFolder read = ReadXformFolder();
-    EXPECT_EQ(read.path, kFixtureFolder);
-    EXPECT_EQ(read.openError, 0);
-    EXPECT_EQ(read.queryError, 0);
-    ScopedXformFolder::Set((std::string(kFixtureFolder) + "\\").c_str());
-    EXPECT_EQ(ReadXformFolder().path, kFixtureFolder) << "without its trailing backslash";
-    ScopedXformFolder::Set(std::string(200, 'A').c_str());
-    read = ReadXformFolder();
-    EXPECT_EQ(read.path, "") << "longer than 128 bytes";
-    EXPECT_EQ(read.queryError, ERROR_MORE_DATA);
-    ScopedXformFolder::Set(nullptr);
-    read = ReadXformFolder();
-    EXPECT_EQ(read.path, "");
-    EXPECT_EQ(read.queryError, ERROR_FILE_NOT_FOUND);
-
-    struct Name {
-        const char* given;
-        const char* file; // "": refused
-    };
-    const Name names[] = {
-        {"ZONE55", "ZONE55.xfm"},
-        {"ZONE55.xfm", "ZONE55.xfm"},
-        {"zone55.XFM", "zone55.XFM"},
-        {"a.b", "a.b.xfm"},
-        {"", ""},
-        {"..", ""},
-        {"sub\\ZONE55", ""},
-        {"/etc/passwd", ""},
-        {"C:ZONE55", ""},
-    };
-    for (const Name& n : names)
-        EXPECT_EQ(XformFileName("C:\\XFM", n.given), n.file) << n.given;
-    EXPECT_EQ(XformFileName(std::string(250, 'F'), "ZONE55"), "") << "a path too long for the system";
+    for (const char* managerFolder : {kFixtureFolder, static_cast<const char*>(nullptr)}) {
+        testkit::ScopedManagerFolder manager(managerFolder);
+        page->ClearRows();
+        SetProjectValue(ProjectProp::IsGrid, managerFolder ? 0 : 1);
+        ASSERT_TRUE(Insert(Ed::VFBTransform, NewTransformRecord("ZONE55", "MGA55")));
+        EXPECT_EQ(ProjectValue(ProjectProp::IsGrid), managerFolder ? 1u : 0u)
+            << (managerFolder ? "manager" : "none");
+    }
 }
 
 TEST_F(Transform, DeletingTheTransformationTurnsTheLLHRecordsIntoNotesAndUndoBringsThemBack) {
