@@ -22,10 +22,6 @@ class VProgress;
 class VProject;
 class VTransformSequence;
 
-// The view's class id is ClassId::VBookeditWin; callers in the main program still name it
-// through this alias.
-namespace ClassIdBookedit = ClassId;
-
 // Slot order is part of the interface: 0-2 are VObject's, 3-9 VView's.
 class VBookeditWin : public VView {
 public:

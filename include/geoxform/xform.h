@@ -21,13 +21,6 @@
 
 class VTransformSequence;
 
-// The library's classes have their ids in the registry (ClassId::VXFormBase to ClassId::VXFormHelm,
-// objserver/classids.h). The main program's tests still name the calculated Helmert plane by
-// this older name.
-namespace GeoClassId {
-constexpr uint32_t XFormHelm = ClassId::VXFormHelm;
-} // namespace GeoClassId
-
 // Enumerations of the library.
 namespace GeoEnumId {
 constexpr uint32_t EllipsoidTypes = 9;    // ELLIPTYPE: the 27 entries of the ellipsoid table
