@@ -24,7 +24,7 @@
 #include "recschema/recbase.h"
 #include "recschema/rectransform.h"
 #include "useraction.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "recschema/project.h"
 #include "recschema/rectransform.h"
 #include "tableeditor.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 namespace {
 

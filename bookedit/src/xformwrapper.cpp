@@ -1,5 +1,5 @@
 // XformWrapper: a transformation file and one of its sequences, opened to check them.
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 #include "geoxform/xformprops.h"
 #include "objserver/objserver.h"

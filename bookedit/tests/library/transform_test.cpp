@@ -20,7 +20,7 @@
 #include "recschema/rectransform.h"
 #include "treekit/treekit.h"
 #include "xformfolder.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 namespace {
 
