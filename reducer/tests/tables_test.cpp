@@ -21,7 +21,8 @@ struct StringRef {
     VString* string;
 };
 
-PointValues Values(VString* id, double a, double b, double c, int32_t pointClass = 3) {
+PointValues Values(VString* id, double a, double b, double c,
+                   int32_t pointClass = reducer::kObservationClass) {
     return {id, 1, 0, id, {a, b, c}, nullptr, pointClass, 0};
 }
 
