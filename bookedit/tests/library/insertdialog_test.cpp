@@ -23,6 +23,7 @@
 #include "recschema/rectransform.h"
 #include "treekit/treekit.h"
 #include "xformfolder.h"
+#include "testkit.h"
 
 namespace {
 
@@ -78,10 +79,12 @@ protected:
             BoxWatch watch;
             watch.dialog = dialog;
             std::thread watcher([&watch] {
-                for (int i = 0; i < 200 && !watch.done && watch.seen.empty(); ++i) {
-                    EnumWindows(CloseBox, reinterpret_cast<LPARAM>(&watch));
-                    Sleep(10);
-                }
+                testkit::WaitUntil(
+                    [&watch] {
+                        EnumWindows(CloseBox, reinterpret_cast<LPARAM>(&watch));
+                        return watch.done || !watch.seen.empty();
+                    },
+                    2000);
             });
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
             watch.done = true;
