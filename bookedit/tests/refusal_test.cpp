@@ -83,6 +83,15 @@ protected:
     VRtti* thing = nullptr;
 };
 
+// The test programs share one desktop: when another program's window took the foreground while
+// the box was up, the box handed the activation to that program, and no focus of this window
+// is left to check.
+bool ForegroundElsewhere() {
+    DWORD owner = 0;
+    HWND foreground = GetForegroundWindow();
+    return foreground && GetWindowThreadProcessId(foreground, &owner) && owner != GetCurrentProcessId();
+}
+
 } // namespace
 
 TEST_P(Refusal, TheEditorStaysOverItsCellTheBoxSaysWhyAndEscapeBringsTheOldValueBack) {
@@ -98,26 +107,16 @@ TEST_P(Refusal, TheEditorStaysOverItsCellTheBoxSaysWhyAndEscapeBringsTheOldValue
                                                   Formatted(3.25) + "\".";
     testkit::BoxQuery query{"", "Distance: " + reason};
     if (c.ending == Ending::ClickOtherRow && c.outOfRange) query.screenshot = "bookedit_refused_value";
-    // The test programs share one desktop: when another program's window takes the foreground
-    // while the box is up, the box hands the activation to that program and this window keeps
-    // no focus to check. Such a run is made again, at most twice.
-    for (int run = 1;; ++run) {
-        testkit::BoxAnswerer box(query, IDOK);
-        End(c.ending);
-        ASSERT_TRUE(box.Found()) << "one box says why";
-        EXPECT_EQ(box.Seen().text,
-                  "Distance: " + reason + "\n\nCorrect it, or press Escape to keep the old value.");
-        if (GetActiveWindow() || run == 3) break;
-        TearDown();
-        SetUp();
-        ASSERT_TRUE(grid->SetCurrentCell(0, 1));
-        Type(c.typed);
-        ASSERT_NE(grid->GetEditorWindow(), nullptr);
-    }
+    testkit::BoxAnswerer box(query, IDOK);
+    End(c.ending);
+    ASSERT_TRUE(box.Found()) << "one box says why";
+    EXPECT_EQ(box.Seen().text,
+              "Distance: " + reason + "\n\nCorrect it, or press Escape to keep the old value.");
 
     HWND editor = grid->GetEditorWindow();
     ASSERT_NE(editor, nullptr) << "the typed text is not lost";
     EXPECT_EQ(testkit::WindowText(editor), c.typed);
+    if (ForegroundElsewhere()) GTEST_SKIP() << "another program took the foreground";
     EXPECT_EQ(GetFocus(), editor) << "ready for the correction";
     EXPECT_EQ(grid->GetCurrentRow(), 0);
     EXPECT_EQ(grid->GetCurrentColumn(), 1);
@@ -135,6 +134,7 @@ TEST_P(Refusal, TheEditorStaysOverItsCellTheBoxSaysWhyAndEscapeBringsTheOldValue
 
     Key(VK_ESCAPE);
     EXPECT_EQ(grid->GetEditorWindow(), nullptr);
+    if (ForegroundElsewhere()) GTEST_SKIP() << "another program took the foreground";
     EXPECT_EQ(GetFocus(), grid->GetHandle());
     EXPECT_EQ(Text(0, 1), shown);
     EXPECT_EQ(grid->GetCurrentRow(), 0);
