@@ -13,7 +13,7 @@
 #include "creducer.h"
 #include "reduction.h"
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "dbstore/dbstore.h"
 #include "objserver/classids.h"
 #include "objserver/objserver.h"

@@ -7,7 +7,7 @@
 #include "strings.h"
 #include "texts.h"
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "baselib/geodesy.h"
 #include "baselib/linklist.h"
 #include "dbstore/dbstore.h"

@@ -5,7 +5,7 @@
 #include "strings.h"
 #include "texts.h"
 #include "vqxformat.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 #include "app/progress.h"
 #include "framework/transformfolder.h"
@@ -17,6 +17,7 @@
 #include "recschema/recbase.h"
 #include "recschema/recjob.h"
 #include "recschema/recnote.h"
+#include "recschema/recordtypes.h"
 #include "recschema/recstation.h"
 
 #include <stdio.h>
@@ -134,7 +135,7 @@ bool VQXFileImport::BookHoldsTransform() {
         if (!record) return false;
         uint32_t type = GetU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
         target_.database->ReleaseObject(record);
-        if (type == 97) return true;
+        if (type == RecordType::RecTransform) return true;
     }
     return false;
 }
@@ -160,17 +161,17 @@ VQXFileImport::Step VQXFileImport::ImportLine(std::string line) {
         line.find_first_not_of(' ') == std::string::npos ? 0 : RecordClassOf(code, line.c_str());
     if (!classId) return Step::Go;
     switch (code) {
-    case 6:
+    case RecordType::RecScale:
         if (layout_->GetVQXType() == kLongLayout && AddCorrectionNotes() == Step::Fail) return Step::Fail;
         scaleSeen_ = true;
         return Store(classId, line, true);
-    case 13:
+    case RecordType::RecNote:
         return ImportNote(line);
-    case 14:
+    case RecordType::RecGPSInst:
         return ImportGPSInstrument(line);
-    case 15:
+    case RecordType::RecGPSStation:
         return ImportGPSStation(line);
-    case 97:
+    case RecordType::RecTransform:
         return ImportTransform(line);
     default:
         return Store(classId, line, true);

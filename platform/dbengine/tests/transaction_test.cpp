@@ -3,6 +3,7 @@
 // back puts every table back and every cursor at its start.
 #include "child_modes.h"
 #include "engine_fixture.h"
+#include "testkit.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -335,10 +336,12 @@ TEST_P(TransactionKillTest, AKilledProcessKeepsOnlyWhatTheOutermostEndCommitted)
     ASSERT_TRUE(testkit::StartProcess("\"" + testkit::ThisProgram() + "\" --transaction-child \"" +
                                           folder.Path() + "\" " + GetParam().mode + " \"" + report + "\"",
                                       &child));
-    DWORD start = GetTickCount();
-    while (testkit::ReadFileBytes(report) != "done\n" &&
-           WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT && GetTickCount() - start < 300000)
-        Sleep(10);
+    testkit::WaitUntil(
+        [&] {
+            return testkit::ReadFileBytes(report) == "done\n" ||
+                   WaitForSingleObject(child.hProcess, 0) != WAIT_TIMEOUT;
+        },
+        300000);
     DWORD code = 0;
     GetExitCodeProcess(child.hProcess, &code);
     TerminateProcess(child.hProcess, 99);
