@@ -6,7 +6,8 @@
 
 #include <commctrl.h>
 
-Progress::Progress(TWindow* owner) : SDialog(owner, IDD_PROGRESS, true) {
+Progress::Progress(TWindow* owner, CancelToken* cancels)
+    : SDialog(owner, IDD_PROGRESS, true), cancels_(cancels) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 }
@@ -21,6 +22,7 @@ bool Progress::Find(TEventInfo& event) {
 
 void Progress::CmCancel() {
     TransferCancelFlag = 1;
+    if (cancels_) cancels_->Cancel();
 }
 
 void Progress::SetText(const char* text, int maximum) {

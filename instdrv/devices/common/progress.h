@@ -1,14 +1,17 @@
 // Progress: the modeless "Copying" window that shows while a device file is received: a text
-// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag and leaves
-// the window open; the receive that made it destroys it when it ends.
+// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag, and cancels
+// the token of the session that carries the copy when one is given, and leaves the window
+// open; the copy that made it destroys it when it ends.
 #pragma once
 
 #include "framework/dialog.h"
+#include "instdrv/linksession.h"
 
 class Progress : public SDialog {
 public:
-    // Over the owner (null: none), which outlives it; made with Create and shown by the caller.
-    explicit Progress(TWindow* owner);
+    // Over the owner (null: none); both it and cancels (when given) outlive the window. Made
+    // with Create and shown by the caller.
+    explicit Progress(TWindow* owner, CancelToken* cancels = nullptr);
     ~Progress() override;
 
     bool Find(TEventInfo& event) override;
@@ -22,4 +25,5 @@ public:
 private:
     int maximum_ = 100;
     int position_ = 0;
+    CancelToken* cancels_;
 };
