@@ -6,6 +6,7 @@
 #include "../devices/quenor/quenordevices.h"
 #include "boxanswerer.h"
 #include "fake_nodes.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "testkit.h"
@@ -101,15 +102,8 @@ public:
     MemoryPcFile* memoryFile = nullptr;
 
 protected:
-    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
-    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
-        if (!memoryFile) return QueComm::CreateReceiveFile(path);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
+    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
+        return memoryFile ? memoryFile->Writer() : QueComm::ReceiveWriter(file);
     }
 };
 
