@@ -5,6 +5,7 @@
 #include "../devices/quenor/quenorisobject.h"
 #include "boxanswerer.h"
 #include "fake_nodes.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "testkit.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -89,6 +91,7 @@ public:
     std::vector<std::pair<std::string, std::string>> written; // name and bytes of 204 blocks
     std::vector<int> shownAt;                                 // the "Copying" bar as each 204 block arrives
     int statusRequests = 0;
+    std::function<void()> cancel; // what the user's Cancel reaches
 
     std::vector<int> Ids() const {
         std::vector<int> ids;
@@ -128,7 +131,7 @@ private:
         if (id == 1) {
             const uint32_t log = Read32(data, 4);
             if (log == 93 && ++statusRequests == cancelAtStatusRequest) {
-                TransferCancelFlag = 1;
+                if (cancel) cancel();
                 return;
             }
             reply = Ack(message);
@@ -190,18 +193,9 @@ public:
 class TestQuenorISDevice : public QuenorISDevice {
 public:
     MemoryPcFile* memoryFile = nullptr;
-    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
-        if (!memoryFile) return QuenorISDevice::CreateReceiveFile(path);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
+    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
+        return memoryFile ? memoryFile->Writer() : QuenorISDevice::ReceiveWriter(file);
     }
-
-protected:
-    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
 };
 
 class QuenorISTest : public LinkTest {
@@ -209,6 +203,7 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         instrument.StayPluggedInto(creation);
+        receiver.cancel = [this] { device.Session().Token().Cancel(); };
         ASSERT_EQ(S_OK, device.Open(nullptr, L"\\Devices"));
     }
     void TearDown() override {
@@ -352,7 +347,6 @@ TEST_F(QuenorISTest, ACancelledConnectRestoresEverythingAndIsTriedAgain) {
     EXPECT_EQ(nullptr, FindWindowA(nullptr, "Opening Device"));
     EXPECT_EQ(3, receiver.statusRequests);
 
-    TransferCancelFlag = 0;
     receiver.statusReady = 1;
     EXPECT_EQ(S_OK, device.Connect()) << "a failed connect is tried again";
     EXPECT_TRUE(device.connected_);
@@ -443,7 +437,8 @@ TEST_F(QuenorISTest, CancelToOverwriteLeavesTheReceiversFile) {
 }
 
 TEST_F(QuenorISTest, DownloadsWriteTheBlocksInTheirOrder) {
-    receiver.files = {{"LOG1.PDC", "x"}};
+    // Listed at the 2051 bytes that its blocks carry.
+    receiver.files = {{"LOG1.PDC", std::string(2051, '?')}};
     receiver.blocks = {{2, std::string(1024, 'A'), 0}, {1, std::string(1024, 'B'), 0}, {0, "CCC", 0}};
     IFileInfo* file = ListedFile(L"LOG1.PDC");
     ASSERT_NE(nullptr, file);
@@ -477,9 +472,13 @@ TEST_F(QuenorISTest, AFailingPcWriteFailsTheDownload) {
     MemoryPcFile memory;
     memory.limit = 1500;
     device.memoryFile = &memory;
-    EXPECT_EQ(E_FAIL, file->CopyTo(L"C:\\never.pdc"));
+    const std::string path = folder.File("never.pdc");
+    const std::wstring widePath(path.begin(), path.end());
+    EXPECT_EQ(E_FAIL, file->CopyTo(widePath.c_str()));
     EXPECT_EQ(1500u, memory.Bytes().size());
     EXPECT_EQ(0, TransferCancelFlag);
+    EXPECT_FALSE(device.Session().Cancelled());
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
 }
 
 TEST_F(QuenorISTest, RefusedDeletesAndRenamesFail) {
