@@ -6,6 +6,7 @@
 #include "../devices/vordagps/vordagpsdevice.h"
 #include "boxanswerer.h"
 #include "fake_nodes.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "testkit.h"
@@ -228,14 +229,7 @@ TEST_F(VordaTest, AFailingPcWriteIsAFileError) {
         MemoryPcFile file;
 
     protected:
-        std::unique_ptr<PcFileWriter> CreateReceiveFile(const char*) override {
-            struct Forward : PcFileWriter {
-                explicit Forward(MemoryPcFile& target) : target(target) {}
-                bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-                MemoryPcFile& target;
-            };
-            return std::unique_ptr<PcFileWriter>(new Forward(file));
-        }
+        std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile&) override { return file.Writer(); }
     };
     comm.reset();
     instrument.PlugInto(creation);
@@ -244,6 +238,7 @@ TEST_F(VordaTest, AFailingPcWriteIsAFileError) {
     memory.file.limit = 300;
     DeviceFileRecord request = {};
     strcpy(request.name, "SMALL.HX5");
+    strcpy(request.pcPath, folder.File("SMALL.HX5").c_str());
     request.size = 1024;
     request.deviceValue = 4;
     EXPECT_EQ(0, memory.ReceiveFile(&request));
