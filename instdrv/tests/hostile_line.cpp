@@ -35,6 +35,11 @@ std::ostream& operator<<(std::ostream& out, const HostileCase& row) {
     return out << HostilityName(row.hostility);
 }
 
+std::ostream& operator<<(std::ostream& out, const FaultyRun& run) {
+    return out << "seed " << run.seed << ", " << run.dropPercent << "% lost, " << run.garblePercent
+               << "% garbled, delays up to " << run.maxDelay << " ms";
+}
+
 void ExpectHostileOutcome(const HostileCase& row, const HostileOutcome& outcome) {
     SCOPED_TRACE(HostilityName(row.hostility));
     EXPECT_TRUE(outcome.failed) << "the operation fails";
@@ -67,6 +72,10 @@ namespace {
 const char kFloodClass[] = "LinkTestFlood";
 } // namespace
 
+MessageFlood::MessageFlood(CancelOnClock* cancel) : MessageFlood() {
+    cancel_ = cancel;
+}
+
 MessageFlood::MessageFlood() {
     WNDCLASSA type = {};
     type.lpfnWndProc = Procedure;
@@ -88,9 +97,22 @@ MessageFlood::~MessageFlood() {
 
 LRESULT CALLBACK MessageFlood::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
-    ++reinterpret_cast<MessageFlood*>(GetWindowLongPtrA(window, GWLP_USERDATA))->handled_;
+    MessageFlood& flood = *reinterpret_cast<MessageFlood*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    ++flood.handled_;
+    if (flood.cancel_) flood.cancel_->Handle();
     PostMessageA(window, WM_APP, 0, 0);
     return 0;
+}
+
+CancelOnClock::CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token)
+    : flood_(this), at_(at), token_(token) {
+    clock.WakeAt(at);
+}
+
+void CancelOnClock::Handle() {
+    if (done_ || serialio_test::TestClock::Now() - at_ >= 0x80000000u) return;
+    done_ = true;
+    token_.Cancel();
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

@@ -9,6 +9,7 @@
 // test-clock milliseconds from the start of the operation, or from the cancel for kCancel.
 #pragma once
 
+#include "link_clock.h"
 #include "scripted_instrument.h"
 
 #include <windows.h>
@@ -53,6 +54,17 @@ struct HostileOutcome {
 
 void ExpectHostileOutcome(const HostileCase& row, const HostileOutcome& outcome);
 
+// One run of a link's operations over the seeded faulty line (ScriptedInstrument::SetFaults):
+// the seed, the faults in percent of the instrument's bytes, the longest extra delay, and
+// whether every operation must still succeed (a line that only delays within the time-outs).
+struct FaultyRun {
+    uint32_t seed;
+    int dropPercent, garblePercent;
+    DWORD maxDelay;
+    bool whole;
+};
+std::ostream& operator<<(std::ostream& out, const FaultyRun& run);
+
 // The line's side.
 // Bytes without end: far more than any bound of a link, all there at once.
 const size_t kEndlessBytes = 1 << 20;
@@ -65,9 +77,13 @@ void VanishAt(ScriptedInstrument& instrument, DWORD at, int code);
 // A window that posts itself a message for every one it handles, so that the thread's queue is
 // never empty while it lives: the load under which a wait that counts only its quiet rounds
 // never ends.
+class CancelOnClock;
+
 class MessageFlood {
 public:
     MessageFlood();
+    // Each message handled also reaches the cancel (CancelOnClock's own flood).
+    explicit MessageFlood(CancelOnClock* cancel);
     ~MessageFlood();
     MessageFlood(const MessageFlood&) = delete;
     MessageFlood& operator=(const MessageFlood&) = delete;
@@ -77,6 +93,27 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND window_ = nullptr;
     int handled_ = 0;
+    CancelOnClock* cancel_ = nullptr;
+};
+
+// The user's Cancel at a time of the test clock, for a link whose port has no idle procedure
+// (or that opens its port anew during the operation): a window that keeps a message waiting,
+// as MessageFlood does, and cancels the token at the first message it handles at or after the
+// time; the test clock is told to stop there. The token must outlive the object.
+class CancelOnClock {
+public:
+    CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token);
+    DWORD At() const { return at_; }
+    bool Done() const { return done_; }
+
+private:
+    void Handle();
+
+    MessageFlood flood_;
+    DWORD at_;
+    CancelToken& token_;
+    bool done_ = false;
+    friend class MessageFlood;
 };
 
 // The names in a folder (not "." and ".."), in the order the system lists them.
