@@ -105,14 +105,17 @@ LRESULT CALLBACK MessageFlood::Procedure(HWND window, UINT message, WPARAM wPara
 }
 
 CancelOnClock::CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token)
-    : flood_(this), at_(at), token_(token) {
+    : CancelOnClock(clock, at, [&token] { token.Cancel(); }) {}
+
+CancelOnClock::CancelOnClock(LinkTestClock& clock, DWORD at, std::function<void()> press)
+    : flood_(this), at_(at), press_(std::move(press)) {
     clock.WakeAt(at);
 }
 
 void CancelOnClock::Handle() {
     if (done_ || serialio_test::TestClock::Now() - at_ >= 0x80000000u) return;
     done_ = true;
-    token_.Cancel();
+    press_();
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

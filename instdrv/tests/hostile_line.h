@@ -16,6 +16,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,11 +99,13 @@ private:
 
 // The user's Cancel at a time of the test clock, for a link whose port has no idle procedure
 // (or that opens its port anew during the operation): a window that keeps a message waiting,
-// as MessageFlood does, and cancels the token at the first message it handles at or after the
-// time; the test clock is told to stop there. The token must outlive the object.
+// as MessageFlood does, and at the first message it handles at or after the time cancels the
+// token, or does what the test gives (press a window's Cancel button); the test clock is told
+// to stop there. The token must outlive the object.
 class CancelOnClock {
 public:
     CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token);
+    CancelOnClock(LinkTestClock& clock, DWORD at, std::function<void()> press);
     DWORD At() const { return at_; }
     bool Done() const { return done_; }
 
@@ -111,7 +114,7 @@ private:
 
     MessageFlood flood_;
     DWORD at_;
-    CancelToken& token_;
+    std::function<void()> press_;
     bool done_ = false;
     friend class MessageFlood;
 };

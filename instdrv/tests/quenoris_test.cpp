@@ -652,6 +652,60 @@ const FaultyRun kQuenorISRuns[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Seeds, QuenorISFaultyLine, testing::ValuesIn(kQuenorISRuns));
 
+// The Cancel button of a window of the device, pressed at a time of the test clock; the window
+// is kept as a screenshot first.
+struct PressCancel {
+    const char* caption;
+    const char* screenshot;
+    bool found = false, visible = false;
+    void operator()() {
+        HWND window = FindWindowA(nullptr, caption);
+        found = window != nullptr;
+        if (!window) return;
+        visible = IsWindowVisible(window) != FALSE;
+        // Painted now: the waiting loop's messages come before any paint.
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testkit::SaveScreenshot(window, screenshot);
+        SendMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+    }
+};
+
+TEST_F(QuenorISTest, CancelOfTheCopyingWindowEndsADownloadAtOnceAndLeavesNoFile) {
+    receiver.files = {{"LOG1.PDC", std::string(3000, 'c')}};
+    IFileInfo* file = ListedFile(L"LOG1.PDC");
+    ASSERT_NE(nullptr, file);
+    receiver.scriptedBlocks = true; // the receiver acknowledges the log and then says nothing
+    const DWORD start = serialio_test::TestClock::Now();
+    PressCancel press{"Copying", "instdrv_quenoris_copying"};
+    CancelOnClock cancel(linkClock, start + 1500, std::ref(press));
+    const std::string path = folder.File("log1.pdc");
+    EXPECT_EQ(E_FAIL, file->CopyTo(std::wstring(path.begin(), path.end()).c_str()));
+    EXPECT_TRUE(press.found && press.visible) << "the Copying window shows while the copy waits";
+    EXPECT_EQ(start + 1500, serialio_test::TestClock::Now()) << "the wait ends with the press";
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Copying"));
+    EXPECT_FALSE(device.Session().Cancelled()) << "the cancel ends with the copy";
+    EXPECT_EQ(0, TransferCancelFlag);
+
+    receiver.scriptedBlocks = false;
+    EXPECT_EQ(S_OK, file->CopyTo(std::wstring(path.begin(), path.end()).c_str())) << "the next copy runs";
+    EXPECT_EQ(std::string(3000, 'c'), ReadFile(path));
+}
+
+TEST_F(QuenorISTest, CancelOfTheOpeningDeviceNoticeEndsTheWaking) {
+    receiver.statusReady = 0; // not ready: the connect goes on waking it
+    const DWORD start = serialio_test::TestClock::Now();
+    PressCancel press{"Opening Device", "instdrv_quenoris_opening"};
+    CancelOnClock cancel(linkClock, start + 4000, std::ref(press));
+    EXPECT_EQ(E_FAIL, device.Connect());
+    EXPECT_TRUE(press.found && press.visible) << "the notice shows while the receiver is woken";
+    EXPECT_LE(serialio_test::TestClock::Now() - start, 4000u + 1000u) << "within a second of the press";
+    EXPECT_FALSE(device.connecting_);
+    EXPECT_EQ(0x6A10u, device.settingsWord_);
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Opening Device"));
+    TransferCancelFlag = 0; // the notice sets the old flag beside the token
+}
+
 TEST_F(QuenorISTest, RefusedDeletesAndRenamesFail) {
     receiver.files = {{"LOG1.PDC", "x"}, {"LOG2.PDC", "y"}};
     IFileInfo* file = ListedFile(L"LOG1.PDC");

@@ -354,6 +354,7 @@ HRESULT QuenorISDevice::ConnectReceiver() {
             const std::string name = NarrowTextCut(name_.c_str(), 260);
             notice.reset(new COpenDevice(owner.get(), name.c_str(), &Session().Token()));
             notice->Create();
+            notice->Show(SW_SHOW);
             step = ConnectStep::kSettle;
             break;
         }
@@ -519,6 +520,7 @@ HRESULT QuenorISDevice::SendFileBlocks(const std::string& name, HANDLE file, DWO
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
     std::unique_ptr<Progress> progress(new Progress(owner.get(), &Session().Token()));
     progress->Create();
+    progress->Show(SW_SHOW);
     std::vector<uint8_t> block(kQisBlockMax);
     DWORD sent = 0;
     for (;;) {

@@ -117,6 +117,7 @@ HRESULT QuenorISObject::CopyTo(LPCOLESTR pcPath) {
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
     std::unique_ptr<Progress> progress(new Progress(owner.get(), &cancel));
     progress->Create();
+    progress->Show(SW_SHOW);
     progress->SetText(name.c_str(), 100);
     // Claimed under the PC name only when the blocks brought the listed size.
     ReceivedFile file(path.c_str(), size_);
