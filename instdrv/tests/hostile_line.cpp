@@ -1,7 +1,11 @@
 // The hostile-instrument cases; see hostile_line.h.
 #include "hostile_line.h"
 
+#include "testkit.h"
+
 #include <gtest/gtest.h>
+
+#include <stdio.h>
 
 #include <algorithm>
 
@@ -38,6 +42,32 @@ std::ostream& operator<<(std::ostream& out, const HostileCase& row) {
 std::ostream& operator<<(std::ostream& out, const FaultyRun& run) {
     return out << "seed " << run.seed << ", " << run.dropPercent << "% lost, " << run.garblePercent
                << "% garbled, delays up to " << run.maxDelay << " ms";
+}
+
+int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
+                      const std::function<const std::string*(const std::string& name)>& bodyOf,
+                      const std::function<int(DeviceFileRecord*)>& receive, const char* errorText) {
+    int whole = 0;
+    for (DeviceFileRecord* record = list; record; record = record->next) {
+        const std::string* body = bodyOf(record->name);
+        EXPECT_NE(nullptr, body) << "a checked listing names only listed files: " << record->name;
+        if (!body) continue;
+        const std::string path = folder + "\\" + record->name;
+        snprintf(record->pcPath, sizeof record->pcPath, "%s", path.c_str());
+        if (receive(record)) {
+            ++whole;
+            EXPECT_EQ(*body, testkit::ReadFileBytes(path)) << record->name;
+        } else {
+            EXPECT_NE('\0', errorText[0]) << record->name;
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << record->name;
+        }
+    }
+    return whole;
+}
+
+void ExpectOnlyFiles(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : FolderNames(folder))
+        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << "no partial file: " << name;
 }
 
 void ExpectHostileOutcome(const HostileCase& row, const HostileOutcome& outcome) {

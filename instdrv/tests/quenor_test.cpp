@@ -450,30 +450,21 @@ TEST_P(QuenorFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
         EXPECT_EQ(1, opened);
         EXPECT_EQ(1, listedAll) << comm->errorText;
     }
-    int received = 0;
-    for (DeviceFileRecord* record = list; record; record = record->next) {
-        const auto file = std::find_if(emulator.files.begin(), emulator.files.end(),
-                                       [&](const QuenorFile& f) { return f.name == record->name; });
-        ASSERT_NE(emulator.files.end(), file) << "a checked line names a listed file: " << record->name;
-        EXPECT_EQ(file->body.size(), record->size);
-        const std::string path = folder.File(record->name);
-        snprintf(record->pcPath, sizeof record->pcPath, "%s", path.c_str());
-        if (comm->ReceiveFile(record)) {
-            ++received;
-            EXPECT_EQ(file->body, ReadFile(path)) << record->name;
-        } else {
-            EXPECT_NE('\0', comm->errorText[0]);
-            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << record->name;
-        }
-    }
+    const int received = ReceiveEachListed(
+        list, folder.Path(),
+        [&](const std::string& name) -> const std::string* {
+            for (const QuenorFile& f : emulator.files)
+                if (f.name == name) return &f.body;
+            return nullptr;
+        },
+        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
     FreeDeviceFileRecords(list);
     if (run.whole) {
         EXPECT_EQ(2, received);
     }
     // The speed search, the listing's waits and two receives, each ending on its time-out.
     EXPECT_LT(serialio_test::TestClock::Now() - start, QueComm::kLinkTime + 12 * kWait);
-    for (const std::string& name : FolderNames(folder.Path()))
-        EXPECT_TRUE(name == "A1.pdc" || name == "B2.pdc") << "no partial file: " << name;
+    ExpectOnlyFiles(folder.Path(), {"A1.pdc", "B2.pdc"});
 }
 
 const FaultyRun kQuenorRuns[] = {

@@ -640,8 +640,7 @@ TEST_P(QuenorISFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
     }
     // Each operation may reconnect twice, waking the receiver for at most a minute each time.
     EXPECT_LT(serialio_test::TestClock::Now() - start, 9 * (QuenorISDevice::kConnectTime + 4 * kByteWait));
-    for (const std::string& name : FolderNames(folder.Path()))
-        EXPECT_TRUE(name == "LOG1.PDC" || name == "LOG2.PDC") << "no partial file: " << name;
+    ExpectOnlyFiles(folder.Path(), {"LOG1.PDC", "LOG2.PDC"});
     device.Close();
     faulty.ReplugOnClose(nullptr);
 }

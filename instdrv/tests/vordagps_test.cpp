@@ -405,29 +405,21 @@ TEST_P(VordaFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
         EXPECT_EQ(1, listedAll) << comm->errorText;
         EXPECT_EQ((std::vector<std::string>{"ONE.HX5", "THREE.HX5"}), Names(list));
     }
-    int received = 0;
-    for (DeviceFileRecord* record = list; record; record = record->next) {
-        const auto file = std::find_if(emulator.files.begin(), emulator.files.end(),
-                                       [&](const VordaFile& f) { return f.name + ".HX5" == record->name; });
-        ASSERT_NE(emulator.files.end(), file) << "a checked frame names a listed file: " << record->name;
-        const std::string path = folder.File(record->name);
-        snprintf(record->pcPath, sizeof record->pcPath, "%s", path.c_str());
-        if (comm->ReceiveFile(record)) {
-            ++received;
-            EXPECT_EQ(file->body, ReadFile(path)) << record->name;
-        } else {
-            EXPECT_NE('\0', comm->errorText[0]);
-            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << record->name;
-        }
-    }
+    const int received = ReceiveEachListed(
+        list, folder.Path(),
+        [&](const std::string& name) -> const std::string* {
+            for (const VordaFile& f : emulator.files)
+                if (f.name + ".HX5" == name) return &f.body;
+            return nullptr;
+        },
+        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
     FreeDeviceFileRecords(list);
     if (run.whole) {
         EXPECT_EQ(2, received);
     }
     // The connect, a listing of two pages and downloads of 4 and 12 blocks, three tries each.
     EXPECT_LT(serialio_test::TestClock::Now() - start, 3 * (1 + 2 + 4 + 12) * 2 * kWait);
-    for (const std::string& name : FolderNames(folder.Path()))
-        EXPECT_TRUE(name == "ONE.HX5" || name == "THREE.HX5") << "no partial file: " << name;
+    ExpectOnlyFiles(folder.Path(), {"ONE.HX5", "THREE.HX5"});
 }
 
 const FaultyRun kVordaRuns[] = {
