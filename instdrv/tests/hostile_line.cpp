@@ -148,6 +148,17 @@ void CancelOnClock::Handle() {
     press_();
 }
 
+void PressCancel::operator()() {
+    HWND window = FindWindowA(nullptr, caption);
+    found = window != nullptr;
+    if (!window) return;
+    visible = IsWindowVisible(window) != FALSE;
+    // Painted now: the waiting loop's messages come before any paint.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testkit::SaveScreenshot(window, screenshot);
+    SendMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+}
+
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;

@@ -130,6 +130,15 @@ private:
     friend class MessageFlood;
 };
 
+// The Cancel button of a top-level window, pressed (BM_CLICK) when called, as a CancelOnClock
+// press; the window is painted and kept as a screenshot first.
+struct PressCancel {
+    const char* caption;
+    const char* screenshot;
+    bool found = false, visible = false;
+    void operator()();
+};
+
 // The names in a folder (not "." and ".."), in the order the system lists them.
 std::vector<std::string> FolderNames(const std::string& folder);
 

@@ -512,6 +512,40 @@ TEST_F(QuenorDeviceTest, TheDeviceListsItsLogFiles) {
     device.Release();
 }
 
+TEST_F(QuenorDeviceTest, CancelOfTheCopyingWindowEndsADumpAndLeavesNoFile) {
+    receiver.files = {{"A1.pdc", std::string(3000, 'a'), 0}};
+    TestQuenorDevice device;
+    ASSERT_EQ(S_OK, device.Open(nullptr, L"\\Devices"));
+    device.AddRef();
+    ASSERT_EQ(S_OK, device.BeginEnum());
+    ISystemInfo* child = nullptr;
+    ASSERT_EQ(S_OK, device.Next(&child));
+    device.EndEnum();
+    // The receiver sends its prompt and part of the body, then nothing.
+    receiver.scriptedDump = true;
+    receiver.dumpBytes = receiver.Prompt() + std::string(1000, 'a');
+    testkit::TempFolder folder;
+    const std::string path = folder.File("A1.pdc");
+    const DWORD start = serialio_test::TestClock::Now();
+    PressCancel press{"Copying", "instdrv_quenor_copying"};
+    CancelOnClock cancel(linkClock, start + 2000, std::ref(press));
+    EXPECT_EQ(E_FAIL, static_cast<IFileInfo*>(child)->CopyTo(std::wstring(path.begin(), path.end()).c_str()));
+    EXPECT_TRUE(press.found && press.visible) << "the Copying window shows while the dump waits";
+    EXPECT_EQ(start + 2000, serialio_test::TestClock::Now()) << "the wait ends with the press";
+    EXPECT_STREQ("Aborted by the user", device.ownComm->errorText);
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
+    EXPECT_FALSE(device.ownComm->Session().Cancelled()) << "the cancel ends with the copy";
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Copying"));
+
+    receiver.scriptedDump = false;
+    EXPECT_EQ(S_OK, static_cast<IFileInfo*>(child)->CopyTo(std::wstring(path.begin(), path.end()).c_str()))
+        << device.ownComm->errorText;
+    EXPECT_EQ(std::string(3000, 'a'), testkit::ReadFileBytes(path));
+    child->Release();
+    device.Close();
+    device.Release();
+}
+
 TEST_F(QuenorDeviceTest, ClearDeletesEveryListedFileAfterTheWarning) {
     receiver.files = {{"A1.pdc", "a", 0}, {"A2.pdc", "b", 0}};
     TestQuenorDevice device;

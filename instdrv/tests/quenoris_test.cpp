@@ -651,24 +651,6 @@ const FaultyRun kQuenorISRuns[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Seeds, QuenorISFaultyLine, testing::ValuesIn(kQuenorISRuns));
 
-// The Cancel button of a window of the device, pressed at a time of the test clock; the window
-// is kept as a screenshot first.
-struct PressCancel {
-    const char* caption;
-    const char* screenshot;
-    bool found = false, visible = false;
-    void operator()() {
-        HWND window = FindWindowA(nullptr, caption);
-        found = window != nullptr;
-        if (!window) return;
-        visible = IsWindowVisible(window) != FALSE;
-        // Painted now: the waiting loop's messages come before any paint.
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        testkit::SaveScreenshot(window, screenshot);
-        SendMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
-    }
-};
-
 TEST_F(QuenorISTest, CancelOfTheCopyingWindowEndsADownloadAtOnceAndLeavesNoFile) {
     receiver.files = {{"LOG1.PDC", std::string(3000, 'c')}};
     IFileInfo* file = ListedFile(L"LOG1.PDC");
