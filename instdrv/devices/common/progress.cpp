@@ -6,7 +6,8 @@
 
 #include <commctrl.h>
 
-Progress::Progress(TWindow* owner) : SDialog(owner, IDD_PROGRESS, true) {
+Progress::Progress(TWindow* owner, CancelToken* cancels)
+    : SDialog(owner, IDD_PROGRESS, true), token_(cancels) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 }
