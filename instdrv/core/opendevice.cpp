@@ -7,8 +7,7 @@
 #include "../resource.h"
 
 COpenDevice::COpenDevice(TWindow* owner, const char* deviceName, CancelToken* cancels)
-    : SDialog(owner, IDD_OPENING_DEVICE, true), deviceName_(deviceName ? deviceName : ""), token_(cancels) {
-}
+    : SDialog(owner, IDD_OPENING_DEVICE, true), deviceName_(deviceName ? deviceName : ""), token_(cancels) {}
 
 bool COpenDevice::Find(TEventInfo& event) {
     return SDialog::Find(event);
