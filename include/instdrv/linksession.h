@@ -156,6 +156,10 @@ public:
     // Waits the time (with or without a port), keeping the dialog alive: kDone, or kCancelled,
     // or kPortFailed when the port fails meanwhile.
     LinkResult Delay(DWORD milliseconds);
+    // Takes the bytes that have arrived, at most most of them, without waiting (a link that
+    // looks at what its instrument sent between two sends of its own): kDone with the bytes
+    // (none when nothing has come), or kCancelled, kPortFailed or kNoPort with none.
+    LinkResult TakeWaiting(std::string& bytes, size_t most);
 
     // The port's receive time-out (the library's 3000 ms where the port keeps 0).
     DWORD ReceiveTimeout() const;

@@ -126,6 +126,7 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     progress_->Create();
     progress_->Show(SW_SHOW);
     progress_->SetText(Narrow(name_).c_str(), 100);
+    progress_->CancelsToo(&link->Session().Token());
     link->progressProc = OnProgress;
     link->progressUserData = uint32_t(uintptr_t(this));
     DeviceFileRecord record = {};
@@ -137,7 +138,9 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     record.deviceValue = deviceValue_;
     record.fileId = fileId;
     record.fileNumber = fileNumber;
+    // A new transfer: neither the flag nor the token of a transfer before it cancels this one.
     TransferCancelFlag = 0;
+    link->Session().Token().Reset();
     const bool received = link->ReceiveFile(&record) != 0;
     delete progress_;
     progress_ = nullptr;

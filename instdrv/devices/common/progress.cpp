@@ -1,6 +1,7 @@
 // The "Copying" progress window; see progress.h.
 #include "progress.h"
 
+#include "instdrv/linksession.h"
 #include "instdrv/transfercancel.h"
 #include "../../resource.h"
 
@@ -21,6 +22,7 @@ bool Progress::Find(TEventInfo& event) {
 
 void Progress::CmCancel() {
     TransferCancelFlag = 1;
+    if (token_) token_->Cancel();
 }
 
 void Progress::SetText(const char* text, int maximum) {

@@ -1,9 +1,12 @@
 // Progress: the modeless "Copying" window that shows while a device file is received: a text
-// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag and leaves
-// the window open; the receive that made it destroys it when it ends.
+// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag (and
+// cancels the token of the receive's link session, when given one) and leaves the window
+// open; the receive that made it destroys it when it ends.
 #pragma once
 
 #include "framework/dialog.h"
+
+class CancelToken;
 
 class Progress : public SDialog {
 public:
@@ -18,8 +21,11 @@ public:
     // The bar at the value, held within the range.
     void SetPosition(int value);
     int Position() const { return position_; }
+    // The token that Cancel cancels too (null: none); it must outlive the window.
+    void CancelsToo(CancelToken* token) { token_ = token; }
 
 private:
+    CancelToken* token_ = nullptr;
     int maximum_ = 100;
     int position_ = 0;
 };
