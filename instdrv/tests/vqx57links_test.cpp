@@ -5,6 +5,7 @@
 #include "bcomms.h"
 #include "fcomms.h"
 
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "testkit.h"
 #include "vqx_collector_emulator.h"
@@ -79,7 +80,7 @@ TEST_F(BCommsTest, SynchronisesOnTheSecondTryAndAgreesTheBlockSize) {
 TEST_F(BCommsTest, ParameterRetryCarriesTheLinkName) {
     collector.otherSizeOnce = true;
     Make();
-    ASSERT_EQ(1, vqx->Connect());
+    ASSERT_EQ(1, vqx->Connect()) << vqx->errorText;
     ASSERT_EQ(2u, collector.parameterRecords.size());
     EXPECT_EQ(std::string(21, '\0'), collector.parameterRecords[0].substr(6));
     EXPECT_EQ("VQX57/55 (Z-Bin forma", collector.parameterRecords[1].substr(6));
@@ -436,12 +437,17 @@ TEST_F(FCommsTest, ReceivesBlocksAndChecksTheirCrcs) {
         DeviceFileRecord record = {};
         record.kind = 0x08;
         record.deviceValue = 2;
-        const std::string path = folder.File("codes.fcs");
+        const std::string name = std::string(c.what) + ".fcs";
+        const std::string path = folder.File(name.c_str());
         strcpy(record.pcPath, path.c_str());
         vqx->errorText[0] = '\0';
+        const FolderWatch watch(folder.Path());
         EXPECT_EQ(c.result, vqx->ReceiveFile(&record));
         EXPECT_STREQ(c.text, vqx->errorText);
-        if (!c.announced) {
+        // Only a whole file is claimed: a bad CRC or a refused block leaves none.
+        EXPECT_EQ(c.result == 1, watch.Claimed(name));
+        EXPECT_FALSE(watch.OtherNewFile(name)) << "no partial file left";
+        if (c.result == 1) {
             EXPECT_EQ(data, testkit::ReadFileBytes(path));
         }
         EXPECT_EQ(0x145, collector.packets.back().command);
