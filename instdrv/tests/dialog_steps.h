@@ -3,7 +3,9 @@
 #pragma once
 
 #include "../resource.h"
+#include "commbasedlg.h"
 #include "dialogscript.h"
+#include "scripted_driver.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +63,27 @@ inline DialogStep ReadAndClose(ScriptOwner& owner, ShownResult& shown, const cha
         testkit::PostCommand(d, IDCANCEL);
     });
 }
+
+// Presses the dialog's Cancel at a time of the test clock from within a wait on its port: the
+// port's idle procedure becomes this one, which posts the press and then lets the transfer
+// dialogs' IdleProc take it, as a press during a wait reaches the dialog.
+struct CancelPressAt {
+    DWORD at;
+    HWND dialog = nullptr;
+    DWORD pressedAt = 0; // 0 until pressed
+
+    void Install(__CDB* port, HWND transferDialog) {
+        dialog = transferDialog;
+        LlcSetPortIdleProc(port, &CancelPressAt::Idle, uint32_t(uintptr_t(this)));
+    }
+    static int Idle(__CDB* port, uint32_t data) {
+        CancelPressAt& self = *reinterpret_cast<CancelPressAt*>(uintptr_t(data));
+        if (!self.pressedAt && serialio_test::TestClock::Now() >= self.at) {
+            self.pressedAt = serialio_test::TestClock::Now();
+            PostMessageA(GetDlgItem(self.dialog, IDCANCEL), BM_CLICK, 0, 0);
+        }
+        return IdleProc(port, uint32_t(uintptr_t(self.dialog)));
+    }
+};
 
 } // namespace instdrv_test

@@ -201,6 +201,11 @@ void VQXRecvDlg::SetupWindow() {
     StartTimer();
 }
 
+void VQXRecvDlg::CleanupWindow() {
+    jobs_.clear();
+    VQXCommBaseDlg::CleanupWindow();
+}
+
 void VQXRecvDlg::Step() {
     if (!port) return;
     if (TransferCancelled()) {

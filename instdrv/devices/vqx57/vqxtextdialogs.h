@@ -84,6 +84,8 @@ public:
     VQXRecvDlg(TWindow* parent, DevicePortSettings* settings, const char* targetPath, bool useJobName);
     ~VQXRecvDlg() override;
     void SetupWindow() override;
+    // A job not claimed when the window goes (Cancel, or the dialog closed) is discarded.
+    void CleanupWindow() override;
 
     // The job files claimed at the stream's end, in order.
     const std::vector<std::string>& JobFiles() const { return jobFiles_; }
