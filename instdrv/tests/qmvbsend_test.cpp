@@ -4,6 +4,7 @@
 #include "../devices/totalstations/qmvbsend.h"
 
 #include "dialog_steps.h"
+#include "faulty_line.h"
 #include "hostile_line.h"
 #include "link_fixture.h"
 #include "qmv_station_emulator.h"
@@ -30,6 +31,7 @@ protected:
         LinkTest::SetUp();
         hlc_ClearSelectedFiles();
         instrument.PlugInto(creation);
+        UseFaultyLineOfTheRun(instrument);
     }
     void TearDown() override {
         hlc_ClearSelectedFiles();
@@ -246,6 +248,7 @@ protected:
 };
 
 TEST_P(QmvUploadHostile, EndsWithinItsTimeWithItsFailure) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Upload());
     EXPECT_LE(station.Records().size(), 1u) << "nothing goes after a record that was not acknowledged";
 }

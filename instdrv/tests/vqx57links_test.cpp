@@ -5,6 +5,7 @@
 #include "bcomms.h"
 #include "fcomms.h"
 
+#include "faulty_line.h"
 #include "hostile_line.h"
 #include "link_fixture.h"
 #include "testkit.h"
@@ -27,6 +28,7 @@ protected:
     void Make(uint32_t baud = 9600) {
         settings = Settings(1, baud);
         instrument.PlugInto(creation);
+        UseFaultyLineOfTheRun(instrument);
         vqx.reset(new Link(&settings));
     }
     void TearDown() override {
@@ -591,6 +593,7 @@ protected:
         }
         this->settings = LinkTest::Settings(1, 9600);
         this->instrument.PlugInto(this->creation);
+        UseFaultyLineOfTheRun(this->instrument);
         WatchedLink<Link>* watched = new WatchedLink<Link>(&this->settings, this->instrument);
         this->vqx.reset(watched);
         EXPECT_EQ(1, this->vqx->Connect()) << this->vqx->errorText;
@@ -637,10 +640,12 @@ using BCommsHostile = VqxHostile<BComms>;
 using FCommsHostile = VqxHostile<FComms>;
 
 TEST_P(BCommsHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Run());
 }
 
 TEST_P(FCommsHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Run());
 }
 

@@ -6,6 +6,7 @@
 #include "vqxtextdialogs.h"
 
 #include "dialog_steps.h"
+#include "faulty_line.h"
 #include "hostile_line.h"
 #include "link_fixture.h"
 #include "vqx_text_collector.h"
@@ -35,6 +36,7 @@ protected:
         LinkTest::SetUp();
         hlc_ClearSelectedFiles();
         instrument.PlugInto(creation);
+        UseFaultyLineOfTheRun(instrument);
     }
     void TearDown() override {
         hlc_ClearSelectedFiles();
@@ -118,6 +120,8 @@ TEST_F(VqxTextLink, TwoFilesGoOneAfterTheOtherEachWithItsOwnNumber) {
 }
 
 TEST_F(VqxTextLink, TheFifthCanOfAFileIsASendError) {
+    if (FaultyLineRun())
+        GTEST_SKIP() << "the CAN bytes must come while the file goes, not a line's delay later";
     struct Case {
         int cans;
         int result;
@@ -341,6 +345,7 @@ protected:
 };
 
 TEST_P(VqxTextReceiveHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Receive());
     EXPECT_EQ("", instrument.Heard()) << "no answer to a stream that did not end";
 }
