@@ -277,6 +277,14 @@ INSTANTIATE_TEST_SUITE_P(Road, DurableAction, testing::ValuesIn(kDurableCases),
 
 // ---- grid reduction from the menus ---------------------------------------------------------------
 
+// While a long operation runs the main window's children are inert and it takes no close; the
+// run is over when they take input again.
+bool OperationOver(HWND main) {
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (!IsWindowEnabled(child)) return false;
+    return true;
+}
+
 // The reduced point's row: north, east, elevation as the view shows them.
 std::vector<double> ReducedPoint(const RemoteTree& view, const std::string& id) {
     const int row = view.FindRow(0, id);
@@ -339,6 +347,7 @@ TEST_F(Road, AGridReductionThroughATransformationInsertedFromTheMenusAgreesWithP
                             << expected[2] << "\n"
                             << Dump(kReduced);
     }
+    EXPECT_TRUE(testkit::PumpUntil([&] { return OperationOver(main); }, apptest::kProgramWait));
     testkit::SaveScreenshot(main, "tessarun_road_grid_reduction");
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Run().WaitForExit(apptest::kProgramWait, nullptr));

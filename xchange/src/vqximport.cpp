@@ -8,6 +8,7 @@
 #include "xformwrapper.h"
 
 #include "app/progress.h"
+#include "framework/transformfolder.h"
 #include "objserver/classids.h"
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
@@ -223,11 +224,13 @@ VQXFileImport::Step VQXFileImport::CheckTransform(const std::string& line) {
     std::string datum = TrimmedRight(fields.datumZone);
     VProject* project = target_.project;
     SetU32(project, ClassId::VProject, ProjectProp::IsGrid, 1);
-    name += ".xfm";
-    const std::string& folder = memory_.transformFolder;
+    // The name as the collector keeps it ("utm" or "utm.xfm") is a file of the handed folder,
+    // found as every other module finds it; a name with a folder part of its own is refused.
+    TransformationFile file;
+    if (IsPlainFileName(name)) file = LocateTransformationFile(memory_.transformFolder, name.c_str());
     bool usable = false;
-    if (IsPlainFileName(name)) {
-        XformWrapper wrapper(folder.c_str(), name.c_str(), datum.c_str());
+    if (file.Found()) {
+        XformWrapper wrapper(file.folder.c_str(), file.name.c_str(), datum.c_str());
         usable = wrapper.GetStatus() == XformWrapper::kFound;
         if (usable) memory_.grid = wrapper.GetOutput() == XformWrapper::kPlane ? 1 : 0;
     }
@@ -236,7 +239,7 @@ VQXFileImport::Step VQXFileImport::CheckTransform(const std::string& line) {
         return Step::Fail;
     }
     SetU32(project, ClassId::VProject, ProjectProp::IsGrid, memory_.grid);
-    memory_.transformPath = folder.empty() ? name : folder + "\\" + name;
+    memory_.transformPath = file.Path();
     if (GetU32(project, ClassId::VProject, ProjectProp::HasData)) {
         std::string boundFile = GetText(project, ClassId::VProject, ProjectProp::XFMFileName);
         unsigned refusal = boundFile.empty()                    ? XchangeString::kNotXFMProject

@@ -129,6 +129,16 @@ TEST_F(VQXImport, ATransformationLineBindsTheProject) {
     EXPECT_EQ(ProjectBinding(), bound);
 }
 
+TEST_F(VQXImport, ATransformationNamedWithItsExtensionIsTheSameFile) {
+    const std::string path =
+        WriteLines("site-a-ext.vqx",
+                   {"00NMVQX41     V03-05000007-Mar-01 09:05 111111",
+                    "97NMharbour.xfm         Harbour Road grids  Site A              1", "13NMon site A"});
+    ASSERT_EQ(Import(path), 1u);
+    EXPECT_EQ(ProjectBinding(),
+              (Binding{1, 1, 1, 1, DataFile("harbour.xfm"), "Harbour Road grids  ", "Site A"}));
+}
+
 TEST_F(VQXImport, AFileWithoutTransformationBindsAFreshProjectToNone) {
     ASSERT_EQ(Import(DataFile("plain.vqx")), 1u);
     EXPECT_EQ(ProjectBinding(), (Binding{0, 0, 1, 0, "", "", ""}));
