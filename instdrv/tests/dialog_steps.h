@@ -5,6 +5,8 @@
 #include "../resource.h"
 #include "commbasedlg.h"
 #include "dialogscript.h"
+#include "hostile_line.h"
+#include "link_clock.h"
 #include "scripted_driver.h"
 #include "testkit.h"
 
@@ -84,6 +86,48 @@ struct CancelPressAt {
         }
         return IdleProc(port, uint32_t(uintptr_t(self.dialog)));
     }
+};
+
+// One run of a transfer dialog under a row of the hostile table: the hostility's own part from
+// the dialog's first step (the port made to fail 300 ms in, or Cancel pressed 2000 ms in from
+// within a wait), and the outcome's time (from the start, or from the press), text and result.
+struct HostileDialogRun {
+    HostileDialogRun(Hostility what, ScriptedInstrument& line, LinkTestClock& linkClock)
+        : hostility(what), instrument(line), clock(linkClock),
+          start(serialio_test::TestClock::Now()), press{start + 2000} {}
+
+    // In the dialog's first step, once its port is open.
+    void Begin(__CDB* port, HWND dialog) {
+        if (hostility == Hostility::kVanishedPort) VanishAt(instrument, start + 300, LLC_ERR_NO_SUCH_PORT);
+        if (hostility == Hostility::kCancel) {
+            clock.WakeAt(press.at);
+            press.Install(port, dialog);
+        }
+    }
+    // When the dialog shows its result: the text, and the dialog closed.
+    void ResultShown(HWND dialog, const std::string& text) {
+        end = serialio_test::TestClock::Now();
+        outcome.text = text;
+        testkit::PostCommand(dialog, IDCANCEL);
+    }
+    // After the dialog's Execute.
+    HostileOutcome& Ended(int result) {
+        if (press.pressedAt) {
+            end = serialio_test::TestClock::Now();
+            outcome.text = result == IDCANCEL ? "ended with Cancel" : "went on";
+        }
+        outcome.failed = result != IDOK;
+        outcome.took = end - (press.pressedAt ? press.pressedAt : start);
+        return outcome;
+    }
+
+    Hostility hostility;
+    ScriptedInstrument& instrument;
+    LinkTestClock& clock;
+    DWORD start;
+    CancelPressAt press;
+    DWORD end = 0;
+    HostileOutcome outcome;
 };
 
 } // namespace instdrv_test

@@ -208,40 +208,20 @@ class QmvUploadHostile : public QmvUpload, public testing::WithParamInterface<Qm
 protected:
     HostileOutcome Upload() {
         const QmvHostileCase& c = GetParam();
-        const Hostility hostility = c.row.hostility;
         if (!c.xf.empty()) station.answers["Xf"] = c.xf;
         if (!c.a.empty()) station.answers["A"] = c.a;
         station.recordAnswers[1] = c.firstRecordAnswer;
         const std::string path = folder.File("points.qmv");
         EXPECT_TRUE(testkit::WriteFileBytes(path, "P1\r\nP2\r\n"));
         hlc_AddFileToList(path.c_str());
-        HostileOutcome outcome;
         ScriptOwner owner;
         QMVBSendDlg dialog(&owner, &settings);
-        const DWORD start = serialio_test::TestClock::Now();
-        CancelPressAt press{start + 2000};
-        DWORD end = 0;
-        owner.steps = {[&](HWND d) {
-                           if (hostility == Hostility::kVanishedPort)
-                               VanishAt(instrument, start + 300, LLC_ERR_NO_SUCH_PORT);
-                           if (hostility == Hostility::kCancel) {
-                               linkClock.WakeAt(press.at);
-                               press.Install(dialog.port, d);
-                           }
-                       },
-                       WhenResultShown(owner, [&](HWND d) {
-                           end = serialio_test::TestClock::Now();
-                           outcome.text =
-                               ItemText(d, IDC_SENDING_STATUS) + " " + ItemText(d, IDC_SENDING_SECOND_TEXT);
-                           testkit::PostCommand(d, IDCANCEL);
+        HostileDialogRun run(c.row.hostility, instrument, linkClock);
+        owner.steps = {[&](HWND d) { run.Begin(dialog.port, d); }, WhenResultShown(owner, [&](HWND d) {
+                           run.ResultShown(d, ItemText(d, IDC_SENDING_STATUS) + " " +
+                                                  ItemText(d, IDC_SENDING_SECOND_TEXT));
                        })};
-        const int result = dialog.Execute();
-        if (press.pressedAt) {
-            end = serialio_test::TestClock::Now();
-            outcome.text = result == IDCANCEL ? "ended with Cancel" : "went on";
-        }
-        outcome.failed = result != IDOK;
-        outcome.took = end - (press.pressedAt ? press.pressedAt : start);
+        HostileOutcome& outcome = run.Ended(dialog.Execute());
         outcome.bytesTaken = BytesTaken(instrument);
         return outcome;
     }

@@ -295,30 +295,22 @@ class VqxTextReceiveHostile : public VqxTextLink, public testing::WithParamInter
 protected:
     HostileOutcome Receive() {
         const TextReceiveCase& c = GetParam();
-        const Hostility hostility = c.row.hostility;
         const std::string name = "survey.vqx";
         FolderWatch watch(folder.Path());
-        HostileOutcome outcome;
         ScriptOwner owner;
-        const DWORD start = serialio_test::TestClock::Now();
-        CancelPressAt press{start + 2000};
-        DWORD end = 0;
         VQXRecvDlg dialog(&owner, &settings, folder.File(name.c_str()).c_str(), false);
+        HostileDialogRun run(c.row.hostility, instrument, linkClock);
+        size_t takenAtPress = 0;
         auto idles = std::make_shared<int>(0);
         owner.steps = {[&](HWND d) {
                            collector.Send(c.stream);
-                           if (hostility == Hostility::kVanishedPort)
-                               VanishAt(instrument, start + 300, LLC_ERR_NO_SUCH_PORT);
-                           if (hostility == Hostility::kCancel) {
-                               linkClock.WakeAt(press.at);
-                               press.Install(dialog.port, d);
-                           }
+                           run.Begin(dialog.port, d);
                        },
                        [&](HWND d) {
                            if (c.cancelAtIdle && ++*idles == 40) {
                                // Forty ticks into the endless input.
-                               press.pressedAt = serialio_test::TestClock::Now();
-                               outcome.bytesTaken = BytesTaken(instrument);
+                               run.press.pressedAt = serialio_test::TestClock::Now();
+                               takenAtPress = BytesTaken(instrument);
                                testkit::PostCommand(d, IDCANCEL);
                                return;
                            }
@@ -326,18 +318,10 @@ protected:
                                --owner.next;
                                return;
                            }
-                           end = serialio_test::TestClock::Now();
-                           outcome.text = ItemText(d, IDC_SENDING_STATUS);
-                           testkit::PostCommand(d, IDCANCEL);
+                           run.ResultShown(d, ItemText(d, IDC_SENDING_STATUS));
                        }};
-        const int result = dialog.Execute();
-        if (press.pressedAt) {
-            end = serialio_test::TestClock::Now();
-            outcome.text = result == IDCANCEL ? "ended with Cancel" : "went on";
-        }
-        outcome.failed = result != IDOK;
-        outcome.took = end - (press.pressedAt ? press.pressedAt : start);
-        if (!c.cancelAtIdle) outcome.bytesTaken = BytesTaken(instrument);
+        HostileOutcome& outcome = run.Ended(dialog.Execute());
+        outcome.bytesTaken = c.cancelAtIdle ? takenAtPress : BytesTaken(instrument);
         outcome.fileClaimed = watch.Claimed(name);
         outcome.partialLeft = watch.OtherNewFile(name);
         return outcome;
