@@ -226,9 +226,9 @@ TEST_F(VQXImport, ADamagedLineStopsTheImportNamingIt) {
             EXPECT_EQ(Import(path), 0u) << c.what;
             boxes = watcher.Texts();
         }
-        ASSERT_EQ(boxes.size(), 2u) << c.what;
+        // The question of the damaged line, answered no: nothing of the file.
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
         EXPECT_EQ(boxes[0].rfind("Line 7 of " + path + " cannot be read", 0), 0u) << boxes[0];
-        EXPECT_EQ(boxes[1], "Due to unforeseen error conditions this import has been backed out");
         ExpectAsBefore(before);
     }
 }
