@@ -140,7 +140,9 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     record.deviceValue = deviceValue_;
     record.fileId = fileId;
     record.fileNumber = fileNumber;
+    // A new transfer: neither the flag nor the token of a transfer before it cancels this one.
     TransferCancelFlag = 0;
+    link->Session().Token().Reset();
     const bool received = link->ReceiveFile(&record) != 0;
     cancel.Reset();
     delete progress_;

@@ -250,3 +250,18 @@ size_t LinkSession::Discard(size_t most) {
     PortFailedNow();
     return dropped;
 }
+
+LinkResult LinkSession::TakeWaiting(std::string& bytes, size_t most) {
+    bytes.clear();
+    if (state_ == State::kPortFailed) return LinkResult::kPortFailed;
+    if (!port_) return LinkResult::kNoPort;
+    if (token_.Cancelled()) return LinkResult::kCancelled;
+    unsigned char byte = 0;
+    while (bytes.size() < most && LlcGetByte(port_, &byte) > 0)
+        bytes += char(byte);
+    if (PortFailedNow()) {
+        bytes.clear();
+        return LinkResult::kPortFailed;
+    }
+    return LinkResult::kDone;
+}

@@ -1,6 +1,7 @@
 // The "Copying" progress window; see progress.h.
 #include "progress.h"
 
+#include "instdrv/linksession.h"
 #include "instdrv/transfercancel.h"
 #include "../../resource.h"
 
