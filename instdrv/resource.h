@@ -4,6 +4,7 @@
 // Strings of the serial link base.
 #define IDS_UNKNOWN_ERROR 2599
 #define IDS_ERROR_OPENING_PORT 3002
+#define IDS_PORT_ERROR_CODE 3083
 #define IDS_TRANSFER_ABORTED 3009
 #define IDS_ERROR_RECEIVING_BUFFER 3075
 #define IDS_ERROR_GETTING_RESPONSE 3080
@@ -99,6 +100,7 @@
 #define IDS_PACKET_SAVE_CAPTION 3074
 #define IDS_NO_FILES_TO_RECEIVE 3079
 #define IDS_TARGET_TOO_LONG 3082
+#define IDS_TARGET_TAKEN 3084
 
 // The device root, the devices' strings and the "Copying" window.
 #define IDS_DEVICES_ROOT 4717

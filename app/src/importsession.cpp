@@ -125,7 +125,7 @@ bool VantorApp::RunImportConverter(VLinkList* files) {
         if (importer && target.Found() && ordered) {
             VString* option = nullptr;
             if (SvrForkString(&option)) {
-                option->Assign(GetTransformationFolder());
+                option->Assign(GetTransformationFolder().c_str());
                 importer->SetOptionString(option->AddRef());
             }
             if (paths.empty()) paths.push_back(std::string());

@@ -94,8 +94,12 @@ bool PrintManager::Print() {
     return printed != 0;
 }
 
+// A setup that was done says so in the status bar; the printer object itself tells why a setup
+// could not be run.
 void PrintManager::Setup(TWindow* window) {
     if (!printer_) return;
     TWindow* owner = window ? window : main_;
-    printer_->Setup(owner ? owner->GetHandle() : nullptr);
+    if (!printer_->Setup(owner ? owner->GetHandle() : nullptr)) return;
+    TModule* module = main_ ? main_->GetModule() : nullptr;
+    ShowStatusNotice(module ? module->LoadString(IDS_PRINTSETUPDONE).c_str() : "");
 }

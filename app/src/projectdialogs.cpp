@@ -8,7 +8,6 @@
 #include "framework/messagebox.h"
 #include "messagetext.h"
 #include "resource.h"
-#include "winlib/application.h"
 
 namespace {
 
@@ -29,12 +28,6 @@ std::string ResolveInPlace(OPENFILENAMEA* ofn) {
         return resolved;
     }
     return chosen;
-}
-
-HWND MainWindowHandle() {
-    TApplication* application = GetApplicationObject();
-    TWindow* main = application ? application->GetMainWindow() : nullptr;
-    return main ? main->GetHandle() : nullptr;
 }
 
 // The hook's answer to the OK notice: non-zero keeps the dialog open. The old-style dialog
@@ -104,8 +97,8 @@ INT_PTR FileSaveDlg::DialogFunction(UINT message, WPARAM wParam, LPARAM lParam) 
         std::string path = ResolveInPlace(reinterpret_cast<OPENFILENAMEA*>(lParam));
         const std::string& extension = GetData().DefaultExt;
         if (IsLegalProjectFileName(path, extension)) return AnswerFileNameOk(GetHandle(), 0);
-        SWarningBox(MainWindowHandle(),
-                    MessageText(IDS_ILLEGALPROJECTNAME, {path, Lower(extension)}).c_str());
+        // Over the file dialog, which stays open for another name.
+        SWarningBox(GetHandle(), MessageText(IDS_ILLEGALPROJECTNAME, {path, Lower(extension)}).c_str());
         MessageBeep(UINT(-1));
         return AnswerFileNameOk(GetHandle(), 1);
     }

@@ -1,7 +1,11 @@
 // Send/Receive: the instrument library's transfer window over the main window, started on the
 // PC folder and device path of the last transfer and storing them again afterwards. The
 // library's factory is looked up when the command runs, so a library without it leaves the
-// command doing nothing.
+// command doing nothing. There is one transfer window at a time: the command brings the open
+// one forward, and closing the main window while it runs closes it first (as its close box
+// does), then the program.
+#include <string.h>
+
 #include <string>
 
 #include "instdrv/communications.h"
@@ -46,9 +50,58 @@ bool TakeBack(XEBCommunications* link, HRESULT (__stdcall XEBCommunications::*ge
     return true;
 }
 
+// The window the user works in over the main window while the transfer window runs: the
+// transfer window, or a dialog of it.
+HWND TransferWindowOver(HWND main) {
+    HWND popup = main ? GetLastActivePopup(main) : nullptr;
+    return popup && popup != main && IsWindowVisible(popup) ? popup : nullptr;
+}
+
+struct TransferSearch {
+    HWND main;
+    HWND found;
+};
+
+BOOL CALLBACK FindEnabledTransferWindow(HWND window, LPARAM data) {
+    TransferSearch* search = reinterpret_cast<TransferSearch*>(data);
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (GetWindow(window, GW_OWNER) != search->main || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+        strcmp(name, "#32770") != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The dialog window owned by the main window that is enabled now: the transfer window when no
+// dialog of its own runs over it; none otherwise.
+HWND EnabledTransferWindow(HWND main) {
+    TransferSearch search = {main, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindEnabledTransferWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace
 
+bool VantorApp::CanClose() {
+    if (!transferRunning_) return SProjectApplication::CanClose();
+    closeAfterTransfer_ = true;
+    HWND main = GetMainWindow() ? GetMainWindow()->GetHandle() : nullptr;
+    // Only the transfer window itself closes on its own: a dialog of it (a transfer under way,
+    // a question) is the user's to finish, and the program ends when the window closes.
+    if (HWND transfer = main ? EnabledTransferWindow(main) : nullptr)
+        PostMessageA(transfer, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return false;
+}
+
 void VantorApp::CmSendReceive() {
+    if (transferRunning_) {
+        if (HWND open = TransferWindowOver(GetMainWindow() ? GetMainWindow()->GetHandle() : nullptr)) {
+            SetForegroundWindow(open);
+            SetActiveWindow(open);
+        }
+        return;
+    }
     std::string library = std::string(GetProgramFolder()) + "\\" + kCommunicationsLibrary;
     HMODULE module = LoadLibraryA(library.c_str());
     if (!module) return;
@@ -62,7 +115,10 @@ void VantorApp::CmSendReceive() {
     SProfile& profile = GetProfile();
     HandOver(profile.ReadString(kJobSettings, kDirectoryKey), link, &XEBCommunications::SetPCDirectory);
     HandOver(profile.ReadString(kJobSettings, kDeviceKey), link, &XEBCommunications::SetDevicePath);
+    transferRunning_ = true;
+    closeAfterTransfer_ = false;
     link->RunImportExport(GetMainWindow() ? GetMainWindow()->GetHandle() : nullptr, nullptr);
+    transferRunning_ = false;
     std::string text;
     if (TakeBack(link, &XEBCommunications::GetDevicePath, &text))
         profile.WriteString(kJobSettings, kDeviceKey, text.c_str());
@@ -70,4 +126,6 @@ void VantorApp::CmSendReceive() {
         profile.WriteString(kJobSettings, kDirectoryKey, text.c_str());
     link->Release();
     FreeLibrary(module);
+    if (closeAfterTransfer_ && GetMainWindow() && GetMainWindow()->GetHandle())
+        PostMessageA(GetMainWindow()->GetHandle(), WM_CLOSE, 0, 0);
 }

@@ -8,6 +8,7 @@
 #include "classservices.h"
 #include "dbstore/dbstore.h"
 #include "fieldbookdefaults.h"
+#include "framework/transformfolder.h"
 #include "mainframe.h"
 #include "objserver/objserver.h"
 #include "printmanager.h"
@@ -21,16 +22,12 @@ const char kApplicationSection[] = "VantorApp";
 const char kCoordSysSection[] = "COORDSYS";
 const char kImportDirectory[] = "ImportDirectory";
 const char kExportDirectory[] = "ExportDirectory";
-const char kRegistryKey[] = "Software\\Olvaris\\Tessarun";
-const char kTransformationFolderValue[] = "XFMDir";
 const char kProjectExtension[] = "TPQ";
 
 const UINT kSplashTimeout = 3000; // milliseconds
 const int kSplashVersionX = 520;  // pixels of the splash picture
 const int kSplashVersionY = 260;
 const int kMostRecentFiles = 10;
-
-char transformationFolder[512] = {};
 
 bool EnvironmentIsNT() {
     char value[32] = {};
@@ -42,7 +39,6 @@ bool EnvironmentIsNT() {
 
 VantorApp::VantorApp() : SProjectApplication(kApplicationSection) {
     isNT_ = EnvironmentIsNT();
-    ReadTransformationFolder();
     snprintf(folderNames_[0], sizeof folderNames_[0], "%s", "Data");
     snprintf(folderNames_[1], sizeof folderNames_[1], "%s", "Tdf");
     snprintf(folderNames_[2], sizeof folderNames_[2], "%s", "Ydf");
@@ -58,36 +54,8 @@ VantorApp::~VantorApp() {
     if (title_) title_->Release();
 }
 
-const char* VantorApp::GetTransformationFolder() {
-    return transformationFolder;
-}
-
-void VantorApp::ReadTransformationFolder() {
-    transformationFolder[0] = '\0';
-    HKEY key = nullptr;
-    LONG result = RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryKey, 0, KEY_QUERY_VALUE, &key);
-    if (result == ERROR_SUCCESS) {
-        // The stored text need not end with its terminator: it is terminated after what came,
-        // and a value that fills the whole buffer without one is not cut to a wrong folder.
-        DWORD size = sizeof transformationFolder;
-        result = RegQueryValueExA(key, kTransformationFolderValue, nullptr, nullptr,
-                                  reinterpret_cast<BYTE*>(transformationFolder), &size);
-        if (result == ERROR_SUCCESS && size < sizeof transformationFolder)
-            transformationFolder[size] = '\0';
-        else if (result != ERROR_SUCCESS || transformationFolder[sizeof transformationFolder - 1] != '\0')
-            transformationFolder[0] = '\0';
-        RegCloseKey(key);
-    }
-    // A value that is there but unusable names no folder; a missing one leaves the folder to
-    // the coordinate system manager, which lists and fills it.
-    if (result != ERROR_FILE_NOT_FOUND) return;
-    const std::string program = GetFileName();
-    const size_t slash = program.rfind('\\');
-    const std::string folder =
-        ManagerTransformationFolder(GetProfile().GetFileName().c_str(),
-                                    slash == std::string::npos ? std::string() : program.substr(0, slash));
-    if (folder.size() < sizeof transformationFolder)
-        snprintf(transformationFolder, sizeof transformationFolder, "%s", folder.c_str());
+std::string VantorApp::GetTransformationFolder() {
+    return FindTransformationFolder().path;
 }
 
 void VantorApp::CreateUnitSettings() {

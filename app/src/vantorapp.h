@@ -96,6 +96,10 @@ public:
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 
+    // While the transfer window runs, closing the main window asks it to close first and ends
+    // the program once it has (sendreceive.cpp).
+    bool CanClose() override;
+
     const std::string& GetTitle() const { return titleText_; }
     bool IsProjectOpen() const { return project_ != nullptr; }
     bool IsNT() const { return isNT_; }
@@ -111,10 +115,10 @@ public:
     ADecoratedMDIFrame* GetFrame() const;
     SSplashWindow* GetSplash() const { return splash_.get(); }
 
-    // The folder of transformation files named by the registry value "XFMDir", for every part
-    // of the program; without the value, the coordinate system manager's folder (empty when the
-    // value is there but unusable).
-    static const char* GetTransformationFolder();
+    // The folder of transformation files, looked up afresh (framework/transformfolder.h):
+    // the registry value "XFMDir", else the coordinate system manager's folder; empty when the
+    // value is there but unusable.
+    static std::string GetTransformationFolder();
 
 protected:
     // The command handlers and enablers of the response table.
@@ -166,7 +170,6 @@ protected:
 
     // Start-up steps. The class servers are those of the program's list file.
     virtual void RegisterClassServers();
-    void ReadTransformationFolder();
     void CreateUnitSettings();
     void CreateProgramFolders();
     void ReadCurrentTransformation();
@@ -229,6 +232,10 @@ private:
     bool isNT_ = false;
     std::unique_ptr<SSplashWindow> splash_;
     VantorMDIClient* client_ = nullptr;
+    // Send/Receive: the transfer window runs (modal, over the main window), and the main window
+    // was asked to close meanwhile.
+    bool transferRunning_ = false;
+    bool closeAfterTransfer_ = false;
 
     static const TResponse Responses[];
 };

@@ -42,6 +42,10 @@ void SetStatusText(SApplication& application, const char* text) {
 
 } // namespace
 
+void ShowStatusNotice(const char* text) {
+    if (SApplication* application = Application()) SetStatusText(*application, text ? text : "");
+}
+
 SWait::SWait(const char* text) : text_(text ? text : "") {
     Push();
 }

@@ -9,6 +9,11 @@
 
 class VString;
 
+// A notice in the main window's status bar that stays until the next text replaces it (the
+// end of an operation that shows nothing else); nothing unless the application object is an
+// SApplication.
+void ShowStatusNotice(const char* text);
+
 class SWait {
 public:
     explicit SWait(const char* text);

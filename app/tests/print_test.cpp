@@ -25,6 +25,7 @@
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
+#include "winlib/gadgetwindow.h"
 
 namespace apptest {
 namespace {
@@ -190,6 +191,29 @@ TEST_F(PrintTest, SetupIsOwnedByTheMainWindowOrByTheSelectionDialog) {
     });
     EXPECT_EQ(device.setups, 2);
     EXPECT_EQ(device.setupOwner, selection);
+}
+
+// Print Setup tells how it ended: a setup done says in the status bar that its settings are
+// kept; a cancelled one shows nothing; one that cannot be run (no printer) says so in a box.
+TEST_F(PrintTest, PrintSetupTellsHowItEnded) {
+    const char kDone[] = "The printer settings are kept for the next print.";
+    TStatusBar* bar = App().GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    bar->SetText("");
+    device.setupAnswer = 0;
+    Command(CM_PRINTSETUP);
+    EXPECT_EQ(bar->GetPaneText(), "") << "cancelled";
+    device.setupAnswer = 1;
+    Command(CM_PRINTSETUP);
+    EXPECT_EQ(bar->GetPaneText(), kDone);
+    testkit::SaveScreenshot(MainFrame(), "tessarun_print_setup_done");
+    bar->SetText("");
+    device.setupAnswer = -1;
+    testkit::BoxAnswerer warning("There is no printer to set up.", IDOK);
+    Command(CM_PRINTSETUP);
+    EXPECT_TRUE(warning.Found());
+    EXPECT_EQ(bar->GetPaneText(), "") << "nothing was set up";
+    EXPECT_EQ(device.setups, 3);
 }
 
 TEST_F(PrintTest, WithoutAPrinterNothingIsAskedAndPrintAnswersFalse) {

@@ -5,6 +5,7 @@
 
 #include "baselib/sharedheap.h"
 #include "dbstore/dbstore.h"
+#include "framework/transformfolder.h"
 #include "mainframe.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
@@ -19,7 +20,6 @@ namespace apptest {
 
 void SetTransformationFolder(const char* folder) {
     ASSERT_TRUE(testkit::ScopedRegistryText::Write(HKEY_CURRENT_USER, kXFMDirKey, kXFMDirValue, folder));
-    App().ReadTransformationFolderForTest();
 }
 
 void SelectFirstFieldBook() {

@@ -72,6 +72,13 @@ public:
     HWND WaitForMainWindow(DWORD milliseconds = 20000);
     // Waits until the process ends; false on time-out.
     bool WaitForExit(DWORD milliseconds, DWORD* exitCode);
+    // Waits until the program waits for input with none pending (a command posted now is taken).
+    bool WaitForIdle(DWORD milliseconds = 20000) {
+        return Started() && WaitForInputIdle(process_.Handle(), milliseconds) == 0;
+    }
+    // Ends the process at once, as a power cut or the task manager would: nothing of the
+    // program's own runs after it.
+    void Kill() { process_.Terminate(); }
 
 private:
     testkit::ChildProcess process_;

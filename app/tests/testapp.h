@@ -31,8 +31,6 @@ public:
     void CollectReducedPointsForTest(VProgress* progress) { CollectReducedPoints(progress); }
     void RefreshReducedPointsForTest() { RefreshReducedPoints(); }
     void UseAllFieldBooksForTest() { UseAllFieldBooks(); }
-    // The transformation folder read again from the registry value "XFMDir".
-    void ReadTransformationFolderForTest() { ReadTransformationFolder(); }
     void SetImportFolderForTest(const std::string& folder) { importFolder_ = folder; }
     void SetExportFolderForTest(const std::string& folder) { exportFolder_ = folder; }
     // The printer object in use (none: no printer); the caller keeps it.

@@ -10,6 +10,7 @@
 #include "benchsupport.h"
 #include "objtestkit.h"
 #include "creducer.h"
+#include "reduction.h"
 
 #include "app/progress.h"
 #include "dbstore/dbstore.h"
@@ -151,23 +152,21 @@ Book BuildBook(VDB* db, VString* profile, int observations) {
 
 // The limit: the same reduction steps over the observations in arrays, no store, no search.
 double PlainLoopRate(const std::vector<Shot>& shots) {
-    CReducer reducer;
-    ReducerValues& v = reducer.Values();
+    ReductionSettings settings;
+    InstrumentConstants instrument;
+    ObservationRecord record = {};
     double checksum = 0;
     double start = Now();
     for (size_t i = 0; i < shots.size(); ++i) {
-        v.station = {1000.0 * (i / kShotsPerStation), 5000, 100};
-        v.instrumentHeight = 1.5;
-        v.targetHeight = 1.3;
-        v.backsightAzimuth = 10 * kDeg;
-        v.backsightReading = 0;
-        v.rawHorizontal = shots[i].horizontal;
-        v.rawVertical = shots[i].vertical;
-        v.slopeDistance = shots[i].slope;
-        reducer.ReduceObservation();
-        reducer.ReduceDistances();
-        reducer.ComputeTarget();
-        checksum += v.target.north;
+        const StationSetUp setUp =
+            SetUpOn(LocatedAt({1000.0 * (i / kShotsPerStation), 5000, 100}, 1.5), {10 * kDeg, 0}, 1.3);
+        record.rawHorizontal = shots[i].horizontal;
+        record.rawVertical = shots[i].vertical;
+        record.slopeDistance = shots[i].slope;
+        const ReducedObservation r = ReduceObservation(record, setUp, settings, instrument);
+        const Distances d =
+            ReduceDistances(r.slopeDistance, r.zenithAngle, setUp.station.elevation, settings);
+        checksum += ComputeTarget(setUp.station, d.horizontal, r.azimuth, d.vertical).north;
     }
     double seconds = Now() - start;
     return checksum == checksum ? shots.size() / seconds : 0;

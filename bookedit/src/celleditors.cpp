@@ -34,6 +34,14 @@ void TreeEditEditor::PostCode(UINT code) const {
     PostMessageA(tree_, WM_TIMER, code, 0);
 }
 
+void TreeEditEditor::PostCancel() const {
+    PostMessageA(tree_, kTreeEditCancelMessage, 0, 0);
+}
+
+void TreeEditEditor::TakeFocus() {
+    if (window_ && IsWindow(window_)) SetFocus(window_);
+}
+
 LRESULT TreeEditEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
@@ -42,8 +50,8 @@ LRESULT TreeEditEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (OnKeyDown(wParam)) return 0;
         break;
     case WM_CHAR:
-        // Enter and Tab have done their work as keys; the controls would only beep.
-        if (wParam == '\r' || wParam == '\t') return 0;
+        // Enter, Tab and Escape have done their work as keys; the controls would only beep.
+        if (wParam == '\r' || wParam == '\t' || wParam == 0x1B) return 0;
         break;
     }
     return CallWindowProcA(previous_, window_, message, wParam, lParam);
@@ -92,9 +100,17 @@ bool STreeEditEdit::OnKeyDown(WPARAM key) {
     case VK_DOWN:
         PostCode(4);
         return true;
+    case VK_ESCAPE:
+        PostCancel();
+        return true;
     default:
         return false;
     }
+}
+
+void STreeEditEdit::TakeFocus() {
+    TreeEditEditor::TakeFocus();
+    SendMessageA(window_, EM_SETSEL, 0, -1);
 }
 
 LRESULT STreeEditEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,6 +165,11 @@ bool STreeEditCombo::OnKeyDown(WPARAM key) {
         return true;
     case VK_RIGHT:
         PostCode(6);
+        return true;
+    case VK_ESCAPE:
+        // An open list closes first; a closed one drops the edit.
+        if (SendMessageA(window_, CB_GETDROPPEDSTATE, 0, 0)) return false;
+        PostCancel();
         return true;
     default:
         return false;

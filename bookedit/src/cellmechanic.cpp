@@ -3,7 +3,10 @@
 
 #include "cellclipboard.h"
 
+#include <errno.h>
+#include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "apptools/undolist.h"
@@ -12,12 +15,23 @@
 #include "editactions.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
+#include "useraction.h"
 
 namespace {
 
 constexpr unsigned kCutDescription = 20010;
 constexpr unsigned kPasteDescription = 20011;
 constexpr unsigned kEditDescription = 20012;
+// The refusals of typed values: label, typed text, example; and the hint after each.
+constexpr unsigned kFormRefusal = 20013;
+constexpr unsigned kRangeRefusal = 20014;
+constexpr unsigned kValueRefusal = 20015;
+constexpr unsigned kRefusalHint = 20016;
+const char kFormStandIn[] =
+    "%s: \"%s\" cannot be read. Type the value as the cell shows it, for example \"%s\".";
+const char kRangeStandIn[] = "%s: \"%s\" is out of range.";
+const char kValueStandIn[] = "%s: \"%s\" is not a value this cell takes.";
+const char kRefusalHintStandIn[] = "Correct it, or press Escape to keep the old value.";
 
 // A string value read into a buffer is a reference of the reader's own.
 class StringSlot {
@@ -185,9 +199,18 @@ VEnumInfo* CellMechanic::Enumeration() const {
 
 // ---- Texts ---------------------------------------------------------------------------------
 
-bool CellMechanic::MayEdit() const {
+bool CellMechanic::MayChange() const {
     VMetaClass* meta = SvrGetMetaClass(finalClass_);
-    return cell_.ValueFlag && meta && !meta->IsPropReadOnly(finalIndex_);
+    return cell_.EditableFlag && meta && !meta->IsPropReadOnly(finalIndex_) && !grid_.IsRowReadOnly(binding_);
+}
+
+bool CellMechanic::MayEdit() const {
+    return cell_.ValueFlag && MayChange();
+}
+
+bool CellMechanic::MayClear() const {
+    VMetaClass* meta = SvrGetMetaClass(finalClass_);
+    return MayChange() && meta && !meta->IsPropNotNull(finalIndex_);
 }
 
 std::string CellMechanic::GetLabel() {
@@ -286,10 +309,16 @@ void CellMechanic::Commit(const char* text) {
     unsigned char typed[kValueBufferSize] = {};
     ReadRaw(stored);
     memcpy(typed, stored, sizeof typed);
-    if (!Parse(text, typed)) return; // the editor stays open for a correction
-    if (!PrepareWrite(typed)) return;
+    if (!Parse(text, typed)) { // the editor stays open for a correction
+        RefuseText(text);
+        return;
+    }
+    if (!PrepareWrite(typed)) {
+        grid_.RefuseValue(RefusalText(kRangeRefusal, kRangeStandIn, text));
+        return;
+    }
     if (memcmp(stored, typed, TyGetSize(valueType_)) != 0)
-        ValidateAndWrite(typed);
+        ValidateAndWrite(typed, text);
     else
         FinishEdit();
 }
@@ -311,23 +340,81 @@ void CellMechanicString::Commit(const char* text) {
     if (!typed) return;
     unsigned char value[kValueBufferSize] = {};
     memcpy(value, &typed, sizeof typed);
-    ValidateAndWrite(value);
+    ValidateAndWrite(value, text ? text : "");
     typed->Release();
 }
 
-void CellMechanic::ValidateAndWrite(const void* value) {
+void CellMechanic::ValidateAndWrite(const void* value, const char* typed) {
     if (SvrValidateArrayRange(Target(), finalClass_, finalIndex_, element_, 1, value)) {
         FinishEdit();
         Write(value, kEditDescription);
         return;
     }
-    if (!grid_.ValidationFailed(Target(), finalClass_, finalIndex_, element_, value)) CancelEdit();
+    if (grid_.ValidationFailed(Target(), finalClass_, finalIndex_, element_, value))
+        RefuseValue(value, typed);
+    else
+        CancelEdit();
+}
+
+// ---- Refused values ------------------------------------------------------------------------
+
+std::string CellMechanic::RefusalText(unsigned id, const char* standIn, const std::string& typed) {
+    std::string format = grid_.ModuleString(id, standIn);
+    std::string label = GetLabel();
+    std::string example = ExampleText();
+    char text[512] = {};
+    snprintf(text, sizeof text, format.c_str(), label.c_str(), typed.c_str(), example.c_str());
+    return std::string(text) + "\n\n" + grid_.ModuleString(kRefusalHint, kRefusalHintStandIn);
+}
+
+// A text that reads as a number too large or too small for a value is out of range; any
+// other text the unit settings cannot read is not in their form.
+void CellMechanic::RefuseText(const char* text) {
+    const char* start = text ? text : "";
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    char* end = nullptr;
+    errno = 0;
+    double number = strtod(start, &end);
+    bool outOfRange = end != start && (errno == ERANGE || !isfinite(number));
+    grid_.RefuseValue(outOfRange ? RefusalText(kRangeRefusal, kRangeStandIn, start)
+                                 : RefusalText(kFormRefusal, kFormStandIn, start));
+}
+
+void CellMechanic::RefuseValue(const void* value, const char* typed) {
+    std::string shown;
+    if (typed) {
+        shown = typed;
+    } else {
+        char text[kCellTextMax + 1] = {};
+        Format(value, text, sizeof text);
+        shown = text;
+    }
+    grid_.RefuseValue(RefusalText(kValueRefusal, kValueStandIn, shown));
+}
+
+std::string CellMechanic::ExampleText() {
+    unsigned char value[kValueBufferSize] = {};
+    Read(value);
+    uint32_t type = valueType_;
+    const unsigned char* part = value;
+    ComponentDef def = {};
+    if (GetComponent(cell_.Component, def)) {
+        type = def.type;
+        part = value + def.offset;
+    }
+    if (TyIsNull(type, part)) memset(value, 0, sizeof value);
+    char text[kCellTextMax + 1] = {};
+    if (!Format(value, text, sizeof text)) return "";
+    return text;
 }
 
 // The action goes into the undo list before the value is written, so that whoever undoes "the
 // last action" while the write is announced undoes this very edit. A write that fails takes
-// its action out again.
+// its action out again. The write, with all that the page's rules change after it, is one
+// user action.
 bool CellMechanic::Write(const void* value, unsigned descriptionId) {
+    UserActionBlock block(grid_.GetDatabase());
     VUndoList* undo = grid_.GetUndoList();
     Action* action = nullptr;
     bool alive = false;
@@ -366,7 +453,12 @@ void CellMechanic::CommitShownValue(void* value) {
     }
     unsigned char stored[kValueBufferSize] = {};
     ReadRaw(stored);
-    if (!PrepareWrite(value)) return; // the edit stays pending
+    if (!PrepareWrite(value)) { // the edit stays pending
+        char text[kCellTextMax + 1] = {};
+        Format(value, text, sizeof text);
+        grid_.RefuseValue(RefusalText(kRangeRefusal, kRangeStandIn, text));
+        return;
+    }
     if (memcmp(stored, value, TyGetSize(valueType_)) != 0)
         ValidateAndWrite(value);
     else

@@ -76,8 +76,13 @@ public:
     // The enumeration of an enumeration-typed property, else none.
     VEnumInfo* Enumeration() const;
 
-    // The value flag is set and the property is not read-only.
+    // The value may be changed: the cell's editable flag is set (rows put in read-only lose
+    // it), the property is not read-only and the grid does not keep the row as it is.
+    bool MayChange() const;
+    // Edited in place and pasted into: the value flag is set and the value may be changed.
     bool MayEdit() const;
+    // Cut or emptied: the value may be changed and the property may be null.
+    bool MayClear() const;
     // The label, "[n]" for an array property, ": "; empty without the value flag.
     std::string LabelPrefix() const;
     // The prefix followed by the value's text, at most 80 characters.
@@ -129,13 +134,22 @@ protected:
     // The value that a paste of the clipboard would store; false when it holds none that parses.
     virtual bool PastedValue(ClipboardSession& clipboard, void* value);
     bool Validates(const void* value);
+    // The reasons a typed text or value is refused, with the cell's label; the editor stays
+    // open for a correction.
+    void RefuseText(const char* text);
+    void RefuseValue(const void* value, const char* typed);
+    std::string RefusalText(unsigned id, const char* standIn, const std::string& typed);
+    // The cell's stored value as text, or the empty value of its type when it has none: the
+    // form a typed value takes.
+    std::string ExampleText();
 
     CellMechanic(STreeEdit& grid, ItemDescr* binding, const CellDescr& cell);
 
     // Reads the stored value (null of the type without a target); false when no value came.
     bool ReadRaw(void* value);
     bool Read(void* value);
-    void ValidateAndWrite(const void* value);
+    // typed: the text the value came from (none: the value's own text).
+    void ValidateAndWrite(const void* value, const char* typed = nullptr);
     // Writes the value with an undoable action described by the string id.
     bool Write(const void* value, unsigned descriptionId);
 

@@ -118,7 +118,10 @@ void CellMechanicComposite::Commit(const char* text) {
     }
     unsigned char scratch[kValueBufferSize] = {};
     ReadShown(scratch);
-    if (!Parse(text, scratch)) return; // the editor stays open for a correction
+    if (!Parse(text, scratch)) { // the editor stays open for a correction
+        RefuseText(text);
+        return;
+    }
     grid_.CloseEditor();
     char shown[kCellTextMax + 1] = {};
     Format(scratch, shown, sizeof shown);

@@ -12,6 +12,7 @@
 #include "recschema/project.h"
 #include "fbwindow.h"
 #include "renumber.h"
+#include "useraction.h"
 #include "resource.h"
 
 namespace {
@@ -198,7 +199,10 @@ bool FBTab::RenumberFieldBook() {
 
 int FBTab::Undo() {
     if (!undo_ || !undo_->CanUndo()) return 0;
+    UserActionBlock block(database_);
     undo_->Undo();
+    // Rows an undo puts back are shown whole.
+    FitColumns();
     return 1;
 }
 

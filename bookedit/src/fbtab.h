@@ -25,6 +25,7 @@ class VUndoList;
 class FBWindow;
 struct CellDescr;
 struct SearchOptions;
+struct ReplaceOutcome;
 
 // The page's control id and its place below the tab strip.
 constexpr int kPageControlId = 120;
@@ -91,12 +92,21 @@ public:
     void SetCellFont(int row, int column, HFONT font);
     // Frees the row's cells too when an editor made the row.
     void DeleteRowBinding(int row) override;
+    // The rows put in read-only (the field book and job headers), and the transformation
+    // record's rows while the project is locked (it has more than one field book): the page
+    // neither deletes nor changes them.
+    bool IsRowReadOnly(ItemDescr* binding) override;
+    bool IsTransformLocked(int row) const;
+    // The project's "Locked": it has more than one field book.
+    bool ProjectLocked() const;
 
     // Search and replace over the rows (the Search and Replace dialogs' messages): true when
     // a matching cell was found and made current.
     bool SearchNext(const SearchOptions& options);
-    bool ReplaceCurrent(const SearchOptions& options);
-    bool ReplaceAll(const SearchOptions& options);
+    // The current cell's text rewritten when it matches (counted in the outcome), then the
+    // search.
+    bool ReplaceCurrent(const SearchOptions& options, ReplaceOutcome& outcome);
+    bool ReplaceAll(const SearchOptions& options, ReplaceOutcome& outcome);
     // Run the Search or the Replace dialog over the owner for this page; 0 without a field book.
     int Search(HWND owner);
     int Replace(HWND owner);
@@ -139,6 +149,9 @@ private:
     void EvSize(UINT type, const TSize& size);
     int FirstRowOfRecordAt(int row) const;
     void DeleteWithoutUndo(int first, int last);
+    // Says over the page why the row's record was not deleted; answers 0, the command's
+    // answer for nothing done.
+    int RefuseDelete(int row);
     int ExpandSelected(LPARAM mode);
     int ExpandEvery(LPARAM mode);
     void DefineColumns();

@@ -1,15 +1,24 @@
 // The field book page's Delete command: the range of the selected record and the records
 // nested under it, deleted through an undoable action.
+#include <stdio.h>
+
+#include <string>
+
 #include "apptools/undolist.h"
 #include "bookedit/fbinterface.h"
 #include "dbstore/dbstore.h"
 #include "fbinterface.h"
 #include "fbtab.h"
+#include "framework/messagebox.h"
 #include "objserver/objserver.h"
 #include "recordactions.h"
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
+#include "resource.h"
 #include "treekit/treekit.h"
+#include "useraction.h"
+
+#include <optional>
 
 int FBTab::FirstRowOfRecordAt(int row) const {
     int32_t id = RowRecordId(row);
@@ -47,18 +56,44 @@ void FBTab::DeleteWithoutUndo(int first, int last) {
         DeleteBranch(row < GetRowCount() ? row : GetRowCount() - 1);
 }
 
+int FBTab::RefuseDelete(int row) {
+    std::string text;
+    if (IsTransformLocked(row)) {
+        text = EditorString(IDS_TRANSFORM_LOCKED);
+    } else {
+        std::string record;
+        if (VObject* object = database_ ? database_->GetObject(RowRecordId(row), 0) : nullptr) {
+            if (VMetaClass* meta = object->GetMetaClass()) record = meta->GetDescription();
+            database_->ReleaseObject(object);
+        }
+        char formatted[512] = {};
+        snprintf(formatted, sizeof formatted, EditorString(IDS_DELETE_REFUSED).c_str(), record.c_str());
+        text = formatted;
+    }
+    SWarningBox(GetHandle(), text.c_str());
+    return 0;
+}
+
+// A record its editor does not let go is refused before anything changes; a deletion in which
+// every editor kept its rows is dropped (no undo entry): both say why and answer 0.
 int FBTab::DeleteRecord() {
     if (!SendMessage(TKM_GETSELECTIONFLAGS)) return 0;
     int selected = int(SendMessage(TKM_GETSELECTEDROW));
     if (selected < 0 || !RowIsRecord(selected) || !RowEditorClass(selected)) return 0;
     VFBInterface* editor = EditorOfRow(selected);
     if (!editor) return 0;
-    if (!editor->ConfirmDelete()) {
+    if (!editor->CanDelete()) {
+        SvrDeleteObject(editor);
+        return RefuseDelete(selected);
+    }
+    if (!editor->ConfirmDelete()) { // the user's own answer: nothing to tell
         SvrDeleteObject(editor);
         return 0;
     }
     uint32_t mode = editor->GetDeleteMode();
     SvrDeleteObject(editor);
+    // The deletion is one user action; the reduction it asks for runs after it.
+    std::optional<UserActionBlock> block(std::in_place, database_);
 
     int first = FirstRowOfRecordAt(selected);
     int32_t level = RowLevel(first);
@@ -85,6 +120,10 @@ int FBTab::DeleteRecord() {
         else
             action = new ActionXFDelete(database_, listId, this, first, records);
         action->Do();
+        if (!action->RemovedAny()) {
+            action->Destroy();
+            return RefuseDelete(selected);
+        }
         if (!undo_->Add(action)) action->Destroy();
     } else {
         DeleteWithoutUndo(first, last);
@@ -95,6 +134,7 @@ int FBTab::DeleteRecord() {
         SetCurrentCell(above, 0);
         SendMessage(TKM_SETCURRENTROW, WPARAM(above));
     }
+    block.reset();
     if (FieldBookSelected() && AutomaticReduction()) RequestReduction();
     return 1;
 }

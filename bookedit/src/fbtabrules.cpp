@@ -56,6 +56,20 @@ int32_t DatabaseIdOf(VRtti* object) {
 
 } // namespace
 
+bool FBTab::ProjectLocked() const {
+    BOOL locked = FALSE;
+    return project_ && SvrGetPropValue(project_, ClassId::VProject, ProjectProp::Locked, &locked) && locked;
+}
+
+bool FBTab::IsTransformLocked(int row) const {
+    return RowEditorClass(row) == ClassIdBookedit::VFBTransform && ProjectLocked();
+}
+
+bool FBTab::IsRowReadOnly(ItemDescr* binding) {
+    auto* row = reinterpret_cast<FBItemDescr*>(binding);
+    return row && (row->ReadOnly || (row->EditorClass == ClassIdBookedit::VFBTransform && ProjectLocked()));
+}
+
 const TResponse FBTab::Responses[] = {
     On<WM_SIZE, &FBTab::EvSize>(),
     OnTreeNotifyWithCode<&FBTab::NotifyDoubleClick>(TKN_LDBLCLK_CELL),
@@ -144,6 +158,7 @@ void FBTab::OnSettingsChanged(void* book) {
     if (!book || DatabaseIdOf(static_cast<VRtti*>(static_cast<VObject*>(book))) != fieldBookId_) return;
     RenumberFieldBook();
     FillHeaderRows();
+    FitColumns(); // the settings' new texts in the header rows shown whole
 }
 
 int FBTab::FirstRowOfRecordNumber(uint32_t recordNumber) {

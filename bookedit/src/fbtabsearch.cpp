@@ -12,6 +12,7 @@
 #include "winlib/module.h"
 #include "searchreplace.h"
 #include "treekit/treekit.h"
+#include "useraction.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ int FBTab::SearchRow(int row, const SearchOptions& options) {
         std::unique_ptr<CellMechanic> mechanic = CellMechanic::Make(*this, binding, cell);
         // Only string values are read as text; any other value is no text to search.
         if (!mechanic || mechanic->ValueType() != vtString) continue;
+        if (options.replaceable && !mechanic->MayChange()) continue;
         std::string text;
         if (!ReadText(*mechanic, text)) return -1;
         if (!MatchText(text.c_str(), options.search.c_str(), options.matchCase, options.wholeWord)) continue;
@@ -148,34 +150,39 @@ bool FBTab::SearchNext(const SearchOptions& options) {
     return false;
 }
 
-// The grid's own rule for editing in place: a string cell with the value flag whose property
-// may be written. Only such a cell is rewritten, and only with a value the property accepts.
-bool FBTab::ReplaceCurrent(const SearchOptions& options) {
+// The page's rule for changing a value: a string cell whose editable flag is set, whose
+// property may be written and whose row the page does not keep as it is (the Replace dialog
+// searches only such cells). Only a value the property accepts is written and counted.
+bool FBTab::ReplaceCurrent(const SearchOptions& options, ReplaceOutcome& outcome) {
     int row = int(SendMessage(TKM_GETSELECTEDROW));
     int column = GetCurrentColumn();
     std::unique_ptr<CellMechanic> mechanic = row >= 0 && column != 0 ? MakeMechanic(row, column) : nullptr;
-    if (!mechanic || !mechanic->MayEdit() || mechanic->ValueType() != vtString) return SearchNext(options);
+    if (!mechanic || !mechanic->MayChange() || mechanic->ValueType() != vtString) return SearchNext(options);
     std::string text;
     if (!ReadText(*mechanic, text)) return false;
     if (MatchText(text.c_str(), options.search.c_str(), options.matchCase, options.wholeWord)) {
         std::string replaced = ReplaceEvery(text, options.search, options.replacement, options.matchCase);
         VString* value = SvrCreateStringA(replaced.c_str(), 0, -1);
-        if (value) {
-            VRtti* target = mechanic->Target();
-            if (SvrValidateArrayRange(target, mechanic->FinalClass(), mechanic->FinalIndex(),
-                                      mechanic->Element(), 1, &value))
-                SvrSetPropArrayRange(target, mechanic->FinalClass(), mechanic->FinalIndex(),
-                                     mechanic->Element(), 1, &value);
-            value->Release();
+        VRtti* target = mechanic->Target();
+        bool written = value &&
+                       SvrValidateArrayRange(target, mechanic->FinalClass(), mechanic->FinalIndex(),
+                                             mechanic->Element(), 1, &value) &&
+                       SvrSetPropArrayRange(target, mechanic->FinalClass(), mechanic->FinalIndex(),
+                                            mechanic->Element(), 1, &value);
+        if (value) value->Release();
+        // A replacement the property refuses is not counted: the dialog then tells that nothing
+        // was replaced.
+        if (written) {
+            ++outcome.replaced;
+            RefreshRow(row, false);
         }
-        RefreshRow(row, false);
     }
     return SearchNext(options);
 }
 
-bool FBTab::ReplaceAll(const SearchOptions& options) {
+bool FBTab::ReplaceAll(const SearchOptions& options, ReplaceOutcome& outcome) {
     bool any = false;
-    while (ReplaceCurrent(options))
+    while (ReplaceCurrent(options, outcome))
         any = true;
     return any;
 }
@@ -188,9 +195,9 @@ LRESULT FBTab::EvSearchMessage(UINT message, LPARAM dialogParam) {
     case kSearchNextMessage:
         return SearchNext(options);
     case kReplaceMessage:
-        return ReplaceCurrent(options);
+        return ReplaceCurrent(options, dialog->Outcome());
     case kReplaceAllMessage:
-        return ReplaceAll(options);
+        return ReplaceAll(options, dialog->Outcome());
     default:
         return 0;
     }
@@ -199,9 +206,12 @@ LRESULT FBTab::EvSearchMessage(UINT message, LPARAM dialogParam) {
 LRESULT FBTab::EvSearchNext(WPARAM, LPARAM dialog) {
     return EvSearchMessage(kSearchNextMessage, dialog);
 }
+// A Replace, and a Replace All with every replacement it makes, is one user action.
 LRESULT FBTab::EvReplace(WPARAM, LPARAM dialog) {
+    UserActionBlock block(database_);
     return EvSearchMessage(kReplaceMessage, dialog);
 }
 LRESULT FBTab::EvReplaceAll(WPARAM, LPARAM dialog) {
+    UserActionBlock block(database_);
     return EvSearchMessage(kReplaceAllMessage, dialog);
 }

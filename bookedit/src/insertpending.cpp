@@ -13,6 +13,7 @@
 #include "fbinterface.h"
 #include "fbtab.h"
 #include "framework/messagebox.h"
+#include "framework/transformfolder.h"
 #include "insertrecord.h"
 #include "objserver/classids.h"
 #include "objserver/objserver.h"
@@ -22,6 +23,7 @@
 #include "recschema/project.h"
 #include "recschema/recbase.h"
 #include "recschema/rectransform.h"
+#include "useraction.h"
 #include "xformwrapper.h"
 
 namespace {
@@ -118,10 +120,11 @@ bool AddRecDialog::CheckInsert(uint32_t editorClass) {
     return valid;
 }
 
-// The file name of pane row 1 and the datum or zone of row 3 must name a sequence of a file of
-// the transformation folder. Registry failures are reported; the check goes on without a folder.
+// The file name of pane row 1 and the datum or zone of row 3 must name a sequence of a
+// transformation file. A "XFMDir" value that is there but cannot be used is reported; the check
+// goes on without a folder.
 bool AddRecDialog::CheckTransformFile(VFBInterface*) {
-    XformFolder folder = ReadXformFolder();
+    const TransformationFolder folder = FindTransformationFolder();
     char message[80];
     if (folder.openError) {
         snprintf(message, sizeof message, "Registry Error: XFM Path Open %ld", folder.openError);
@@ -132,13 +135,16 @@ bool AddRecDialog::CheckTransformFile(VFBInterface*) {
     }
     std::string name = pane_->GetRowCount() > 3 ? pane_->ValueText(1) : std::string();
     std::string zone = pane_->GetRowCount() > 3 ? pane_->ValueText(3) : std::string();
-    std::string file = XformFileName(folder.path, name.c_str());
-    if (file.empty()) return false;
-    XformWrapper wrapper(folder.path.c_str(), file.c_str(), zone.c_str());
+    const TransformationFile file = LocateTransformationFile(folder.path, name.c_str());
+    if (!file.Found()) return false;
+    XformWrapper wrapper(file.folder.c_str(), file.name.c_str(), zone.c_str());
     return wrapper.GetStatus() == XformWrapper::kFound;
 }
 
+// The insertion, with the job header and transformation records a book without them gets, is
+// one user action.
 void AddRecDialog::InsertPendingRecord(uint32_t editorClass) {
+    UserActionBlock block(database_);
     VProject* project = page_->GetProject();
     BOOL xfm = FALSE;
     if (project)

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "antennaheight.h"
@@ -20,6 +21,7 @@
 #include "recschema/recgpspoints.h"
 #include "recschema/recgpssetup.h"
 #include "resource.h"
+#include "useraction.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ struct PaneBinding {
 
 const TResponse SDialogTree::Responses[] = {
     On<WM_KEYDOWN, &SDialogTree::EvKeyDown>(),
+    On<WM_TIMER, &SDialogTree::EvTimer>(),
     OnTreeNotifyWithCode<&SDialogTree::NotifyEdit>(TKN_LCLICK_CELL),
     OnTreeNotifyWithCode<&SDialogTree::NotifyEdit>(TKN_RCLICK_CELL),
 };
@@ -117,6 +120,26 @@ int SDialogTree::AddCellRow(int32_t recordId, const CellRef& cell, const std::st
     return row;
 }
 
+void SDialogTree::FitLabels() {
+    std::vector<TreeKitColumn> columns = GetColumns();
+    if (columns.size() != 2) return;
+    RECT client = {};
+    ::GetClientRect(GetHandle(), &client);
+    const int width = client.right - client.left;
+    // The value keeps a third of the pane however long a label is.
+    int labels = std::max(width / 3, GetOptimalWidth(0));
+    columns[0].width = std::min(labels, width * 2 / 3);
+    columns[0].title = nullptr;
+    columns[1].width = -1;
+    columns[1].title = nullptr;
+    SetColumns(columns);
+    SendMessage(TKM_RELAYOUT);
+}
+
+bool SDialogTree::SetCurrentCell(int row, int) {
+    return STreeEdit::SetCurrentCell(row, 1);
+}
+
 std::string SDialogTree::ValueText(int row) {
     std::unique_ptr<CellMechanic> mechanic = MakeMechanic(row, 1);
     std::string text = GetCellText(row, 1);
@@ -137,10 +160,7 @@ void SDialogTree::EvKeyDown(UINT key, UINT repeat, UINT flags) {
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     switch (key) {
     case VK_TAB:
-        if (shift ? row <= 0 : row + 1 >= rows)
-            MoveFocusOut(shift ? IDC_I_TYPES : IDC_I_INSERT);
-        else
-            SetCurrentCell(shift ? row - 1 : row + 1, 1);
+        StepRow(shift);
         return;
     case VK_LEFT:
     case VK_UP:
@@ -159,6 +179,31 @@ void SDialogTree::EvKeyDown(UINT key, UINT repeat, UINT flags) {
     default:
         STreeEdit::EvKeyDown(key, repeat, flags);
     }
+}
+
+void SDialogTree::StepRow(bool back) {
+    const int rows = GetRowCount();
+    if (rows <= 0) {
+        MoveFocusOut(back ? IDC_I_TYPES : IDC_I_INSERT);
+        return;
+    }
+    const int row = GetCurrentRow() < 0 ? 0 : GetCurrentRow();
+    // A value the editor cannot give keeps the editor, and the focus, where they are.
+    if (!SetCurrentCell(row, 1)) return;
+    if (back ? row <= 0 : row + 1 >= rows)
+        MoveFocusOut(back ? IDC_I_TYPES : IDC_I_INSERT);
+    else
+        SetCurrentCell(back ? row - 1 : row + 1, 1);
+}
+
+// The editor's Tab and Shift+Tab walk the rows as the pane's own keys do; every other move
+// is the grid's.
+void SDialogTree::EvTimer(UINT id) {
+    if (id == 1 || id == 2) {
+        if (GetCurrentRow() >= 0) StepRow(id == 2);
+        return;
+    }
+    STreeEdit::EvTimer(id);
 }
 
 void SDialogTree::NotifyEdit(UINT) {
@@ -321,13 +366,16 @@ void AddRecDialog::ShowPendingCells(VFBInterface* editor) {
         if (!cell.EditableFlag) continue;
         VMetaClass* meta = SvrGetMetaClass(cell.ClassId);
         std::string label = meta ? meta->GetPropLabel(cell.Index) : "";
-        if (meta && meta->GetPropType(cell.Index) == vtLLH) {
+        // An enumeration's type id is its own numbering: only a value of the LLH type has
+        // the three component rows.
+        if (meta && !meta->IsPropEnum(cell.Index) && meta->GetPropType(cell.Index) == vtLLH) {
             const char* standIns[3] = {"Latitude", "Longitude", "Height"};
             label =
                 SchemaString(cell.ClassId, kStringLatitude + cell.Component, standIns[cell.Component % 3]);
         }
         pane_->AddCellRow(pending_, cell, label);
     }
+    pane_->FitLabels();
 }
 
 std::string AddRecDialog::NextProposal() {
@@ -340,10 +388,13 @@ void AddRecDialog::CmInsert() {
     const uint32_t editorClass = SelectedEditorClass();
     if (!editorClass) return;
     WaitCursor wait;
-    // A value still in the pane's editor or group belongs to the record.
-    if (pane_->GetEditorWindow()) pane_->CommitEditor();
-    if (pane_->IsPending()) pane_->CommitGroup();
+    // A value still in the pane's editor or group belongs to the record: one the pane refuses
+    // (its box says why) stops the insertion, so that nothing typed is lost.
+    if (pane_->GetEditorWindow() && !pane_->SetCurrentCell(pane_->GetCurrentRow(), 1)) return;
+    if (pane_->IsPending() && !pane_->CommitGroup()) return;
     if (!CheckInsert(editorClass)) return;
+    // The record and the position values written into it after are one user action.
+    UserActionBlock block(database_);
     InsertPendingRecord(editorClass);
     if (pending_) {
         if (VObject* object = database_->GetObject(pending_, 0)) {
@@ -370,6 +421,8 @@ void AddRecDialog::CmInsert() {
     pending_ = 0;
     TypeSelected();
     page_->MarkChangedSinceReduction();
+    // The new rows' texts (and the header rows of a first record) are shown whole.
+    page_->FitColumns();
 }
 
 bool AddRecDialog::CanClose() {

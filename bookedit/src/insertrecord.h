@@ -40,13 +40,21 @@ public:
 
     // One row bound to the cell of the record; the label in column 0.
     int AddCellRow(int32_t recordId, const CellRef& cell, const std::string& label);
+    // The label column as wide as its widest label, a third of the pane at least.
+    void FitLabels();
     // The value text of the row without its label prefix.
     std::string ValueText(int row);
+    // The value column is the pane's only current cell, however the row was reached.
+    bool SetCurrentCell(int row, int column) override;
 
 private:
     void EvKeyDown(UINT key, UINT repeat, UINT flags);
+    void EvTimer(UINT id);
     void NotifyEdit(UINT code);
     void MoveFocusOut(int id);
+    // Tab and Shift+Tab, from the pane or from its editor: the value in the editor is taken,
+    // then the next (previous) row, or out of the pane at its last (first) row.
+    void StepRow(bool back);
 
     VDB* database_;
     VFmtParse* units_;

@@ -108,6 +108,10 @@ void ActionFBDelete::Do() {
     database_->FlushDirty();
 }
 
+bool ActionFBDelete::RemovedAny() {
+    return records_ && records_->GetCount() > 0;
+}
+
 int32_t ActionFBDelete::Anchor() {
     if (firstRow_ <= 0 || page_->GetRowCount() == 0) return 0;
     return page_->RowRecordId(firstRow_ - 1);

@@ -72,6 +72,8 @@ public:
     ~ActionFBDelete() override;
     void Do() override;
     void Apply() override;
+    // After Do: whether any record went (each editor may refuse to remove its rows).
+    virtual bool RemovedAny();
 
 protected:
     // The record id of the row above the first row index; 0 for none.
@@ -116,6 +118,7 @@ public:
     using ActionFBDelete::ActionFBDelete;
     void Do() override;
     void Apply() override;
+    bool RemovedAny() override { return removed_; }
 
 private:
     // Moves the rows after the first record's rows that belong to the list's records by the

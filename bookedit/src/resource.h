@@ -58,6 +58,11 @@
 #define IDC_R_POINTID 517
 
 #define IDS_ALL_RECORDS 1002
+// A delete that the page refuses, and the locked transformation record.
+#define IDS_DELETE_REFUSED 1120
+#define IDS_TRANSFORM_LOCKED 1121
+// Replace that rewrote nothing.
+#define IDS_NOTHING_REPLACED 1122
 #define IDS_SEARCH_NOT_FOUND 1015
 #define IDS_NO_MORE_OCCURRENCES 1040
 #define IDS_SEARCH_EMPTY 1043

@@ -246,6 +246,7 @@ SearchOptions SSearchReplaceDialog::GetOptions() const {
             options.recordClasses.push_back(uint32_t(::SendMessageA(list, LB_GETITEMDATA, WPARAM(i), 0)));
     options.search = previousSearch_;
     options.replacement = previousReplace_;
+    options.replaceable = ids_.replace != 0;
     return options;
 }
 
@@ -278,21 +279,25 @@ bool SSearchReplaceDialog::TakeTexts(Command command) {
     return true;
 }
 
+// Search Next and Replace stay quiet while they find; at the end the box tells whether there
+// were matches, and a replacing command that rewrote nothing says so first.
 void SSearchReplaceDialog::RunCommand(Command command) {
     if (!TakeTexts(command)) return;
     UINT message = command == Command::SearchNext ? kSearchNextMessage
                    : command == Command::Replace  ? kReplaceMessage
                                                   : kReplaceAllMessage;
+    outcome_ = ReplaceOutcome();
     bool result = page_ && ::SendMessageA(page_, message, 0, reinterpret_cast<LPARAM>(this)) != 0;
-    bool noMore = command == Command::ReplaceAll ? result : found_;
     if (command != Command::ReplaceAll && result) {
         found_ = true;
         return;
     }
-    if (command == Command::ReplaceAll && !result) noMore = false;
-    SInfoBox(GetHandle(), noMore
-                              ? String(IDS_NO_MORE_OCCURRENCES, "No more occurances of Search item").c_str()
-                              : String(IDS_SEARCH_NOT_FOUND, "Search string not found").c_str());
+    bool noMore = command == Command::ReplaceAll ? result : found_;
+    std::string text = noMore ? String(IDS_NO_MORE_OCCURRENCES, "No more occurances of Search item")
+                              : String(IDS_SEARCH_NOT_FOUND, "Search string not found");
+    if (command != Command::SearchNext && outcome_.replaced == 0)
+        text = String(IDS_NOTHING_REPLACED, "Nothing was replaced.") + "\n" + text;
+    SInfoBox(GetHandle(), text.c_str());
 }
 
 SSearchDialog::SSearchDialog(TWindow* owner, HWND page, VDB* database, int32_t searchListId)

@@ -6,7 +6,8 @@
 // in the second. The histories are read when the dialog is made and written back when it is
 // destroyed. The searching itself is the page's: the dialog sends it kSearchNextMessage,
 // kReplaceMessage or kReplaceAllMessage with itself as the long parameter and reads back
-// true or false.
+// true or false, and what a replacement did from the dialog's outcome. A Replace or Replace
+// All that rewrote nothing says so.
 #pragma once
 
 #include <windows.h>
@@ -50,6 +51,14 @@ struct SearchOptions {
     std::vector<uint32_t> recordClasses; // the record class ids selected, without all records
     std::string search;
     std::string replacement;
+    // The Replace dialog's searches visit only the cells a replacement may be written into
+    // (the page's rule for changing a value), so that what is found can be replaced.
+    bool replaceable = false;
+};
+
+// What the page's replacing did during one command of the dialog.
+struct ReplaceOutcome {
+    int replaced = 0; // cells rewritten
 };
 
 // Control ids of one of the two dialogs; 0 for a control the dialog lacks.
@@ -67,6 +76,8 @@ public:
     // The options shown now, with the texts last taken.
     SearchOptions GetOptions() const;
     bool GetFoundFlag() const { return found_; }
+    // Filled by the page while it answers the dialog's message.
+    ReplaceOutcome& Outcome() { return outcome_; }
     HWND GetPage() const { return page_; }
     const std::vector<std::string>& GetSearchHistory() const { return searchHistory_; }
 
@@ -95,6 +106,7 @@ private:
     int32_t searchListId_, replaceListId_;
     bool found_ = false;
     bool inSelectionRule_ = false;
+    ReplaceOutcome outcome_;
     std::string previousSearch_, previousReplace_;
     std::vector<std::string> searchHistory_, replaceHistory_;
     static const TResponse Responses[];

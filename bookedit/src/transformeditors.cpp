@@ -10,6 +10,7 @@
 #include "editorfamilies.h"
 #include "fbtab.h"
 #include "framework/messagebox.h"
+#include "framework/transformfolder.h"
 #include "objserver/classids.h"
 #include "objserver/objserver.h"
 #include "pointid.h"
@@ -157,10 +158,9 @@ private:
             }
     }
     bool IsGridSequence(const std::string& fileName, const std::string& datumZone) {
-        XformFolder folder = ReadXformFolder();
-        std::string file = XformFileName(folder.path, fileName.c_str());
-        if (folder.path.empty() || file.empty()) return false;
-        XformWrapper wrapper(folder.path.c_str(), file.c_str(), datumZone.c_str());
+        const TransformationFile file = LocateTransformationFile(fileName.c_str());
+        if (!file.Found()) return false;
+        XformWrapper wrapper(file.folder.c_str(), file.name.c_str(), datumZone.c_str());
         return wrapper.GetStatus() == XformWrapper::kFound && wrapper.GetOutput() == XformWrapper::kPlane;
     }
     void CopySettings(VRtti* record, VProject* project) {

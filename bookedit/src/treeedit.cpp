@@ -65,6 +65,8 @@ const TResponse STreeEdit::Responses[] = {
     OnTreeNotify<&STreeEdit::NotifyDragOver>(TKN_DRAGOVER),
     OnTreeNotify<&STreeEdit::NotifyDrop>(TKN_DROP),
     OnTreeNotify<&STreeEdit::NotifyDragEnd>(TKN_DRAGEND),
+    OnMessage<&STreeEdit::EvCancelEdit>(kTreeEditCancelMessage),
+    OnMessage<&STreeEdit::EvShowRefusal>(kTreeEditRefusalMessage),
 };
 
 bool STreeEdit::Find(TEventInfo& event) {
@@ -89,7 +91,9 @@ void STreeEdit::Initialise(bool fromDialog) {
     }
     LOGFONTA font = {};
     HDC screen = GetDC(nullptr);
-    font.lfHeight = fromDialog ? -8 : -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    // 9 points; in a dialog 8, the size of the dialogs' own font, so that a drop-down list
+    // on a cell reads like the controls around it.
+    font.lfHeight = -MulDiv(fromDialog ? 8 : 9, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
@@ -258,6 +262,10 @@ bool STreeEdit::MatchRowBinding(int row, uint32_t kind, uint32_t id) {
     return binding && binding->Kind == kind && binding->ObjectId == id;
 }
 
+bool STreeEdit::IsRowReadOnly(ItemDescr*) {
+    return false;
+}
+
 // ---- Row bindings and the cell index -------------------------------------------------------
 
 void STreeEdit::AttachRowBinding(int row, ItemDescr* binding) {
@@ -400,7 +408,38 @@ void STreeEdit::OnPropSet(void* data) {
         const CellDescr& cell = entry.Binding->Cells[entry.CellNumber];
         std::unique_ptr<CellMechanic> mechanic = CellMechanic::Make(*this, entry.Binding, cell);
         RefreshCell(row, cell.Column, *mechanic);
+        WidenForText(row, cell.Column);
     }
+}
+
+// A changed value's text that its column cannot hold widens the column to the kit's optimal
+// width; a column never narrows here, and a last column that fills the rest stays so.
+void STreeEdit::WidenForText(int row, int column) {
+    std::vector<TreeKitColumn> columns = GetColumns();
+    if (column < 0 || size_t(column) >= columns.size()) return;
+    if (size_t(column) + 1 == columns.size() && columns[column].width == -1) return;
+    TreeKitCellInfo info = {};
+    info.row = row;
+    info.column = column;
+    SendMessage(TKM_GETCELLINFO, 0, reinterpret_cast<LPARAM>(&info));
+    HFONT font = info.font ? info.font : reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    std::string text = GetCellText(row, column);
+    HDC dc = GetDC(GetHandle());
+    HGDIOBJ old = SelectObject(dc, font ? font : GetDefaultFont());
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(GetHandle(), dc);
+    // The kit adds its margins and the tree column its indent: measure again only near the edge.
+    const int kMarginAllowance = 16;
+    if (size.cx + kMarginAllowance <= columns[column].width) return;
+    int optimal = GetOptimalWidth(column);
+    if (optimal <= columns[column].width) return;
+    for (TreeKitColumn& each : columns)
+        each.title = nullptr;
+    columns[column].width = optimal;
+    SetColumns(columns);
+    SendMessage(TKM_RELAYOUT);
 }
 
 int STreeEdit::FindMemoryRow(const void* object) const {

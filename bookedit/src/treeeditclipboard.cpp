@@ -6,6 +6,7 @@
 #include "cellclipboard.h"
 #include "cellmechanic.h"
 #include "objserver/objserver.h"
+#include "useraction.h"
 
 bool STreeEdit::CanCopy() {
     return currentRow_ >= 0 && currentMechanic_ && !pending_;
@@ -13,10 +14,7 @@ bool STreeEdit::CanCopy() {
 
 bool STreeEdit::CanCut() {
     if (currentRow_ < 0 || !currentMechanic_ || pending_ || !currentMechanic_->HasTarget()) return false;
-    VMetaClass* meta = SvrGetMetaClass(currentMechanic_->FinalClass());
-    return currentMechanic_->Cell().EditableFlag && meta &&
-           !meta->IsPropReadOnly(currentMechanic_->FinalIndex()) &&
-           !meta->IsPropNotNull(currentMechanic_->FinalIndex());
+    return currentMechanic_->MayClear();
 }
 
 bool STreeEdit::CanPaste() {
@@ -32,6 +30,7 @@ int STreeEdit::Copy() {
 }
 
 int STreeEdit::Cut() {
+    if (currentMechanic_ && !currentMechanic_->MayClear()) return 0;
     ClipboardSession clipboard(GetHandle());
     if (!clipboard.IsOpen() || currentRow_ < 0 || !currentMechanic_ || !clipboard.Empty()) return 0;
     return currentMechanic_->Cut(clipboard) ? 1 : 0;
@@ -40,8 +39,10 @@ int STreeEdit::Cut() {
 int STreeEdit::Paste() {
     bool pasted = false;
     {
+        // A cell that may not be edited in place takes no value from the clipboard or a drop.
+        if (currentRow_ < 0 || !currentMechanic_ || !currentMechanic_->MayEdit()) return 0;
         ClipboardSession clipboard(GetHandle());
-        if (!clipboard.IsOpen() || currentRow_ < 0 || !currentMechanic_) return 0;
+        if (!clipboard.IsOpen()) return 0;
         pasted = currentMechanic_->Paste(clipboard);
     }
     if (currentMechanic_ && currentMechanic_->IsComposite()) {
@@ -94,7 +95,9 @@ void STreeEdit::NotifyDragOver() {
     if (!allowed) record->cursor = LoadCursor(nullptr, IDC_NO);
 }
 
+// A move's paste and the emptying of its source are one user action.
 void STreeEdit::NotifyDrop() {
+    UserActionBlock block(GetDatabase());
     TreeKitNotifyRecord* record = DragRecord(*this);
     const int row = record ? record->row : -1;
     const bool wasDragging = dragging_;
@@ -117,7 +120,7 @@ void STreeEdit::NotifyDrop() {
     for (uint8_t i = 0; source->Cells && i < source->CellCount; ++i)
         if (source->Cells[i].Column == sourceColumn) {
             std::unique_ptr<CellMechanic> mechanic = CellMechanic::Make(*this, source, source->Cells[i]);
-            mechanic->Clear();
+            if (mechanic->MayClear()) mechanic->Clear();
             return;
         }
 }

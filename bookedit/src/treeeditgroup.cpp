@@ -54,6 +54,7 @@ void STreeEdit::ShowGroupComponent(uint8_t component, const char* text) {
 void STreeEdit::ClearPending() {
     if (!pending_) return;
     pending_ = false;
+    refusal_.clear();
     PaintGroup(true);
 }
 

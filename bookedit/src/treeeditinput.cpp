@@ -8,6 +8,7 @@
 #include "bookedit/treeedit.h"
 #include "celleditors.h"
 #include "cellmechanic.h"
+#include "framework/messagebox.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
 
@@ -43,7 +44,12 @@ bool STreeEdit::SetCurrentCell(int row, int column) {
     column = column < 0 ? 0 : column >= columns ? columns - 1 : column;
     if (editor_) {
         CommitEditor();
-        if (editor_) return false;
+        if (editor_) {
+            // The refused value stays in its editor, over its own cell: the kit, which may
+            // have moved to the clicked row already, comes back to it.
+            SelectInKit(currentRow_, currentColumn_);
+            return false;
+        }
     }
     std::unique_ptr<CellMechanic> mechanic = MakeMechanic(row, column);
     CellKey newKey = {};
@@ -77,6 +83,12 @@ bool STreeEdit::SetCurrentCell(int row, int column) {
     }
     if (column != 0)
         SetCellColours(row, column, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT));
+    SelectInKit(row, column);
+    SelectionChanged();
+    return true;
+}
+
+void STreeEdit::SelectInKit(int row, int column) {
     SendMessage(TKM_SETCARET, WPARAM(row));
     SendMessage(TKM_SETCURRENTCOLUMN, WPARAM(column));
     SendMessage(TKM_SETCURRENTROW, WPARAM(row));
@@ -84,8 +96,6 @@ bool STreeEdit::SetCurrentCell(int row, int column) {
         SendMessage(TKM_SELECTROW, 1, LPARAM(row));
     else
         SendMessage(TKM_SETSELECTEDROW, WPARAM(row), 0);
-    SelectionChanged();
-    return true;
 }
 
 int STreeEdit::LastColumnOf(int row) const {
@@ -313,7 +323,42 @@ void STreeEdit::CloseEditor() {
     bool hadFocus = GetFocus() == editor_->GetHandle();
     std::unique_ptr<TreeEditEditor> closing = std::move(editor_);
     closing.reset();
+    refusal_.clear();
     if (hadFocus) SetFocus();
+}
+
+// Escape in the editor: the typed text goes, the cell (a composite group: every cell of it)
+// shows the stored value again, and the cell stays current.
+LRESULT STreeEdit::EvCancelEdit(WPARAM, LPARAM) {
+    if (!editor_) return 0;
+    bool hadFocus = GetFocus() == editor_->GetHandle();
+    if (currentMechanic_)
+        currentMechanic_->CancelEdit();
+    else
+        CloseEditor();
+    if (hadFocus) SetFocus();
+    return 0;
+}
+
+void STreeEdit::RefuseValue(const std::string& reason) {
+    refusal_ = reason;
+    if (refusalPosted_ || !GetHandle()) return;
+    refusalPosted_ = PostMessage(kTreeEditRefusalMessage, 0, 0) != FALSE;
+}
+
+// A refusal that a later commit took back (the editor closed, the group written or
+// dropped) has been cleared by then and shows nothing.
+LRESULT STreeEdit::EvShowRefusal(WPARAM, LPARAM) {
+    refusalPosted_ = false;
+    if (refusal_.empty()) return 0;
+    std::string reason = refusal_;
+    refusal_.clear();
+    SWarningBox(GetAncestor(GetHandle(), GA_ROOT), reason.c_str());
+    if (editor_)
+        editor_->TakeFocus();
+    else
+        SetFocus();
+    return 0;
 }
 
 void STreeEdit::BeginEdit() {

@@ -1,14 +1,13 @@
 // XformWrapper: opens a transformation file of a folder and looks one of its sequences up by
 // name, to prove that a file name and a datum/zone name that a user or a file gave are usable,
 // and tells what kind of coordinates the sequence puts out. The field book editor's record
-// checks and the import plug-in share it (a static library of its own).
+// checks and the import plug-in share it (a static library of its own); which file a name
+// stands for is the program's one lookup (framework/transformfolder.h).
 #pragma once
 
 #include "geoxform/xform.h"
 
 #include <stdint.h>
-
-#include <string>
 
 class VString;
 
@@ -41,19 +40,3 @@ private:
     uint32_t status_ = kNoStream;
     uint32_t output_ = kUnknown;
 };
-
-// The folder of the transformation files: the registry value "XFMDir" under HKEY_CURRENT_USER
-// "Software\Olvaris\Tessarun", read with its size (at most 128 bytes) and always terminated.
-// When the key cannot be opened or the value not read, the folder is empty and the Windows
-// error code is kept in openError or queryError (0 otherwise).
-struct XformFolder {
-    std::string path;
-    long openError = 0;
-    long queryError = 0;
-};
-XformFolder ReadXformFolder();
-
-// The transformation file of a user's or a record's file name: ".xfm" appended unless the
-// name ends with it in any letter case. Empty for a name that is not a plain file name (a
-// folder part, a drive, "..") or that would not fit a path under the folder.
-std::string XformFileName(const std::string& folder, const char* name);

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "boxanswerer.h"
 #include "objtestkit.h"
 #include "testkit.h"
 
@@ -173,25 +174,41 @@ TEST_F(Composite, ADateAndTimeGroupIsEditedByKeysAndWrittenOnceOnLeaving) {
     EXPECT_EQ(UndoCount(), 0) << "one action for the group";
 }
 
+// Escape drops a pending group edit: on the tree after the last component was taken, or in the
+// editor before its text is taken; either way every cell of the group shows the stored value
+// again and nothing is written.
 TEST_F(Composite, EscapeDuringAPendingEditBringsBackBothTexts) {
-    const std::string date = Text(0, 1), time = Text(0, 2);
-    ASSERT_TRUE(grid->SetCurrentCell(0, 1));
-    const int32_t newDate = 9100;
-    const uint32_t newTime = 3600 * kTenThousandths;
-    Type(Formatted(vtDate, &newDate));
-    Key(VK_TAB);
-    Type(Formatted(vtTime, &newTime));
-    Key(VK_RETURN);
-    ASSERT_NE(Text(0, 1), date);
-    ASSERT_NE(Text(0, 2), time);
-    Key(VK_ESCAPE);
-    EXPECT_EQ(Text(0, 1), date);
-    EXPECT_EQ(Text(0, 2), time);
-    EXPECT_FALSE(grid->IsPending());
-    EXPECT_EQ(Background(0, 1), STreeEdit::kGroupColour);
-    Key(VK_DOWN);
-    EXPECT_EQ(When(thing).date, 9000);
-    EXPECT_EQ(UndoCount(), 0);
+    struct Case {
+        const char* what;
+        bool timeTaken; // Enter took the time before Escape
+    } cases[] = {{"on the tree", true}, {"in the editor", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string date = Text(0, 1), time = Text(0, 2);
+        ASSERT_TRUE(grid->SetCurrentCell(0, 1));
+        const int32_t newDate = 9100;
+        const uint32_t newTime = 3600 * kTenThousandths;
+        Type(Formatted(vtDate, &newDate));
+        Key(VK_TAB);
+        ASSERT_NE(Text(0, 1), date);
+        Type(Formatted(vtTime, &newTime));
+        if (c.timeTaken) {
+            Key(VK_RETURN);
+            ASSERT_NE(Text(0, 2), time);
+        }
+        ASSERT_EQ(grid->GetEditorWindow() != nullptr, !c.timeTaken);
+        Key(VK_ESCAPE);
+        EXPECT_EQ(grid->GetEditorWindow(), nullptr);
+        EXPECT_EQ(Text(0, 1), date);
+        EXPECT_EQ(Text(0, 2), time);
+        EXPECT_FALSE(grid->IsPending());
+        EXPECT_EQ(grid->GetCurrentColumn(), 2);
+        EXPECT_EQ(Background(0, 1), STreeEdit::kGroupColour);
+        Key(VK_DOWN);
+        EXPECT_EQ(When(thing).date, 9000);
+        EXPECT_EQ(When(thing).time, 12 * 3600 * kTenThousandths);
+        EXPECT_EQ(UndoCount(), 0);
+    }
 }
 
 TEST_F(Composite, ARefusedValueKeepsTheCurrentCellInTheGroup) {
@@ -199,7 +216,9 @@ TEST_F(Composite, ARefusedValueKeepsTheCurrentCellInTheGroup) {
     const int32_t early = kFirstWhenDay - 1;
     Type(Formatted(vtDate, &early));
     Key(VK_TAB);
+    testkit::BoxAnswerer box("is not a value this cell takes", IDOK);
     Key(VK_DOWN);
+    EXPECT_TRUE(box.Found()) << "the group's refusal is told";
     EXPECT_EQ(grid->validationFailures, 1);
     EXPECT_EQ(grid->GetCurrentRow(), 0);
     EXPECT_EQ(grid->GetCurrentColumn(), 2);

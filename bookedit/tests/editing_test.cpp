@@ -5,6 +5,7 @@
 
 #include <math.h>
 
+#include "boxanswerer.h"
 #include "testkit.h"
 
 using namespace gridtest;
@@ -161,23 +162,31 @@ TEST_F(Editing, TheShownTextWritesNothingAndAddsNoAction) {
 TEST_F(Editing, AnUnparsableTextKeepsTheEditorOpen) {
     ASSERT_TRUE(grid->SetCurrentCell(0, 1));
     Type("abc");
+    testkit::BoxAnswerer box("cannot be read", IDOK);
     Key(VK_RETURN);
+    EXPECT_TRUE(box.Found()) << "the box says why";
     ASSERT_NE(grid->GetEditorWindow(), nullptr);
     EXPECT_EQ(testkit::WindowText(grid->GetEditorWindow()), "abc");
     EXPECT_EQ(Distance(thing), 3.25);
     EXPECT_EQ(grid->undo_->CanUndo(), 0);
     // Moving away commits first, and the editor that stays open keeps the cell current.
+    testkit::BoxAnswerer again("cannot be read", IDOK);
     EXPECT_FALSE(grid->SetCurrentCell(1, 1));
     EXPECT_EQ(grid->GetCurrentRow(), 0);
+    Pump();
+    EXPECT_TRUE(again.Found());
 }
 
 TEST_F(Editing, ARefusedValueKeepsTheEditorOpenUnlessTheGridClosesIt) {
     ASSERT_TRUE(grid->SetCurrentCell(0, 1));
     Key(VK_RETURN); // on the tree "-" collapses the row: the editor is opened first
     Type("-4");
+    testkit::BoxAnswerer box("is not a value this cell takes", IDOK);
     Key(VK_RETURN);
     EXPECT_EQ(grid->validationFailures, 1);
     EXPECT_NE(grid->GetEditorWindow(), nullptr);
+    EXPECT_EQ(box.Seen().text, "Distance: \"-4\" is not a value this cell takes.\n\nCorrect it, or press "
+                               "Escape to keep the old value.");
     grid->keepEditorOnFailure = false;
     Key(VK_RETURN);
     EXPECT_EQ(grid->validationFailures, 2);

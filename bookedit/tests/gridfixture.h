@@ -33,6 +33,7 @@ public:
     void DragCancelled() override { ++dragsCancelled; }
     bool ValidationFailed(VRtti* target, uint32_t classId, uint16_t index, uint32_t element,
                           const void* value) override;
+    bool IsRowReadOnly(ItemDescr* binding) override { return binding && binding == keptRow; }
 
     VFmtParse* units_ = nullptr;
     VUndoList* undo_ = nullptr;
@@ -40,6 +41,7 @@ public:
     VLinkList* selection_ = nullptr;
     VObject* transformation_ = nullptr;
     int refusedDropRow = -1;
+    ItemDescr* keptRow = nullptr; // the row the grid keeps as it is
     int dragsCancelled = 0;
     int validationFailures = 0;
     bool keepEditorOnFailure = true;

@@ -107,14 +107,17 @@ TEST_F(Input, AGoneGridHearsNoMoreNotices) {
     EXPECT_EQ(Distance(thing), 5.5);
 }
 
-TEST(GridInADialog, UsesAnEightPixelEditingFont) {
+TEST(GridInADialog, UsesAnEightPointEditingFont) {
     TDialog dialog(nullptr, 400);
     auto* grid = new TestGrid(&dialog, 401);
     ASSERT_TRUE(dialog.Create());
     EXPECT_EQ(grid->GetHandle(), GetDlgItem(dialog.GetHandle(), 401));
     LOGFONTA font = {};
     ASSERT_TRUE(GetObjectA(grid->GetEditingFont(), sizeof font, &font));
-    EXPECT_EQ(font.lfHeight, -8);
+    HDC screen = GetDC(nullptr);
+    const int eightPoints = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(font.lfHeight, eightPoints) << "the size of the dialog font beside it";
     EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
     EXPECT_EQ(SendMessageA(grid->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
     dialog.Destroy();

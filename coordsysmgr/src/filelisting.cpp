@@ -39,7 +39,8 @@ ListedFile OpenListedFile(VDirectory* folder, const char* name, bool userOnly) {
     if (!path.empty() && path.back() != '\\') path += '\\';
     const bool opens = Readable(path + name);
     const uint16_t added = listed.stream->Open(name, true, false);
-    // A text-form file need not declare its count: then what it holds is what was read.
+    // A text-form file need not declare its count; one whose reading the stream refused
+    // declares more than it gave.
     listed.readWhole = opens && added >= listed.stream->GetDeclaredCount();
     return listed;
 }

@@ -379,7 +379,8 @@ void MgrDialog::EvActivate() {
     VXFormStream* stream = SelectedFile();
     if (system == nullptr) return;
     const bool editable = MayChange(stream);
-    ViewDialog dialog(this, units_, system, editable, false);
+    // Opened from the tree or by Edit, the editor keeps the manager's restriction.
+    ViewDialog dialog(this, units_, system, editable, restricted_);
     dialog.Execute();
     RenewSystemItem(item, system);
     if (editable) MarkChanged(stream);

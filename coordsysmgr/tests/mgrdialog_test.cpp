@@ -56,6 +56,23 @@ void Select(HWND dialog, const std::string& text) {
     SendMessageA(tree, TKM_SETSELECTEDROW, WPARAM(row), 0);
 }
 
+// A double-click on a system's line, its file's line expanded first so that the line shows:
+// the tree's own open notification follows.
+void DoubleClickRow(HWND dialog, const std::string& text) {
+    HWND tree = GetDlgItem(dialog, kTree);
+    const int row = FindRow(tree, text);
+    ASSERT_GE(row, 0) << text;
+    const int parent = int(SendMessageA(tree, TKM_GETPARENT, WPARAM(row), 0));
+    if (parent >= 0) SendMessageA(tree, TKM_EXPAND, WPARAM(parent), MAKELPARAM(1, 0));
+    RECT cell = {};
+    ASSERT_TRUE(SendMessageA(tree, TKM_GETCELLRECT, WPARAM(row), LPARAM(&cell))) << text;
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    PostMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tree, WM_LBUTTONUP, 0, at);
+    PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(tree, WM_LBUTTONUP, 0, at);
+}
+
 // Records hook 768's two pointers as they come.
 class TransformHook : public VServerHook {
 public:
@@ -275,33 +292,113 @@ TEST_F(MgrDialogTest, FilesReadInPartOrInTextFormAreLeftAsTheyWere) {
     EXPECT_EQ(testkit::ReadFileBytes(folder_.File("Text.xfm")), textBytes);
 }
 
+// A text-form file whose reading stopped at a damaged line is standard, whether it declares a
+// count or not: its systems can be viewed and picked, not changed, and Close leaves its bytes.
+TEST_F(MgrDialogTest, DamagedTextFilesAreStandardWithOrWithoutACount) {
+    const struct {
+        const char* file;
+        const char* text;
+        const char* system; // the first system, read before the damage
+        bool editable;
+    } cases[] = {
+        {"Counted.xfm",
+         "[File]\r\nCount=2\r\n[Sequence]\r\nName=Counted "
+         "A\r\n[VUTM]\r\n[Sequence]\r\nName=B\r\n[VNoSuchClass]\r\n",
+         "Counted A", false},
+        {"Uncounted.xfm",
+         "[File]\r\n[Sequence]\r\nName=Uncounted A\r\n[VUTM]\r\n[Sequence]\r\nName=B\r\n[VNoSuchClass]\r\n",
+         "Uncounted A", false},
+        {"BadValue.xfm",
+         "[File]\r\n[Sequence]\r\nName=BadValue "
+         "A\r\n[VUTM]\r\n[Sequence]\r\nName=B\r\n[VUTM]\r\nZone=north\r\n",
+         "BadValue A", false},
+        {"Whole.xfm", "[File]\r\n[Sequence]\r\nName=Whole A\r\n[VUTM]\r\n[Sequence]\r\nName=B\r\n[VUTM]\r\n",
+         "Whole A", true},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(testkit::WriteFileBytes(folder_.File(c.file), c.text));
+    std::vector<bool> edit;
+    std::vector<std::string> opened;
+    std::vector<cstest::Step> steps;
+    for (const auto& c : cases) {
+        steps.push_back(For(owner_, kManager, [&, c](HWND d) { Select(d, c.system); }));
+        steps.push_back(For(owner_, kManager, [&, c](HWND d) {
+            edit.push_back(IsWindowEnabled(GetDlgItem(d, kEdit)) != FALSE);
+            DoubleClickRow(d, c.system);
+        }));
+        // Opened from the tree, a standard file's system is only viewed.
+        steps.push_back(
+            For(owner_, c.editable ? "Coordinate System Editor" : "View Coordinate System", [&](HWND d) {
+                opened.push_back(testkit::WindowText(d));
+                PostCommand(d, IDCANCEL);
+            }));
+    }
+    steps.push_back(For(owner_, kManager, [&](HWND d) { PostCommand(d, IDOK); }));
+    Run(0, steps);
+    ASSERT_EQ(edit.size(), std::size(cases));
+    ASSERT_EQ(opened.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(bool(edit[i]), cases[i].editable) << cases[i].file;
+        EXPECT_EQ(opened[i], cases[i].editable ? "Coordinate System Editor" : "View Coordinate System")
+            << cases[i].file;
+        if (!cases[i].editable) {
+            EXPECT_EQ(testkit::ReadFileBytes(folder_.File(cases[i].file)), cases[i].text) << cases[i].file;
+            continue;
+        }
+        // The whole file, opened in the editor, is written back at Close with both systems.
+        VXFormStream* stream = NewStream(folder_.Path().c_str());
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->Open(cases[i].file, true, false), 2) << cases[i].file;
+        EXPECT_NE(stream->FindSequence("B"), kNoSequence);
+        SvrDeleteObject(stream);
+    }
+}
+
+// The editor keeps the manager's restriction however a system is opened: by Edit, or from
+// the tree (a double-click or Enter on a system's line).
 TEST_F(MgrDialogTest, FlagsThreeShowTheCurrentLineAndRestrictTheEditor) {
+    enum class Opened { ByEdit, ByDoubleClick };
     struct Case {
         uint16_t flags;
+        Opened opened;
         std::string line;
-        int submenus;
-    } cases[] = {{3, "Current System: Current", 2}, {0, "", 3}};
+        int submenus; // of the Add button's menu: no plane projection or transformations restricted
+    } cases[] = {{3, Opened::ByEdit, "Current System: Current", 2},
+                 {3, Opened::ByDoubleClick, "Current System: Current", 2},
+                 {kManagerRestricted, Opened::ByDoubleClick, "", 2},
+                 {0, Opened::ByEdit, "", 3},
+                 {0, Opened::ByDoubleClick, "", 3}};
+    const char* const kHow[] = {" by Edit", " by a double-click on the tree"};
     for (const Case& c : cases) {
         SvrDeleteObject(current_);
         current_ = cstest::MakeSystem({"Current", {GeoClassId::UTM}});
         std::string line;
         int submenus = -1;
+        const std::string how = std::to_string(c.flags) + kHow[int(c.opened)];
         Run(c.flags, {For(owner_, kManager,
                           [&](HWND d) {
                               line = testkit::WindowText(GetDlgItem(d, kCurrent));
                               Select(d, "Grid");
                           }),
-                      For(owner_, kManager, [&](HWND d) { PostCommand(d, kEdit); }),
+                      For(owner_, kManager,
+                          [&](HWND d) {
+                              if (c.opened == Opened::ByEdit)
+                                  PostCommand(d, kEdit);
+                              else
+                                  DoubleClickRow(d, "Grid");
+                          }),
                       For(owner_, "Coordinate System Editor",
                           [&](HWND d) {
                               auto* add =
                                   dynamic_cast<SComboButton*>(TWindow::FromHandle(GetDlgItem(d, kNew)));
                               submenus = add ? GetMenuItemCount(add->GetMenu().GetPopup()) : -2;
+                              if (c.flags == 3 && c.opened == Opened::ByDoubleClick)
+                                  cstest::Screenshot(d, "coordsysmgr_restricted_editor_from_tree");
                               PostCommand(d, IDCANCEL);
                           }),
                       For(owner_, kManager, [&](HWND d) { PostCommand(d, IDCANCEL); })});
-        EXPECT_EQ(line, c.line) << c.flags;
-        EXPECT_EQ(submenus, c.submenus) << c.flags;
+        EXPECT_EQ(line, c.line) << how;
+        EXPECT_EQ(submenus, c.submenus) << how;
     }
 }
 

@@ -209,6 +209,46 @@ TEST_F(NodeDialogTest, TwoBadValuesOnCloseWarnTwiceAndTheDialogStaysOpen) {
     EXPECT_EQ(TextProperty(mercator, GeoClassId::XFormBase, XFormBaseProp::Name), "Renamed");
 }
 
+// A distance typed with a unit suffix is read in that unit, the longest suffix that ends the
+// text naming it: the false easting of a transverse Mercator node, typed and left.
+TEST_F(NodeDialogTest, ASuffixedDistanceIsReadInItsUnit) {
+    const struct {
+        const char* typed;
+        double metres; // from the unit definitions: 1 ft = 1200/3937 m (U.S. survey); the
+                       // nautical mile is the run-time library's 1 / 0.0005399568022747156 m
+    } cases[] = {
+        {"500 km", 500000.0},
+        {"5 mm", 0.005},
+        {"12 cm", 0.12},
+        {"250m", 250.0},
+        {"3 nm", 3 / 0.0005399568022747156},
+        {"1000ft", 1200000.0 / 3937.0},
+        {"1000'", 304.8},
+        {"7", 7.0},
+    };
+    VXFormBase* mercator = Append(GeoClassId::TransverseMercator);
+    std::vector<double> stored;
+    std::vector<std::string> shown;
+    Run(mercator, 2, true, {[&](HWND dialog) {
+            for (const auto& c : cases) {
+                SetFocus(GetDlgItem(dialog, kEdit0 + 1));
+                SetDlgItemTextA(dialog, kEdit0 + 1, c.typed);
+                SetFocus(GetDlgItem(dialog, kEdit0 + 2)); // leaving the row stores it
+                double easting = -1;
+                SvrGetPropValue(mercator, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting,
+                                &easting);
+                stored.push_back(easting);
+                shown.push_back(testkit::WindowText(GetDlgItem(dialog, kEdit0 + 1)));
+            }
+            cstest::Screenshot(dialog, "coordsysmgr_node_suffixed_distance");
+        }});
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(stored[i], cases[i].metres, 1e-9) << cases[i].typed;
+        EXPECT_EQ(shown[i], Text(vtEast, cases[i].metres)) << cases[i].typed;
+    }
+}
+
 // The seven parameters of a calculated datum (properties 3-9 of 0x1405).
 std::vector<double> DatumValues(VXFormBase* datum) {
     std::vector<double> values(7);

@@ -28,9 +28,12 @@ NewFieldResult NewField(TWindow* parent) {
     NewFieldResult result;
     NewFieldDlg naming(parent);
     if (naming.Execute() != IDOK) return result;
-    result.created = true;
     FieldPropDlg properties(parent, naming.GetNewSection(), FieldsTagged());
-    if (properties.Execute() != IDOK) return result;
+    if (properties.Execute() != IDOK) {
+        // Cancel gives up the new field: the subsection "New Field" made goes again.
+        ini_DeleteSection(naming.GetNewSection());
+        return result;
+    }
     ini_Flush(tdf::CurrentDefinition());
     result.saved = true;
     result.savedName = properties.GetSavedName();

@@ -16,8 +16,7 @@ namespace fmtdefs {
 bool FieldsTagged();
 
 struct NewFieldResult {
-    bool created = false;  // "New Field" ended with OK: the subsection exists
-    bool saved = false;    // the properties were saved and the file flushed
+    bool saved = false;    // named and given its properties (both dialogs ended with OK), flushed
     std::string savedName; // the name they were saved under
 };
 NewFieldResult NewField(TWindow* parent);

@@ -18,9 +18,14 @@ void SetUpLinkGrid(SSpread& grid, HFONT font, int firstTenths, const char* first
     HWND control = grid.GetHandle();
     SSSetMaxCols(control, 2);
     SSSetMaxRows(control, 0);
+    // The data columns share what the row headers, the grid lines (one pixel after each
+    // column) and a vertical scroll bar leave of the client width, so that both stay in view
+    // and a click in the second never scrolls the first away.
     RECT client = {};
     SSGetClientRect(control, &client);
-    const int width = client.right - client.left;
+    int headers = 0;
+    SSGetColWidthInPixels(control, 0, &headers);
+    const int width = client.right - client.left - headers - 3 - GetSystemMetrics(SM_CXVSCROLL);
     SSSetColWidthInPixels(control, 1, width * firstTenths / 10);
     SSSetColWidthInPixels(control, 2, width * (10 - firstTenths) / 10);
     SSSetData(control, 1, SS_HEADER, firstHeader);

@@ -43,15 +43,31 @@ TPreviewWin::~TPreviewWin() {
 
 void TPreviewWin::Measure() {
     HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, font_);
-    auto extent = [screen](const std::string& text, int& width, int& height) {
-        SIZE size = {};
-        GetTextExtentPoint32A(screen, text.c_str(), int(text.size()), &size);
-        width = size.cx;
-        height = size.cy;
+    auto extentIn = [screen](HFONT font) {
+        return [screen, font](const std::string& text, int& width, int& height) {
+            HGDIOBJ old = SelectObject(screen, font);
+            SIZE size = {};
+            GetTextExtentPoint32A(screen, text.c_str(), int(text.size()), &size);
+            SelectObject(screen, old);
+            width = size.cx;
+            height = size.cy;
+        };
     };
-    geometry_ = ComputePreview(GetCaption(), names_, aliases_, elementTexts_, extent);
-    SelectObject(screen, old);
+    // The caption is drawn in the system's caption font, not the window's.
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    HFONT captionFont = nullptr;
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        captionFont = CreateFontIndirectA(&metrics.lfCaptionFont);
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, Attr.Style, FALSE, Attr.ExStyle);
+    PreviewFrame around;
+    around.captionExtent = extentIn(captionFont ? captionFont : HFONT(GetStockObject(SYSTEM_FONT)));
+    around.frameWidth = frame.right - frame.left;
+    // The close button, the icon's place and the margins of the caption text.
+    around.captionExtra = 2 * GetSystemMetrics(SM_CXSIZE) + 16;
+    geometry_ = ComputePreview(GetCaption(), names_, aliases_, elementTexts_, extentIn(font_), around);
+    if (captionFont) DeleteObject(captionFont);
     ReleaseDC(nullptr, screen);
 }
 

@@ -239,7 +239,6 @@ TEST_F(Fields, ANewFieldCopiesItsSourceAndOpensWithItsValues) {
                 Press(properties, IDOK);
             },
         });
-    EXPECT_TRUE(result.created);
     EXPECT_TRUE(result.saved);
     EXPECT_EQ("Code2", result.savedName);
     EXPECT_EQ("D", Entry("Code2", "Tag"));
@@ -248,24 +247,49 @@ TEST_F(Fields, ANewFieldCopiesItsSourceAndOpensWithItsValues) {
     EXPECT_NE(std::string::npos, testkit::ReadFileBytes(path_).find("[Field::Code2]"));
 }
 
-TEST_F(Fields, ACancelledNewFieldKeepsOnlyTheCopiedEntries) {
-    fmtdefs::NewFieldResult result;
-    RunDialog(
-        [&](TWindow* owner) {
-            result = fmtdefs::NewField(owner);
-            return 0;
-        },
-        {
-            [](HWND naming) {
-                SetText(naming, IDC_NEW_FIELD_NAME, "Copy");
-                SendDlgItemMessageA(naming, IDC_NEW_FIELD_COPY, CB_SELECTSTRING, WPARAM(-1), LPARAM("Code"));
-                Press(naming, IDOK);
+// Cancel in "New/Edit Field" gives the new field up, copied or not, and leaves an edited
+// field as it was.
+TEST_F(Fields, CancelInThePropertiesKeepsNoNewFieldAndChangesNoOldOne) {
+    const struct {
+        const char* name;
+        const char* copyFrom; // null: "(none)"
+    } cases[] = {{"Copy", "Code"}, {"Plain", nullptr}};
+    for (const auto& c : cases) {
+        fmtdefs::NewFieldResult result;
+        bool propertiesShown = false;
+        RunDialog(
+            [&](TWindow* owner) {
+                result = fmtdefs::NewField(owner);
+                return 0;
             },
-            [](HWND properties) { Press(properties, IDCANCEL); },
-        });
-    EXPECT_TRUE(result.created);
-    EXPECT_FALSE(result.saved);
-    EXPECT_EQ((Names{"Tag", "FieldProp", "Terminatedby", "Data Type"}), EntryNames("Copy"));
+            {
+                [&](HWND naming) {
+                    SetText(naming, IDC_NEW_FIELD_NAME, c.name);
+                    if (c.copyFrom)
+                        SendDlgItemMessageA(naming, IDC_NEW_FIELD_COPY, CB_SELECTSTRING, WPARAM(-1),
+                                            LPARAM(c.copyFrom));
+                    Press(naming, IDOK);
+                },
+                [&](HWND properties) {
+                    propertiesShown =
+                        Caption(properties) == "New/Edit Field" && Text(properties, IDC_FIELD_NAME) == c.name;
+                    SetText(properties, IDC_FIELD_TAG, "Z");
+                    Press(properties, IDCANCEL);
+                },
+            });
+        EXPECT_TRUE(propertiesShown) << c.name;
+        EXPECT_FALSE(result.saved) << c.name;
+        EXPECT_EQ(nullptr, Field(c.name)) << c.name;
+    }
+    EXPECT_EQ("C", Entry("Code", "Tag"));
+    RunDialog([&](TWindow* owner) { return int(fmtdefs::EditField(owner, "Code").size()); },
+              {[](HWND properties) {
+                  SetText(properties, IDC_FIELD_TAG, "Z");
+                  SetText(properties, IDC_FIELD_NAME, "Renamed");
+                  Press(properties, IDCANCEL);
+              }});
+    EXPECT_EQ("C", Entry("Code", "Tag"));
+    EXPECT_EQ(nullptr, Field("Renamed"));
 }
 
 TEST_F(Fields, AFieldRecordsUseIsNotDeletedAndAnotherIsAfterTheQuestion) {

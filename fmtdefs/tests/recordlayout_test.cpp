@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -108,6 +110,37 @@ TEST_F(Layout, FixedLengthsCountAgainstTheRecordLength) {
     EXPECT_EQ(11, layout.Total());
 }
 
+// A field that makes the total exactly the record length fits; one character more does not.
+TEST_F(Layout, ALastFieldThatExactlyFillsTheRecordIsAccepted) {
+    const struct {
+        const char* length;
+        std::vector<std::string> fields; // added in order, each at the end
+        std::vector<bool> accepted;
+        int total;
+    } cases[] = {
+        {"21", {"A", "B", "C"}, {true, true, true}, 21},
+        {"18", {"A", "B"}, {true, true}, 18},
+        {"8", {"A"}, {true}, 8},
+        {"3", {"C", "C"}, {true, false}, 3},
+        {"20", {"A", "B", "C"}, {true, true, false}, 18},
+        {"7", {"A"}, {false}, 0},
+        {"21", {"A", "B", "C", "T", "A"}, {true, true, true, true, false}, 21}, // terminated: counts 0
+    };
+    for (const auto& c : cases) {
+        FixLength(c.length);
+        RecordLayout layout(document_);
+        layout.Load(record_);
+        for (size_t i = 0; i < c.fields.size(); ++i) {
+            const int at = int(layout.Elements().size());
+            EXPECT_EQ(c.accepted[i] ? at : -1, layout.AddField(c.fields[i], at - 1, false))
+                << "record of " << c.length << ", field " << i << " " << c.fields[i];
+        }
+        EXPECT_EQ(c.total, layout.Total()) << c.length;
+        const bool refused = std::find(c.accepted.begin(), c.accepted.end(), false) != c.accepted.end();
+        EXPECT_EQ(refused ? "Total length of fields exceeds record|" : "", Notice(layout)) << c.length;
+    }
+}
+
 TEST_F(Layout, VariableOrderNeedsDistinctTagsAndTaggedFields) {
     RecordLayout layout(document_);
     layout.Load(record_);
@@ -168,14 +201,40 @@ TEST_F(Layout, RecordNamesAreUniqueWithoutCaseAndPassesKeepTheirRecords) {
     EXPECT_EQ((Names{"Import 1"}), PassesUsingRecord(document_, "S"));
 }
 
+// The window is as wide as its widest text: the title in the caption's (larger) font with the
+// frame and the caption's buttons, or the boxes with the margin and the frame.
+TEST(PreviewGeometry, TheWindowHoldsTheWholeCaptionAndEveryBox) {
+    auto extent = [](const std::string& text, int& width, int& height) {
+        width = 6 * int(text.size());
+        height = 10;
+    };
+    PreviewFrame frame;
+    frame.captionExtent = [](const std::string& text, int& width, int& height) {
+        width = 9 * int(text.size());
+        height = 14;
+    };
+    frame.frameWidth = 8;
+    frame.captionExtra = 40;
+    const std::string title = "Layout Preview for Record Observation";
+    PreviewGeometry captionWide = ComputePreview(title, "A,", "A,  ", {"A "}, extent, frame);
+    EXPECT_EQ(9 * 37 + 40 + 8, captionWide.windowWidth);
+    // Twenty boxes of "Alias " (41 wide each, 5 apart) end at 20 + 20 * 46 - 5; their frames
+    // reach 2 beyond, then the left margin and the frame.
+    std::vector<std::string> elements(20, "Alias ");
+    PreviewGeometry boxesWide = ComputePreview(title, "A,", "A,  ", elements, extent, frame);
+    EXPECT_EQ(20 + 20 * 46 - 5 + 2 + 20 + 8, boxesWide.windowWidth);
+    const PreviewText& last = boxesWide.elementBoxes.back();
+    EXPECT_LE(last.x + last.width + 2, boxesWide.windowWidth - frame.frameWidth);
+}
+
 TEST(PreviewGeometry, PlacesTheBoxesFromTheMeasuredTexts) {
     // Every character 6 pixels wide, every text 10 high.
     auto extent = [](const std::string& text, int& width, int& height) {
         width = 6 * int(text.size());
         height = 10;
     };
-    PreviewGeometry geometry =
-        ComputePreview("Layout Preview for Record R", "A,Comma,", "A,Comma,    ", {"A ", ", "}, extent);
+    PreviewGeometry geometry = ComputePreview("Layout Preview for Record R", "A,Comma,", "A,Comma,    ",
+                                              {"A ", ", "}, extent, PreviewFrame{});
     EXPECT_EQ(6 * 27 + 5 + 40, geometry.windowWidth); // the title is wider than the aliases
     EXPECT_EQ("A,Comma,", geometry.namesBox.text);
     EXPECT_EQ(20, geometry.namesBox.x);

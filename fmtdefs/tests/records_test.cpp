@@ -299,15 +299,31 @@ TEST_F(Records, AGroupShowsItsNewMembersAfterTheSeparatorEditor) {
 // closes it with its button.
 HWND gPreview = nullptr;
 std::string gPreviewButton;
+std::string gPreviewTitle = "Layout Preview for Record R";
+const char* gPreviewShot = "fmtdefs_preview";
+RECT gPreviewWindow = {}, gPreviewClient = {};
 
 void CALLBACK ShootPreview(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND preview = FindWindowA(nullptr, "Layout Preview for Record R");
+    HWND preview = FindWindowA(nullptr, gPreviewTitle.c_str());
     if (!preview || !IsWindowVisible(preview)) return;
     KillTimer(nullptr, timer);
     gPreview = preview;
     gPreviewButton = testkit::WindowText(GetDlgItem(preview, 2));
-    Shoot(preview, "fmtdefs_preview");
+    GetWindowRect(preview, &gPreviewWindow);
+    GetClientRect(preview, &gPreviewClient);
+    Shoot(preview, gPreviewShot);
     SendMessageA(preview, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), LPARAM(GetDlgItem(preview, 2)));
+}
+
+// A text's width in a font.
+int TextWidth(HFONT font, const std::string& text) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size = {};
+    GetTextExtentPoint32A(screen, text.c_str(), int(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return size.cx;
 }
 
 TEST_F(Records, ThePreviewOpensOverTheEditorAndCloses) {
@@ -324,6 +340,51 @@ TEST_F(Records, ThePreviewOpensOverTheEditorAndCloses) {
                            Press(editor, IDCANCEL);
                        },
                    });
+}
+
+// A long record name and a long layout: the caption is not cut, and the last box stands whole
+// inside the window.
+TEST_F(Records, ThePreviewShowsTheWholeCaptionAndEveryBox) {
+    HINISECTION record = ini_CreateSection(current_->get(), "Record::Observation");
+    std::string layout, aliases;
+    const char* names[] = {"Target", "Slope", "Horizontal", "Vertical", "Height", "Code", "Note", "Time"};
+    for (const char* alias : names) {
+        layout += "A,";
+        aliases += std::string(alias) + ",";
+    }
+    ini_CreateEntryString(record, "Record Layout", layout.c_str());
+    ini_CreateEntryString(record, "Field Alias Layout", aliases.c_str());
+    gPreview = nullptr;
+    gPreviewTitle = "Layout Preview for Record Observation";
+    gPreviewShot = "fmtdefs_preview_observation";
+    RunEditor("Observation", {
+                                 [](HWND editor) {
+                                     SetTimer(nullptr, 0, 50, ShootPreview);
+                                     Press(editor, IDC_RECORD_PREVIEW);
+                                 },
+                                 [](HWND editor) { Press(editor, IDCANCEL); },
+                             });
+    gPreviewTitle = "Layout Preview for Record R";
+    gPreviewShot = "fmtdefs_preview";
+    ASSERT_NE(nullptr, gPreview);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    HFONT caption = CreateFontIndirectA(&metrics.lfCaptionFont);
+    const int titleWidth = TextWidth(caption, "Layout Preview for Record Observation");
+    DeleteObject(caption);
+    const int windowWidth = gPreviewWindow.right - gPreviewWindow.left;
+    const int borders = windowWidth - gPreviewClient.right;
+    // The caption's text runs between the left border and the close button.
+    EXPECT_GE(windowWidth - borders - GetSystemMetrics(SM_CXSIZE) - 8, titleWidth);
+    // The boxes in the window's font: each alias and a blank, 5 pixels of margin in the
+    // measure and 5 apart, from 20 on; the last one's frame ends 2 pixels beyond.
+    HFONT font = CreateFontA(10, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "ms sans serif");
+    int right = 20;
+    for (const char* alias : names)
+        right += TextWidth(font, std::string(alias) + " ") + 5 + 5;
+    DeleteObject(font);
+    EXPECT_GE(gPreviewClient.right, right - 5 + 2 + 20);
 }
 
 } // namespace

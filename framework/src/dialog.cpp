@@ -52,9 +52,14 @@ void SDialog::CmHelp() {
     if (dialogHelpContext_) WinHelp(GetHandle(), HELP_CONTEXT, dialogHelpContext_);
 }
 
+// Every pop-up dialog opens centred on the window it is opened over (the desktop without
+// one), so it never stands where its template's origin happens to fall; a dialog that is a
+// child window (a pane, a property page) stays where its parent puts it. A dialog with places
+// of its own sets them after this.
 void SDialog::SetupWindow() {
     TDialog::SetupWindow();
-    if (center_) CenterWindow(GetHandle(), Parent() ? Parent()->GetHandle() : nullptr);
+    const bool child = (GetWindowLongA(GetHandle(), GWL_STYLE) & WS_CHILD) != 0;
+    if (center_ || !child) CenterWindow(GetHandle(), Parent() ? Parent()->GetHandle() : nullptr);
 }
 
 void SDialog::EndModal(int result) {

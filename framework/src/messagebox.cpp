@@ -25,8 +25,19 @@ const std::string& ProductName(HWND window) {
 
 } // namespace
 
+HWND SBoxOwner(HWND window) {
+    if (!window || !IsWindow(window)) return nullptr;
+    HWND root = GetAncestor(window, GA_ROOT);
+    if (!root) return window;
+    if (IsWindowEnabled(root)) return root;
+    // A modal window runs over it: the box belongs to that window, or ending the box would
+    // enable the window under it in the middle of the modal window's loop.
+    HWND popup = GetLastActivePopup(root);
+    return popup && popup != root && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : root;
+}
+
 int SMessageBox(HWND window, const char* text, UINT flags) {
-    return MessageBoxA(window, text ? text : "", ProductName(window).c_str(), flags);
+    return MessageBoxA(SBoxOwner(window), text ? text : "", ProductName(window).c_str(), flags);
 }
 
 int SWarningBox(HWND window, const char* text) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +127,60 @@ TEST(ModalDialog, TransfersValidatesAndEndsWithThePostedCommand) {
     EXPECT_STREQ(values.scale, "1.0002");
     EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
     EXPECT_EQ(dialog.GetHandle(), nullptr);
+}
+
+// A pop-up dialog opens centred on the window it is opened over whether or not it asks to be
+// centred, kept on the screen. A child dialog keeps its place.
+TEST(ModalDialog, APopUpDialogOpensCentredOnItsParent) {
+    struct Case {
+        const char* what;
+        int x, y, width, height; // the owner's place
+        bool centreFlag;
+    } cases[] = {
+        {"flag set", 100, 80, 700, 500, true},
+        {"flag clear", 100, 80, 700, 500, false},
+        {"small owner far right", 600, 300, 320, 240, false},
+        {"owner at the origin", 0, 0, 640, 480, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::DialogScriptOwner owner("Centred owner", c.x, c.y, c.width, c.height);
+        SDialog dialog(&owner, IDD_SURVEY, c.centreFlag);
+        RECT o = {}, w = {};
+        owner.steps = {[&](HWND d) {
+            GetWindowRect(owner.GetHandle(), &o);
+            GetWindowRect(d, &w);
+            if (!c.centreFlag && c.x == 100) {
+                for (HWND shown : {owner.GetHandle(), d})
+                    RedrawWindow(shown, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                testkit::SaveScreenshot(std::vector<HWND>{owner.GetHandle(), d}, "framework_dialog_centred");
+            }
+            PostCommand(d, IDCANCEL);
+        }};
+        EXPECT_EQ(dialog.Execute(), IDCANCEL);
+        RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        // The centre of the owner, unless that would push the dialog off the screen.
+        int left = (o.left + o.right - (w.right - w.left)) / 2,
+            top = (o.top + o.bottom - (w.bottom - w.top)) / 2;
+        left = std::max(0L, std::min(long(left), screen.right - (w.right - w.left)));
+        top = std::max(0L, std::min(long(top), screen.bottom - (w.bottom - w.top)));
+        EXPECT_NEAR(w.left, left, 1);
+        EXPECT_NEAR(w.top, top, 1);
+    }
+
+    // A child dialog (a pane) stays where its template puts it in its parent.
+    testkit::DialogScriptOwner parent("Pane parent", 100, 80, 700, 500);
+    SDialog pane(&parent, IDD_SURVEYPANE);
+    ASSERT_TRUE(pane.Create());
+    RECT place = {12, 16, 0, 0};
+    MapDialogRect(pane.GetHandle(), &place);
+    RECT shown = {};
+    GetWindowRect(pane.GetHandle(), &shown);
+    MapWindowPoints(nullptr, parent.GetHandle(), reinterpret_cast<POINT*>(&shown), 2);
+    EXPECT_EQ(shown.left, place.left);
+    EXPECT_EQ(shown.top, place.top);
+    pane.Destroy();
 }
 
 TEST(ModalDialog, EndsWithTheResultOfTheCommandThatClosedIt) {

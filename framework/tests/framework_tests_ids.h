@@ -9,6 +9,8 @@
 #define IDC_FEET 305
 #define IDC_USFEET 306
 #define IDC_NOTE 307
+// The survey dialog's body as a child window (a pane), at a place of its own.
+#define IDD_SURVEYPANE 310
 #define IDB_GLYPH16 400
 #define IDB_GLYPH24 401
 

@@ -170,6 +170,7 @@ private:
     }
     uint16_t ReadBinary(const std::string& path, bool headerOnly);
     uint16_t ReadText(const std::string& path, bool headerOnly);
+    void DeclareMoreThanRead();
     bool WriteBinary(const std::string& path);
     bool WriteText(const std::string& path);
     std::vector<VTransformSequence*> Written();
@@ -365,11 +366,25 @@ private:
     uint16_t added_ = 0;
 };
 
+void CXFormStream::DeclareMoreThanRead() {
+    if (fields_.declared <= SequenceCount() && SequenceCount() < 0xFFFF)
+        fields_.declared = static_cast<uint16_t>(SequenceCount() + 1);
+}
+
+// A file that cannot be read, or whose reading ends at a refused line, holds more than was
+// read, whether it declares a count or not: its declared count is raised above the sequences
+// taken, so that no caller takes what was read for the whole file (and writes it back
+// without the rest).
 uint16_t CXFormStream::ReadText(const std::string& path, bool headerOnly) {
     std::string text;
-    if (!ReadWholeFile(path, &text)) return 0;
+    if (!ReadWholeFile(path, &text)) {
+        DeclareMoreThanRead();
+        return 0;
+    }
     TextReading reading(this);
-    reading.Finish(xfm::ReadText(text.data(), text.size(), headerOnly, &reading, nullptr));
+    const TextEnd end = xfm::ReadText(text.data(), text.size(), headerOnly, &reading, nullptr);
+    reading.Finish(end);
+    if (end == TextEnd::kRefused) DeclareMoreThanRead();
     return reading.Added();
 }
 

@@ -162,23 +162,29 @@ struct TextCase {
     const char* what;
     const char* text;
     uint16_t sequences;
-    uint16_t declared;
+    uint16_t declared; // above sequences for a file the reader refused: it holds more than was read
 };
 
 TEST_F(StreamTest, TextFilesThatEndEarly) {
     const TextCase cases[] = {
-        {"a sequence directly followed by another", "[File]\n[Sequence]\n[Sequence]\nName=x\n[VUTM]\n", 0, 0},
-        {"a second file header", "[File]\n[Sequence]\n[VUTM]\n[File]\n[Sequence]\n[VUTM]\n", 0, 0},
+        {"a sequence directly followed by another", "[File]\n[Sequence]\n[Sequence]\nName=x\n[VUTM]\n", 0, 1},
+        {"a second file header", "[File]\n[Sequence]\n[VUTM]\n[File]\n[Sequence]\n[VUTM]\n", 0, 1},
         {"a declared count", "[File]\nCount=3\n", 0, 3},
         {"an unknown class ends the reading, earlier sequences stay",
-         "[File]\n[Sequence]\n[VUTM]\n[Sequence]\n[VNoSuchClass]\n", 1, 0},
-        {"a node that does not fit the chain", "[File]\n[Sequence]\n[VShiftXForm]\n", 0, 0},
-        {"a value that is not a number", "[File]\n[Sequence]\n[VUTM]\nZone=north\n", 0, 0},
-        {"a zone the class refuses", "[File]\n[Sequence]\n[VUTM]\nZone=61\n", 0, 0},
-        {"a read-only property", "[File]\n[Sequence]\n[VDatumShift]\nSemiMajorAxis=1\n", 0, 0},
+         "[File]\n[Sequence]\n[VUTM]\n[Sequence]\n[VNoSuchClass]\n", 1, 2},
+        {"a node that does not fit the chain", "[File]\n[Sequence]\n[VShiftXForm]\n", 0, 1},
+        {"a value that is not a number", "[File]\n[Sequence]\n[VUTM]\nZone=north\n", 0, 1},
+        {"a zone the class refuses", "[File]\n[Sequence]\n[VUTM]\nZone=61\n", 0, 1},
+        {"a read-only property", "[File]\n[Sequence]\n[VDatumShift]\nSemiMajorAxis=1\n", 0, 1},
         {"StartIn XYZ lets a plane start", "[File]\n[Sequence]\nstartin=xyz\n[VShiftXForm]\nShiftX=1.5\n", 1,
          0},
-        {"a key before the header", "Name=x\n[File]\n", 0, 0},
+        {"a key before the header", "Name=x\n[File]\n", 0, 1},
+        {"a count met before a damaged line",
+         "[File]\nCount=1\n[Sequence]\n[VUTM]\n[Sequence]\n[VUTM]\nZone=99\n", 1, 2},
+        {"a count above what a damaged file gave", "[File]\nCount=5\n[Sequence]\n[VUTM]\n[VNoSuchClass]\n", 0,
+         5},
+        {"a whole file without a count", "[File]\n[Sequence]\n[VUTM]\n[Sequence]\n[VUTM]\n", 2, 0},
+        {"no text at all", "\x01\x02 not a transformation file", 0, 1},
     };
     for (const TextCase& c : cases) {
         Write("case.xfm", c.text);

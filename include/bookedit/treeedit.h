@@ -11,9 +11,13 @@
 // ::operator delete (allocate it with new ItemDescr or new FBItemDescr). The cells a binding
 // points to stay the caller's. Window thread only.
 //
+// A typed value that cannot be read or that the property refuses keeps the editor open over
+// its own cell, and a box over the grid's top-level window says why once the message that
+// committed it is done; Escape in the editor gives the old value back.
+//
 // Strings of the module given to the constructor: 10030 (editing font face), 20000-20012
-// (component labels and the action descriptions "Cut", "Paste", "Edit"); a string the module
-// lacks is replaced by its usual English text.
+// (component labels and the action descriptions "Cut", "Paste", "Edit"), 20013-20016 (the
+// refusals of typed values); a string the module lacks is replaced by its usual English text.
 #pragma once
 
 #include <windows.h>
@@ -41,6 +45,10 @@ constexpr int kTreeEditEditId = 20001;
 constexpr int kTreeEditComboId = 20002;
 // Longest text a cell shows or an editor hands back, in characters.
 constexpr int kCellTextMax = 80;
+// Private messages of the grid's window: an editor's Escape (the edit is dropped), and the
+// box of a refused value shown after the message that refused it.
+constexpr UINT kTreeEditCancelMessage = WM_APP + 0x101;
+constexpr UINT kTreeEditRefusalMessage = WM_APP + 0x102;
 
 class STreeEdit : public SSftTree {
 public:
@@ -100,6 +108,9 @@ public:
     // Takes the row's cells out of the cell index and frees the binding.
     virtual void DeleteRowBinding(int row);
     virtual bool MatchRowBinding(int row, uint32_t kind, uint32_t id);
+    // Rows whose values the grid's owner keeps as they are: their cells are neither edited in
+    // place nor pasted, dropped on, cut or replaced. None by default.
+    virtual bool IsRowReadOnly(ItemDescr* binding);
 
     // Makes the binding the row's item data; when the row had none, every cell whose target
     // resolves is entered in the cell index.
@@ -147,6 +158,10 @@ public:
     void CloseEditor();
     void CommitEditor();
     void PostReselect();
+    // A typed value was refused and the editor stays open: the reason is shown in a box over
+    // the grid's top-level window once the current message is done (one box however often
+    // the value is committed meanwhile), then the editor has the focus again.
+    void RefuseValue(const std::string& reason);
 
     // A mechanic for the cell of the row shown in the column; none when the row has no binding
     // or no cell there.
@@ -168,6 +183,8 @@ protected:
     void NotifyDragOver();
     void NotifyDrop();
     void NotifyDragEnd();
+    LRESULT EvCancelEdit(WPARAM, LPARAM);
+    LRESULT EvShowRefusal(WPARAM, LPARAM);
 
 private:
     class Hook;
@@ -175,6 +192,7 @@ private:
 
     void Initialise(bool fromDialog);
     void OnPropSet(void* data);
+    void WidenForText(int row, int column);
     void IndexRowCells(ItemDescr* binding);
     void UnindexRowCells(ItemDescr* binding);
     int LastColumnOf(int row) const;
@@ -182,6 +200,8 @@ private:
     int NextShownRow(int row) const;
     void MoveByCode(UINT code);
     void SetCellColours(int row, int column, COLORREF background, COLORREF text);
+    // The kit's caret, current cell and selection on the row and column.
+    void SelectInKit(int row, int column);
     bool RowMatchesSet(int row, VLinkList* selection);
     bool EnsureCurrentRow();
     void OpenEditor(CellMechanic& mechanic, const RECT& cell, int prefixWidth);
@@ -215,5 +235,8 @@ private:
     bool dragMoves_ = false;
     ItemDescr* dragBinding_ = nullptr;
     int dragColumn_ = 0;
+    // The reason of the last refused value, shown by the posted refusal message.
+    std::string refusal_;
+    bool refusalPosted_ = false;
     static const TResponse Responses[];
 };

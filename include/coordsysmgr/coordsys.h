@@ -16,8 +16,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string>
-
 #include "objserver/fmtparse.h"
 #include "objserver/objects.h"
 
@@ -27,19 +25,6 @@ namespace CoordSysClassId {
 constexpr uint32_t CoordSys = 0x2010;
 constexpr uint32_t HelmTranDlg = 0x2013;
 } // namespace CoordSysClassId
-
-// The folder in which the manager lists and makes transformation files, for a program with that
-// profile file and folder: the key "Directory" of the profile section "COORDSYS", else the
-// program folder's "XFM". Every reader of transformation files uses it when the registry names
-// no folder of its own (the value "XFMDir"), so that a system made in the manager is found.
-inline std::string ManagerTransformationFolder(const char* profileFile, const std::string& programFolder) {
-    char folder[MAX_PATH + 1] = "";
-    GetPrivateProfileStringA("COORDSYS", "Directory", "", folder, sizeof folder, profileFile);
-    std::string chosen = folder[0] ? folder : programFolder + "\\XFM";
-    while (!chosen.empty() && chosen.back() == '\\')
-        chosen.pop_back();
-    return chosen;
-}
 
 // RunManager's flags.
 constexpr uint16_t kManagerShowCurrent = 0x0001; // the "Current System:" line

@@ -18,7 +18,8 @@ public:
 
     bool Find(TEventInfo& event) override;
     virtual void CmHelp();
-    // The dialog's own set-up, then centring on the parent when asked.
+    // The dialog's own set-up, then centring on the parent: always for a pop-up dialog, for a
+    // child dialog when the centre flag asks for it.
     void SetupWindow() override;
     // Ends the modal loop with the result (a modeless dialog is destroyed).
     void EndModal(int result) override;

@@ -6,6 +6,13 @@
 // that keeps that dialog alive during waits. Every operation answers 1 for success and 0 for
 // failure and leaves the reason in the error text; nothing here shows a message. Runs on the
 // user-interface thread only.
+//
+// The link's session (linksession.h) holds the port that OpenPort opens, and the cancel token
+// that the transfer dialog's Cancel sets: a link talks to its instrument only through
+// Session().Exchange. The port field stays the session's port for the links that still call
+// the serial library themselves; a link that closes or replaces that port on its own leaves
+// the session, which then lets go of it without closing it. A link may also run on the
+// session of a port that another object owns (UseSession), which it then never closes.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +20,7 @@
 #include <stdint.h>
 
 #include "instdrv/devicefile.h"
+#include "instdrv/linksession.h"
 #include "serialio/llc.h"
 
 // Acknowledgement bytes of the block exchange.
@@ -47,11 +55,15 @@ public:
     virtual int DeleteFile(const char* deviceName) = 0;
     // Answers a new list of records (the caller frees each) of the kinds accepted.
     virtual int GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list) = 0;
-    // Closes the port when it is open.
+    // Closes the port when it is open (not a port of a borrowed session).
     virtual ~CommBase();
 
-    // Opens the port of the settings: 1, or 0 with the error text set.
+    // Opens the port of the settings into the session: 1, or 0 with the error text set.
     int OpenPort();
+    // The session the link talks through: its own, or the one given to UseSession.
+    LinkSession& Session();
+    // Runs the link on the session of a port that its owner keeps open and closes.
+    void UseSession(LinkSession& session);
     // Copies text (cut to 127 characters) into the error text; null gives "Unknown Error".
     void SetError(const char* text);
     // Reads answer bytes until EOT or ACK (1), NAK or CAN (0), or tries reads without one (0).
@@ -82,6 +94,12 @@ public:
     uint32_t idleUserData;
 
 private:
+    // The own session lets go of a port that the link closed or replaced by itself.
+    void ForgetForeignPort();
+
+    LinkSession ownSession_;
+    LinkSession* session_ = &ownSession_;
+
     CommBase(const CommBase&) = delete;
     CommBase& operator=(const CommBase&) = delete;
     void SetErrorString(UINT id);

@@ -8,8 +8,8 @@
 // A new field book (Ctor with is-new set) takes its settings from the profile sections
 // "FBSettings::ReductionSettings", "FBSettings::JobSettings" and "FBSettings::Renumber" over
 // its built-in defaults. The stored form names the current sequence by its name and its
-// transformation file; reading it back opens that file in the transformation folder (the
-// registry value "XFMDir" under HKEY_CURRENT_USER "Software\Olvaris\Tessarun").
+// transformation file; reading it back opens the file that name stands for in the program's
+// one lookup of transformation files (framework/transformfolder.h).
 //
 // Values are in internal units: the prism constant in metres (the profile gives millimetres),
 // the scale factor as a plain factor.
@@ -90,7 +90,3 @@ static_assert(sizeof(VFieldBook::Ctor) == 32 && offsetof(VFieldBook::Ctor, isNew
                   offsetof(VFieldBook::Ctor, mruListId2) == 20 &&
                   offsetof(VFieldBook::Ctor, database) == 24 && offsetof(VFieldBook::Ctor, profileFile) == 28,
               "VFieldBook::Ctor layout");
-
-// Where the field book finds transformation files: the registry value "XFMDir".
-constexpr const char kXFMDirKey[] = "Software\\Olvaris\\Tessarun";
-constexpr const char kXFMDirValue[] = "XFMDir";

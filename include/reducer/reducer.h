@@ -8,6 +8,15 @@
 // coordinate records (VRedCoord, 0x4319) into that list and into the project's reduced point
 // list. Messages are shown in boxes owned by the given window; progress and cancelling go
 // through the given progress object. The object keeps nothing between runs.
+//
+// Azimuths in a grid project (transformation on, "Is Grid"): every azimuth the field book stores
+// or the user types (back-bearings, observations measured and corrected, reduced measurements)
+// and every one the reduction writes ("Calc Azimuth") is a grid bearing, the bearing at the
+// station of the line's direction in the grid (its true azimuth plus the grid bearing of true
+// north there, the meridian convergence with its sign turned); where a line is laid off on the
+// ellipsoid its grid bearing is turned to true at the station. A GPS vector's azimuth is
+// measured in the receiver's WGS84 frame and is true. In plane projects azimuths are those of the
+// plane, in geodetic projects true.
 #pragma once
 
 #include "objserver/objects.h"

@@ -49,7 +49,9 @@
 // come when the cells do not fit; the header row and column stay in place.
 // An edit cell opens an edit control over itself with its style bits, maximum length and
 // case; a combo cell a drop-down list. A typed character, F2 or a double-click starts an edit
-// (a character replaces the text, as the edit control takes it); Enter ends it and moves as
+// (a character replaces the text, as the edit control takes it); a combo cell's list also
+// drops on a press of its button (drawn on the active combo cell), F4 or Alt+Down, and a
+// character typed on it picks the item that begins with it; Enter ends it and moves as
 // the Enter action says, Tab ends it and moves to the next cell, Escape abandons it keeping
 // the old text, and a click elsewhere or the loss of the focus ends it. Locked and static
 // cells, and every cell in SS_OPMODE_READONLY, never edit. Arrows, Tab, Shift+Tab, Home, End,

@@ -178,7 +178,8 @@
 // capture lost). copy is non-zero while Ctrl is held.
 // TKN_COMMITEDITOR and then TKN_CLOSEEDITOR ask the parent to commit and close its in-place
 // editor: sent when the user scrolls, resizes a column or expands or collapses a row while the
-// control has a child window.
+// control has a child window. A child still there after TKN_COMMITEDITOR (the parent kept its
+// editor: the text was refused) stops the user's action, and TKN_CLOSEEDITOR is not sent.
 #define TKN_SELCHANGE 0x06 // the user changed the selection (mouse or keyboard)
 #define TKN_DRAGSTART 0x08
 #define TKN_DRAGOVER 0x09

@@ -36,7 +36,26 @@ CommBase::CommBase(DevicePortSettings* deviceSettings)
 }
 
 CommBase::~CommBase() {
-    if (port) LlcClosePort(port);
+    if (session_ != &ownSession_) return; // the port is the borrowed session's
+    ForgetForeignPort();
+    if (port && port == ownSession_.Port())
+        ownSession_.Close();
+    else if (port)
+        LlcClosePort(port);
+}
+
+void CommBase::ForgetForeignPort() {
+    if (ownSession_.Port() && ownSession_.Port() != port) ownSession_.Forget();
+}
+
+LinkSession& CommBase::Session() {
+    if (session_ == &ownSession_) ForgetForeignPort();
+    return *session_;
+}
+
+void CommBase::UseSession(LinkSession& session) {
+    session_ = &session;
+    port = session.Port();
 }
 
 int CommBase::Disconnect() {
@@ -54,7 +73,11 @@ int CommBase::OpenPort() {
         SetErrorString(IDS_ERROR_OPENING_PORT);
         return 0;
     }
-    port = LlcOpenPort(&record);
+    ForgetForeignPort();
+    if (port && port == ownSession_.Port()) ownSession_.Close();
+    port = nullptr;
+    ownSession_.Open(record);
+    port = ownSession_.Port();
     if (!port) {
         char text[128];
         snprintf(text, sizeof text, "%s %d", LibraryString(IDS_ERROR_OPENING_PORT).c_str(),

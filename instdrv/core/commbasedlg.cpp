@@ -57,6 +57,7 @@ void CommBaseDlg::SetupWindow() {
     SDialog::SetupWindow();
     ::SetFocus(GetDlgItem(IDCANCEL));
     TransferCancelFlag = 0;
+    if (LinkSession* session = TransferSession()) session->Token().Reset();
     idleWindow = GetHandle();
     if (link) {
         const uint32_t data = uint32_t(uintptr_t(idleWindow));
@@ -69,6 +70,7 @@ void CommBaseDlg::SetupWindow() {
 void CommBaseDlg::CleanupWindow() {
     StopTimer();
     TransferCancelFlag = 1;
+    if (LinkSession* session = TransferSession()) session->Token().Cancel();
     ReleaseLink();
     SDialog::CleanupWindow();
 }
@@ -90,9 +92,19 @@ void CommBaseDlg::ReleaseLink() {
     }
 }
 
+LinkSession* CommBaseDlg::TransferSession() {
+    return link ? &link->Session() : nullptr;
+}
+
+bool CommBaseDlg::TransferCancelled() {
+    LinkSession* session = TransferSession();
+    return TransferCancelFlag != 0 || (session && session->Cancelled());
+}
+
 void CommBaseDlg::CmCancel() {
     StopTimer();
     TransferCancelFlag = 1;
+    if (LinkSession* session = TransferSession()) session->Token().Cancel();
     EndModal(resultShown_ && resultSucceeded ? IDOK : IDCANCEL);
 }
 

@@ -8,6 +8,12 @@
 // ends when the user presses its one button: Cancel while the transfer runs (result 2), and,
 // once ShowResult has relabelled it "&Ok", 1 after a transfer that succeeded, else 2.
 //
+// The dialog's transfer runs on one link session (TransferSession: its link's, or the one a
+// derived dialog opens for itself): the set-up resets that session's cancel token, and Cancel
+// and the closing of the window cancel it; a Cancel pressed during a wait reaches the dialog
+// through IdleProc, which the session's waits call, and ends the wait within a poll round. The
+// library's transfer cancel flag is set and cleared alongside, for the links that still test it.
+//
 // Whatever the dialog put into its link (status and progress callbacks, idle procedure) it
 // takes back when its window goes, so that no callback of the link reaches a dialog that is
 // gone: a link may outlive the dialog (a device keeps its link from Connect to Disconnect).
@@ -35,9 +41,14 @@ public:
     bool Find(TEventInfo& event) override;
     void SetupWindow() override;
     void CleanupWindow() override;
-    // Button 2, Cancel or, after ShowResult, "&Ok": kills timer 1, sets the transfer cancel
-    // flag and ends the dialog (1 after a result of success, else 2).
+    // Button 2, Cancel or, after ShowResult, "&Ok": kills timer 1, cancels the transfer's
+    // session (and sets the transfer cancel flag) and ends the dialog (1 after a result of
+    // success, else 2).
     void CmCancel() override;
+    // The session of the transfer: the link's; null without a link.
+    virtual LinkSession* TransferSession();
+    // Whether the transfer was cancelled: its session's token, or the transfer cancel flag.
+    bool TransferCancelled();
 
     // Relabels button 2 "&Ok", shows the text (empty for none) in the status line and, when
     // given, the second text in control 106; the dialog stays until the button is pressed.

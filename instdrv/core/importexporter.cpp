@@ -100,7 +100,34 @@ bool ImportExporter::Find(TEventInfo& event) {
 bool ImportExporter::PreProcessMsg(MSG& message) {
     if (accelerators_ && GetHandle() && TranslateAcceleratorA(GetHandle(), accelerators_, &message))
         return true;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && TakeEnter(message.hwnd)) return true;
     return TDialog::PreProcessMsg(message);
+}
+
+// Enter ends the window only from its Close button: on a push button the dialog presses that
+// button, and a dropped-down box closes its list; in a pane's Path box it goes to the path (the
+// pane's list of it takes the focus), in the file-type box it applies the typed pattern, and on
+// any other control it does nothing.
+bool ImportExporter::TakeEnter(HWND target) {
+    const HWND window = GetHandle();
+    if (!window || !target || !::IsChild(window, target)) return false;
+    char name[16] = "";
+    ::GetClassNameA(target, name, sizeof name);
+    if (lstrcmpiA(name, "Button") == 0) return false;
+    HWND box = lstrcmpiA(name, "ComboBox") == 0 ? target : nullptr;
+    if (!box) {
+        HWND parent = ::GetParent(target);
+        ::GetClassNameA(parent, name, sizeof name);
+        if (lstrcmpiA(name, "ComboBox") == 0) box = parent;
+    }
+    if (box && ::SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0)) return false;
+    for (ImportExporterInsert* pane : {&pcPane_, &devicePane_})
+        if (pane->GetHandle() && target == ::GetDlgItem(pane->GetHandle(), IDC_PANE_PATH)) {
+            pane->FocusList();
+            return true;
+        }
+    if (box && box == ::GetDlgItem(window, IDC_TRANSFER_FILE_TYPES)) EvFileTypesLeft();
+    return true;
 }
 
 void ImportExporter::SetupWindow() {
@@ -318,7 +345,20 @@ EnablerForImportExporter::EnablerForImportExporter(ImportExporter* window) {
 }
 
 EnablerForImportExporter::~EnablerForImportExporter() {
-    if (window_ && IsWindow(window_->GetHandle())) window_->UpdateButtons();
+    if (!window_ || !IsWindow(window_->GetHandle())) return;
+    window_->RegainFront();
+    window_->UpdateButtons();
+}
+
+// The dialogs an operation runs (a device's transfer dialog, a question) belong to the main
+// window, and the end of each enables that window and raises it over this one. While this
+// window runs, its owner stays disabled and this window stays in front, with what the
+// operation showed still in view.
+void ImportExporter::RegainFront() {
+    const HWND window = GetHandle();
+    if (HWND owner = ::GetWindow(window, GW_OWNER)) ::EnableWindow(owner, FALSE);
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetActiveWindow(window);
 }
 
 void ImportExporter::SetSelection(ISystemInfo*& selection, ISystemInfo* object) {

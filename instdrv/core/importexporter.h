@@ -76,6 +76,10 @@ public:
 
 private:
     friend class EnablerForImportExporter;
+    // After an operation: the owner disabled again and this window in front and active.
+    void RegainFront();
+    // The Enter key pressed on the target control; true when the window took it.
+    bool TakeEnter(HWND target);
     void MeasureMetrics();
     void FillDeviceTypes();
     void FillFileTypes();

@@ -168,7 +168,14 @@ void BaseRecvPickFile::ComputeTarget(int row) {
         MessageBoxA(GetHandle(), text.c_str(), LibraryString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
         return;
     }
-    target = ToUpper(target);
+    std::string own;
+    if (!OwnTarget(ToUpper(target), entry, own)) {
+        RefuseTarget(row, *entry);
+        const std::string text = FillLabelTemplate(LibraryString(IDS_TARGET_TOO_LONG), 200, entry->name);
+        MessageBoxA(GetHandle(), text.c_str(), LibraryString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    target = own;
     if (FileExists(target)) {
         const std::string question = target + " " + LibraryString(IDS_ALREADY_EXISTS);
         PromptDlg prompt(this, TResId(IDD_CONFIRM), question.c_str());
@@ -177,7 +184,7 @@ void BaseRecvPickFile::ComputeTarget(int row) {
             SetEntryTarget(*entry, target);
             SetTargetText(row, target.c_str());
             renameRow_ = row;
-            const bool renamed = SaveAs();
+            const bool renamed = CheckedSaveAs(row);
             renameRow_ = -1;
             if (!renamed)
                 RefuseTarget(row, *entry);
@@ -224,11 +231,55 @@ void BaseRecvPickFile::CmAll() {
     CheckRows(false);
 }
 
+bool BaseRecvPickFile::TakenByAnother(const std::string& target, const DeviceFileRecord* entry) const {
+    for (const DeviceFileRecord* other = entries_; other; other = other->next)
+        if (other != entry && other->dialogValue && other->pcPath[0] && SamePcPath(other->pcPath, target))
+            return true;
+    return false;
+}
+
+bool BaseRecvPickFile::OwnTarget(const std::string& target, const DeviceFileRecord* entry,
+                                 std::string& own) const {
+    own = target;
+    if (!TakenByAnother(target, entry)) return true;
+    // Each name tried is another entry's or an existing file's: there are fewer of those than this.
+    for (int number = 2; number < 100000; ++number) {
+        if (!NumberedPcPath(target, number, own)) return false;
+        if (!TakenByAnother(own, entry) && !FileExists(own)) return true;
+    }
+    own.clear();
+    return false;
+}
+
+bool BaseRecvPickFile::CheckedSaveAs(int row) {
+    DeviceFileRecord* entry = EntryOf(row);
+    if (!entry) return false;
+    const std::string before = entry->pcPath;
+    const std::string shownBefore = list_->GetCellText(row, kTargetColumn);
+    if (!SaveAs()) return false;
+    const std::string chosen = entry->pcPath;
+    bool keep = true;
+    if (TakenByAnother(chosen, entry)) {
+        const std::string text = FillLabelTemplate(LibraryString(IDS_TARGET_TAKEN), 200, chosen.c_str());
+        MessageBoxA(GetHandle(), text.c_str(), LibraryString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
+        keep = false;
+    } else if (!SamePcPath(chosen, list_->GetCellText(row, kTargetColumn)) && FileExists(chosen)) {
+        // The save dialog asked about the name shown; the link writes another one that exists.
+        const std::string question = chosen + " " + LibraryString(IDS_ALREADY_EXISTS);
+        PromptDlg prompt(this, TResId(IDD_CONFIRM), question.c_str());
+        keep = prompt.Execute() == IDC_CONFIRM_OVERWRITE;
+    }
+    if (keep) return true;
+    SetEntryTarget(*entry, before);
+    SetTargetText(row, shownBefore.c_str());
+    return false;
+}
+
 void BaseRecvPickFile::CmSaveAs() {
     // A file given a target is to be received.
     const int row = SelectedRow();
     DeviceFileRecord* entry = EntryOf(row);
-    if (!entry || !SaveAs()) return;
+    if (!entry || !CheckedSaveAs(row)) return;
     list_->SetCheck(row, true);
     entry->dialogValue = 1;
 }

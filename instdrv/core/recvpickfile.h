@@ -6,6 +6,13 @@
 // outside the target folder; a file whose target does not fit stays unchecked, with a message.
 // An entry is to be received when its receive mark is set, and then always has a target.
 //
+// Every file to be received has a PC file of its own, names compared as the file system
+// compares them (SamePcPath): a computed target that another marked file has already gets the
+// lowest number "(n)" that names neither another target nor an existing file; a target that
+// exists on the PC is replaced only when the user answers the question with Overwrite; a name
+// chosen with Save As that another marked file has is refused with a message, and one that
+// the link's own extension turns into an existing file is asked about as well.
+//
 // Derived dialogs fill the list (BuildList) and pick a single file's target (SaveAs).
 #pragma once
 
@@ -69,6 +76,14 @@ private:
     void CheckRows(bool onlySelected);
     void ReadFolder();
     void RefuseTarget(int row, DeviceFileRecord& entry);
+    // Whether a marked entry other than this one has the target.
+    bool TakenByAnother(const std::string& target, const DeviceFileRecord* entry) const;
+    // The target itself when no other entry has it, else its lowest free numbered form; false
+    // when none fits.
+    bool OwnTarget(const std::string& target, const DeviceFileRecord* entry, std::string& own) const;
+    // SaveAs for the row, refused (the old target kept) when the chosen target is another
+    // entry's or the user does not want an existing file replaced.
+    bool CheckedSaveAs(int row);
 
     int renameRow_ = -1; // the row whose target is being renamed, for SelectedRow
     UINT nameId_;

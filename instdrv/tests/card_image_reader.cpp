@@ -20,6 +20,7 @@ std::string CardImageReader::Answer(const std::string& command) {
     }
     if (object != "BLK") {
         commands.push_back(command);
+        if (silent && silent(command)) return std::string();
         if (other) {
             const std::string answer = other(command);
             if (!answer.empty()) return answer;

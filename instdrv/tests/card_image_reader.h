@@ -38,6 +38,8 @@ public:
     // The reader's other commands: an answer of the test's (empty: the default, which is
     // status 0, the free memory "7FFF" for MRE and "file not found" (86) for FLA).
     std::function<std::string(const std::string& command)> other;
+    // The commands to which the reader says nothing at all (null: none).
+    std::function<bool(const std::string& command)> silent;
     // The 16-byte records of the classic directory ("0100MR,DIR"), answered in one block.
     std::string directory;
     std::vector<BlockAccess> blocks; // every block command

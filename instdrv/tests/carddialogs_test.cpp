@@ -10,6 +10,7 @@
 
 #include "card_image_reader.h"
 #include "dialog_steps.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "pc_path_file.h"
 
@@ -521,6 +522,143 @@ TEST_F(CardDialogs, ARawReceiveAnsweredLastAtOnceWritesNothingAndCompletes) {
     EXPECT_EQ(IDOK, dialog.Execute());
     EXPECT_EQ("", testkit::ReadFileBytes(target));
     EXPECT_EQ(1u, CommandsLike("0100MO,FRD,SITE***Y").size());
+}
+
+// A card file received through the receive dialog from a hostile reader: the file's listed
+// size against what the reader sends, a reader gone silent, cut or endless, a port that fails,
+// and Cancel pressed while the reader does not answer. The dialog's port waits the serial
+// library's 3000 ms of silence a try.
+struct CardReceiveCase {
+    HostileCase row;
+    int kind;           // 19: raw blocks, 15: records
+    uint32_t listed;    // the directory's size of the file
+    const char* answer; // of the file reads: a full block, a last part, silence, ...
+};
+std::ostream& operator<<(std::ostream& out, const CardReceiveCase& c) {
+    return out << c.row << " (kind " << c.kind << ")";
+}
+
+class CardReceiveHostile : public CardDialogs, public testing::WithParamInterface<CardReceiveCase> {
+protected:
+    HostileOutcome Receive() {
+        const CardReceiveCase& c = GetParam();
+        Reader(8);
+        const char* name = c.kind == 19 ? "SITE.HX4" : "JOB.ZKC";
+        const std::string target = folder.File(name);
+        FolderWatch watch(folder.Path());
+        ZKCRecvDlg* running = nullptr;
+        DWORD pressedAt = 0;
+        const Hostility hostility = c.row.hostility;
+        reader->silent = [&](const std::string& command) {
+            if (command.compare(0, 11, "0100MR,FIL,") != 0) return false;
+            ++reads;
+            if (hostility == Hostility::kCancel && running && !pressedAt) {
+                // The user presses Cancel while the reader keeps silent.
+                pressedAt = serialio_test::TestClock::Now();
+                PostMessageA(GetDlgItem(running->GetHandle(), IDCANCEL), BM_CLICK, 0, 0);
+            }
+            if (hostility == Hostility::kVanishedPort)
+                VanishAt(instrument, serialio_test::TestClock::Now() + 20, LLC_ERR_NO_SUCH_PORT);
+            return hostility == Hostility::kSilence || hostility == Hostility::kCancel ||
+                   hostility == Hostility::kVanishedPort;
+        };
+        reader->other = [&](const std::string& command) -> std::string {
+            if (command.compare(0, 11, "0100MR,FIL,") != 0) return std::string();
+            switch (hostility) {
+            case Hostility::kShortFile:
+                return c.kind == 19 ? CardReaderEmulator::Reply(command, 1, std::string(100, 's'))
+                                    : CardReaderEmulator::Reply(command, 1, CardRecord("P1,1.0,2.0"));
+            case Hostility::kLongFile:
+                return CardReaderEmulator::Reply(command, 0, std::string(256, 'l'));
+            case Hostility::kCutLine:
+                return CardReaderEmulator::Reply(command, 0, std::string(256, 'c')).substr(0, 40);
+            case Hostility::kNoFrameEnd:
+                return "\x02" + command.substr(0, 19) + ",Y,00," + EndlessBytes('e');
+            default:
+                return std::string();
+            }
+        };
+        HostileOutcome outcome;
+        DWORD end = 0;
+        owner.next = 0;
+        owner.steps = {WhenResultShown(owner, [&](HWND d) {
+            end = serialio_test::TestClock::Now();
+            outcome.text = ItemText(d, IDC_SENDING_STATUS) + " " + ItemText(d, IDC_SENDING_SECOND_TEXT);
+            outcome.bytesTaken = BytesTaken(instrument);
+            testkit::PostCommand(d, IDCANCEL);
+        })};
+        const DWORD start = serialio_test::TestClock::Now();
+        int result = 0;
+        {
+            ZKCRecvDlg dialog(&owner, &settings, target.c_str(), c.listed, c.kind, false);
+            running = &dialog;
+            result = dialog.Execute();
+            running = nullptr;
+        }
+        if (hostility == Hostility::kCancel) {
+            end = serialio_test::TestClock::Now();
+            outcome.text = result == IDCANCEL ? "ended with Cancel" : "went on";
+            owner.steps.clear();
+        }
+        outcome.failed = result != IDOK;
+        outcome.took = end - (hostility == Hostility::kCancel ? pressedAt : start);
+        outcome.fileClaimed = watch.Claimed(name);
+        outcome.partialLeft = watch.OtherNewFile(name);
+        reader->silent = nullptr;
+        reader->other = nullptr;
+        return outcome;
+    }
+    size_t reads = 0;
+};
+
+TEST_P(CardReceiveHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    TransferCancelFlag = 0;
+    ExpectHostileOutcome(GetParam().row, Receive());
+    if (GetParam().row.hostility == Hostility::kLongFile) {
+        EXPECT_EQ(10u, reads) << "2560 bytes are past the 2500 listed: no block is asked for after that";
+    }
+}
+
+const CardReceiveCase kCardReceiveCases[] = {
+    {{Hostility::kShortFile, "Card Error. File read length error", 10, 0}, 19, 1000, "100 bytes, last"},
+    {{Hostility::kShortFile, "Card Error. File read length error", 10, 0}, 15, 300, "one record, last"},
+    {{Hostility::kLongFile, "Card Error. File read length error", 20, 0}, 19, 2500, "full blocks for ever"},
+    {{Hostility::kSilence, "Card communications error", 3 * 3000 + 10, 0}, 19, 2500, "silence"},
+    {{Hostility::kCutLine, "Card communications error", 3 * 3001 + 10, 0}, 19, 2500, "40 bytes of a reply"},
+    {{Hostility::kNoFrameEnd, "Card communications error", 20, 3 * 1569 + 2000}, 19, 2500, "no ETX"},
+    {{Hostility::kVanishedPort, "Card communications error (port error -14)", 30, 0}, 19, 2500, "port fails"},
+    {{Hostility::kCancel, "ended with Cancel", 1000, 0}, 19, 2500, "silence"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CardReceiveHostile, testing::ValuesIn(kCardReceiveCases));
+
+TEST_F(CardDialogs, AReceivedFileReplacesTheOldOneOnlyWhenItCameWhole) {
+    Reader(8);
+    const std::string target = folder.File("SITE.HX4");
+    ASSERT_TRUE(testkit::WriteFileBytes(target, "old"));
+    size_t blocks = 0;
+    reader->other = [&blocks](const std::string& command) {
+        if (command.compare(0, 11, "0100MR,FIL,") != 0) return std::string();
+        return ++blocks == 1 ? CardReaderEmulator::Reply(command, 0, std::string(256, 'n'))
+                             : CardReaderEmulator::Reply(command, 1, std::string(44, 'w'));
+    };
+    ShownResult shown;
+    owner.steps = {ReadAndClose(owner, shown)};
+    TransferCancelFlag = 0;
+    {
+        ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 1000, 19, false);
+        EXPECT_EQ(IDCANCEL, dialog.Execute());
+    }
+    EXPECT_EQ("Card Error.", shown.status);
+    EXPECT_EQ("File read length error", shown.second);
+    EXPECT_EQ("old", testkit::ReadFileBytes(target)) << "a short receive leaves the old file as it was";
+    blocks = 0;
+    owner.next = 0;
+    owner.steps.clear();
+    {
+        ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 300, 19, false);
+        EXPECT_EQ(IDOK, dialog.Execute());
+    }
+    EXPECT_EQ(std::string(256, 'n') + std::string(44, 'w'), testkit::ReadFileBytes(target));
 }
 
 TEST_F(CardDialogs, ThePickerListsTheAcceptedFilesWithTheirExtensions) {

@@ -1,10 +1,13 @@
 // The card reader's command link and card memory against the card reader emulator on the
 // scripted instrument: frames byte for byte, replies with and without data, the tries, the
-// cancel flag, the result mapping, the directory, sequential and file memory reads, record
-// checks, writes, and the device names.
+// cancel, the result mapping, the directory, sequential and file memory reads, record checks,
+// writes, and the device names; a reader that never answers, and the hostile readers of the
+// shared case table, each ending on the test clock.
 #include "card_reader_emulator.h"
 #include "cardbase.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
+#include "zkcdialogs.h"
 
 #include <map>
 #include <string>
@@ -22,7 +25,7 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         OpenLink();
-        card.reset(new CardBase(link->port));
+        card.reset(new CardBase(link->Session()));
     }
     void TearDown() override {
         card.reset();
@@ -176,11 +179,120 @@ TEST_F(CardLinkTest, FailuresAreTriedThreeTimes) {
     EXPECT_EQ(2009, card->MapResult(86));
 }
 
-TEST_F(CardLinkTest, TheCancelFlagStopsBeforeAnythingIsSent) {
+TEST_F(CardLinkTest, TheCancelStopsBeforeAnythingIsSent) {
     Script({{kWho, {Bare(kWho, 0)}}});
-    TransferCancelFlag = 1;
+    link->Session().Token().Cancel();
     EXPECT_EQ(33, card->SendCommand(kWho.c_str(), data, &length));
     EXPECT_TRUE(instrument.Heard().empty());
+}
+
+TEST_F(CardLinkTest, AReaderThatNeverAnswersFailsAfterThreeTriesInTestClockTime) {
+    // Silence, with a message always waiting: each try waits the port's receive time-out of
+    // the test clock and no more, however busy the thread is.
+    Script({});
+    MessageFlood flood;
+    const DWORD start = serialio_test::TestClock::Now();
+    EXPECT_EQ(2005, card->SendCommand(kWho.c_str(), data, &length));
+    EXPECT_EQ(15000u, serialio_test::TestClock::Now() - start) << "three tries of 5000 ms";
+    ASSERT_EQ(3u, emulator.heard.size());
+    EXPECT_EQ((std::vector<DWORD>{start, start + 5000, start + 10000}), instrument.HeardTimes());
+    EXPECT_GT(flood.Handled(), 0) << "the waits kept the messages moving";
+    EXPECT_LT(linkClock.Pauses(), 50) << "the test clock went straight to each time-out";
+}
+
+// The cancel of a test: at a time of the test clock, as the user's press would, through the
+// idle procedure of the port.
+struct CancelAt {
+    DWORD at;
+    LinkSession* session;
+    bool done = false;
+    static int Idle(__CDB*, uint32_t data) {
+        CancelAt& self = *reinterpret_cast<CancelAt*>(uintptr_t(data));
+        if (!self.done && serialio_test::TestClock::Now() >= self.at) {
+            self.done = true;
+            self.session->Token().Cancel();
+        }
+        return 1;
+    }
+};
+
+class CardLinkHostile : public CardLinkTest, public testing::WithParamInterface<HostileCase> {
+protected:
+    HostileOutcome RunCommand() {
+        const HostileCase& row = GetParam();
+        const DWORD start = serialio_test::TestClock::Now();
+        CancelAt cancel{start + 2000, &link->Session()};
+        switch (row.hostility) {
+        case Hostility::kSilence:
+            Script({});
+            break;
+        case Hostility::kNoFrameStart:
+            Script({{kWho, {EndlessBytes('j')}}});
+            break;
+        case Hostility::kNoFrameEnd:
+            Script({{kWho, {"\x02" + kWho + ",Y,00," + EndlessBytes('d')}}});
+            break;
+        case Hostility::kCutLine:
+            Script({{kWho, {Bare(kWho, 0).substr(0, 12)}}});
+            break;
+        case Hostility::kVanishedPort:
+            Script({});
+            VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
+            break;
+        case Hostility::kCancel:
+            Script({});
+            linkClock.WakeAt(cancel.at);
+            LlcSetPortIdleProc(link->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+            break;
+        default:
+            ADD_FAILURE() << "no command case for " << row;
+        }
+        const int result = card->SendCommand(kWho.c_str(), data, &length);
+        HostileOutcome outcome;
+        const DWORD end = serialio_test::TestClock::Now();
+        outcome.took = end - (row.hostility == Hostility::kCancel ? cancel.at : start);
+        outcome.failed = result != 0 && result != 1;
+        outcome.text = std::to_string(result) + " " + link->Session().WithPortError(CardResultText(result));
+        outcome.bytesTaken = BytesTaken(instrument);
+        tries = emulator.heard.size();
+        return outcome;
+    }
+    size_t tries = 0;
+};
+
+TEST_P(CardLinkHostile, EndsWithinItsTimeWithItsFailure) {
+    ExpectHostileOutcome(GetParam(), RunCommand());
+    const bool oneTry =
+        GetParam().hostility == Hostility::kVanishedPort || GetParam().hostility == Hostility::kCancel;
+    EXPECT_EQ(oneTry ? 1u : 3u, tries) << "a dead port or a cancel ends the tries";
+}
+
+// The most a try takes from the line: 1024 bytes skipped before a reply's STX and the STX (and
+// the byte that passes the bound), 538 up to its ETX (and the byte past them), and the four
+// bytes behind it.
+const size_t kMostPerTry = 1025 + 1 + 538 + 1 + 4;
+const HostileCase kCardCommandCases[] = {
+    {Hostility::kSilence, "2005 Card communications error", 3 * 5000, 0},
+    {Hostility::kNoFrameStart, "2005 Card communications error", 10, 3 * kMostPerTry},
+    {Hostility::kNoFrameEnd, "2005 Card communications error", 10, 3 * kMostPerTry},
+    {Hostility::kCutLine, "2005 Card communications error", 3 * (1 + 5000), 0},
+    {Hostility::kVanishedPort, "2005 Card communications error (port error -14)", 50, 0},
+    {Hostility::kCancel, "33 ", 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CardLinkHostile, testing::ValuesIn(kCardCommandCases));
+
+TEST_F(CardLinkTest, AnEndlessDirectoryIsRefusedAtItsBound) {
+    const std::string first = "0100MR,DIR,000000,0";
+    const std::string more = "0100MR,DIR,000000,1";
+    std::string fullBlock;
+    for (int i = 0; i < 16; ++i)
+        fullBlock += "F" + std::to_string(i % 10) + "*****P0000" + "0010";
+    Script({{first, {Reply(first, 0, fullBlock)}}, {more, {Reply(more, 0, fullBlock)}}});
+    CardDirEntry* entries = nullptr;
+    EXPECT_EQ(2005, card->ReadDirectory(&entries));
+    EXPECT_EQ(nullptr, entries);
+    EXPECT_EQ(CardBase::kMostDirectoryEntries / 16 + 1, emulator.heard.size())
+        << "asked no further than the listing's bound";
 }
 
 TEST_F(CardLinkTest, ResultsMapToMessageIds) {

@@ -421,17 +421,22 @@ TEST_F(DosCard, OnAnOpenPortTheManagerLeavesThePortOpen) {
     manager->port = nullptr; // the port goes on with another manager
     manager.reset();
     EXPECT_FALSE(instrument.Closed());
-    DOSCardManager second(port);
-    EXPECT_EQ(0, second.errorMessageId);
-    long freeBytes = 0;
-    const char* identity = nullptr;
-    long size = 0;
-    ASSERT_EQ(1, second.GetCardInfo(&identity, &size, &freeBytes, nullptr, nullptr));
-    EXPECT_STREQ("ZKC4 READER 2.1", identity);
-    EXPECT_EQ(8, size);
-    EXPECT_EQ(23 * 256, freeBytes) << "the FAT's count, not the reader's figure";
-    second.port = nullptr;
-    LlcClosePort(port);
+    LinkSession open;
+    open.Adopt(port);
+    {
+        DOSCardManager second(open);
+        EXPECT_EQ(0, second.errorMessageId);
+        long freeBytes = 0;
+        const char* identity = nullptr;
+        long size = 0;
+        ASSERT_EQ(1, second.GetCardInfo(&identity, &size, &freeBytes, nullptr, nullptr));
+        EXPECT_STREQ("ZKC4 READER 2.1", identity);
+        EXPECT_EQ(8, size);
+        EXPECT_EQ(23 * 256, freeBytes) << "the FAT's count, not the reader's figure";
+    }
+    EXPECT_FALSE(instrument.Closed()) << "the manager on an open session leaves its port open";
+    open.Close();
+    EXPECT_TRUE(instrument.Closed());
 }
 
 // ----- The block layer -----

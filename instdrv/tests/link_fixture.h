@@ -1,10 +1,11 @@
-// The fixture of the link tests: an initialised serial library on the test clock, port
-// creations taken by a scripted instrument, a link derived from CommBase with the device's
-// port settings, and a clear transfer cancel flag.
+// The fixture of the link tests: an initialised serial library on the test clock (which the
+// link sessions read too), port creations taken by a scripted instrument, a link derived from
+// CommBase with the device's port settings, and a clear transfer cancel flag.
 #pragma once
 
 #include "instdrv/commbase.h"
 #include "instdrv/transfercancel.h"
+#include "link_clock.h"
 #include "scripted_instrument.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ protected:
     }
 
     serialio_test::TestClock clock;
+    LinkTestClock linkClock;
     serialio_test::ScriptedCreation creation;
     ScriptedInstrument instrument{20240601};
     DevicePortSettings settings;

@@ -5,6 +5,7 @@
 // (its path with ".INI"); the test removes it and the "Data" folder when it made them.
 #include "bcommrecvpickfile.h"
 #include "checklist.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "test_link.h"
 #include "../resource.h"
@@ -140,6 +141,26 @@ std::string Upper(std::string text) {
 }
 
 const char kSection[] = "VQX57/55 (Z-Bin format)";
+
+// Selects the row of the name and presses Save As.
+Step SaveAsOn(Owner& owner, ScriptedPick& pick, const std::string& pickCaption, const std::string& name) {
+    return For(owner, pickCaption, [&pick, name](HWND d) {
+        const int row = RowNamed(*pick.List(), name);
+        pick.List()->SendMessage(TKM_SETCARET, WPARAM(row));
+        pick.List()->SendMessage(TKM_SETSELECTEDROW, WPARAM(row));
+        PostCommand(d, IDC_PICK_SAVE_AS);
+    });
+}
+
+// Types the path into the save dialog and presses OK; keeps the name it offered first.
+Step ChoosePath(Owner& owner, const std::string& saveCaption, const std::string& path,
+                std::string* offered = nullptr) {
+    return For(owner, saveCaption, [path, offered](HWND d) {
+        if (offered && offered->empty()) *offered = testkit::WindowText(GetDlgItem(d, edt1));
+        SetDlgItemTextA(d, edt1, path.c_str());
+        PostCommand(d, IDOK);
+    });
+}
 
 class ReceivePick : public LinkTest {
 protected:
@@ -424,20 +445,9 @@ TEST_F(ReceivePick, SaveAsKeepsTheChosenNameButGivesTheTargetItsExtension) {
     const std::string saveCaption = "Save VQX57/55 (Z-Bin format) File As";
     std::string startName, job1Column, miscColumn;
     const auto choose = [&](const std::string& path) {
-        return For(owner, saveCaption, [&, path](HWND d) {
-            if (startName.empty()) startName = testkit::WindowText(GetDlgItem(d, edt1));
-            SetDlgItemTextA(d, edt1, path.c_str());
-            PostCommand(d, IDOK);
-        });
+        return ChoosePath(owner, saveCaption, path, &startName);
     };
-    const auto saveRow = [&](const char* name) {
-        return For(owner, pickCaption, [&, name](HWND d) {
-            const int row = RowNamed(*pick.List(), name);
-            pick.List()->SendMessage(TKM_SETCARET, WPARAM(row));
-            pick.List()->SendMessage(TKM_SETSELECTEDROW, WPARAM(row));
-            PostCommand(d, IDC_PICK_SAVE_AS);
-        });
-    };
+    const auto saveRow = [&](const char* name) { return SaveAsOn(owner, pick, pickCaption, name); };
     owner.steps = {
         saveRow("JOB1"),
         choose(dotted + "\\JOB.DAT"),
@@ -458,6 +468,124 @@ TEST_F(ReceivePick, SaveAsKeepsTheChosenNameButGivesTheTargetItsExtension) {
         if (entry->dialogValue) targets.push_back(Upper(entry->pcPath));
     EXPECT_EQ((std::vector<std::string>{Upper(dotted + "\\JOB.VQB"), Upper(dotted + "\\KEEP.TXT")}), targets);
     EXPECT_TRUE(lstrcmpiA((dotted + "\\KEEP.TXT").c_str(), miscColumn.c_str()) == 0) << miscColumn;
+}
+
+// The names of the marked entries' targets in list order, in upper case, each less the folder.
+std::vector<std::string> MarkedTargets(BaseRecvPickFile& pick, const std::string& folder) {
+    std::vector<std::string> targets;
+    const std::string prefix = Upper(folder) + "\\";
+    for (DeviceFileRecord* entry = pick.Entries(); entry; entry = entry->next) {
+        if (!entry->dialogValue) continue;
+        const std::string target = Upper(entry->pcPath);
+        targets.push_back(target.compare(0, prefix.size(), prefix) == 0 ? target.substr(prefix.size())
+                                                                        : target);
+    }
+    return targets;
+}
+
+TEST_F(ReceivePick, AllGivesEveryFileItsOwnNameWhereTheirSafeNamesMeet) {
+    // Names that differ on the instrument but meet on the PC: by case, by characters Windows
+    // refuses, and by names that are nothing but blanks and full stops.
+    const char* const names[] = {"JOB1", "job1", "a/b", "a\\b", "a:b", "a?b",
+                                 "a*b",  "",     " ",   ".",    "..",  "..."};
+    std::vector<DeviceFileRecord> records;
+    for (const char* name : names)
+        records.push_back(Listed(name, 16, 0, 10));
+    List(records);
+    Owner owner;
+    ScriptedPick pick(&owner, testLink.get());
+    const std::string pickCaption = "VQX57/55 (Z-Bin format) Receive";
+    std::vector<Row> rows;
+    owner.steps = {
+        For(owner, pickCaption, [&](HWND d) { PostCommand(d, IDC_PICK_ALL); }),
+        For(owner, pickCaption,
+            [&](HWND d) {
+                rows = Rows(*pick.List());
+                RedrawWindow(d, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                testkit::PumpMessages(300);
+                testkit::SaveScreenshot(d, "instdrv_receive_pick_own_names");
+                PostCommand(d, IDOK);
+            }),
+    };
+    EXPECT_EQ(IDOK, Run(owner, pick));
+    EXPECT_EQ((std::vector<std::string>{"JOB1", "JOB1(2)", "A_B", "A_B(2)", "A_B(3)", "A_B(4)", "A_B(5)", "_",
+                                        "_(2)", "_(3)", "_(4)", "_(5)"}),
+              MarkedTargets(pick, folder.Path()));
+    ASSERT_EQ(13u, rows.size());
+    EXPECT_EQ(Upper(folder.File("JOB1(2)")), rows[2].target) << "the list shows the numbered name";
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "the pick dialog writes nothing";
+}
+
+TEST_F(ReceivePick, ANumberedNameSkipsFilesThatExistAndAnExistingNameIsAskedAbout) {
+    List({Listed("JOB1", 16, 0, 10), Listed("job1", 16, 0, 10), Listed("Job1", 16, 0, 10)});
+    testkit::WriteFileBytes(folder.File("JOB1"), "first");
+    testkit::WriteFileBytes(folder.File("job1(2)"), "second");
+    Owner owner;
+    ScriptedPick pick(&owner, testLink.get());
+    const std::string pickCaption = "VQX57/55 (Z-Bin format) Receive";
+    std::vector<std::string> questions;
+    owner.steps = {
+        For(owner, pickCaption, [&](HWND d) { PostCommand(d, IDC_PICK_ALL); }),
+        For(owner, "Confirm",
+            [&](HWND d) {
+                questions.push_back(StaticText(d, IDC_CONFIRM_TEXT));
+                PostCommand(d, IDC_CONFIRM_OVERWRITE);
+            }),
+        For(owner, pickCaption, [&](HWND d) { PostCommand(d, IDOK); }),
+    };
+    EXPECT_EQ(IDOK, Run(owner, pick));
+    EXPECT_EQ((std::vector<std::string>{Upper(folder.File("JOB1")) +
+                                        " already exists.  Do you wish to overwrite?"}),
+              questions)
+        << "one question, for the one name that exists; the numbered names are free ones";
+    EXPECT_EQ((std::vector<std::string>{"JOB1", "JOB1(3)", "JOB1(4)"}), MarkedTargets(pick, folder.Path()))
+        << "\"JOB1(2)\" exists in another case";
+}
+
+TEST_F(ReceivePick, SaveAsRefusesAnotherFilesTargetAndAsksAboutAnExistingFileOfTheLinksExtension) {
+    List({Listed("JOB1", 1, 1, 10), Listed("JOB2", 1, 2, 10)});
+    testkit::WriteFileBytes(folder.File("OLD.VQB"), "keep");
+    Owner owner;
+    ScriptedPick pick(&owner, testLink.get());
+    const std::string pickCaption = "VQX57/55 (Z-Bin format) Receive";
+    const std::string saveCaption = "Save VQX57/55 (Z-Bin format) File As";
+    const auto saveRow = [&](const char* name) { return SaveAsOn(owner, pick, pickCaption, name); };
+    const auto choose = [&](const std::string& path) { return ChoosePath(owner, saveCaption, path); };
+    std::unique_ptr<testkit::BoxAnswerer> answerer;
+    std::string question;
+    std::vector<std::string> afterRefusal, afterCancel;
+    owner.steps = {
+        saveRow("JOB1"),
+        choose(folder.File("SAME.DAT")),
+        For(owner, pickCaption,
+            [&](HWND) {
+                answerer.reset(
+                    new testkit::BoxAnswerer(testkit::BoxQuery{"Error", "already the target", 0}, IDOK));
+            }),
+        saveRow("JOB2"),
+        choose(folder.File("same.txt")), // the link makes it SAME.VQB as well
+        For(owner, pickCaption, [&](HWND) { afterRefusal = MarkedTargets(pick, folder.Path()); }),
+        saveRow("JOB2"),
+        choose(folder.File("OLD.DAT")), // the link makes it OLD.VQB, which exists
+        For(owner, "Confirm",
+            [&](HWND d) {
+                question = StaticText(d, IDC_CONFIRM_TEXT);
+                PostCommand(d, IDCANCEL);
+            }),
+        For(owner, pickCaption,
+            [&](HWND d) {
+                afterCancel = MarkedTargets(pick, folder.Path());
+                PostCommand(d, IDOK);
+            }),
+    };
+    EXPECT_EQ(IDOK, Run(owner, pick));
+    ASSERT_TRUE(answerer && answerer->Found());
+    EXPECT_NE(std::string::npos, Upper(answerer->Seen().text).find(Upper(folder.File("SAME.VQB"))));
+    EXPECT_EQ(std::vector<std::string>{"SAME.VQB"}, afterRefusal) << "JOB2 keeps no target of JOB1's";
+    EXPECT_NE(std::string::npos, Upper(question).find(Upper(folder.File("OLD.VQB"))));
+    EXPECT_EQ(std::vector<std::string>{"SAME.VQB"}, afterCancel);
+    EXPECT_EQ("keep", testkit::ReadFileBytes(folder.File("OLD.VQB")));
 }
 
 TEST(PacketTargets, OnlyTheFileNamesExtensionBecomesVqb) {
@@ -494,7 +622,16 @@ TEST(SafePcNames, HostileInstrumentNamesLandInTheFolderOrAreRefused) {
         {"com1.txt", "C:\\Received\\_com1.txt"},
         {"LPT9", "C:\\Received\\_LPT9"},
         {"AUX .dat", "C:\\Received\\_AUX .dat"},
-        {"COM0", "C:\\Received\\COM0"},
+        {"COM0", "C:\\Received\\_COM0"},
+        {"lpt0.txt", "C:\\Received\\_lpt0.txt"},
+        {"CONIN$", "C:\\Received\\_CONIN$"},
+        {"conout$.log", "C:\\Received\\_conout$.log"},
+        {"COM\xB9", "C:\\Received\\_COM\xB9"},
+        {"LPT\xB2.dat", "C:\\Received\\_LPT\xB2.dat"},
+        {"com\xB3", "C:\\Received\\_com\xB3"},
+        {"COM\xB4", "C:\\Received\\COM\xB4"}, // no superscript four among the ports
+        {"COM10", "C:\\Received\\COM10"},
+        {"CONIN", "C:\\Received\\CONIN"},
         {"CONSOLE", "C:\\Received\\CONSOLE"},
         {"name. ", "C:\\Received\\name"},
         {"", "C:\\Received\\_"},

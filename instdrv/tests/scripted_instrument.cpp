@@ -139,7 +139,13 @@ void ScriptedInstrument::Send(const std::string& bytes, DWORD at) {
         // A line keeps the order of its bytes: a delayed byte holds back those behind it.
         arrival = std::max(arrival, lastArrival_);
         lastArrival_ = arrival;
-        port_->Feed(arrival, std::string(1, byte));
+        // Bytes of one time go in arrivals of up to 4 KiB, so that a flood stays cheap to hold
+        // and to read.
+        if (!port_->input.empty() && port_->input.back().at == arrival && port_->input.back().code == 0 &&
+            !port_->input.back().bytes.empty() && port_->input.back().bytes.size() < 4096)
+            port_->input.back().bytes += byte;
+        else
+            port_->Feed(arrival, std::string(1, byte));
         if (!transcript_.empty() && transcript_.back().event == Event::kSent &&
             transcript_.back().at == arrival)
             transcript_.back().bytes += byte;
@@ -155,7 +161,12 @@ void ScriptedInstrument::Answer(const std::string& heard, DWORD at) {
         pendingBytes_ -= blockLength_;
         const Reply& reply = replies_[std::min(nextReply_, replies_.size() - 1)];
         ++nextReply_;
-        if (reply.cancel) TransferCancelFlag = 1;
+        if (reply.cancel) {
+            if (canceller_)
+                canceller_();
+            else
+                TransferCancelFlag = 1;
+        }
         if (!reply.bytes.empty()) Send(reply.bytes, at + reply.delay);
     }
 }

@@ -1,11 +1,12 @@
 // The scripted instrument of the link tests: a scripted driver port of the serial library
 // (on its test clock) with an instrument behind it. The instrument hears every byte the
 // program writes, with its test-clock time, and answers by rules or a callback after a delay,
-// stays silent, or sets the transfer cancel flag. It records the line settings, breaks and
-// flow-control changes and a transcript of both directions, and can drop, garble or delay the
-// bytes it sends from a seed, so that every failure replays.
+// stays silent, or cancels (the transfer cancel flag, or what SetCanceller gives). It records the line
+// settings, breaks and flow-control changes and a transcript of both directions, and can drop, garble or
+// delay the bytes it sends from a seed, so that every failure replays.
 #pragma once
 
+#include "instdrv/linksession.h"
 #include "scripted_driver.h"
 
 #include <windows.h>
@@ -20,7 +21,7 @@ namespace instdrv_test {
 class ScriptedInstrument {
 public:
     // One reply: bytes that reach the program delay ms after the block that caused it ended,
-    // and whether the instrument sets the transfer cancel flag as it answers.
+    // and whether the instrument cancels the transfer as it answers (as a user's Cancel would).
     struct Reply {
         std::string bytes; // empty: silence
         DWORD delay = 0;
@@ -60,6 +61,12 @@ public:
     // Rules: after every blockLength bytes heard, the next reply (the last one repeats).
     void ReplyPerBlock(size_t blockLength, std::vector<Reply> replies);
     void SetListener(Listener listener) { listener_ = std::move(listener); }
+    // What a reply's cancel does: by default it sets the transfer cancel flag; a link on a
+    // session is cancelled through its token.
+    void SetCanceller(std::function<void()> canceller) { canceller_ = std::move(canceller); }
+    void CancelSession(LinkSession& session) {
+        SetCanceller([&session] { session.Token().Cancel(); });
+    }
     // Sends bytes that reach the program at the given test-clock time (now or later).
     void Send(const std::string& bytes, DWORD at);
     // Faults on the bytes the instrument sends, in percent, and the longest extra delay in ms;
@@ -99,6 +106,7 @@ private:
     std::vector<Reply> replies_;
     size_t nextReply_ = 0;
     Listener listener_;
+    std::function<void()> canceller_;
     std::vector<Entry> transcript_;
     LineSettings line_;
     bool closed_ = false;

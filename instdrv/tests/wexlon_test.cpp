@@ -33,12 +33,14 @@ uint16_t CrcHqx(const std::string& data) {
     return crc;
 }
 
-std::string CollectorBlock(uint8_t start, uint8_t number, const std::string& data) {
+// A block as the XMODEM table lays it out: start byte, block number, its complement (255 minus
+// the number unless given), 1024 data bytes and the CRC of the data, high byte first.
+std::string CollectorBlock(uint8_t start, uint8_t number, const std::string& data, int complement = -1) {
     std::string padded = data;
     padded.resize(1024, '\0');
     const uint16_t crc = CrcHqx(padded);
-    return std::string(1, char(start)) + char(number) + char(~number) + padded + char(crc >> 8) +
-           char(crc & 0xFF);
+    const char second = complement < 0 ? char(~number) : char(complement);
+    return std::string(1, char(start)) + char(number) + second + padded + char(crc >> 8) + char(crc & 0xFF);
 }
 
 class WexlonCollector {
@@ -51,6 +53,14 @@ public:
     std::vector<std::string> silentPatterns;
     std::map<std::string, std::string> files; // what "sendxmodem" sends
     bool resendSecondBlock = false;
+    // Sent once in place of the block of that number: a header with these two bytes over other
+    // data with its own right CRC, then, after the PC's answer, the right block.
+    struct DamagedBlock {
+        uint8_t number, complement;
+        std::string data;
+    };
+    std::map<int, DamagedBlock> damagedOnce;
+    std::string answers; // what the PC sent while the collector sent a file
     bool silentAfterSendxmodem = false;
     bool askForChecksum = false;
     int nakBlocks = 0; // the first so many received blocks are answered NAK
@@ -105,10 +115,19 @@ private:
             self.Send("\x04", at + 1);
             return;
         }
-        self.Send(CollectorBlock(number % 2 ? 0x02 : 0x01, uint8_t(number), outgoing_.substr(offset, 1024)),
-                  at + 1);
+        const uint8_t start = number % 2 ? 0x02 : 0x01;
+        auto damaged = damagedOnce.find(number);
+        if (damaged != damagedOnce.end()) {
+            self.Send(CollectorBlock(start, damaged->second.number, damaged->second.data,
+                                     damaged->second.complement),
+                      at + 1);
+            damagedOnce.erase(damaged);
+            return;
+        }
+        self.Send(CollectorBlock(start, uint8_t(number), outgoing_.substr(offset, 1024)), at + 1);
     }
     void Sending(ScriptedInstrument& self, uint8_t byte, DWORD at) {
+        answers += char(byte);
         if (byte == 'C') {
             SendBlock(self, next_, at);
         } else if (byte == 0x06) {
@@ -288,6 +307,38 @@ TEST_F(WexlonTest, AResentBlockIsWrittenOnce) {
     std::string got;
     ASSERT_EQ(1, Receive("FIELD.RAW", 3000, &got)) << comm->errorText;
     EXPECT_EQ(body, got);
+}
+
+// A block whose number and complement do not add up to 255 is refused with a NAK and never
+// written, though its CRC is right; the block sent again then is taken.
+TEST_F(WexlonTest, ABlockWhoseComplementIsWrongIsRefused) {
+    const struct {
+        const char* what;
+        int block;
+        uint8_t number, complement;
+    } cases[] = {
+        {"the number itself as its complement", 1, 0x01, 0x01},
+        {"a complement of 0", 2, 0x02, 0x00},
+        {"the complement of the next number", 2, 0x02, uint8_t(~0x03)},
+        {"a number one ahead with the expected block's complement", 2, 0x03, uint8_t(~0x02)},
+        {"the last block with its bits flipped in the complement", 3, 0x03, uint8_t(~0x03 ^ 0x10)},
+    };
+    std::string body;
+    for (int i = 0; i < 2500; ++i)
+        body += char('a' + i % 26);
+    for (const auto& c : cases) {
+        collector.files["FIELD.RAW"] = body;
+        collector.answers.clear();
+        collector.damagedOnce[c.block] = {c.number, c.complement, std::string(1024, 'X')};
+        std::string got;
+        ASSERT_EQ(1, Receive("FIELD.RAW", 2500, &got)) << c.what << ": " << comm->errorText;
+        EXPECT_EQ(body, got) << c.what;
+        // C, then one answer a block: ACK, NAK for the damaged one, ACK for it sent again.
+        std::string expected = "C";
+        for (int block = 1; block <= 3; ++block)
+            expected += block == c.block ? "\x15\x06" : "\x06";
+        EXPECT_EQ(expected + "\x06", collector.answers) << c.what << " (the last ACK is the EOT's)";
+    }
 }
 
 TEST_F(WexlonTest, ASilentCollectorFailsTheReceive) {

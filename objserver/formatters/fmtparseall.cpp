@@ -213,22 +213,27 @@ public:
         bool complete = fields.Writing() ? WriteMemberObjects(stream) : ReadMemberObjects(stream);
         if (!complete) return false;
         PersistFlags(fields);
-        if (!fields.Writing() && fields.Ok()) ApplyFixedSettings();
+        if (!fields.Writing() && fields.Ok()) ApplyReadSettings(nullptr);
         return fields.Ok();
     }
 
+    // The members are read in place: what the stream does not hold (their precisions) stays as
+    // the collection's owner set it.
     void PersistAll(VPersistStream* stream) override {
         if (!Base::Persist(stream)) return;
         FieldStream fields(stream);
         if (!fields.Version()) return;
+        bool madeNew[kMemberCount] = {};
         for (Member m : kStreamOrder) {
-            if (!members_[m] && !fields.Writing())
+            if (!members_[m] && !fields.Writing()) {
                 members_[m] = static_cast<VFmtParse*>(SvrCreateObject(kMembers[m].classId, nullptr));
+                madeNew[m] = true;
+            }
             if (!members_[m] || !members_[m]->Persist(stream)) return;
         }
         fields.Raw(collection_.northFirst);
         PersistFlags(fields);
-        if (!fields.Writing() && fields.Ok()) ApplyFixedSettings();
+        if (!fields.Writing() && fields.Ok()) ApplyReadSettings(madeNew);
     }
 
     void* GetDataBlock(uint32_t classId) override {
@@ -340,7 +345,7 @@ private:
         if (members_[m]) SvrSetPropValue(members_[m], classId, index, &value);
     }
 
-    // Applied after creation, after reading from a stream and by ResetDefaults.
+    // Applied after creation and by ResetDefaults.
     void ApplyFixedSettings() {
         Set(kClassId, FmtProp::NorthFirst, BOOL(TRUE));
         EnableAllKinds(1);
@@ -352,13 +357,31 @@ private:
                   LoadChar(StringId::kLongitudePositive));
         SetMember(mLongitude, ClassId::VFPAngle, FmtProp::AngleNegativeChar,
                   LoadChar(StringId::kLongitudeNegative));
-        SetMember(mSemiMajorAxis, ClassId::VFPReal, FmtProp::RealPrecision, uint8_t(3));
         SetMember(mSemiMajorAxis, ClassId::VFPDistance, FmtProp::UnitUnit, uint32_t(duMeters));
-        SetMember(mScaleFactor, ClassId::VFPReal, FmtProp::RealPrecision, uint8_t(10));
-        SetMember(mFlattening, ClassId::VFPReal, FmtProp::RealPrecision, uint8_t(9));
         SetMember(mElevationMask, ClassId::VFPAngle, FmtProp::AnglePrecision, uint8_t(0));
-        SetMember(mResidual, ClassId::VFPReal, FmtProp::RealPrecision, uint8_t(4));
         SetMember(mGrade, ClassId::VFPRatio, FmtProp::RatioUnit, uint32_t(ruPercent));
+        ApplyFixedPrecisions(nullptr);
+    }
+
+    // After a read, what the stream holds comes back as it was written: "North first", the
+    // direction letters of latitudes and longitudes, every unit (the grade's too) and the
+    // angle increments. Every kind is offered again, and only a member the read made new
+    // (madeNew by member, null for all) takes the fixed precision of its real level, which no
+    // stream holds.
+    void ApplyReadSettings(const bool* madeNew) {
+        EnableAllKinds(1);
+        ApplyFixedPrecisions(madeNew);
+    }
+
+    // The real members whose display precision the collection fixes.
+    void ApplyFixedPrecisions(const bool* only) {
+        static const struct {
+            Member member;
+            uint8_t digits;
+        } kFixed[] = {{mSemiMajorAxis, 3}, {mScaleFactor, 10}, {mFlattening, 9}, {mResidual, 4}};
+        for (const auto& fixed : kFixed)
+            if (!only || only[fixed.member])
+                SetMember(fixed.member, ClassId::VFPReal, FmtProp::RealPrecision, fixed.digits);
     }
 
     bool WriteMemberObjects(VPersistStream* stream) {

@@ -5,8 +5,8 @@
 // Values are kept in the internal unit (metres, square metres, cubic metres, mmHg, degrees
 // Celsius) and shown in the chosen unit through the run-time library's conversions, with the
 // unit's suffix when asked. A typed suffix names the unit of the number: «10ft» is 10 U.S.
-// survey feet whatever the current unit. The suffixes are tried in unit order and the first
-// that ends the text wins, so «5 mm» reads as "5 m" with the metre suffix and is refused.
+// survey feet whatever the current unit. The longest suffix that ends the text names the unit,
+// as a user types it: «5 mm» is 5 millimetres, not "5 m" with the metre suffix.
 #include "fpreal.h"
 #include "fmtstringids.h"
 
@@ -165,22 +165,31 @@ public:
 
     bool ReadValue(const std::string& text, double* v) const {
         uint32_t unit = unit_.unit;
-        std::string number = text;
-        for (uint32_t i = 0; i < N; ++i) {
-            std::string suffix = TextOf(unit_.suffix[i]);
-            if (text.size() >= suffix.size() &&
-                text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                number = text.substr(0, text.size() - suffix.size());
-                unit = i;
-                break;
-            }
-        }
-        if (unit >= N || !this->ReadNumber(number, v)) return false;
+        size_t suffixLength = 0;
+        if (!TypedUnit(text, &unit, &suffixLength)) suffixLength = 0;
+        if (unit >= N || !this->ReadNumber(text.substr(0, text.size() - suffixLength), v)) return false;
         Kind::ToInternal(v, unit);
         return true;
     }
 
 protected:
+    // The unit whose suffix ends the text, the longest suffix first (so "mm" before "m", "umi"
+    // before "mi"), and of equal lengths the first in unit order; an empty suffix ends every
+    // text and is tried last. false when no suffix ends it: the current unit holds.
+    bool TypedUnit(const std::string& text, uint32_t* unit, size_t* suffixLength) const {
+        bool found = false;
+        for (uint32_t i = 0; i < N; ++i) {
+            const std::string suffix = TextOf(unit_.suffix[i]);
+            const bool ends = text.size() >= suffix.size() &&
+                              text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+            if (!ends || (found && suffix.size() <= *suffixLength)) continue;
+            found = true;
+            *unit = i;
+            *suffixLength = suffix.size();
+        }
+        return found;
+    }
+
     void CopyUnit(const CFPUnitT& source) {
         this->CopyReal(source);
         unit_.unit = source.unit_.unit;

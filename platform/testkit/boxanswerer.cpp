@@ -36,6 +36,20 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM data) {
     return FALSE;
 }
 
+BOOL CALLBACK PaintChild(HWND child, LPARAM) {
+    SendMessageA(child, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+// The box and its controls paint themselves on their own thread (a sent WM_PAINT is taken
+// there at once) before the answerer's picture is taken.
+void PaintNow(HWND box) {
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    SendMessageA(box, WM_NCPAINT, 1, 0);
+    SendMessageA(box, WM_PAINT, 0, 0);
+    EnumChildWindows(box, PaintChild, 0);
+}
+
 } // namespace
 
 HWND FindBox(const BoxQuery& query) {
@@ -68,6 +82,13 @@ BoxAnswerer::BoxAnswerer(const BoxQuery& query, int button, DWORD timeoutMillise
             if (HWND box = FindBox(query)) {
                 seen_ = InspectBox(box, query.fragment);
                 found_ = true;
+                if (!query.screenshot.empty()) {
+                    PaintNow(box);
+                    HWND owner = GetWindow(box, GW_OWNER);
+                    SaveScreenshot(owner ? std::vector<HWND>{GetAncestor(owner, GA_ROOT), box}
+                                         : std::vector<HWND>{box},
+                                   query.screenshot);
+                }
                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
                 return;
             }

@@ -27,6 +27,9 @@ struct BoxQuery {
     std::string caption;
     std::string fragment;
     DWORD processId = 0;
+    // When set, the answerer keeps a screenshot of the box over its owner's window under this
+    // name before it presses the button.
+    std::string screenshot;
 };
 
 HWND FindBox(const BoxQuery& query);

@@ -39,4 +39,32 @@ bool ScopedRegistryText::Write(HKEY root, const char* key, const char* name, con
     return true;
 }
 
+ScopedProfileText::ScopedProfileText(const std::string& file, const char* section, const char* key,
+                                     const char* text)
+    : file_(file), section_(section), key_(key) {
+    char kept[1024] = "";
+    // A default that no stored text equals tells a missing key from an empty one.
+    const char kMissing[] = "\x01missing";
+    GetPrivateProfileStringA(section, key, kMissing, kept, sizeof kept, file.c_str());
+    hadValue_ = strcmp(kept, kMissing) != 0;
+    old_ = hadValue_ ? kept : "";
+    WritePrivateProfileStringA(section, key, text, file.c_str());
+}
+
+ScopedProfileText::~ScopedProfileText() {
+    WritePrivateProfileStringA(section_.c_str(), key_.c_str(), hadValue_ ? old_.c_str() : nullptr,
+                               file_.c_str());
+}
+
+std::string ScopedProfileText::ProgramProfile() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string program = path;
+    const size_t slash = program.rfind('\\');
+    const size_t dot = program.rfind('.');
+    return (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? program.substr(0, dot)
+                                                                                    : program) +
+           ".INI";
+}
+
 } // namespace testkit

@@ -163,12 +163,9 @@ std::string ObjectServerListName(const std::string& path) {
     return up + path.substr(3);
 }
 
-bool SaveScreenshot(HWND window, const std::string& name) {
-    RECT area;
-    if (window)
-        GetWindowRect(window, &area);
-    else
-        SetRect(&area, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+namespace {
+
+bool SaveScreenArea(RECT area, const std::string& name) {
     int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return false;
 
@@ -200,6 +197,26 @@ bool SaveScreenshot(HWND window, const std::string& name) {
     ReleaseDC(nullptr, screen);
     CreateDirectoryA(TESSARUN_SCREENSHOT_DIR, nullptr);
     return WriteFileBytes(std::string(TESSARUN_SCREENSHOT_DIR) + "\\" + name + ".bmp", bytes);
+}
+
+} // namespace
+
+bool SaveScreenshot(HWND window, const std::string& name) {
+    RECT area;
+    if (window)
+        GetWindowRect(window, &area);
+    else
+        SetRect(&area, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return SaveScreenArea(area, name);
+}
+
+bool SaveScreenshot(const std::vector<HWND>& windows, const std::string& name) {
+    RECT area = {};
+    for (HWND window : windows) {
+        RECT place;
+        if (window && GetWindowRect(window, &place)) UnionRect(&area, &area, &place);
+    }
+    return SaveScreenArea(area, name);
 }
 
 } // namespace testkit

@@ -66,5 +66,7 @@ std::string ObjectServerListName(const std::string& path);
 // Writes the window (0: the whole screen) as a BMP file named name.bmp into the build's
 // screenshot folder, for a person to look at; the test command converts them to PNG.
 bool SaveScreenshot(HWND window, const std::string& name);
+// The same of the area that holds all the windows (a box over its owner).
+bool SaveScreenshot(const std::vector<HWND>& windows, const std::string& name);
 
 } // namespace testkit

@@ -332,7 +332,7 @@ void CFieldBook::PersistSequence(VPersistStream* stream) {
     VString* name = stream->ReadString();
     VString* file = stream->ReadString();
     if (name && file && stream->GetError() == 0) {
-        VTransformSequence* found = LoadSequence(TransformationFolder(), file->GetText(), name->GetText());
+        VTransformSequence* found = LoadSequence(file->GetText(), name->GetText());
         if (found) {
             SetSequence(found);
             ownsSequence_ = true;

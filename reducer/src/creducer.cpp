@@ -1,5 +1,5 @@
-// The reducer object: its working state, the run's frame (Begin, the steps, Finish), the
-// tables' growth with their messages, progress and messages.
+// The reducer object: the run's frame (Begin, the steps, Finish), the tables' growth with their
+// messages, progress and messages.
 #include "creducer.h"
 
 #include "percent.h"
@@ -31,51 +31,27 @@ CReducer::CReducer() {
 CReducer::~CReducer() {
     ReleaseSequence();
     ReleaseTables();
-    ReleaseStrings();
 }
 
 VMetaClass* CReducer::GetMetaClass() {
     return gReducerMetaClass;
 }
 
-void CReducer::ReleaseStrings() {
-    ShareString(soughtPointId_, nullptr);
-    ShareString(targetPointId_, nullptr);
-    ShareString(featureCode_, nullptr);
-    ShareString(recordedTargetId_, nullptr);
-}
-
 void CReducer::Init() {
     ReleaseTables();
-    ReleaseStrings();
     gpsStations_.Clear();
     conventionalStations_.Clear();
     backsightPlaces_.clear();
     backsightPlacesMade_ = false;
     ReleaseSequence();
-    solving_.clear();
-    const double null = NullReal();
-    ReducerValues v = {};
-    v.calibrated = 1;
-    for (int i = 0; i < 3; ++i) {
-        v.stationLLH[i] = v.targetLLH[i] = null;
-        v.adjustmentTranslation[i] = v.adjustmentOrigin[i] = v.projectionOrigin[i] = 0;
-    }
-    v.station = v.target = {null, null, null};
-    v.azimuth = v.horizontalAngle = null;
-    v.horizontalDistance = v.rawHorizontal = null;
-    v.slopeDistance = v.verticalDistance = null;
-    v.rawVertical = v.zenithAngle = null;
-    v.levelElevation = null;
-    v.adjustmentScale = 1.0;
-    v.scaleFactor = 1.0;
-    v.refractionConstant = 0.14;
-    v.planeCurvatureCorrection = 1;
-    values_ = v;
+    settings_ = ReductionSettings();
+    constants_ = BookConstants();
+    gpsPointsAdded_ = false;
+    rawCount_ = pointCount_ = 0;
 }
 
-// The copy takes the working values and the four strings; its tables and station lists stay
-// empty, so the two objects never share what each frees.
+// The copy takes the run's references, settings and constants; its tables, station lists and
+// records stay empty, so the two objects never share what each frees.
 bool CReducer::Copy(VObject* source) {
     if (ClassOf(source) != ClassId::VReducer) return false;
     CReducer* from = static_cast<CReducer*>(static_cast<VReducer*>(source)->Impl());
@@ -86,11 +62,11 @@ bool CReducer::Copy(VObject* source) {
     fieldBookId_ = from->fieldBookId_;
     project_ = from->project_;
     reducedPointList_ = from->reducedPointList_;
-    values_ = from->values_;
-    ShareString(soughtPointId_, from->soughtPointId_);
-    ShareString(targetPointId_, from->targetPointId_);
-    ShareString(featureCode_, from->featureCode_);
-    ShareString(recordedTargetId_, from->recordedTargetId_);
+    rawCount_ = from->rawCount_;
+    pointCount_ = from->pointCount_;
+    settings_ = from->settings_;
+    constants_ = from->constants_;
+    gpsPointsAdded_ = from->gpsPointsAdded_;
     return true;
 }
 
@@ -133,10 +109,11 @@ bool CReducer::Begin(int32_t fieldBookId, VProject* project, VDB* database, VPro
     if (!fieldBook_) return false;
     reducedPointList_ = project_->GetReducedPointList();
     rawList_.reset(new PseudoRawList(fieldBook_->GetRawDataListId(), database_));
-    values_.rawCount = rawList_->Count();
+    records_.reset(new BookRecords(*rawList_));
+    rawCount_ = rawList_->Count();
     pointList_ = static_cast<VDBContainerBase*>(database_->GetContainer(fieldBook_->GetPointListId(), 0));
     if (pointList_) {
-        values_.pointCount = static_cast<int32_t>(pointList_->Count());
+        pointCount_ = static_cast<int32_t>(pointList_->Count());
         pointList_->SetIndex(TextOfId(ReducerString::kPointIdIndex).c_str());
     }
     return true;
@@ -155,7 +132,7 @@ uint32_t CReducer::Finish(uint32_t result) {
             // A field book never keeps a part of its new points, nor does the project's list.
             TakeOutAppendedPoints(lastBefore);
             database_->FlushDirty();
-            if (pointList_) values_.pointCount = static_cast<int32_t>(pointList_->Count());
+            if (pointList_) pointCount_ = static_cast<int32_t>(pointList_->Count());
             RemoveOldPoints();
         }
     }
@@ -167,6 +144,7 @@ uint32_t CReducer::Finish(uint32_t result) {
     pointList_ = nullptr;
     database_->ReleaseObject(fieldBook_);
     fieldBook_ = nullptr;
+    records_.reset();
     rawList_.reset();
     return result;
 }
@@ -182,13 +160,13 @@ void CReducer::TakeOutAppendedPoints(XebListNode* lastBefore) {
     }
 }
 
-bool CReducer::GeodeticMode() {
+bool CReducer::GeodeticMode() const {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
     return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
            ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) == 0;
 }
 
-bool CReducer::GridMode() {
+bool CReducer::GridMode() const {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
     return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
            ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) != 0;
@@ -282,7 +260,7 @@ uint32_t CReducer::RemoveOldPoints() {
     for (int32_t id : ids) {
         database_->DeleteObject(id);
         ++count;
-        Report(ReducerString::kRemovingOld, StepPercent(count, values_.pointCount));
+        Report(ReducerString::kRemovingOld, StepPercent(count, pointCount_));
     }
     return kReduceDone;
 }

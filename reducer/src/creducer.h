@@ -1,14 +1,32 @@
-// CReducer: the reducer object and its working state for one run. Reduce lays the state out
-// afresh (Init), takes the field book's raw records, point list and the project's reduced
-// point list, runs the steps in order and gives everything back on every path.
+// CReducer: the reducer object and one reduction run. Reduce lays the run out afresh (Init),
+// takes the field book's raw records, point list and the project's reduced point list, runs the
+// steps in order and gives everything back on every path.
+//
+// What a run holds: its resources (the store, the progress object, the book, its raw list and
+// point list), the book's records as typed values (rawrecords.h, each read once), the book's
+// reduction settings and the constants the first pass collects (reductionsettings.h), the five
+// working tables with the station count lists, and the project's transformation sequence. No
+// step keeps working values in the object: an observation's reduction, an orientation, a
+// station locate and each locate method take what they need (the record's values, the settings,
+// the set-up, the Solve they belong to) and answer their result; a nested solve has its own
+// values on its own stack frame, so it cannot disturb its caller. The tables are the only state
+// the steps change, and only by adding or bettering entries.
+//
+// Grid mode keeps one azimuth convention, stated in reducer/reducer.h: stored, typed and
+// calculated azimuths are grid bearings, turned to true with the meridian convergence where the
+// ellipsoid is used (gridreduction.cpp); a GPS vector's azimuth is true.
 //
 // Every step answers a ReduceResult: kReduceDone go on, kReduceCancelled the user cancelled,
-// kReduceFailed a message has been shown. Inside the state angles are radians and lengths
-// metres; reals may hold the object server's REAL null.
+// kReduceFailed a message has been shown. Angles are radians, lengths metres; reals may hold the
+// object server's REAL null.
 #pragma once
 
 #include "pseudorawlist.h"
+#include "rawrecords.h"
 #include "rcmath.h"
+#include "reduction.h"
+#include "reductionsettings.h"
+#include "solve.h"
 #include "stationcounts.h"
 #include "tables.h"
 
@@ -33,56 +51,20 @@ struct GeodeticInverseResult {
     double azimuth, horizontalDistance, heightDifference;
 };
 
-// The values of the run that are neither tables nor strings; copied as they stand.
-struct ReducerValues {
-    int32_t rawCount;
-    int32_t pointCount;
-    int32_t depth;
-    uint32_t currentRecordNumber;
-    int32_t currentLLHClass;
-    int32_t currentPointClass;
-    int32_t passNumber; // 0, 1 or 2 while pass 1, 2 or 3 runs
-    int32_t calibrated;
-    int32_t gpsPointsAdded;
-    int32_t horizontalAdjustmentSeen, verticalAdjustmentSeen, projectionSeen, collimationSeen;
-    double stationLLH[3], targetLLH[3];
-    NEE station, target; // station and target coordinates
-    double azimuth, horizontalAngle;
-    double backsightAzimuth, backsightReading;
-    double horizontalDistance, rawHorizontal;
-    double slopeDistance, verticalDistance;
-    double rawVertical, zenithAngle;
-    double edmOffset;
-    double levelElevation;
-    double targetAntennaHeight;
-    double recordedStationAntennaHeight;
-    double adjustmentRotation, adjustmentScale;
-    double adjustmentTranslation[3];
-    double horizontalCollimation;
-    double instrumentHeight;
-    int32_t ppm;
-    double prismConstant;
-    double adjustmentOrigin[3];
-    double projectionOrigin[3];
-    double reflectorOffset;
-    double scaleFactor;
-    double targetHeight;
-    double refractionConstant;
-    double heightConstant, slopeNorth, slopeEast;
-    double verticalCollimation;
-    int32_t atmosphereCorrection, curvatureRefractionCorrection, planeCurvatureCorrection;
-    int32_t horizontalAngleDirection;
-    int32_t seaLevelCorrection;
-    int32_t face, mountingType, verticalAngleReference;
-    int32_t verticalAdjustmentKeyedIn, horizontalAdjustmentKeyedIn;
-    int32_t antennaMeasurementMethod; // 0 vertical, other slant
-    int32_t antennaRadius;            // millimetres
-    int32_t antennaVerticalOffset;    // millimetres
-    double stationAntennaHeight;
-    uint8_t gpsStationPending, gpsInstrumentPending;
-    // A GPS projection or adjustment record gave the adjustment origin, from which the plane
-    // curvature of GPS points is measured.
-    int32_t adjustmentOriginGiven;
+// A vector to lay off on the ellipsoid at a station: slope distance, zenith and azimuth at the
+// instrument, the heights of the instrument above the station's mark and of the target above
+// the target's mark.
+struct EllipsoidVector {
+    double slopeDistance, zenithAngle, azimuth;
+    double instrumentHeight, targetHeight;
+};
+
+// A point worked out through the project's sequence: converted is false (the point null) when the
+// sequence cannot be had.
+struct SequencePoint {
+    bool converted;
+    NEE grid;      // grid mode
+    double llh[3]; // geodetic mode
 };
 
 class CReducer final : public VReducer {
@@ -104,7 +86,7 @@ public:
     bool Begin(int32_t fieldBookId, VProject* project, VDB* database, VProgress* progress, HWND owner);
     uint32_t Finish(uint32_t result);
 
-    // Sets the working state to its start values; the tables and lists are emptied.
+    // Sets the run to its start: default settings and constants, the tables and lists empty.
     void Init();
 
     // The tables (false after the table's message when it cannot grow).
@@ -129,48 +111,62 @@ public:
     StationCountList& GpsStations() { return gpsStations_; }
     StationCountList& ConventionalStations() { return conventionalStations_; }
 
+    // What the run reads once: the book's settings (at the first pass's start) and the constants
+    // the first pass collects. A test sets them as the first pass would.
+    ReductionSettings& Settings() { return settings_; }
+    BookConstants& Constants() { return constants_; }
+    // Whether a point worked out from GPS data waits for the GPS conversion.
+    bool GpsPointsAdded() const { return gpsPointsAdded_; }
+
     // The steps.
     uint32_t ReadRawDataPass1();
     uint32_t ConvertGpsPoints();
     uint32_t AddLeveling();
     uint32_t AddPoints();
     uint32_t RemoveOldPoints();
-
     uint32_t ReadRawDataPass2();
     uint32_t ReadRawDataPass3();
-    // One pass over the raw records from the first: the pass number, its progress text at 0,
-    // ready (when given), then each record (its number kept as the current one) with its type
-    // given to take and one step of progress after it. Answers take's first result other than
-    // done, cancelled when the user cancels, failed (with its message) for a book without
-    // records.
-    uint32_t WalkRawData(uint32_t passNumber, unsigned textId,
-                         const std::function<uint32_t(VRtti*, uint32_t)>& take,
+    // The second or third pass's handling of the one record with that number (pass 1 or 2),
+    // the run standing on it; failed when the book has no such record.
+    uint32_t ReduceRecordAt(int32_t pass, uint32_t recordNumber);
+    // One pass over the raw records from the first: its progress text at 0, ready (when given),
+    // then each record with its list place given to take and one step of progress after it.
+    // Answers take's first result other than done, cancelled when the user cancels, failed (with
+    // its message) for a book without records.
+    uint32_t WalkRawData(unsigned textId, const std::function<uint32_t(const RawRecord&, int32_t)>& take,
                          const std::function<void()>& ready = nullptr);
 
-    // Plane curvature from the adjustment origin, then the vertical and the horizontal GPS
-    // calibration, on the target coordinates.
-    void ApplyGpsAdjustments();
-    // The reductions of the record being reduced, on the working values.
-    void ReduceObservation();
-    void ReduceDistances();
-    void ReduceGpsObservation();
-    void ComputeTarget();
-    bool FindTargetHeight();
-    bool OrientStation();
-    bool FindBacksightAzimuth();
-    bool ComputeBacksightAzimuth();
-    // The orientation and the target height in force at a record of the book (the nearest
-    // back-bearing and target record before it).
-    bool OrientStationAt(uint32_t recordNumber);
-    bool FindTargetHeightAt(uint32_t recordNumber);
+    // The orientation and the target height in force at a record of the book: the nearest
+    // back-bearing and target record before it. In the second pass a calculated back-bearing not
+    // worked out yet is worked out in the solve.
+    Orientation OrientationAt(Solve& solve, uint32_t recordNumber);
+    double TargetHeightAt(uint32_t recordNumber) const;
+    // A record's target in the project's mode: in grid mode every observation, observation
+    // measured and corrected, reduced measurement and GPS vector through the project's sequence
+    // (a GPS reduced measurement is laid off in the grid as it stands), in the plane otherwise.
+    // gpsPending: the target still waits for the book's GPS conversion.
+    struct RecordTarget {
+        NEE position;
+        bool gpsPending;
+    };
+    RecordTarget TargetOf(const RawRecord& record, const StationSetUp& setUp);
+    // The conventional and GPS reductions of a record in the plane: the target.
+    NEE PlaneTarget(const RawRecord& record, const StationSetUp& setUp) const;
+    NEE ApplyGpsAdjustments(const NEE& target) const;
 
-    // The geodetic and grid reductions of the vector or observation in the working values: the
-    // target geodetic position or the target coordinates; false, the target null, when the
-    // project's transformation sequence cannot be had.
-    bool GpsToLLH();
-    bool ConventionalToLLH();
-    bool GridGpsTarget();
-    bool GridConventionalTarget();
+    // The geodetic and grid reductions through the project's sequence.
+    SequencePoint GpsToLLH(const EllipsoidVector& vector, const double stationLLH[3]);
+    SequencePoint ConventionalToLLH(const ObservationRecord& record, const StationSetUp& setUp);
+    SequencePoint GridGpsTarget(const EllipsoidVector& vector, const NEE& station);
+    // A conventional vector whose azimuth is a grid bearing, from a station in the book's frame.
+    SequencePoint GridConventionalTarget(const EllipsoidVector& vector, const StationSetUp& setUp);
+    SequencePoint GridObservationTarget(const RawRecord& record, const StationSetUp& setUp);
+    // An observation reduced for the ellipsoid: the line from the instrument to the target as
+    // measured, with the two heights for the polar point.
+    EllipsoidVector EllipsoidVectorOf(const ObservationRecord& record, const StationSetUp& setUp) const;
+    // The grid bearing of true north at a point of the grid (radians); false when it cannot be
+    // converted.
+    bool GridBearingOfNorthAt(const NEE& grid, double* bearing);
     // The project's transformation sequence, read at the first use of a run and kept until the
     // run ends; none when the project names no file, the file cannot be read, holds no sequence
     // of that name among its first 200 records, or the sequence is refused. The names as read.
@@ -178,139 +174,130 @@ public:
     // Between two points of the project (northing, easting, elevation): zeros without a
     // transformation; false when either point cannot be converted.
     bool GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult* out);
-    // The book's GPS calibration taken off a point; false when the origin shift it needs
-    // cannot be worked out.
+    // A point of the book brought into the grid as a conventional target leaves it; false when
+    // the origin shift it needs cannot be worked out.
     bool UndoCalibration(NEE& point);
     bool ToProjectLLH(const NEE& point, double llh[3]);
     void EcefInverse(const double a[3], const double b[3], GeodeticInverseResult& result) const;
-    // A local datum station (LLH class 2) into the station geodetic position and the instrument
-    // height.
-    bool TakeGpsStationFromLLH();
+    // A local datum station (LLH class 2) of the sought id: its position and instrument height.
+    Located TakeGpsStationFromLLH(VString* sought) const;
     const std::string& SequenceFile() const { return sequenceFile_; }
     const std::string& SequenceName() const { return sequenceName_; }
 
-    // The point solver (solver.cpp): the sought point into the station coordinates, or false.
-    // Every call leaves the sought id, the ids and values of the record being reduced, the
-    // orientation and the heights as they were; only the station coordinates (and, for the
-    // station methods, the instrument or antenna height) change.
-    bool SolvePoint();
-    bool ConventionalOrder();
-    bool GpsOrder();
-    // The locate methods.
-    bool LocateStation();
-    bool LocateGpsStation();
-    bool LocateViaObs();
-    bool LocateViaObsPass2();
-    bool LocateViaObsMC();
-    bool LocateViaObsMCPass2();
-    bool LocateViaRedMeas();
-    bool LocateViaRedMeasPass2();
-    bool LocateViaGpsObs();
-    bool LocateViaGpsObsPass2();
-    bool LocateViaGpsRedMeas();
-    bool LocateViaGpsRedMeasPass2();
-    bool LocateViaObsOrGpsObsPass2();
-    bool LocateViaRedMeasOrGpsRedMeasPass2();
-    bool LocateViaAnyPass2();
+    // The point solver (solver.cpp, locate.cpp, locatevia.cpp): each answers where the sought
+    // point is, and adds the entries its records give; nothing else changes.
+    Located SolvePoint(Solve& solve, VString* sought);
+    Located ConventionalOrder(Solve& solve, VString* sought);
+    Located GpsOrder(Solve& solve, VString* sought);
+    Located LocateStation(Solve& solve, VString* sought);
+    Located LocateGpsStation(Solve& solve, VString* sought);
+    Located LocateViaObs(Solve& solve, VString* sought);
+    Located LocateViaObsPass2(Solve& solve, VString* sought);
+    Located LocateViaObsMC(Solve& solve, VString* sought);
+    Located LocateViaObsMCPass2(Solve& solve, VString* sought);
+    Located LocateViaRedMeas(Solve& solve, VString* sought);
+    Located LocateViaRedMeasPass2(Solve& solve, VString* sought);
+    Located LocateViaGpsObs(Solve& solve, VString* sought);
+    Located LocateViaGpsObsPass2(Solve& solve, VString* sought);
+    Located LocateViaGpsRedMeas(Solve& solve, VString* sought);
+    Located LocateViaGpsRedMeasPass2(Solve& solve, VString* sought);
+    Located LocateViaObsOrGpsObsPass2(Solve& solve, VString* sought);
+    Located LocateViaRedMeasOrGpsRedMeasPass2(Solve& solve, VString* sought);
+    Located LocateViaAnyPass2(Solve& solve, VString* sought);
     // The deepest nesting of a solve: a locate call made deeper fails.
     static constexpr int32_t kDepthLimit = 1024;
-    // For driving one locate call: the sought id, and the record the pass stands on (the raw
-    // list is put there and the current record number set; false when the book has none).
-    void SetSoughtPointId(const char* pointId);
-    VString* SoughtPointId() const { return soughtPointId_; }
-    bool StandOn(uint32_t recordNumber);
-    // The point class of a record's common view.
-    int32_t PointClassOfView(uint32_t commonView) const;
-    void ComputeStationAntennaHeight(VString* stationId);
-
-    const ReducerValues& Values() const { return values_; }
-    ReducerValues& Values() { return values_; }
-    VString* TargetPointId() const { return targetPointId_; }
-    // The target coordinates (ApplyGpsAdjustments works on them).
-    NEE& TargetCoordinates() { return values_.target; }
+    // A solve of the record with that number in the pass (0, 1 or 2); false when the book has no
+    // such record.
+    bool SolveAt(int32_t pass, uint32_t recordNumber, Solve& solve);
+    // The point class of a record's common view in this book.
+    reducer::PointClass PointClassOfView(uint32_t commonView) const;
 
 private:
-    // The first pass's settings and its handling of each record type; false: the pass fails
-    // (its message has been shown).
-    void ReadFieldBookSettings();
-    bool ReadPass1Record(VRtti* record, uint32_t type);
-    void ReadCoordinates(VRtti* record);
-    bool EnterPoint(double height, int32_t gpsFlag);
-    bool StationPoint(VRtti* record);
-    bool PositionPoint(VRtti* record, bool gps);
-    void GpsInstrument(VRtti* record);
-    void GpsStation(VRtti* record);
-    void PairGpsStation();
-    bool AddGpsStation();
-    bool Backsight(VRtti* record);
-    void Projection(VRtti* record, bool& originTaken);
-    void VerticalAdjustment(VRtti* record, bool& originTaken);
-    void HorizontalAdjustment(VRtti* record, bool& originTaken);
-    bool LevelElevation(VRtti* record);
-    bool GeodeticPoint(VRtti* record, uint16_t originalIdIndex, uint16_t descriptionIndex,
-                       bool collectionHeight);
-    void Instrument(VRtti* record);
-    void Collimation(VRtti* record);
-    bool Target(VRtti* record);
-    void ShowNullBacksightValue(unsigned whatId);
+    // The first pass (pass1.cpp).
+    struct Pass1Walk;
+    bool ReadPass1Record(const RawRecord& record, Pass1Walk& walk);
+    bool EnterPoint(const Pass1Walk& walk, double height, int32_t gpsFlag);
+    bool StationPoint(const RawRecord& record, Pass1Walk& walk);
+    bool PositionPoint(const RawRecord& record, Pass1Walk& walk, bool gps);
+    void GpsInstrument(const GpsInstrumentRecord& record, Pass1Walk& walk);
+    void GpsStation(const RawRecord& record, Pass1Walk& walk);
+    void PairGpsStation(Pass1Walk& walk);
+    bool Backsight(const RawRecord& record);
+    void Projection(const ProjectionRecord& record, bool originTaken);
+    void VerticalAdjustment(const VerticalAdjustmentRecord& record, bool& originTaken);
+    void HorizontalAdjustment(const HorizontalAdjustmentRecord& record, bool& originTaken);
+    void TakeAdjustmentOrigin(double north, double east, bool& originTaken);
+    bool GeodeticPoint(const RawRecord& record, Pass1Walk& walk);
+    // A GPS station's antenna height at the mark, with the message for a slant height shorter
+    // than the antenna's radius.
+    double AntennaHeightAt(VString* stationId, double recordedHeight, double unchanged);
+    void ShowNullBacksightValue(unsigned whatId, VString* sourceId);
 
-    // The second pass's handling of calculated stations and back-bearings.
-    uint32_t Pass2Record(VRtti* record, uint32_t type);
-    uint32_t CalculatedStation(VRtti* record);
-    // The orientation a back-bearing record gives (computed when it is calculated, with its
-    // "Calc Azimuth" written), entered into the BKB table; false when the table cannot grow.
-    bool TakeBacksight(VRtti* record);
+    // The second and third passes (pass2.cpp, pass3.cpp).
+    uint32_t Pass2Record(const RawRecord& record, int32_t place);
+    uint32_t Pass3Record(const RawRecord& record, int32_t place);
+    uint32_t GeodeticPass3Record(const RawRecord& record, Solve& solve);
+    uint32_t CalculatedStation(const RawRecord& record, Solve& solve);
+    uint32_t ChainFailed(const ObservationRecord& record);
+    uint32_t ReduceFromStation(const RawRecord& record, Solve& solve);
+    bool EnterTarget(const RawRecord& record, const NEE& target, double height, int32_t gpsFlag);
+    // An observation whose distance cannot be reduced: its message, and no point.
+    uint32_t RefusedObservation(const RawRecord& record);
+    bool DistanceUsable(const RawRecord& record) const {
+        return ::DistanceUsable(record, settings_, constants_.instrument);
+    }
+    bool SequenceAtHand();
 
-    // The solver's pieces (solver.cpp, locatevia.cpp).
-    struct ViaMethod;
-    struct CallerState;
-    bool EnterDepth();
-    void LeaveDepth() { --values_.depth; }
-    bool LocateVia(const ViaMethod& method);
-    bool LocateViaGeodetic(const ViaMethod& method);
-    void StationFromLLHEntry(const PointEntry& entry);
-    uint32_t GeodeticPass3Record(uint32_t type);
-    bool ShortCut(int32_t pointClass, int32_t& found);
-    bool ReduceFound(VRtti* record, uint32_t type, const ViaMethod& method, CallerState& caller);
-    bool LocateAnyShortCut(int32_t found);
-    // A station record of the sought point: its coordinates (solved when calculated, and
-    // written back), its instrument height, and a class-7 entry when the point has none.
-    bool StationFromRecord(VRtti* record);
+    // The orientation's pieces (orientation.cpp). TakeBacksight works a calculated back-bearing
+    // out (its "Calc Azimuth" written) and enters the record's pair into the BKB table; false
+    // when the table cannot grow.
+    bool TakeBacksight(Solve& solve, const RawRecord& record, Orientation& taken);
+    bool FindBacksightAzimuth(const Solve& solve, const BackBearingRecord& backBearing, double& azimuth);
+    bool ComputeBacksightAzimuth(Solve& solve, const BackBearingRecord& backBearing, double& azimuth);
+    // An end of a back-bearing: a conventional point, or else a GPS point as the run will write it.
+    Located BacksightEnd(Solve& solve, VString* pointId);
+    bool GridBearingAt(const NEE& point, double& azimuth);
     // The list place of the nearest back-bearing record before the record number; -1 for none.
     int32_t BacksightPlaceBefore(uint32_t recordNumber);
 
-    // The grid and geodetic reductions' pieces.
-    bool ShiftWanted();
-    bool SequenceAtHand();
-    bool ProjectFlag(uint16_t index);
-    XfPolar PolarOfVector(const XfChain* chain, double instrumentHeight, double targetHeight) const;
-    bool GridTarget(double instrumentHeight, double targetHeight, double grid[3], double shift[3]);
-    void TakeGridTarget(const double grid[3]);
-    void ReleaseSequence();
+    // The solver's pieces (solver.cpp, locatevia.cpp).
+    struct ViaMethod;
+    using LocateMethod = Located (CReducer::*)(Solve&, VString*);
+    template <size_t N>
+    Located FirstLocated(Solve& solve, VString* sought, const LocateMethod (&order)[N]);
+    bool EnterDepth(Solve& solve) const { return ++solve.depth <= kDepthLimit; }
+    Located LocateVia(Solve& solve, VString* sought, const ViaMethod& method);
+    Located LocateViaGeodetic(Solve& solve, VString* sought, const ViaMethod& method);
+    Located ShortCut(const Solve& solve, VString* sought, int32_t pointClass) const;
+    Located LocateAnyShortCut(VString* sought) const;
+    // An LLH entry's earth-centred position as latitude, longitude and height, with its height.
+    Located StationOfLLHEntry(const PointEntry& entry) const;
+    Located ReduceFound(Solve& solve, const RawRecord& record, const ViaMethod& method);
+    // A station record of the sought point: its coordinates (solved when calculated, and
+    // written back), its instrument height, and a class-7 entry when the point has none.
+    Located StationFromRecord(Solve& solve, const RawRecord& record, VString* sought);
 
-    // The reading of each observation record and the chains of the passes (the depth counter
-    // at 0, then the order).
-    uint32_t Pass3Record(VRtti* record, uint32_t type);
-    bool ReadObservationFields(VRtti* record, uint32_t type);
-    bool ConventionalChain();
-    bool GpsChain();
-    uint32_t ChainFailed();
-    bool EnterTarget(double height, int32_t gpsFlag);
-    // The entry the record being read gives its target: its ids, the target coordinates, its
-    // feature code and the current point class.
-    PointValues TargetValues(double height, int32_t gpsFlag) const;
-    // Sets the sought, target, recorded and feature strings (each a reference of its own).
-    void TakeIds(VRtti* record, uint32_t level, uint16_t sought, uint16_t target, uint16_t recorded,
-                 uint16_t feature);
+    // The grid and geodetic reductions' pieces.
+    bool ShiftWanted() const;
+    bool ProjectFlag(uint16_t index) const;
+    // The shift of an arbitrary origin (null when none is wanted); false when it is wanted and
+    // cannot be worked out.
+    bool OriginShift(double shift[3]);
+    // A station in the grid: a conventional one as its targets leave the grid, a GPS one as its
+    // vectors' targets do before the book's calibration.
+    NEE ConventionalGridOf(const NEE& local, const double shift[3]) const;
+    NEE GpsGridOf(const NEE& station, const double shift[3]) const;
+    SequencePoint GridTarget(const EllipsoidVector& vector, const NEE& stationGrid, bool gridBearing,
+                             const double shift[3]);
+    void ReleaseSequence();
 
     // Reports percent with a new reference to the text of the id; true: the user cancelled.
     bool Report(unsigned textId, uint16_t percent);
     void ShowError(unsigned textId);
     void ShowText(const std::string& text);
-    bool GeodeticMode();
-    bool GridMode();
+    bool GeodeticMode() const;
+    bool GridMode() const;
     void TakeOutAppendedPoints(XebListNode* lastBefore);
-    void ReleaseStrings();
 
     // What the run works on; set by Begin, given back by Finish.
     VDB* database_ = nullptr;
@@ -321,7 +308,14 @@ private:
     VProject* project_ = nullptr;
     VLinkList* reducedPointList_ = nullptr;
     std::unique_ptr<PseudoRawList> rawList_;
+    std::unique_ptr<BookRecords> records_;
     VDBContainerBase* pointList_ = nullptr;
+    int32_t rawCount_ = 0, pointCount_ = 0;
+
+    // Read once a run.
+    ReductionSettings settings_;
+    BookConstants constants_;
+    bool gpsPointsAdded_ = false;
 
     StationCountList gpsStations_, conventionalStations_;
     RecordTable<BKBEntry> bkbTable_;
@@ -338,16 +332,8 @@ private:
     XfChain* sequence_ = nullptr;
     SequenceState sequenceState_ = SequenceState::NotRead;
     std::string sequenceFile_, sequenceName_;
-    // The points whose solve is under way, innermost last.
-    std::vector<std::string> solving_;
 
     CRCMath math_;
-    ReducerValues values_;
-    // Strings of the working state, each one reference of the object's own (or none).
-    VString* soughtPointId_ = nullptr;
-    VString* targetPointId_ = nullptr;
-    VString* featureCode_ = nullptr;
-    VString* recordedTargetId_ = nullptr;
 };
 
 // The factory the class server registers: Init runs only when neither the default flag nor a

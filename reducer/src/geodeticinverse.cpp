@@ -1,6 +1,7 @@
 // The backsight computation on the ellipsoid in a project with a transformation: both points
-// lose the book's GPS calibration, go to latitude, longitude and height through the project's
-// sequence, and the azimuth, horizontal distance and height difference between them come from
+// come into the grid as the conventional targets leave it (the shift of an arbitrary origin and
+// a calibrated book's calibration taken off), go to latitude, longitude and height through the
+// project's sequence, and the azimuth, horizontal distance and height difference between them come from
 // earth-centred coordinates on WGS84. And the station taken straight from the LLH table in
 // geodetic mode.
 #include "creducer.h"
@@ -16,43 +17,18 @@
 
 using namespace reducer;
 
-bool CReducer::ProjectFlag(uint16_t index) {
+bool CReducer::ProjectFlag(uint16_t index) const {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
     return ReadU32(project, ClassId::VProject, index) != 0;
 }
 
-// The adjustments are undone in the order the Part of the system that writes them fixes: the
-// vertical one (whose keyed-in test is the horizontal adjustment's) before the horizontal one.
 bool CReducer::UndoCalibration(NEE& point) {
-    const ReducerValues& v = values_;
-    const bool vertical =
-        v.verticalAdjustmentSeen && !IsNull(point.north) && !IsNull(point.east) && !IsNull(point.elevation);
-    const bool horizontal = v.horizontalAdjustmentSeen && !IsNull(point.north) && !IsNull(point.east);
-    double shift[3] = {0, 0, 0};
-    if ((vertical || horizontal) && ProjectFlag(ProjectProp::XFM) && ProjectFlag(ProjectProp::IsGrid) &&
-        ShiftWanted()) {
-        const double adjustmentOrigin[3] = {v.adjustmentOrigin[0], v.adjustmentOrigin[1],
-                                            v.adjustmentOrigin[2]};
-        if (!OriginGridShift(shift, v.projectionOrigin, adjustmentOrigin, ProjectSequence())) return false;
-        point.north += shift[0];
-        point.east += shift[1];
-        point.elevation += shift[2];
-    }
-    const NEE origin = {v.adjustmentOrigin[0], v.adjustmentOrigin[1], v.adjustmentOrigin[2]};
-    if (vertical) {
-        if (v.horizontalAdjustmentKeyedIn) point.elevation -= shift[2];
-        math_.InverseVerticalAdjustment(point, origin, v.slopeNorth, v.slopeEast, v.heightConstant);
-    }
-    if (horizontal) {
-        if (v.horizontalAdjustmentKeyedIn) {
-            point.north -= shift[0];
-            point.east -= shift[1];
-        }
-        const NEE translation = {v.adjustmentTranslation[0], v.adjustmentTranslation[1],
-                                 v.adjustmentTranslation[2]};
-        math_.InverseHorizontalAdjustment(point, origin, translation, v.adjustmentRotation,
-                                          v.adjustmentScale);
-    }
+    // Only a grid has the book's shift and calibration; it is undone as the conventional targets
+    // take it (gridreduction.cpp), so both ends of a line are in the frame of their targets.
+    if (!ProjectFlag(ProjectProp::IsGrid)) return true;
+    double shift[3];
+    if (!OriginShift(shift)) return false;
+    point = ConventionalGridOf(point, shift);
     return true;
 }
 
@@ -102,21 +78,22 @@ bool CReducer::GeodeticInverse(const NEE& a, const NEE& b, GeodeticInverseResult
     return computed;
 }
 
-bool CReducer::TakeGpsStationFromLLH() {
-    const int32_t found = FindLLH(soughtPointId_);
-    if (found < 0 || LLHs().At(found).pointClass != 2) return false;
-    StationFromLLHEntry(LLHs().At(found));
-    return true;
+Located CReducer::TakeGpsStationFromLLH(VString* sought) const {
+    const int32_t found = FindLLH(sought);
+    if (found < 0 || LLHs().At(found).pointClass != kLLHDatumStationClass) return NotLocated();
+    // A local datum station's collection height is the height of whatever stands on it: the
+    // instrument, or the antenna of a GPS vector's base.
+    Located station = StationOfLLHEntry(LLHs().At(found));
+    station.antennaHeight = station.instrumentHeight;
+    return station;
 }
 
 // The entry's earth-centred position on the run-time library's ellipsoid as the station's
 // latitude, longitude and height; its height as the instrument height.
-void CReducer::StationFromLLHEntry(const PointEntry& entry) {
+Located CReducer::StationOfLLHEntry(const PointEntry& entry) const {
     const XYZ centred = {entry.position[0], entry.position[1], entry.position[2]};
     LLH position;
     XebXYZtoLLH(&centred, &position, nullptr, nullptr);
-    values_.stationLLH[0] = position.latitude;
-    values_.stationLLH[1] = position.longitude;
-    values_.stationLLH[2] = position.height;
-    values_.instrumentHeight = entry.height;
+    const double llh[3] = {position.latitude, position.longitude, position.height};
+    return LocatedAtLLH(llh, entry.height);
 }

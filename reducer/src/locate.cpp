@@ -1,146 +1,106 @@
 // The locate methods that read a station's coordinates from the book: a station record, or a
 // GPS station or GPS position record; a calculated station is solved and its coordinates
-// written back into its record. Each answers true with the sought point in the station
-// coordinates, and enters the point when the Point table has none for it.
+// written back into its record. Each answers the sought point with what its record gives of
+// the set-up on it (the instrument height, the antenna height), and enters the point when the
+// Point table has none for it.
 #include "creducer.h"
 
 #include "recordaccess.h"
 
 #include "objserver/classids.h"
-#include "recschema/neebase.h"
-#include "recschema/recbase.h"
-#include "recschema/recgpspoints.h"
 #include "recschema/recordtypes.h"
-#include "recschema/recposition.h"
 #include "recschema/recstation.h"
 
 using namespace reducer;
 
-namespace {
-
-bool IsSought(VRtti* record, VString* sought) {
-    VString* id = ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId);
-    bool same = SameText(id, sought);
-    if (id) id->Release();
-    return same;
+PointClass CReducer::PointClassOfView(uint32_t commonView) const {
+    return ::PointClassOfView(commonView, settings_.calibrated);
 }
 
-NEE CoordinatesOf(VRtti* record) {
-    return {ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Northing),
-            ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Easting),
-            ReadReal(record, ClassId::VNEEBase, NEEBaseProp::Elevation)};
-}
-
-} // namespace
-
-int32_t CReducer::PointClassOfView(uint32_t commonView) const {
-    // OBS, OBS MC, RED, POS, GOBS, GRED, GPOS; not calibrated, then calibrated.
-    static const int32_t kClasses[2][7] = {{3, 4, 5, 7, 0, 1, 2}, {3, 4, 5, 7, 3, 5, 6}};
-    return commonView < 7 ? kClasses[values_.calibrated ? 1 : 0][commonView] : 3;
-}
-
-bool CReducer::LocateStation() {
-    int32_t found = FindPoint(soughtPointId_);
-    if (found >= 0 && Points().At(found).pointClass == 7 &&
-        conventionalStations_.Count(soughtPointId_) <= 1) {
+Located CReducer::LocateStation(Solve& solve, VString* sought) {
+    const int32_t found = FindPoint(sought);
+    if (found >= 0 && Points().At(found).pointClass == kStationClass &&
+        conventionalStations_.Count(sought) <= 1) {
         const PointEntry& entry = Points().At(found);
-        values_.station = {entry.position[0], entry.position[1], entry.position[2]};
-        values_.instrumentHeight = entry.height;
-        return true;
+        return LocatedAt({entry.position[0], entry.position[1], entry.position[2]}, entry.height);
     }
-    if (values_.passNumber == 0) return false;
-    RawPosition keep(*rawList_);
-    for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
-        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
-        if ((type == RecordType::RecStation || type == RecordType::RecRoadStation) &&
-            IsSought(record, soughtPointId_))
-            return StationFromRecord(record);
+    if (solve.pass == 0) return NotLocated();
+    for (int32_t n = solve.place - 1; n >= 1; --n) {
+        const RawRecord& record = records_->At(n);
+        if ((record.type == RecordType::RecStation || record.type == RecordType::RecRoadStation) &&
+            SameText(record.As<PointRecord>()->pointId.Get(), sought))
+            return StationFromRecord(solve, record, sought);
     }
-    return false;
+    return NotLocated();
 }
 
-bool CReducer::StationFromRecord(VRtti* record) {
-    const uint32_t st = ClassId::VRecStation;
-    const double instrumentHeight = RealOrZero(ReadReal(record, st, RecStationProp::TheodoliteHeight));
-    values_.instrumentHeight = instrumentHeight;
-    if (ReadU32(record, st, RecStationProp::Calc)) {
-        if (!SolvePoint()) return false;
+Located CReducer::StationFromRecord(Solve& solve, const RawRecord& record, VString* sought) {
+    const PointRecord& station = *record.As<PointRecord>();
+    NEE position = station.coordinates;
+    if (station.calculated) {
+        const Located solved = SolvePoint(solve, sought);
+        if (!solved.found) return NotLocated();
+        position = solved.position;
         // Written through the object server, so the record is marked changed and every view
         // hears of it; the values stay whatever the run does next.
-        WriteReal(record, st, RecStationProp::CalcNorthing, values_.station.north);
-        WriteReal(record, st, RecStationProp::CalcEasting, values_.station.east);
-        WriteReal(record, st, RecStationProp::CalcElevation, values_.station.elevation);
-        values_.instrumentHeight = instrumentHeight; // the set-up's own, whatever the solve met
-    } else {
-        values_.station = CoordinatesOf(record);
+        WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcNorthing, position.north);
+        WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcEasting, position.east);
+        WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcElevation, position.elevation);
     }
-    if (FindPoint(soughtPointId_) >= 0) return true;
-    VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
-    VString* description = ReadString(record, st, RecStationProp::StationDescription);
-    PointValues values = {recorded,
-                          ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
-                          instrumentHeight,
-                          soughtPointId_,
-                          {values_.station.north, values_.station.east, values_.station.elevation},
-                          description,
-                          7,
-                          0};
-    bool added = AddPoint(values);
-    if (recorded) recorded->Release();
-    if (description) description->Release();
-    return added;
+    if (FindPoint(sought) < 0) {
+        const PointValues values = {station.recordedId.Get(),
+                                    record.recordNumber,
+                                    station.height,
+                                    sought,
+                                    {position.north, position.east, position.elevation},
+                                    station.featureCode.Get(),
+                                    kStationClass,
+                                    0};
+        if (!AddPoint(values)) return NotLocated();
+    }
+    // The set-up's own instrument height, whatever the solve met.
+    return LocatedAt(position, station.height);
 }
 
-bool CReducer::LocateGpsStation() {
-    int32_t found = FindPoint(soughtPointId_);
-    if (found >= 0 && (Points().At(found).pointClass == 6 || Points().At(found).pointClass == 2) &&
-        gpsStations_.Count(soughtPointId_) <= 1) {
+Located CReducer::LocateGpsStation(Solve& solve, VString* sought) {
+    const int32_t found = FindPoint(sought);
+    if (found >= 0 &&
+        (Points().At(found).pointClass == kCalibratedGpsClass ||
+         Points().At(found).pointClass == kGpsPositionClass) &&
+        gpsStations_.Count(sought) <= 1) {
         const PointEntry& entry = Points().At(found);
-        values_.station = {entry.position[0], entry.position[1], entry.position[2]};
         // Every vector takes the antenna height of its own station.
-        values_.recordedStationAntennaHeight = entry.height;
-        values_.stationAntennaHeight = entry.height;
-        return true;
+        Located located =
+            LocatedAt({entry.position[0], entry.position[1], entry.position[2]}, 0, entry.height);
+        located.gpsPending = entry.gpsFlag != 0;
+        return located;
     }
-    RawPosition keep(*rawList_);
-    for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
-        uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
-        if ((type != RecordType::RecGPSStation && type != RecordType::RecGPSPosition) ||
-            !IsSought(record, soughtPointId_))
+    for (int32_t n = solve.place - 1; n >= 1; --n) {
+        const RawRecord& record = records_->At(n);
+        if ((record.type != RecordType::RecGPSStation && record.type != RecordType::RecGPSPosition) ||
+            !SameText(record.As<PointRecord>()->pointId.Get(), sought))
             continue;
-        VString* recorded = ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId);
-        values_.target = CoordinatesOf(record);
-        VString* feature;
-        if (type == RecordType::RecGPSStation) {
-            feature = ReadString(record, ClassId::VRecGPSStation, RecGPSStationProp::FeatureCode);
-            values_.recordedStationAntennaHeight =
-                RealOrZero(ReadReal(record, ClassId::VRecGPSStation, RecGPSStationProp::AntennaHeight));
-            if (values_.antennaMeasurementMethod == 0)
-                values_.stationAntennaHeight =
-                    values_.recordedStationAntennaHeight + values_.antennaVerticalOffset * 0.001;
-            else
-                ComputeStationAntennaHeight(soughtPointId_);
-        } else {
-            feature = ReadString(record, ClassId::VRecPosition, RecPositionProp::FeatureCode);
-        }
-        bool added = true;
+        const PointRecord& point = *record.As<PointRecord>();
+        // A GPS position knows no antenna.
+        const double antennaHeight =
+            record.type == RecordType::RecGPSStation ? AntennaHeightAt(sought, point.height, 0) : 0;
         if (found < 0) {
-            PointValues values = {recorded,
-                                  ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber),
-                                  values_.stationAntennaHeight,
-                                  soughtPointId_,
-                                  {values_.target.north, values_.target.east, values_.target.elevation},
-                                  feature,
-                                  values_.calibrated ? 6 : 2,
-                                  1};
-            added = AddPoint(values);
-            values_.gpsPointsAdded = 1;
+            const PointValues values = {
+                point.recordedId.Get(),
+                record.recordNumber,
+                antennaHeight,
+                sought,
+                {point.coordinates.north, point.coordinates.east, point.coordinates.elevation},
+                point.featureCode.Get(),
+                GpsPositionClass(settings_.calibrated),
+                1};
+            const bool added = AddPoint(values);
+            gpsPointsAdded_ = true;
+            if (!added) return NotLocated();
         }
-        if (recorded) recorded->Release();
-        if (feature) feature->Release();
-        if (!added) return false;
-        values_.station = values_.target;
-        return true;
+        Located located = LocatedAt(point.coordinates, 0, antennaHeight);
+        located.gpsPending = true;
+        return located;
     }
-    return false;
+    return NotLocated();
 }

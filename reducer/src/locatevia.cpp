@@ -3,19 +3,14 @@
 // is located first through the conventional or the GPS order. Each method is a row of one
 // table (the record kinds it reads, the point class of its table short-cut, whether GPS points
 // take the calibration adjustments and the GPS flag of their entries); LocateVia walks the
-// book for all of them.
+// book for all of them. The record found is reduced in a set-up of its own, from the station
+// its own locate answered, so nothing of it reaches the caller but the point.
 #include "creducer.h"
-#include "solverstate.h"
 
 #include "recordaccess.h"
 
 #include "objserver/classids.h"
-#include "recschema/neebase.h"
-#include "recschema/recbase.h"
-#include "recschema/recgpsobs.h"
-#include "recschema/recobservation.h"
 #include "recschema/recordtypes.h"
-#include "recschema/recreducedmeas.h"
 
 using namespace reducer;
 
@@ -44,28 +39,20 @@ bool IsGps(uint32_t type) {
     return type == kGObs || type == kGRed;
 }
 
-// The record's target point id: the id a locate matches against the sought one.
-VString* TargetIdOf(VRtti* record, uint32_t type) {
-    switch (type) {
-    case kObs:
-        return ReadString(record, ClassId::VRecObservation, RecObservationProp::TargetReducedId);
-    case kObsMC:
-        return ReadString(record, ClassId::VRecObservationMC, RecObservationProp::TargetReducedId);
-    case kRed:
-    case kGRed:
-        return ReadString(record, ClassId::VRecReducedMeas, RecReducedMeasProp::TargetReducedId);
-    case kGObs:
-        return ReadString(record, ClassId::VRecGPSObs, RecGPSObsProp::ReducedTargetId);
-    default:
-        return nullptr;
+bool Takes(ViewRule rule, int32_t pointClass, bool calibrated) {
+    switch (rule) {
+    case ViewRule::AnyClass:
+        return true;
+    case ViewRule::Class7:
+        return pointClass == kStationClass;
+    case ViewRule::Class2Or6:
+        return pointClass == kGpsPositionClass || pointClass == kCalibratedGpsClass;
+    case ViewRule::Class6:
+        return pointClass == kCalibratedGpsClass;
+    case ViewRule::WhenCalibrated:
+        return calibrated;
     }
-}
-
-bool AimsAt(VRtti* record, uint32_t type, VString* sought) {
-    VString* target = TargetIdOf(record, type);
-    bool same = SameText(target, sought);
-    if (target) target->Release();
-    return same;
+    return false;
 }
 
 } // namespace
@@ -80,69 +67,72 @@ struct CReducer::ViaMethod {
     bool modePaths;  // grid and geodetic modes reduce the record through the project's sequence
 };
 
-bool CReducer::LocateViaObs() {
-    static const ViaMethod m = {false, 3, {{kObs, ViewRule::AnyClass}}, false, 0, false, true};
-    return LocateVia(m);
+Located CReducer::LocateViaObs(Solve& solve, VString* sought) {
+    static const ViaMethod m = {false, kObservationClass, {{kObs, ViewRule::AnyClass}}, false, 0, false,
+                                true};
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaObsPass2() {
+Located CReducer::LocateViaObsPass2(Solve& solve, VString* sought) {
     static const ViaMethod m = {true, -1, {{kObs, ViewRule::Class7}}, false, 0, false};
-    return LocateVia(m);
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaObsMC() {
-    static const ViaMethod m = {false, 4, {{kObsMC, ViewRule::AnyClass}}, false, 0, false};
-    return LocateVia(m);
+Located CReducer::LocateViaObsMC(Solve& solve, VString* sought) {
+    static const ViaMethod m = {false, kMeasuredCorrectedClass, {{kObsMC, ViewRule::AnyClass}}, false, 0,
+                                false};
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaObsMCPass2() {
+Located CReducer::LocateViaObsMCPass2(Solve& solve, VString* sought) {
     static const ViaMethod m = {true, -1, {{kObsMC, ViewRule::AnyClass}}, false, 0, false};
-    return LocateVia(m);
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaRedMeas() {
-    static const ViaMethod m = {false, 5, {{kRed, ViewRule::AnyClass}}, false, 0, false};
-    return LocateVia(m);
+Located CReducer::LocateViaRedMeas(Solve& solve, VString* sought) {
+    static const ViaMethod m = {false, kReducedClass, {{kRed, ViewRule::AnyClass}}, false, 0, false};
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaRedMeasPass2() {
+Located CReducer::LocateViaRedMeasPass2(Solve& solve, VString* sought) {
     static const ViaMethod m = {true, -1, {{kRed, ViewRule::AnyClass}}, false, 0, false};
-    return LocateVia(m);
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaGpsObs() {
-    static const ViaMethod m = {false, 0, {{kGObs, ViewRule::AnyClass}}, false, 1, false, true};
-    return LocateVia(m);
+Located CReducer::LocateViaGpsObs(Solve& solve, VString* sought) {
+    static const ViaMethod m = {false, kGpsVectorClass, {{kGObs, ViewRule::AnyClass}}, false, 1, false, true};
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaGpsObsPass2() {
+Located CReducer::LocateViaGpsObsPass2(Solve& solve, VString* sought) {
     static const ViaMethod m = {true, -1, {{kGObs, ViewRule::Class2Or6}}, false, 1, false};
-    return LocateVia(m);
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaGpsRedMeas() {
-    static const ViaMethod m = {false, 1, {{kGRed, ViewRule::AnyClass}}, false, 1, false};
-    return LocateVia(m);
+Located CReducer::LocateViaGpsRedMeas(Solve& solve, VString* sought) {
+    static const ViaMethod m = {false, kGpsReducedClass, {{kGRed, ViewRule::AnyClass}}, false, 1, false};
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaGpsRedMeasPass2() {
+Located CReducer::LocateViaGpsRedMeasPass2(Solve& solve, VString* sought) {
     static const ViaMethod m = {true, -1, {{kGRed, ViewRule::Class2Or6}}, false, 1, false};
-    return LocateVia(m);
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaObsOrGpsObsPass2() {
-    static const ViaMethod m = {true, 3, {{kObs, ViewRule::AnyClass}, {kGObs, ViewRule::WhenCalibrated}},
-                                true, 0, false};
-    return LocateVia(m);
+Located CReducer::LocateViaObsOrGpsObsPass2(Solve& solve, VString* sought) {
+    static const ViaMethod m = {
+        true, kObservationClass, {{kObs, ViewRule::AnyClass}, {kGObs, ViewRule::WhenCalibrated}}, true, 0,
+        false};
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaRedMeasOrGpsRedMeasPass2() {
-    static const ViaMethod m = {true, 5, {{kRed, ViewRule::AnyClass}, {kGRed, ViewRule::WhenCalibrated}},
-                                true, 0, false};
-    return LocateVia(m);
+Located CReducer::LocateViaRedMeasOrGpsRedMeasPass2(Solve& solve, VString* sought) {
+    static const ViaMethod m = {
+        true, kReducedClass, {{kRed, ViewRule::AnyClass}, {kGRed, ViewRule::WhenCalibrated}}, true, 0, false};
+    return LocateVia(solve, sought, m);
 }
 
-bool CReducer::LocateViaAnyPass2() {
+Located CReducer::LocateViaAnyPass2(Solve& solve, VString* sought) {
     static const ViaMethod m = {true,
                                 -1,
                                 {{kStation, ViewRule::AnyClass},
@@ -155,192 +145,143 @@ bool CReducer::LocateViaAnyPass2() {
                                 true,
                                 0,
                                 true};
-    return LocateVia(m);
+    return LocateVia(solve, sought, m);
 }
 
 // Positions of class 7 (a station) and 6 (a calibrated GPS point), whatever their record.
-bool CReducer::LocateAnyShortCut(int32_t found) {
+Located CReducer::LocateAnyShortCut(VString* sought) const {
+    const int32_t found = FindPoint(sought);
+    if (found < 0) return NotLocated();
     const PointEntry& entry = Points().At(found);
-    if (entry.pointClass == 7) {
-        values_.station = {entry.position[0], entry.position[1], entry.position[2]};
-        values_.instrumentHeight = entry.height;
-        return true;
-    }
-    if (entry.pointClass != 6) return false;
-    values_.target = {entry.position[0], entry.position[1], entry.position[2]};
-    const double height = entry.height;
-    if (entry.gpsFlag) ApplyGpsAdjustments();
-    values_.station = values_.target;
-    values_.recordedStationAntennaHeight = height;
-    return true;
+    const NEE position = {entry.position[0], entry.position[1], entry.position[2]};
+    if (entry.pointClass == kStationClass) return LocatedAt(position, entry.height);
+    if (entry.pointClass != kCalibratedGpsClass) return NotLocated();
+    return LocatedAt(entry.gpsFlag ? ApplyGpsAdjustments(position) : position, 0, entry.height);
 }
 
 // An entry of the method's class made from a record before the one being reduced.
-bool CReducer::ShortCut(int32_t pointClass, int32_t& found) {
-    found = FindPoint(soughtPointId_);
-    if (found < 0 || pointClass < 0) return false;
+Located CReducer::ShortCut(const Solve& solve, VString* sought, int32_t pointClass) const {
+    const int32_t found = FindPoint(sought);
+    if (found < 0 || pointClass < 0) return NotLocated();
     const PointEntry& entry = Points().At(found);
-    if (entry.pointClass != pointClass || entry.recordNumber >= values_.currentRecordNumber) return false;
-    values_.station = {entry.position[0], entry.position[1], entry.position[2]};
-    return true;
+    if (entry.pointClass != pointClass || entry.recordNumber >= solve.recordNumber) return NotLocated();
+    Located located = LocatedAt({entry.position[0], entry.position[1], entry.position[2]});
+    located.gpsPending = entry.gpsFlag != 0;
+    return located;
 }
 
-bool CReducer::LocateVia(const ViaMethod& method) {
-    if (method.modePaths && GeodeticMode()) return LocateViaGeodetic(method);
-    if (method.pass2Only && values_.passNumber != 1) return false;
-    if (!EnterDepth()) return false;
-    int32_t found = -1;
-    if (method.anyKind ? (found = FindPoint(soughtPointId_)) >= 0 && LocateAnyShortCut(found)
-                       : ShortCut(method.shortCutClass, found)) {
-        LeaveDepth();
-        return true;
-    }
-    RawPosition keep(*rawList_);
-    for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
-        const uint32_t type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
+Located CReducer::LocateVia(Solve& solve, VString* sought, const ViaMethod& method) {
+    if (method.modePaths && GeodeticMode()) return LocateViaGeodetic(solve, sought, method);
+    if (method.pass2Only && solve.pass != 1) return NotLocated();
+    if (!EnterDepth(solve)) return NotLocated();
+    Located located =
+        method.anyKind ? LocateAnyShortCut(sought) : ShortCut(solve, sought, method.shortCutClass);
+    for (int32_t n = solve.place - 1; n >= 1 && !located.found; --n) {
+        const RawRecord& record = records_->At(n);
         const KindRule* rule = method.kinds;
-        while (rule->type && rule->type != type)
+        while (rule->type && rule->type != record.type)
             ++rule;
         if (!rule->type) continue;
-        if (type == kStation || type == kRoadStation) {
-            VString* id = ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId);
-            const bool sought = SameText(id, soughtPointId_);
-            if (id) id->Release();
-            if (!sought) continue;
-            const bool located = StationFromRecord(record);
-            LeaveDepth();
-            return located;
+        if (record.type == kStation || record.type == kRoadStation) {
+            if (!SameText(record.As<PointRecord>()->pointId.Get(), sought)) continue;
+            located = StationFromRecord(solve, record, sought);
+            break;
         }
-        if (type == kRed && HasDerivationCode(record, "IN")) continue;
-        if (!AimsAt(record, type, soughtPointId_)) continue;
-        const int32_t pointClass = PointClassOfView(type == kObsMC ? 1 : CommonRecordView(record));
-        const bool taken = rule->rule == ViewRule::AnyClass ||
-                           (rule->rule == ViewRule::Class7 && pointClass == 7) ||
-                           (rule->rule == ViewRule::Class2Or6 && (pointClass == 2 || pointClass == 6)) ||
-                           (rule->rule == ViewRule::Class6 && pointClass == 6) ||
-                           (rule->rule == ViewRule::WhenCalibrated && values_.calibrated);
-        if (!taken) continue;
-        CallerState caller(*this);
-        if (!ReadObservationFields(record, type)) {
-            caller.Restore(); // unusable: the next older record may serve
-            continue;
-        }
-        const bool located = ReduceFound(record, type, method, caller);
-        LeaveDepth();
-        return located;
+        const ObservationRecord& observation = *record.As<ObservationRecord>();
+        if (observation.derivedByInstrument || !SameText(observation.targetId.Get(), sought)) continue;
+        if (!Takes(rule->rule, PointClassOfView(observation.commonView), settings_.calibrated)) continue;
+        // The next older record may serve.
+        if (!observation.usable || !DistanceUsable(record)) continue;
+        located = ReduceFound(solve, record, method);
+        break;
     }
-    LeaveDepth();
-    return false;
+    --solve.depth;
+    return located;
 }
 
 // Geodetic mode: the LLH table's short-cut (class 1 for observations, 0 for vectors), then the
 // nearest earlier record of the kind, its station a local datum station of the LLH table or
 // located by the same method, the target reduced on the ellipsoid into the LLH table.
-bool CReducer::LocateViaGeodetic(const ViaMethod& method) {
-    if (!EnterDepth()) return false;
+Located CReducer::LocateViaGeodetic(Solve& solve, VString* sought, const ViaMethod& method) {
+    if (!EnterDepth(solve)) return NotLocated();
     const uint32_t kind = method.kinds[0].type;
-    const int32_t llhClass = kind == kObs ? 1 : 0;
-    const int32_t found = FindLLH(soughtPointId_);
+    const int32_t llhClass = kind == kObs ? kLLHObservationClass : kLLHVectorClass;
+    const int32_t found = FindLLH(sought);
+    Located located = NotLocated();
     if (found >= 0 && LLHs().At(found).pointClass == llhClass &&
-        LLHs().At(found).recordNumber < values_.currentRecordNumber) {
-        StationFromLLHEntry(LLHs().At(found));
-        LeaveDepth();
-        return true;
-    }
-    RawPosition keep(*rawList_);
-    for (VRtti* record = keep.Earlier(); record; record = keep.Earlier()) {
-        if (ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType) != kind ||
-            !AimsAt(record, kind, soughtPointId_))
+        LLHs().At(found).recordNumber < solve.recordNumber)
+        located = StationOfLLHEntry(LLHs().At(found));
+    for (int32_t n = solve.place - 1; n >= 1 && !located.found; --n) {
+        const RawRecord& record = records_->At(n);
+        if (record.type != kind) continue;
+        const ObservationRecord& observation = *record.As<ObservationRecord>();
+        if (!SameText(observation.targetId.Get(), sought) || !observation.usable || !DistanceUsable(record))
             continue;
-        CallerState caller(*this);
-        if (!ReadObservationFields(record, kind)) {
-            caller.Restore();
-            continue;
+        Located station = TakeGpsStationFromLLH(observation.sourceId.Get());
+        if (!station.found) station = LocateViaGeodetic(solve, observation.sourceId.Get(), method);
+        if (!station.found) break;
+        SequencePoint target;
+        if (kind == kObs) {
+            const StationSetUp setUp = SetUpOn(station, OrientationAt(solve, record.recordNumber),
+                                               TargetHeightAt(record.recordNumber));
+            target = ConventionalToLLH(observation, setUp);
+        } else {
+            target = GpsToLLH({observation.slopeDistance, observation.zenithAngle, observation.azimuth,
+                               station.antennaHeight, observation.targetAntennaHeight},
+                              station.llh);
         }
-        const uint32_t recordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-        bool located = TakeGpsStationFromLLH() || LocateViaGeodetic(method);
-        if (located) {
-            if (kind == kObs) {
-                OrientStationAt(recordNumber);
-                FindTargetHeightAt(recordNumber);
-                located = ConventionalToLLH();
-            } else {
-                located = GpsToLLH();
-            }
+        if (!target.converted) break;
+        if (FindLLH(observation.targetId.Get()) < 0) {
+            const PointValues values = {observation.recordedId.Get(),
+                                        record.recordNumber,
+                                        station.instrumentHeight,
+                                        observation.targetId.Get(),
+                                        {target.llh[0], target.llh[1], target.llh[2]},
+                                        observation.featureCode.Get(),
+                                        llhClass,
+                                        0};
+            if (!AddLLH(values)) break;
         }
-        if (located && FindLLH(targetPointId_) < 0) {
-            PointValues values = {recordedTargetId_,
-                                  recordNumber,
-                                  values_.instrumentHeight,
-                                  targetPointId_,
-                                  {values_.targetLLH[0], values_.targetLLH[1], values_.targetLLH[2]},
-                                  featureCode_,
-                                  llhClass,
-                                  0};
-            located = AddLLH(values);
-        }
-        if (located)
-            for (int i = 0; i < 3; ++i)
-                values_.stationLLH[i] = values_.targetLLH[i];
-        caller.Restore();
-        LeaveDepth();
-        return located;
+        located = LocatedAtLLH(target.llh, 0);
+        break;
     }
-    LeaveDepth();
-    return false;
+    --solve.depth;
+    return located;
 }
 
-// The record's ids and values are loaded (the sought id is its station's): locate the
-// station, reduce the record from it in its own set-up, enter the point when the table has
-// none, and hand the point back as the caller's station.
-bool CReducer::ReduceFound(VRtti* record, uint32_t type, const ViaMethod& method, CallerState& caller) {
-    const uint32_t recordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-    const bool gps = IsGps(type);
-    if (!(gps ? GpsOrder() : ConventionalOrder())) {
-        caller.Restore();
-        return false;
+// The record aims at the sought point and has its values: locate its station, reduce the record
+// from it in its own set-up, enter the point when the table has none, and answer the point.
+Located CReducer::ReduceFound(Solve& solve, const RawRecord& record, const ViaMethod& method) {
+    const ObservationRecord& observation = *record.As<ObservationRecord>();
+    const bool gps = IsGps(record.type);
+    const Located station = gps ? GpsOrder(solve, observation.sourceId.Get())
+                                : ConventionalOrder(solve, observation.sourceId.Get());
+    if (!station.found) return NotLocated();
+    StationSetUp setUp = SetUpOn(station);
+    if (record.type == kObs) {
+        setUp.orientation = OrientationAt(solve, record.recordNumber);
+        setUp.targetHeight = TargetHeightAt(record.recordNumber);
     }
-    const bool grid = method.modePaths && GridMode();
-    switch (type) {
-    case kObs:
-        OrientStationAt(recordNumber);
-        FindTargetHeightAt(recordNumber);
-        if (grid) {
-            GridConventionalTarget();
-        } else {
-            ReduceObservation();
-            ReduceDistances();
-        }
-        break;
-    case kObsMC:
-        ReduceDistances();
-        break;
-    case kGObs:
-        if (grid)
-            GridGpsTarget(); // with the adjustments
-        else
-            ReduceGpsObservation();
-        break;
-    default: // reduced measurements carry their distances and azimuth
-        break;
+    RecordTarget target = TargetOf(record, setUp);
+    if (target.gpsPending && method.adjustGps) {
+        target.position = ApplyGpsAdjustments(target.position);
+        target.gpsPending = false;
     }
-    if (!grid || (type != kObs && type != kGObs)) ComputeTarget();
-    if (gps && method.adjustGps) ApplyGpsAdjustments();
-    bool entered = true;
-    if (FindPoint(targetPointId_) < 0) {
-        const int32_t gpsFlag = gps && !grid ? method.gpsFlag : 0;
-        PointValues values = {recordedTargetId_,
-                              recordNumber,
-                              gps ? values_.stationAntennaHeight : values_.instrumentHeight,
-                              targetPointId_,
-                              {values_.target.north, values_.target.east, values_.target.elevation},
-                              featureCode_,
-                              values_.currentPointClass,
-                              gpsFlag};
-        entered = AddPoint(values);
-        if (entered && gpsFlag) values_.gpsPointsAdded = 1;
+    const int32_t gpsFlag = target.gpsPending ? method.gpsFlag : 0;
+    if (FindPoint(observation.targetId.Get()) < 0) {
+        const NEE& p = target.position;
+        const PointValues values = {observation.recordedId.Get(),
+                                    record.recordNumber,
+                                    gps ? setUp.antennaHeight : setUp.instrumentHeight,
+                                    observation.targetId.Get(),
+                                    {p.north, p.east, p.elevation},
+                                    observation.featureCode.Get(),
+                                    PointClassOfView(observation.commonView),
+                                    gpsFlag};
+        if (!AddPoint(values)) return NotLocated();
+        if (gpsFlag) gpsPointsAdded_ = true;
     }
-    values_.station = values_.target;
-    caller.Restore();
-    return entered;
+    Located located = LocatedAt(target.position);
+    located.gpsPending = target.gpsPending;
+    return located;
 }

@@ -1,16 +1,19 @@
-// Reducing one record's measured values from its located station: the instrument
-// corrections and the orientation of a conventional observation, the distances with their
-// sea-level, chord and scale corrections, a GPS vector, and the target laid off from the
-// station. Angles are taken to degrees, worked and normalised there, and brought back.
-#include "creducer.h"
+// The reduction steps of one record's measured values (reduction.h), and the values a locate
+// answers.
+#include "reduction.h"
 
 #include "recordaccess.h"
+
+#include "recschema/recordtypes.h"
 
 #include <math.h>
 
 using reducer::IsNull;
+using reducer::NullReal;
 
 namespace {
+
+const CRCMath kMath;
 
 double Deg(double radians) {
     return CRCMath::Degrees(radians);
@@ -26,82 +29,185 @@ double Norm(double degrees) {
 
 } // namespace
 
-void CReducer::ReduceObservation() {
-    ReducerValues& v = values_;
-    double horizontal = v.rawHorizontal, vertical = v.rawVertical;
+Located NotLocated() {
+    const double null = NullReal();
+    return {false, {null, null, null}, {null, null, null}, 0, 0, false};
+}
+
+Located LocatedAt(const NEE& position, double instrumentHeight, double antennaHeight) {
+    Located located = NotLocated();
+    located.found = true;
+    located.position = position;
+    located.instrumentHeight = instrumentHeight;
+    located.antennaHeight = antennaHeight;
+    return located;
+}
+
+Located LocatedAtLLH(const double llh[3], double instrumentHeight) {
+    Located located = NotLocated();
+    located.found = true;
+    for (int i = 0; i < 3; ++i)
+        located.llh[i] = llh[i];
+    located.instrumentHeight = instrumentHeight;
+    return located;
+}
+
+StationSetUp SetUpOn(const Located& station, const Orientation& orientation, double targetHeight) {
+    return {station.position,
+            {station.llh[0], station.llh[1], station.llh[2]},
+            station.instrumentHeight,
+            station.antennaHeight,
+            targetHeight,
+            orientation};
+}
+
+namespace {
+
+// Steps 1 to 7 of an observation's reduction: the readings to a right-hand circle, zenith and
+// face one, and the slope distance with the prism constant and the instrument's offsets (the
+// REAL null when the offsets are longer than the distance).
+struct InstrumentReading {
+    double horizontalDegrees, zenithDegrees, slopeDistance;
+    int32_t face;
+};
+
+InstrumentReading ReadInstrument(const ObservationRecord& record, const ReductionSettings& settings,
+                                 const InstrumentConstants& instrument) {
+    double horizontal = record.rawHorizontal, vertical = record.rawVertical;
     // 1, 2: left-hand circles and vertical angles from the horizon, to right-hand and zenith.
-    if (v.horizontalAngleDirection == 1 && !IsNull(horizontal)) horizontal = Rad(Norm(360 - Deg(horizontal)));
-    if (v.verticalAngleReference == 1 && !IsNull(vertical)) vertical = Rad(Norm(360 - Deg(vertical) + 90));
+    if (settings.horizontalAngleDirection == 1 && !IsNull(horizontal))
+        horizontal = Rad(Norm(360 - Deg(horizontal)));
+    if (instrument.verticalAngleReference == 1 && !IsNull(vertical))
+        vertical = Rad(Norm(360 - Deg(vertical) + 90));
     // 3 to 5: face and the face-one readings.
     const double verticalDegrees = IsNull(vertical) ? 0 : Deg(vertical);
-    v.face = (!IsNull(vertical) && !(verticalDegrees >= 0 && verticalDegrees < 180)) ? 1 : 0;
-    double zenith = v.face ? Norm(360 - verticalDegrees) : Norm(verticalDegrees);
+    const int32_t face = (!IsNull(vertical) && !(verticalDegrees >= 0 && verticalDegrees < 180)) ? 1 : 0;
+    const double zenith = face ? Norm(360 - verticalDegrees) : Norm(verticalDegrees);
     const double horizontalDegrees = IsNull(horizontal) ? 0 : Deg(horizontal);
-    double angle = v.face ? Norm(horizontalDegrees + 180) : Norm(horizontalDegrees);
+    const double angle = face ? Norm(horizontalDegrees + 180) : Norm(horizontalDegrees);
     // 6: the prism constant, kept in metres.
-    double s = IsNull(v.slopeDistance) ? 0 : v.slopeDistance + v.prismConstant;
+    double s = IsNull(record.slopeDistance) ? 0 : record.slopeDistance + settings.prismConstant;
     // 7: EDM and reflector offsets by mounting type.
-    if (v.mountingType == 0)
-        s = math_.DistanceFromOffsetTarget(s, Rad(zenith), v.edmOffset, v.reflectorOffset);
-    else if (v.mountingType == 1)
-        s = math_.DistanceBetweenOffsets(s, Rad(zenith), v.edmOffset, v.reflectorOffset);
-    // 8, 9: mark to mark, and the slope distance for the new zenith.
-    const double zenithAtInstrument = zenith;
-    zenith = math_.MarkToMarkZenith(s, Rad(zenith), v.instrumentHeight, v.targetHeight);
-    s = math_.SlopeDistanceForZenith(s, Rad(zenithAtInstrument), Rad(zenith));
+    if (instrument.mountingType == 0)
+        s = kMath.DistanceFromOffsetTarget(s, Rad(zenith), instrument.edmOffset, instrument.reflectorOffset);
+    else if (instrument.mountingType == 1)
+        s = kMath.DistanceBetweenOffsets(s, Rad(zenith), instrument.edmOffset, instrument.reflectorOffset);
+    return {angle, zenith, s, face};
+}
+
+bool Usable(double distance) {
+    return !IsNull(distance) && isfinite(distance) && distance >= 0 && distance <= kLongestDistance;
+}
+
+} // namespace
+
+ReducedObservation ReduceObservation(const ObservationRecord& record, const StationSetUp& setUp,
+                                     const ReductionSettings& settings, const InstrumentConstants& instrument,
+                                     LaidOff laidOff) {
+    const InstrumentReading reading = ReadInstrument(record, settings, instrument);
+    const int32_t face = reading.face;
+    double angle = reading.horizontalDegrees;
+    // 8, 9: mark to mark, the height difference kept whatever the direction.
+    const CRCMath::MarkToMarkLine line = kMath.MarkToMark(reading.slopeDistance, Rad(reading.zenithDegrees),
+                                                          setUp.instrumentHeight, setUp.targetHeight);
+    double zenith = line.zenith, s = line.slopeDistance;
     // 10, 11: collimation, by face.
-    const double verticalCollimation = Deg(v.verticalCollimation),
-                 horizontalCollimation = Deg(v.horizontalCollimation);
-    zenith = v.face ? Norm(zenith - verticalCollimation) : Norm(zenith + verticalCollimation);
-    angle = v.face ? Norm(angle - horizontalCollimation) : Norm(angle + horizontalCollimation);
-    // 12: orientation.
-    const double azimuth = Norm(angle + Deg(v.backsightAzimuth) - Deg(v.backsightReading));
+    const double verticalCollimation = Deg(instrument.verticalCollimation),
+                 horizontalCollimation = Deg(instrument.horizontalCollimation);
+    zenith = face ? Norm(zenith - verticalCollimation) : Norm(zenith + verticalCollimation);
+    angle = face ? Norm(angle - horizontalCollimation) : Norm(angle + horizontalCollimation);
+    // 12: orientation, the backsight reading turned as a face-one foresight is.
+    const Orientation& o = setUp.orientation;
+    double backsightReading = Deg(o.backsightReading);
+    if (settings.horizontalAngleDirection == 1) backsightReading = Norm(360 - backsightReading);
+    if (horizontalCollimation != 0) backsightReading += horizontalCollimation;
+    const double azimuth = Norm(angle + Deg(o.backsightAzimuth) - backsightReading);
     // 13, 14: atmosphere, curvature and refraction.
-    if (v.atmosphereCorrection) s = math_.ApplyPPM(s, v.ppm);
-    if (v.curvatureRefractionCorrection)
-        zenith = math_.CurvatureRefractionZenith(s, Rad(zenith), v.refractionConstant);
-    v.zenithAngle = Rad(zenith);
-    v.horizontalAngle = Rad(angle);
-    v.azimuth = Rad(azimuth);
-    v.slopeDistance = s;
+    if (settings.atmosphereCorrection) s = kMath.ApplyPPM(s, settings.ppm);
+    if (settings.curvatureRefractionCorrection)
+        zenith = laidOff == LaidOff::OnEllipsoid
+                     ? kMath.RefractionZenith(s, Rad(zenith), settings.refractionConstant)
+                     : kMath.CurvatureRefractionZenith(s, Rad(zenith), settings.refractionConstant);
+    return {s, Rad(zenith), Rad(angle), Rad(azimuth), face};
 }
 
-void CReducer::ReduceDistances() {
-    ReducerValues& v = values_;
-    v.horizontalDistance = math_.HorizontalComponent(v.slopeDistance, v.zenithAngle);
-    v.verticalDistance = math_.VerticalComponent(v.slopeDistance, v.zenithAngle);
-    if (v.seaLevelCorrection) {
-        v.horizontalDistance =
-            math_.SeaLevelReduce(v.horizontalDistance, v.station.elevation, v.verticalDistance);
-        v.horizontalDistance = math_.ArcFromChord(v.horizontalDistance);
+bool DistanceUsable(const RawRecord& record, const ReductionSettings& settings,
+                    const InstrumentConstants& instrument) {
+    const ObservationRecord* o = record.As<ObservationRecord>();
+    if (!o) return true;
+    switch (record.type) {
+    case RecordType::RecObservation: {
+        if (!Usable(o->slopeDistance)) return false;
+        const InstrumentReading reading = ReadInstrument(*o, settings, instrument);
+        return !IsNull(reading.slopeDistance) && isfinite(reading.slopeDistance) &&
+               reading.slopeDistance >= 0;
     }
-    v.horizontalDistance = v.horizontalDistance * v.scaleFactor;
+    case RecordType::RecReducedMeas:
+    case RecordType::RecGPSRedMeas:
+        return Usable(o->horizontalDistance) && isfinite(o->verticalDistance) &&
+               fabs(o->verticalDistance) <= kLongestDistance;
+    default:
+        return Usable(o->slopeDistance);
+    }
 }
 
-void CReducer::ReduceGpsObservation() {
-    ReducerValues& v = values_;
-    const double zenithAtStation = v.zenithAngle;
-    const double zenith =
-        math_.MarkToMarkZenith(v.slopeDistance, v.zenithAngle, v.stationAntennaHeight, v.targetAntennaHeight);
-    v.zenithAngle = Rad(zenith);
-    v.slopeDistance = math_.SlopeDistanceForZenith(v.slopeDistance, zenithAtStation, v.zenithAngle);
-    v.horizontalDistance = math_.HorizontalComponent(v.slopeDistance, v.zenithAngle);
-    v.verticalDistance = math_.VerticalComponent(v.slopeDistance, v.zenithAngle);
+Distances ReduceDistances(double slopeDistance, double zenithAngle, double stationElevation,
+                          const ReductionSettings& settings, bool curvatureTaken) {
+    Distances d = {kMath.HorizontalComponent(slopeDistance, zenithAngle),
+                   kMath.VerticalComponent(slopeDistance, zenithAngle)};
+    if (settings.seaLevelCorrection) {
+        const double inHorizon = curvatureTaken && !IsNull(slopeDistance) && !IsNull(zenithAngle)
+                                     ? zenithAngle + slopeDistance * CRCMath::kHalfInverseRadius
+                                     : zenithAngle;
+        d.horizontal = kMath.SeaLevelArc(slopeDistance, inHorizon, stationElevation);
+    }
+    d.horizontal = d.horizontal * settings.scaleFactor;
+    return d;
 }
 
-void CReducer::ComputeTarget() {
-    math_.PolarPoint(values_.station, values_.target, values_.horizontalDistance, values_.azimuth,
-                     values_.verticalDistance);
+GpsVector ReduceGpsObservation(double slopeDistance, double zenithAngle, double stationAntennaHeight,
+                               double targetAntennaHeight) {
+    // Mark to mark, the height difference kept whatever the direction.
+    const CRCMath::MarkToMarkLine line =
+        kMath.MarkToMark(slopeDistance, zenithAngle, stationAntennaHeight, targetAntennaHeight);
+    const double zenith = Rad(line.zenith), s = line.slopeDistance;
+    return {s, zenith, kMath.HorizontalComponent(s, zenith), kMath.VerticalComponent(s, zenith)};
 }
 
-bool CReducer::FindTargetHeight() {
-    return FindTargetHeightAt(values_.currentRecordNumber);
+NEE ComputeTarget(const NEE& station, double horizontalDistance, double azimuth, double verticalDistance) {
+    NEE target;
+    kMath.PolarPoint(station, target, horizontalDistance, azimuth, verticalDistance);
+    return target;
 }
 
-// The nearest target record before the record gives the target height: the first pass fills
-// the table from the last record back.
-bool CReducer::FindTargetHeightAt(uint32_t recordNumber) {
-    const TargetEntry* entry = Targets().FirstBelow(recordNumber);
-    values_.targetHeight = entry ? entry->targetHeight : 0;
-    return true;
+NEE ApplyGpsAdjustments(const NEE& point, const ReductionSettings& settings,
+                        const GpsCalibration& calibration, bool projectHasTransformation) {
+    NEE target = point;
+    const NEE& origin = calibration.origin;
+    // Plane curvature is measured from the adjustment origin, so it applies only where a
+    // projection or adjustment record gave one: from the grid's 0,0 it would grow with the
+    // coordinates.
+    if (settings.planeCurvatureCorrection && calibration.originGiven && !projectHasTransformation &&
+        !IsNull(target.north) && !IsNull(target.east) && !IsNull(target.elevation))
+        kMath.CurvatureCorrectElevation(target, kMath.SpatialDistance(origin, target));
+    if (calibration.verticalSeen && settings.calibrated)
+        kMath.ApplyVerticalAdjustment(target, origin, calibration.slopeNorth, calibration.slopeEast,
+                                      calibration.heightConstant);
+    if (calibration.horizontalSeen && settings.calibrated)
+        kMath.ApplyHorizontalAdjustment(target, origin, calibration.translation, calibration.rotation,
+                                        calibration.scale);
+    return target;
+}
+
+double StationAntennaHeight(double height, const AntennaSetup& antenna, double unchanged,
+                            bool* slantBelowRadius) {
+    const double offset = antenna.verticalOffset * 0.001;
+    const double radius = antenna.radius * 0.001;
+    if (slantBelowRadius) *slantBelowRadius = false;
+    if (height == 0) return offset;
+    if (antenna.measurementMethod == 0) return height + offset;
+    if (height <= 0) return unchanged;
+    if (height >= radius) return sqrt(height * height - radius * radius) + offset;
+    if (slantBelowRadius) *slantBelowRadius = true;
+    return height + offset;
 }

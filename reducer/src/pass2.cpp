@@ -2,19 +2,14 @@
 // positions (class 7, and GPS classes 2 and 6) are reduced into the Point table, calculated
 // stations are solved and their coordinates written into their records, and calculated
 // back-bearings get their azimuth. A result replaces a point of a lower class, or of the same
-// class from an earlier record.
+// class from an earlier record. Each record is one Solve, begun at depth 0.
 #include "creducer.h"
 
-#include "percent.h"
 #include "recordaccess.h"
 #include "strings.h"
 #include "texts.h"
 
-#include "dbstore/dbstore.h"
 #include "objserver/classids.h"
-#include "recschema/neebase.h"
-#include "recschema/recbackbearing.h"
-#include "recschema/recbase.h"
 #include "recschema/recordtypes.h"
 #include "recschema/recstation.h"
 
@@ -23,99 +18,81 @@ using namespace reducer;
 namespace {
 
 bool ShownAsPosition(int32_t pointClass, bool gps) {
-    return gps ? pointClass == 2 || pointClass == 6 : pointClass == 7;
+    return gps ? pointClass == kGpsPositionClass || pointClass == kCalibratedGpsClass
+               : pointClass == kStationClass;
 }
 
 } // namespace
 
-uint32_t CReducer::Pass2Record(VRtti* record, uint32_t type) {
-    switch (type) {
+uint32_t CReducer::Pass2Record(const RawRecord& record, int32_t place) {
+    Solve solve = {1, record.recordNumber, place};
+    switch (record.type) {
     case RecordType::RecStation:
     case RecordType::RecRoadStation:
-        return ReadU32(record, ClassId::VRecStation, RecStationProp::Calc) ? CalculatedStation(record)
-                                                                           : kReduceDone;
-    case RecordType::RecBackBearing:
-        if (!ReadU32(record, ClassId::VRecBackBearing, RecBackBearingProp::Calc)) return kReduceDone;
+        return record.As<PointRecord>()->calculated ? CalculatedStation(record, solve) : kReduceDone;
+    case RecordType::RecBackBearing: {
+        if (!record.As<BackBearingRecord>()->calculated) return kReduceDone;
         // A reduction met it first and worked it out already.
-        if (BKBs().Find(values_.currentRecordNumber)) return kReduceDone;
-        values_.depth = 0;
-        return TakeBacksight(record) ? kReduceDone : kReduceFailed;
-    case RecordType::RecObservation:
-    case RecordType::RecReducedMeas:
-    case RecordType::RecGPSObs:
-    case RecordType::RecGPSRedMeas:
-        break;
-    default:
-        return kReduceDone;
+        if (BKBs().Find(record.recordNumber)) return kReduceDone;
+        Orientation taken;
+        return TakeBacksight(solve, record, taken) ? kReduceDone : kReduceFailed;
     }
-    const bool gps = type == RecordType::RecGPSObs || type == RecordType::RecGPSRedMeas;
-    if (type == RecordType::RecReducedMeas && HasDerivationCode(record, "IN")) return kReduceDone;
-    if (!ReadObservationFields(record, type) || !ShownAsPosition(values_.currentPointClass, gps))
+    default:
+        break;
+    }
+    // Observations measured and corrected are of class 4: never shown as positions.
+    if (!record.As<ObservationRecord>() || record.type == RecordType::RecObservationMC) return kReduceDone;
+    const ObservationRecord& observation = *record.As<ObservationRecord>();
+    const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
+    if (observation.derivedByInstrument) return kReduceDone;
+    const int32_t pointClass = PointClassOfView(observation.commonView);
+    // A distance that cannot be reduced is reported by the third pass.
+    if (!observation.usable || !ShownAsPosition(pointClass, gps) || !DistanceUsable(record))
         return kReduceDone;
     // Rules A and B: a better class, or the same class from a later record.
-    int32_t found = FindPoint(targetPointId_);
+    const int32_t found = FindPoint(observation.targetId.Get());
     if (found >= 0) {
         const PointEntry& entry = Points().At(found);
-        if (entry.pointClass > values_.currentPointClass ||
-            (entry.pointClass == values_.currentPointClass &&
-             entry.recordNumber >= values_.currentRecordNumber))
+        if (entry.pointClass > pointClass ||
+            (entry.pointClass == pointClass && entry.recordNumber >= record.recordNumber))
             return kReduceDone;
     }
-    if (!(gps ? GpsChain() : ConventionalChain())) return ChainFailed();
-    switch (type) {
-    case RecordType::RecObservation:
-        OrientStation();
-        FindTargetHeight();
-        ReduceObservation();
-        ReduceDistances();
-        break;
-    case RecordType::RecGPSObs:
-        ReduceGpsObservation();
-        break;
-    default:
-        break;
-    }
-    ComputeTarget();
-    if (gps) values_.gpsPointsAdded = 1;
-    return EnterTarget(gps ? values_.stationAntennaHeight : values_.instrumentHeight, gps ? 1 : 0)
-               ? kReduceDone
-               : kReduceFailed;
+    // Grid mode reduces through the project's sequence.
+    if (GridMode() && record.type != RecordType::RecGPSRedMeas && !SequenceAtHand()) return kReduceFailed;
+    return ReduceFromStation(record, solve);
 }
 
-uint32_t CReducer::CalculatedStation(VRtti* record) {
-    const uint32_t st = ClassId::VRecStation;
-    TakeString(recordedTargetId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::PointId));
-    TakeString(soughtPointId_, ReadString(record, ClassId::VNEEBase, NEEBaseProp::ReducedPointId));
-    TakeString(featureCode_, ReadString(record, st, RecStationProp::StationDescription));
-    const double instrumentHeight = RealOrZero(ReadReal(record, st, RecStationProp::TheodoliteHeight));
-    values_.instrumentHeight = instrumentHeight;
-    values_.currentPointClass = 7;
-    int32_t found = FindPoint(soughtPointId_);
-    if (found >= 0 && Points().At(found).pointClass >= 7) return kReduceDone;
-    values_.depth = 0;
-    if (!SolvePoint()) {
-        ShowText(TextOfId(ReducerString::kNoSourcePoint) + " " + TrimmedText(soughtPointId_) + " " +
+uint32_t CReducer::CalculatedStation(const RawRecord& record, Solve& solve) {
+    const PointRecord& station = *record.As<PointRecord>();
+    VString* sought = station.pointId.Get();
+    int32_t found = FindPoint(sought);
+    if (found >= 0 && Points().At(found).pointClass >= kStationClass) return kReduceDone;
+    const Located solved = SolvePoint(solve, sought);
+    if (!solved.found) {
+        ShowText(TextOfId(ReducerString::kNoSourcePoint) + " " + TrimmedText(sought) + " " +
                  TextOfId(ReducerString::kForCalcStation) + ".");
         return kReduceFailed;
     }
-    values_.instrumentHeight = instrumentHeight;
-    PointValues values = {recordedTargetId_,
-                          values_.currentRecordNumber,
-                          instrumentHeight,
-                          soughtPointId_,
-                          {values_.station.north, values_.station.east, values_.station.elevation},
-                          featureCode_,
-                          7,
-                          0};
-    found = FindPoint(soughtPointId_);
+    const NEE& p = solved.position;
+    const PointValues values = {
+        station.recordedId.Get(),       record.recordNumber,       station.height, sought,
+        {p.north, p.east, p.elevation}, station.featureCode.Get(), kStationClass,  0};
+    found = FindPoint(sought);
     if (found < 0 ? !AddPoint(values) : !UpdatePoint(found, values)) return kReduceFailed;
-    WriteReal(record, st, RecStationProp::CalcNorthing, values_.station.north);
-    WriteReal(record, st, RecStationProp::CalcEasting, values_.station.east);
-    WriteReal(record, st, RecStationProp::CalcElevation, values_.station.elevation);
+    WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcNorthing, p.north);
+    WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcEasting, p.east);
+    WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcElevation, p.elevation);
     return kReduceDone;
 }
 
 uint32_t CReducer::ReadRawDataPass2() {
-    return WalkRawData(1, ReducerString::kPass2,
-                       [this](VRtti* record, uint32_t type) { return Pass2Record(record, type); });
+    return WalkRawData(ReducerString::kPass2,
+                       [this](const RawRecord& record, int32_t place) { return Pass2Record(record, place); });
+}
+
+uint32_t CReducer::ReduceRecordAt(int32_t pass, uint32_t recordNumber) {
+    const int32_t place = records_ ? records_->PlaceOf(recordNumber) : 0;
+    if (place == 0) return kReduceFailed;
+    const RawRecord& record = records_->At(place);
+    return pass == 1 ? Pass2Record(record, place) : Pass3Record(record, place);
 }

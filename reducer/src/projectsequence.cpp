@@ -6,6 +6,7 @@
 
 #include "recordaccess.h"
 
+#include "framework/transformfolder.h"
 #include "geoxform/kernel/xffile.h"
 #include "objserver/classids.h"
 #include "recschema/project.h"
@@ -59,8 +60,12 @@ const XfChain* CReducer::ProjectSequence() {
     sequenceFile_ = ProjectText(project, ProjectProp::XFMFileName);
     sequenceName_ = ProjectText(project, ProjectProp::XFMDatumZone);
     if (sequenceFile_.empty()) return nullptr;
+    // The name as the project keeps it ("utm", or the full path an import bound it to) stands
+    // for the file that every module opens for it.
+    const TransformationFile located = LocateTransformationFile(sequenceFile_.c_str());
+    if (!located.Found()) return nullptr;
     char description[41];
-    XfFile* file = XfFileOpen(sizeof description, description, sequenceFile_.c_str());
+    XfFile* file = XfFileOpen(sizeof description, description, located.Path().c_str());
     if (!file) return nullptr;
     SequenceSearch search = {sequenceName_, 0, 0};
     XfFileForEachRecord(&search, CompareName, file);

@@ -12,9 +12,9 @@ using reducer::NullReal;
 
 namespace {
 
-constexpr double kEarthRadius = 6370000.0;
-constexpr double kHalfInverseRadius = 7.849293563579278e-8; // 1 / (2R)
-constexpr double kInverseRadius = 1.5698587127158556e-7;    // 1 / R
+constexpr double kEarthRadius = CRCMath::kEarthRadius;
+constexpr double kHalfInverseRadius = CRCMath::kHalfInverseRadius;
+constexpr double kInverseRadius = 1.5698587127158556e-7; // 1 / R
 constexpr double kDegreesPerRadian = 57.29577950560105;
 constexpr uint32_t kDegreeUnit = 1;
 
@@ -173,6 +173,29 @@ double CRCMath::CurvatureRefractionZenith(double d, double zenith, double k) con
     return Norm360(Degrees(zenith) - d * (1 - k) * kHalfInverseRadius * kDegreesPerRadian);
 }
 
+double CRCMath::RefractionZenith(double d, double zenith, double k) const {
+    if (AnyNull({d, zenith, k})) return 0;
+    return Norm360(Degrees(zenith) + d * k * kHalfInverseRadius * kDegreesPerRadian);
+}
+
+CRCMath::MarkToMarkLine CRCMath::MarkToMark(double q, double zenith, double h1, double h2) const {
+    if (AnyNull({q, zenith, h1, h2})) return {0, 0};
+    const double f = h1 + q * cos(zenith) - h2, across = q * sin(zenith);
+    double g;
+    if (fabs(f) >= 1e-6) {
+        g = atan2(across, f) * kDegreesPerRadian;
+        if (g < 0) g += 180;
+    } else if (fabs(across) >= 1e-6) {
+        g = Degrees(atan2(across, f)); // the marks are level, or nearly
+    } else {
+        g = Degrees(zenith); // the marks coincide: no direction between them
+    }
+    g = Norm360(g);
+    const double z2 = Radians(g);
+    const double s = fabs(sin(z2)) >= 1e-6 ? q * sin(zenith) / sin(z2) : fabs(f);
+    return {g, s};
+}
+
 double CRCMath::MarkToMarkZenith(double q, double zenith, double h1, double h2) const {
     if (AnyNull({q, zenith, h1, h2})) return 0;
     const double f = h1 + q * cos(zenith) - h2;
@@ -209,6 +232,11 @@ double CRCMath::VerticalComponent(double d, double zenith) const {
 double CRCMath::ArcFromChord(double d) const {
     if (IsNull(d)) return 0;
     return d + d * d * d / (24 * kEarthRadius * kEarthRadius);
+}
+
+double CRCMath::SeaLevelArc(double d, double zenith, double elevation) const {
+    if (AnyNull({d, zenith, elevation})) return 0;
+    return kEarthRadius * atan2(d * sin(zenith), kEarthRadius + elevation + d * cos(zenith));
 }
 
 bool CRCMath::TwoPointGeometry(const NEE& a, const NEE& b, double scale, double* distance, double* azimuth,

@@ -24,6 +24,9 @@ struct NEE {
 
 class CRCMath {
 public:
+    static constexpr double kEarthRadius = 6370000.0;                  // metres
+    static constexpr double kHalfInverseRadius = 7.849293563579278e-8; // 1 / (2R), per metre
+
     // Norm360(x), degrees: fmod(x, 360) for x >= 0, else 360 - fmod(|x|, 360) (so -360 gives 360).
     static double Norm360(double degrees);
     // deg(a): radians to degrees by the run-time library's angle conversion.
@@ -58,13 +61,33 @@ public:
     double AddMillimetres(double d, double millimetres) const;
     double DistanceBetweenOffsets(double q, double theta, double r, double s) const;
     double DistanceFromOffsetTarget(double q, double theta, double r, double s) const;
-    double CurvatureRefractionZenith(double d, double zenith, double k) const;    // degrees
+    double CurvatureRefractionZenith(double d, double zenith, double k) const; // degrees
+    // The refraction part alone, for a line laid off on the ellipsoid, which carries the
+    // earth's curvature itself: the ray bends down by k d / 2R, so the line of sight runs
+    // below the reading: Norm360(deg zenith + d k / 2R).
+    double RefractionZenith(double d, double zenith, double k) const;             // degrees
     double MarkToMarkZenith(double q, double zenith, double h1, double h2) const; // degrees
+    // Steps 8 and 9 of an observation's reduction in one: the zenith (degrees) and slope
+    // distance between the marks from a reading at the instrument h1 above its mark to a target
+    // h2 above its own. The horizontal distance q sin z and the height difference
+    // f = h1 + q cos z - h2 are kept whatever the direction: the formulas of MarkToMarkZenith
+    // and SlopeDistanceForZenith where they hold, and for a line that is vertical (or of no
+    // length) between the marks the slope distance |f|, for one that is level the zenith of
+    // atan2(q sin z, f). Nulls: 0 and 0.
+    struct MarkToMarkLine {
+        double zenith; // degrees
+        double slopeDistance;
+    };
+    MarkToMarkLine MarkToMark(double q, double zenith, double h1, double h2) const;
     double Multiply(double a, double b) const;
     double SeaLevelReduce(double d, double elevation, double heightDifference) const;
     double HorizontalComponent(double d, double zenith) const;
     double VerticalComponent(double d, double zenith) const;
     double ArcFromChord(double d) const;
+    // The sea-level distance of a line of slope distance d at the zenith (in the station's
+    // horizon) from a station at that elevation: the arc R atan2(d sin z, R + H + d cos z) on
+    // the sphere of radius R under the line, exact for the sphere whatever the slope. Null: 0.
+    double SeaLevelArc(double d, double zenith, double elevation) const;
     // The inverse between two known points: distance (reduced by the mean height and the
     // scale s), azimuth and zenith in radians. False, outputs untouched, when a coordinate is
     // null.

@@ -36,12 +36,6 @@ double ReadReal(VRtti* object, uint32_t classId, uint16_t index) {
     return value;
 }
 
-void ReadTriple(VRtti* object, uint32_t classId, uint16_t index, double out[3]) {
-    double triple[3] = {NullReal(), NullReal(), NullReal()};
-    if (!SvrGetPropValue(object, classId, index, triple)) triple[0] = triple[1] = triple[2] = NullReal();
-    memcpy(out, triple, sizeof triple);
-}
-
 uint32_t ReadU32(VRtti* object, uint32_t classId, uint16_t index) {
     uint32_t value = 0;
     if (!SvrGetPropValue(object, classId, index, &value)) return 0;
@@ -119,16 +113,6 @@ bool HasDerivationCode(VRtti* record, const char* code) {
     bool same = derivation && strcmp(derivation->GetText(), code) == 0;
     if (derivation) derivation->Release();
     return same;
-}
-
-void TakeString(VString*& slot, VString* value) {
-    if (slot) slot->Release();
-    slot = value;
-}
-
-void ShareString(VString*& slot, VString* value) {
-    if (value) value->AddRef();
-    TakeString(slot, value);
 }
 
 bool SameText(VString* a, VString* b) {

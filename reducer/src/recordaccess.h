@@ -24,8 +24,6 @@ inline double RealOrZero(double value) {
 bool AnyNull(std::initializer_list<double> values);
 
 double ReadReal(VRtti* object, uint32_t classId, uint16_t index);
-// Latitude/longitude/height or northing/easting/elevation triples: three reals.
-void ReadTriple(VRtti* object, uint32_t classId, uint16_t index, double out[3]);
 uint32_t ReadU32(VRtti* object, uint32_t classId, uint16_t index);
 int16_t ReadS16(VRtti* object, uint32_t classId, uint16_t index);
 VString* ReadString(VRtti* object, uint32_t classId, uint16_t index);
@@ -44,10 +42,6 @@ int32_t ObjectIdOf(VObject* object);
 // Whether the record's "Derivation Code" is the code ("KI" keyed in, "IN" from the instrument).
 bool HasDerivationCode(VRtti* record, const char* code);
 
-// String slots of the working state: Take keeps the caller's reference in the slot, Share
-// adds a reference of the slot's own; either releases what the slot held.
-void TakeString(VString*& slot, VString* value);
-void ShareString(VString*& slot, VString* value);
 // The object server's comparison of two texts; no string equals only "".
 bool SameText(VString* a, VString* b);
 

@@ -33,5 +33,10 @@ constexpr unsigned kNoPointRecord = 127; // "Unable to write the reduced point"
 // "Unable to load the transformation sequence" <sequence> "from the transformation file" <file>.
 constexpr unsigned kNoSequence = 128;
 constexpr unsigned kFromSequenceFile = 129;
+// "The observation in record" <number> "to point" <id> "is not reduced: its distance is negative,
+// longer than 100 km or within the instrument's offsets."
+constexpr unsigned kRefusedRecord = 130;
+constexpr unsigned kRefusedToPoint = 131;
+constexpr unsigned kRefusedDistance = 132;
 constexpr unsigned kPointIdIndex = 9049; // "PointID"
 } // namespace ReducerString

@@ -2,7 +2,7 @@
 // sequence the project's names select, every way of having none, and a GPS vector reduced in
 // grid mode against GeographicLib's own chain of conversions (data/gridgps-refs.txt, written by
 // data/make-gridgps-refs.sh).
-#include "surveybook.h"
+#include "sequencebook.h"
 
 #include "chainrecords.h"
 #include "creducer.h"
@@ -18,7 +18,9 @@
 #include "recschema/recgpsobs.h"
 #include "recschema/recgeodetic.h"
 #include "recschema/recgpspoints.h"
+#include "recschema/recordtypes.h"
 #include "recschema/redcoord.h"
+#include "transformfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -32,40 +34,13 @@ using namespace xfctest;
 // and its errors are alike at both ends of a line: the azimuths agree within 1e-9 rad.
 constexpr double kAzimuthTolerance = 1e-9; // radians
 
-class GridReduction : public rdtest::SurveyBook {
+class GridReduction : public rdtest::SequenceBook {
 protected:
-    // A transformation file of the named sequences, each [UTM zone 31 north] on WGS84 unless
-    // given its own record.
-    std::string WriteFile(const std::vector<std::string>& names, const Bytes* own = nullptr) {
-        const std::string path = folder.Path() + "\\project.xfm";
-        DeleteFileA(path.c_str());
-        XfFile* file = XfFileCreate(XF_FILE_KIND_PLAIN, "Reduction test", path.c_str());
-        EXPECT_NE(file, nullptr);
-        if (!file) return path;
-        for (const std::string& name : names) {
-            const Bytes record =
-                own ? *own : Record(1, kWgs84, {{3, 0x1802, UtmPayload(31, 1)}}, name.c_str());
-            EXPECT_GT(XfFileAppendRecord(record.data(), file), 0) << name;
-        }
-        XfFileClose(file);
-        return path;
-    }
-    void NameSequence(const std::string& file, const char* sequence, uint32_t initCoordSetup = 1) {
-        SetProjectMode(true, true);
-        VRtti* rtti = static_cast<VRtti*>(static_cast<VObject*>(project));
-        rdtest::SetText(rtti, ClassId::VProject, ProjectProp::XFMFileName, file.c_str());
-        rdtest::SetText(rtti, ClassId::VProject, ProjectProp::XFMDatumZone, sequence);
-        rdtest::SetU32(rtti, ClassId::VProject, ProjectProp::InitCoordSetup, initCoordSetup);
-    }
-    // A GPS vector in the working values, station in grid coordinates.
-    void Vector(CReducer& reducer, const std::vector<double>& r) {
-        ReducerValues& v = reducer.Values();
-        v.station = {r[0], r[1], r[2]};
-        v.stationAntennaHeight = r[3];
-        v.targetAntennaHeight = r[4];
-        v.slopeDistance = r[5];
-        v.zenithAngle = r[6] * kRad;
-        v.azimuth = r[7] * kRad;
+    // A GPS vector of a table row: station in grid coordinates, antenna heights, slope distance,
+    // zenith and azimuth in degrees.
+    static NEE StationOf(const std::vector<double>& r) { return {r[0], r[1], r[2]}; }
+    static EllipsoidVector VectorOf(const std::vector<double>& r) {
+        return {r[5], r[6] * kRad, r[7] * kRad, r[3], r[4]};
     }
 };
 
@@ -87,6 +62,30 @@ TEST_F(GridReduction, TheProjectsNamesSelectItsSequence) {
         if (chain && c.found) EXPECT_STREQ(XfChainName(chain), c.found);
         // Read once a run: the same chain again.
         EXPECT_EQ(reducer.ProjectSequence(), chain);
+        reducer.Finish(kReduceCancelled);
+    }
+}
+
+// The name as Insert Record keeps it ("utm", with no folder and no extension) is a file of the
+// program's transformation folder: "XFMDir", else the coordinate system manager's folder.
+TEST_F(GridReduction, APlainFileNameIsAFileOfTheTransformationFolder) {
+    WriteFile({"UTM 31"});
+    const struct {
+        const char* name;
+        bool fromRegistry; // else the manager's folder, without the registry value
+        bool found;
+    } cases[] = {
+        {"project", true, true},  {"PROJECT.XFM", true, true},   {"project", false, true},
+        {"missing", true, false}, {"sub\\project", true, false}, {"..\\project", false, false},
+    };
+    for (const auto& c : cases) {
+        testkit::ScopedTransformFolder registry(c.fromRegistry ? folder.Path().c_str() : nullptr);
+        testkit::ScopedManagerFolder manager(c.fromRegistry ? "C:\\nowhere" : folder.Path().c_str());
+        NameSequence(c.name, "UTM 31");
+        CReducer reducer;
+        ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
+        EXPECT_EQ(reducer.ProjectSequence() != nullptr, c.found)
+            << c.name << (c.fromRegistry ? " XFMDir" : " manager");
         reducer.Finish(kReduceCancelled);
     }
 }
@@ -121,12 +120,15 @@ TEST_F(GridReduction, EveryWayOfHavingNoSequenceFailsWithANullTarget) {
         NameSequence(file, c.sequence);
         CReducer reducer;
         ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-        Vector(reducer, {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30});
-        EXPECT_FALSE(reducer.GridGpsTarget()) << c.what;
-        EXPECT_TRUE(objsvr::IsNullReal(reducer.Values().target.north)) << c.what;
-        EXPECT_TRUE(objsvr::IsNullReal(reducer.Values().target.elevation)) << c.what;
-        EXPECT_FALSE(reducer.GpsToLLH()) << c.what;
-        EXPECT_TRUE(objsvr::IsNullReal(reducer.Values().targetLLH[0])) << c.what;
+        const std::vector<double> r = {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30};
+        const SequencePoint grid = reducer.GridGpsTarget(VectorOf(r), StationOf(r));
+        EXPECT_FALSE(grid.converted) << c.what;
+        EXPECT_TRUE(objsvr::IsNullReal(grid.grid.north)) << c.what;
+        EXPECT_TRUE(objsvr::IsNullReal(grid.grid.elevation)) << c.what;
+        const double stationLLH[3] = {0.9, 0.1, 10};
+        const SequencePoint llh = reducer.GpsToLLH(VectorOf(r), stationLLH);
+        EXPECT_FALSE(llh.converted) << c.what;
+        EXPECT_TRUE(objsvr::IsNullReal(llh.llh[0])) << c.what;
         reducer.Finish(kReduceCancelled);
     }
 }
@@ -137,11 +139,11 @@ TEST_F(GridReduction, AGpsVectorInGridModeAgreesWithGeographicLib) {
     ASSERT_EQ(rows.size(), 4u);
     CReducer reducer;
     ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-    reducer.Values().calibrated = 0;
+    reducer.Settings().calibrated = false;
     for (const auto& r : rows) {
-        Vector(reducer, r);
-        ASSERT_TRUE(reducer.GridGpsTarget());
-        const NEE& t = reducer.Values().target;
+        const SequencePoint point = reducer.GridGpsTarget(VectorOf(r), StationOf(r));
+        ASSERT_TRUE(point.converted);
+        const NEE& t = point.grid;
         const double got[3] = {t.north, t.east, t.elevation}, expected[3] = {r[8], r[9], r[10]};
         EXPECT_LT(PlaneDistance(got, expected), kMillimetre) << r[0] << " " << r[1];
     }
@@ -156,19 +158,18 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
         NameSequence(file, "UTM 31", initCoordSetup);
         CReducer reducer;
         ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-        ReducerValues& v = reducer.Values();
-        v.calibrated = 1;
-        v.projectionOrigin[0] = 52 * kRad;
-        v.projectionOrigin[1] = 4.5 * kRad;
-        v.projectionOrigin[2] = 0;
-        v.adjustmentOrigin[0] = 1000;
-        v.adjustmentOrigin[1] = 2000;
-        v.adjustmentOrigin[2] = 0;
-        Vector(reducer, {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30});
-        ASSERT_TRUE(reducer.GridGpsTarget());
-        results[initCoordSetup][0] = v.target.north;
-        results[initCoordSetup][1] = v.target.east;
-        results[initCoordSetup][2] = v.target.elevation;
+        reducer.Settings().calibrated = true;
+        GpsCalibration& c = reducer.Constants().calibration;
+        c.projectionOrigin[0] = 52 * kRad;
+        c.projectionOrigin[1] = 4.5 * kRad;
+        c.projectionOrigin[2] = 0;
+        c.origin = {1000, 2000, 0};
+        const std::vector<double> r = {5762000, 568000, 10, 1.8, 1.6, 150, 88, 30};
+        const SequencePoint point = reducer.GridGpsTarget(VectorOf(r), StationOf(r));
+        ASSERT_TRUE(point.converted);
+        results[initCoordSetup][0] = point.grid.north;
+        results[initCoordSetup][1] = point.grid.east;
+        results[initCoordSetup][2] = point.grid.elevation;
         reducer.Finish(kReduceCancelled);
     }
     EXPECT_LT(PlaneDistance(results[0], results[1]), 1e-6);
@@ -178,7 +179,8 @@ TEST_F(GridReduction, ACalibratedBookGivesTheSameGridTargetWithOrWithoutTheShift
 // adjustment origin; adjustments keyed in ("KI") take its parts once more. The projection
 // origin (52 N, 4.5 E) lies at E 602972.981676, N 5762100.489748 in zone 31 (GeoConvert -u
 // -z 31n -p 6), so the shift to the adjustment origin (1000, 2000, 5) is (-5761100.489748,
-// -600972.981676, 5).
+// -600972.981676, 5). The station is given in the frame of its targets, so both runs set it up
+// over the same grid position (5762000, 568000, 10).
 TEST_F(GridReduction, KeyedInAdjustmentsTakeTheShiftOnceMore) {
     NameSequence(WriteFile({"UTM 31"}), "UTM 31", 0);
     const double shift[3] = {1000 - 5762100.489748, 2000 - 602972.981676, 5};
@@ -186,24 +188,27 @@ TEST_F(GridReduction, KeyedInAdjustmentsTakeTheShiftOnceMore) {
     for (int keyedIn = 0; keyedIn < 2; ++keyedIn) {
         CReducer reducer;
         ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
-        ReducerValues& v = reducer.Values();
-        v.calibrated = 0; // the adjustments themselves are not applied
-        v.projectionOrigin[0] = 52 * kRad;
-        v.projectionOrigin[1] = 4.5 * kRad;
-        v.projectionOrigin[2] = 0;
-        v.adjustmentOrigin[0] = 1000;
-        v.adjustmentOrigin[1] = 2000;
-        v.adjustmentOrigin[2] = 5;
-        v.verticalAdjustmentSeen = v.horizontalAdjustmentSeen = 1;
-        v.verticalAdjustmentKeyedIn = v.horizontalAdjustmentKeyedIn = keyedIn;
-        v.station = {5762000, 568000, 10};
-        v.rawHorizontal = 30 * kRad;
-        v.rawVertical = 88 * kRad;
-        v.slopeDistance = 150;
-        ASSERT_TRUE(reducer.GridConventionalTarget());
-        results[keyedIn][0] = v.target.north;
-        results[keyedIn][1] = v.target.east;
-        results[keyedIn][2] = v.target.elevation;
+        reducer.Settings().calibrated = false; // the adjustments themselves are not applied
+        GpsCalibration& c = reducer.Constants().calibration;
+        c.projectionOrigin[0] = 52 * kRad;
+        c.projectionOrigin[1] = 4.5 * kRad;
+        c.projectionOrigin[2] = 0;
+        c.origin = {1000, 2000, 5};
+        c.verticalSeen = c.horizontalSeen = true;
+        c.verticalKeyedIn = c.horizontalKeyedIn = keyedIn != 0;
+        ObservationRecord observation = {};
+        observation.rawHorizontal = 30 * kRad;
+        observation.rawVertical = 88 * kRad;
+        observation.slopeDistance = 150;
+        const double frame = 1 + keyedIn; // the shift, and once more when keyed in
+        const StationSetUp setUp = SetUpOn(
+            LocatedAt({5762000 + frame * shift[0], 568000 + frame * shift[1], 10 + frame * shift[2]}));
+        RawRecord record = {nullptr, 1, RecordType::RecObservation, observation};
+        const SequencePoint point = reducer.GridObservationTarget(record, setUp);
+        ASSERT_TRUE(point.converted);
+        results[keyedIn][0] = point.grid.north;
+        results[keyedIn][1] = point.grid.east;
+        results[keyedIn][2] = point.grid.elevation;
         reducer.Finish(kReduceCancelled);
     }
     for (int i = 0; i < 3; ++i)
@@ -275,15 +280,6 @@ TEST_F(GridRun, AMissingTransformationFileEndsTheRunNamingItAndWritesNoPoint) {
 
 // ---- geodetic-mode runs ------------------------------------------------------------------------
 
-// [datum 0x1401 from WGS84 to International 1924], the figures of make-geodetic-refs.sh.
-Bytes LocalDatumRecord() {
-    return Record(1, kWgs84,
-                  {{2, 0x1401,
-                    DatumPayload(18, {-87, -98, -121, 0.5 * kArcSecond, -0.25 * kArcSecond, 0.75 * kArcSecond,
-                                      1 + 1.5e-6})}},
-                  "Local");
-}
-
 TEST_F(GridRun, VectorsFromLocalDatumStationsReduceOnTheEllipsoidIntoTheLLHTable) {
     const Bytes local = LocalDatumRecord();
     NameSequence(WriteFile({"Local"}, &local), "Local");
@@ -343,9 +339,10 @@ TEST_F(GridRun, VectorsFromLocalDatumStationsReduceOnTheEllipsoidIntoTheLLHTable
     }
 }
 
-// A calculated back-bearing in a grid project takes the azimuth of the geodetic inverse (the
-// first row of inverse-refs.txt); with its backsight point's elevation missing the conversion
-// fails and the stored azimuth stays.
+// A calculated back-bearing in a grid project takes the azimuth of the geodetic inverse turned
+// into the grid bearing at its station (the first row of inverse-refs.txt, GeographicLib's
+// azimuth less its meridian convergence); with its backsight point's elevation missing the
+// conversion fails and the stored azimuth stays.
 TEST_F(GridRun, ACalculatedBackBearingTakesTheAzimuthOnTheEllipsoid) {
     const auto rows = Rows("inverse-refs.txt", "inverse");
     ASSERT_FALSE(rows.empty());
@@ -364,7 +361,7 @@ TEST_F(GridRun, ACalculatedBackBearingTakesTheAzimuthOnTheEllipsoid) {
         ASSERT_EQ(Reduce(), kReduceDone);
         EXPECT_TRUE(boxes.Texts().empty());
         const double calc = RecordReal(3, ClassId::VRecBackBearing, RecBackBearingProp::CalcAzimuth);
-        EXPECT_NEAR(calc, nullElevation ? 45 * kRad : r[6], 1e-9);
+        EXPECT_NEAR(calc, nullElevation ? 45 * kRad : r[9], 2 * kAzimuthTolerance);
     }
 }
 
@@ -417,14 +414,15 @@ TEST_F(GridReduction, OnlyALocalDatumStationIsTakenFromTheLLHTable) {
         id->Release();
     }
     for (int32_t pointClass = 0; pointClass < 3; ++pointClass) {
-        reducer.SetSoughtPointId(ids[pointClass]);
-        reducer.Values().instrumentHeight = 0;
-        EXPECT_EQ(reducer.TakeGpsStationFromLLH(), pointClass == 2) << pointClass;
+        VString* id = rdtest::NewString(ids[pointClass]);
+        const Located station = reducer.TakeGpsStationFromLLH(id);
+        id->Release();
+        EXPECT_EQ(station.found, pointClass == 2) << pointClass;
         if (pointClass != 2) continue;
-        EXPECT_NEAR(reducer.Values().stationLLH[0], 0.9, 1e-12);
-        EXPECT_NEAR(reducer.Values().stationLLH[1], 0.1, 1e-12);
-        EXPECT_NEAR(reducer.Values().stationLLH[2], 50, 1e-6);
-        EXPECT_EQ(reducer.Values().instrumentHeight, 3.5);
+        EXPECT_NEAR(station.llh[0], 0.9, 1e-12);
+        EXPECT_NEAR(station.llh[1], 0.1, 1e-12);
+        EXPECT_NEAR(station.llh[2], 50, 1e-6);
+        EXPECT_EQ(station.instrumentHeight, 3.5);
     }
     reducer.Finish(kReduceCancelled);
 }

@@ -71,9 +71,9 @@ TEST_F(Pass1, TheCollimationNearestTheStartOfTheBookWins) {
     });
     CReducer reducer;
     EXPECT_EQ(RunPass(reducer), kReduceDone);
-    EXPECT_EQ(reducer.Values().verticalCollimation, 0.001);
-    EXPECT_EQ(reducer.Values().horizontalCollimation, 0.002);
-    EXPECT_EQ(reducer.Values().collimationSeen, 1);
+    EXPECT_EQ(reducer.Constants().instrument.verticalCollimation, 0.001);
+    EXPECT_EQ(reducer.Constants().instrument.horizontalCollimation, 0.002);
+    EXPECT_TRUE(reducer.Constants().instrument.collimationSeen);
     reducer.Finish(kReduceCancelled);
 }
 
@@ -88,11 +88,11 @@ TEST_F(Pass1, AnAdjustmentWithoutAnOriginLeavesItToTheNextOneThatHasIt) {
     });
     CReducer reducer;
     EXPECT_EQ(RunPass(reducer), kReduceDone);
-    EXPECT_EQ(reducer.Values().adjustmentOrigin[0], 100);
-    EXPECT_EQ(reducer.Values().adjustmentOrigin[1], 200);
-    EXPECT_EQ(reducer.Values().heightConstant, 0.25);
-    EXPECT_EQ(reducer.Values().adjustmentTranslation[0], 10);
-    EXPECT_EQ(reducer.Values().adjustmentScale, 1.0); // null scale
+    EXPECT_EQ(reducer.Constants().calibration.origin.north, 100);
+    EXPECT_EQ(reducer.Constants().calibration.origin.east, 200);
+    EXPECT_EQ(reducer.Constants().calibration.heightConstant, 0.25);
+    EXPECT_EQ(reducer.Constants().calibration.translation.north, 10);
+    EXPECT_EQ(reducer.Constants().calibration.scale, 1.0); // null scale
     reducer.Finish(kReduceCancelled);
 }
 
@@ -166,7 +166,7 @@ TEST_F(Pass1, APositionDoesNotReplaceALaterStationOfTheSameClass) {
     EXPECT_EQ(reducer.Points().At(found).recordNumber, 2u);
     EXPECT_EQ(reducer.Points().At(found).height, 1.55);
     EXPECT_EQ(reducer.Points().Count(), 2u);
-    EXPECT_EQ(reducer.Values().gpsPointsAdded, 1);
+    EXPECT_TRUE(reducer.GpsPointsAdded());
     reducer.Finish(kReduceCancelled);
 }
 
@@ -182,9 +182,9 @@ TEST_F(Pass1, FieldBookSettingsCountOnlyWhileTheirBoxesAreOn) {
     {
         CReducer reducer;
         EXPECT_EQ(RunPass(reducer), kReduceDone);
-        EXPECT_EQ(reducer.Values().refractionConstant, 0.2);
-        EXPECT_EQ(reducer.Values().ppm, 0);
-        EXPECT_EQ(reducer.Values().scaleFactor, 1.0);
+        EXPECT_EQ(reducer.Settings().refractionConstant, 0.2);
+        EXPECT_EQ(reducer.Settings().ppm, 0);
+        EXPECT_EQ(reducer.Settings().scaleFactor, 1.0);
         reducer.Finish(kReduceCancelled);
     }
     SetBook(FieldBookProp::ApplyPPMCorrection, 1);
@@ -192,9 +192,9 @@ TEST_F(Pass1, FieldBookSettingsCountOnlyWhileTheirBoxesAreOn) {
     SetBook(FieldBookProp::RefractionConstant, 0);
     CReducer reducer;
     EXPECT_EQ(RunPass(reducer), kReduceDone);
-    EXPECT_EQ(reducer.Values().refractionConstant, 0.14);
-    EXPECT_EQ(reducer.Values().ppm, 25);
-    EXPECT_EQ(reducer.Values().scaleFactor, 0.9996);
+    EXPECT_EQ(reducer.Settings().refractionConstant, 0.14);
+    EXPECT_EQ(reducer.Settings().ppm, 25);
+    EXPECT_EQ(reducer.Settings().scaleFactor, 0.9996);
     reducer.Finish(kReduceCancelled);
 }
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
 // The inverse computations take 57.29577950560105 degrees a radian, 1.3e-10 more than 180/pi
 // in relative terms; their degree results carry that factor.
 constexpr double kFactor = 57.29577950560105 * kDeg;
@@ -115,6 +116,54 @@ TEST(SurveyMath, TheInverseAdjustmentsUndoTheForwardOnes) {
         EXPECT_EQ(gathered.north, origin.north);
         EXPECT_EQ(gathered.east, origin.east);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Mark to mark keeps the height difference h1 + q cos z - h2 and the horizontal distance q sin z
+// whatever the direction: a plumb line, a line of no length, level marks; elsewhere it is
+// MarkToMarkZenith with SlopeDistanceForZenith.
+TEST(SurveyMath, MarkToMarkKeepsTheHeightDifferenceWhateverTheDirection) {
+    CRCMath math;
+    const double cosZ = -0.15, levelZenith = acos(cosZ);
+    const struct {
+        const char* what;
+        double q, zenith, h1, h2;
+        double horizontal, vertical; // between the marks
+    } cases[] = {
+        {"plumb up", 10, 0, 1.5, 0, 0, 11.5},
+        {"plumb down", 10, kPi, 1.5, 0, 0, -8.5},
+        {"no length", 0, kPi / 2, 1.5, 1.2, 0, 0.3},
+        {"no length, target higher", 0, kPi / 2, 1.2, 1.5, 0, -0.3},
+        {"level marks", 10, levelZenith, 1.5, 0, 10 * sin(levelZenith), 0},
+        {"an ordinary line", 250, 87 * kDeg, 1.6, 1.3, 250 * sin(87 * kDeg),
+         1.6 + 250 * cos(87 * kDeg) - 1.3},
+    };
+    for (const auto& c : cases) {
+        const CRCMath::MarkToMarkLine line = math.MarkToMark(c.q, c.zenith, c.h1, c.h2);
+        const double z = CRCMath::Radians(line.zenith);
+        // The degree factor of the zenith, a part in 1e10 short, on lines of 250 m at the most.
+        EXPECT_NEAR(line.slopeDistance * sin(z), c.horizontal, 1e-7) << c.what;
+        EXPECT_NEAR(line.slopeDistance * cos(z), c.vertical, 1e-7) << c.what;
+    }
+    const CRCMath::MarkToMarkLine ordinary = math.MarkToMark(250, 87 * kDeg, 1.6, 1.3);
+    EXPECT_DOUBLE_EQ(ordinary.zenith, math.MarkToMarkZenith(250, 87 * kDeg, 1.6, 1.3));
+    EXPECT_DOUBLE_EQ(ordinary.slopeDistance,
+                     math.SlopeDistanceForZenith(250, 87 * kDeg, CRCMath::Radians(ordinary.zenith)));
+}
+
+// The refraction part alone raises a level zenith by k s / 2R: 0.14 x 1000 / 12740000 rad, in
+// degrees by the survey math's factor; the
+// sea-level arc under a line of 2000 m at zenith 85 degrees from 100 m is R atan2(2000 sin 85,
+// R + 100 + 2000 cos 85) (worked in Python).
+TEST(SurveyMath, TheRefractionPartAndTheSeaLevelArc) {
+    CRCMath math;
+    EXPECT_NEAR(math.RefractionZenith(1000, 90 * kDeg, 0.14), 90.00062962395062, 1e-11);
+    EXPECT_NEAR(math.SeaLevelArc(2000, 85 * kDeg, 100), 1992.3035365955575, 1e-9);
+    EXPECT_EQ(math.SeaLevelArc(reducer::NullReal(), 85 * kDeg, 100), 0);
+    EXPECT_EQ(math.RefractionZenith(1000, reducer::NullReal(), 0.14), 0);
 }
 
 } // namespace

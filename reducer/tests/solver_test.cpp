@@ -25,6 +25,7 @@ using rdtest::ReducedXYZ;
 using rdtest::SetReal;
 
 constexpr double kTolerance = 1e-9; // metres: closed formulas on round figures
+constexpr double kDeg = 3.14159265358979323846 / 180;
 
 class Solver : public rdtest::SurveyBook {
 protected:
@@ -35,12 +36,11 @@ protected:
         EXPECT_NEAR(points[id].east, e, kTolerance) << id;
         EXPECT_NEAR(points[id].elevation, h, kTolerance) << id;
     }
-    // Pass 1 run on the book, the reducer then standing on the record in the given pass.
-    void Prepare(CReducer& reducer, uint32_t recordNumber, int32_t passNumber) {
+    // Pass 1 run on the book, and a solve of the record in the given pass.
+    void Prepare(CReducer& reducer, uint32_t recordNumber, int32_t passNumber, Solve& solve) {
         ASSERT_TRUE(reducer.Begin(fieldBookId, project, db.get(), &progress, nullptr));
         ASSERT_EQ(reducer.ReadRawDataPass1(), kReduceDone);
-        reducer.Values().passNumber = passNumber;
-        ASSERT_TRUE(reducer.StandOn(recordNumber));
+        ASSERT_TRUE(reducer.SolveAt(passNumber, recordNumber, solve));
     }
 };
 
@@ -111,56 +111,119 @@ TEST_F(Solver, OnlyAnOlderEntryOfTheMethodsClassShortCutsTheSearch) {
     } cases[] = {{3, 4, 7}, {3, 6, 10}, {4, 4, 10}};
     for (const auto& c : cases) {
         CReducer reducer;
-        Prepare(reducer, 5, 2);
+        Solve solve;
+        Prepare(reducer, 5, 2, solve);
         VString* id = rdtest::NewString("P");
         ASSERT_TRUE(reducer.AddPoint({id, c.recordNumber, 0, id, {7, 7, 7}, nullptr, c.pointClass, 0}));
+        const Located located = reducer.LocateViaObs(solve, id);
         id->Release();
-        reducer.SetSoughtPointId("P");
-        EXPECT_TRUE(reducer.LocateViaObs()) << c.pointClass << " " << c.recordNumber;
-        EXPECT_NEAR(reducer.Values().station.north, c.north, kTolerance)
-            << c.pointClass << " " << c.recordNumber;
+        EXPECT_TRUE(located.found) << c.pointClass << " " << c.recordNumber;
+        EXPECT_NEAR(located.position.north, c.north, kTolerance) << c.pointClass << " " << c.recordNumber;
         EXPECT_EQ(reducer.Points().Count(), 2u); // S from the first pass, and the one made here
         reducer.Finish(kReduceCancelled);
     }
 }
 
-TEST_F(Solver, ALocateLeavesTheCallersIdsValuesAndSetUpAsTheyWere) {
+TEST_F(Solver, ALocateAnswersThePointAndLeavesTheSolveWhereItStood) {
     Station(1, "S", 0, 0, 0, 1.5);
     Target(2, 1.5);
     Observation(3, "S", "P", 0, 90, 10);
     Observation(4, "P", "Q", 90, 90, 20);
     AddRawRecord(5);
     CReducer reducer;
-    Prepare(reducer, 5, 2);
-    reducer.SetSoughtPointId("Q");
-    ReducerValues& v = reducer.Values();
-    const double sentinels[] = {1.25, 2.5, 3.75, 4.0, 5.25, 6.5, 7.75, 8.0, 9.25, 10.5, 11.75, 12.0, 13.25};
-    double* fields[] = {&v.azimuth,
-                        &v.horizontalAngle,
-                        &v.horizontalDistance,
-                        &v.rawHorizontal,
-                        &v.slopeDistance,
-                        &v.verticalDistance,
-                        &v.rawVertical,
-                        &v.zenithAngle,
-                        &v.targetAntennaHeight,
-                        &v.backsightAzimuth,
-                        &v.backsightReading,
-                        &v.targetHeight,
-                        &v.stationAntennaHeight};
-    for (size_t i = 0; i < 13; ++i)
-        *fields[i] = sentinels[i];
-    v.currentPointClass = 5;
-    ASSERT_TRUE(reducer.ConventionalOrder());
-    EXPECT_EQ(TextOf(reducer.SoughtPointId()), "Q");
-    for (size_t i = 0; i < 13; ++i)
-        EXPECT_EQ(*fields[i], sentinels[i]) << i;
-    EXPECT_EQ(v.currentPointClass, 5);
-    EXPECT_EQ(v.depth, 0);
-    EXPECT_EQ(v.currentRecordNumber, 5u);
-    EXPECT_NEAR(v.station.north, 10, kTolerance);
-    EXPECT_NEAR(v.station.east, 20, kTolerance);
+    Solve solve;
+    Prepare(reducer, 5, 2, solve);
+    VString* q = rdtest::NewString("Q");
+    const Located located = reducer.ConventionalOrder(solve, q);
+    EXPECT_EQ(TextOf(q), "Q");
+    q->Release();
+    ASSERT_TRUE(located.found);
+    EXPECT_EQ(solve.depth, 0);
+    EXPECT_EQ(solve.recordNumber, 5u);
+    EXPECT_EQ(solve.pass, 2);
+    EXPECT_TRUE(solve.underWay.empty());
+    EXPECT_NEAR(located.position.north, 10, kTolerance);
+    EXPECT_NEAR(located.position.east, 20, kTolerance);
     reducer.Finish(kReduceCancelled);
+}
+
+// The solve of record 10's station P goes through three methods that each find a record, read
+// its values and fail part way (P's own calculated station record, whose solve is under way; an
+// observation measured and corrected and a reduced measurement from X, which nothing locates)
+// before the observation from S locates P. The caller's reduction of its own record (face two,
+// its own back-bearing, instrument and target heights) is what it is without those records.
+// Figures from the survey formulas in Python: P = S + polar(130 degrees, mark to mark 1.55 /
+// 1.25 m of 120 m at 88 degrees); Q = P + polar(70 + 123.4 - 15 degrees, mark to mark 1.62 /
+// 1.4 m of 85 m at 88 degrees). The mark-to-mark zenith goes through the survey math's degree
+// factor, a part in 1e10 short: 1e-7 m covers its effect on the heights.
+TEST_F(Solver, ANestedLocateThatFailsPartWayLeavesTheCallersReductionAsItIs) {
+    for (bool failingRecords : {true, false}) {
+        SCOPED_TRACE(failingRecords ? "with the records that fail" : "without them");
+        TearDown();
+        SetUp();
+        Station(1, "S", 1000, 2000, 50, 1.55);
+        BackBearing(2, "S", "R", 40, 10, false);
+        Target(3, 1.25);
+        Observation(4, "S", "P", 100, 88, 120);
+        if (failingRecords) {
+            AddRawRecord(5, ClassId::VRecObservationMC, [](VRtti* r) {
+                const uint32_t mc = ClassId::VRecObservationMC;
+                rdtest::SetText(r, mc, RecObservationProp::SourceReducedId, "X");
+                rdtest::SetText(r, mc, RecObservationProp::TargetReducedId, "P");
+                SetReal(r, mc, RecObservationProp::Horizontal, 300 * kDeg);
+                SetReal(r, mc, RecObservationProp::Vertical, 95 * kDeg);
+                SetReal(r, mc, RecObservationProp::SlopeDistance, 77);
+            });
+            Reduced(6, "X", "P", 250, 66, 3);
+        }
+        CalcStation(7, "P", 1.62);
+        BackBearing(8, "P", "S", 123.4, 15, false);
+        Target(9, 1.4);
+        Observation(10, "P", "Q", 250, 272, 85, 3); // shown as a position: the second pass
+        rdtest::BoxWatcher boxes;
+        CReducer reducer;
+        Solve solve;
+        Prepare(reducer, 10, 1, solve);
+        ASSERT_EQ(reducer.ReduceRecordAt(1, 10), kReduceDone);
+        EXPECT_TRUE(boxes.Texts().empty());
+        const int32_t q = reducer.Points().Find("Q");
+        ASSERT_GE(q, 0);
+        const PointEntry& entry = reducer.Points().At(q);
+        EXPECT_NEAR(entry.position[0], 837.997374836, 1e-7);
+        EXPECT_NEAR(entry.position[1], 2094.241228262, 1e-7);
+        EXPECT_NEAR(entry.position[2], 57.674396824, 1e-7);
+        EXPECT_EQ(entry.height, 1.62);
+        EXPECT_EQ(entry.pointClass, 7);
+        EXPECT_NEAR(RecordReal(7, ClassId::VRecStation, RecStationProp::CalcNorthing), 922.912475099, 1e-7);
+        EXPECT_NEAR(RecordReal(7, ClassId::VRecStation, RecStationProp::CalcElevation), 54.487939604, 1e-7);
+        reducer.Finish(kReduceCancelled);
+    }
+}
+
+// A station that only an observation locates has no set-up record to give an instrument height:
+// its shots are reduced with 0, whatever height the record reduced before it had. P is 0.2 above
+// S (instrument 1.5, target 1.3, level); Q 1.3 below P (instrument 0, target 1.3).
+TEST_F(Solver, AStationLocatedFromAnObservationHasNoInstrumentHeight) {
+    Station(1, "S", 0, 0, 0, 1.5);
+    Target(2, 1.3);
+    Observation(3, "S", "P", 0, 90, 10);
+    Observation(4, "P", "Q", 90, 90, 20);
+    Observation(5, "S", "R", 180, 90, 10);
+    rdtest::BoxWatcher boxes;
+    ASSERT_EQ(Reduce(), kReduceDone);
+    EXPECT_TRUE(boxes.Texts().empty());
+    // Mark to mark goes through the survey math's degree factor, a part in 1e10 short.
+    const struct {
+        const char* id;
+        double n, e, h;
+    } expected[] = {{"P", 10, 0, 0.2}, {"Q", 10, 20, 0.2 - 1.3}, {"R", -10, 0, 0.2}};
+    std::map<std::string, ReducedXYZ> points = ReducedPoints();
+    for (const auto& x : expected) {
+        ASSERT_EQ(points.count(x.id), 1u) << x.id;
+        EXPECT_NEAR(points[x.id].north, x.n, 1e-7) << x.id;
+        EXPECT_NEAR(points[x.id].east, x.e, 1e-7) << x.id;
+        EXPECT_NEAR(points[x.id].elevation, x.h, 1e-7) << x.id;
+    }
 }
 
 // GPS station G is in no table (no base receiver record pairs it), so only the GPS methods
@@ -228,7 +291,8 @@ TEST_F(Solver, AnObservationShownAsAPositionIsReducedInTheSecondPass) {
     Observation(2, "S", "P", 0, 90, 10, 3);
     Observation(3, "S", "R", 0, 90, 10); // shown raw: left to the third pass
     CReducer reducer;
-    Prepare(reducer, 3, 0);
+    Solve solve;
+    Prepare(reducer, 3, 0, solve);
     ASSERT_EQ(reducer.ReadRawDataPass2(), kReduceDone);
     ASSERT_GE(reducer.Points().Find("P"), 0);
     EXPECT_LT(reducer.Points().Find("R"), 0);

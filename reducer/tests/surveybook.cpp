@@ -103,7 +103,7 @@ void SurveyBook::Observation(uint32_t number, const char* from, const char* to, 
 }
 
 void SurveyBook::GpsObservation(uint32_t number, const char* from, const char* to, double azimuth,
-                                double zenith, double slope, uint32_t view) {
+                                double zenith, double slope, uint32_t view, double antennaHeight) {
     AddRawRecord(number, ClassId::VRecGPSObs, [&](VRtti* r) {
         const uint32_t go = ClassId::VRecGPSObs;
         SetText(r, go, RecGPSObsProp::ReducedSourceId, from);
@@ -111,7 +111,20 @@ void SurveyBook::GpsObservation(uint32_t number, const char* from, const char* t
         SetReal(r, go, RecGPSObsProp::SlopeDistance, slope);
         SetReal(r, go, RecGPSObsProp::VerticalObs, zenith * kDeg);
         SetReal(r, go, RecGPSObsProp::HorizontalObs, azimuth * kDeg);
+        if (antennaHeight) SetReal(r, go, RecGPSObsProp::AntennaHeight, antennaHeight);
         if (view) SetU32(r, go, RecGPSObsProp::RecordView, view);
+    });
+}
+
+void SurveyBook::MeasuredAndCorrected(uint32_t number, const char* from, const char* to, double azimuth,
+                                      double zenith, double slope) {
+    AddRawRecord(number, ClassId::VRecObservationMC, [&](VRtti* r) {
+        const uint32_t mc = ClassId::VRecObservationMC;
+        SetText(r, mc, RecObservationProp::SourceReducedId, from);
+        SetText(r, mc, RecObservationProp::TargetReducedId, to);
+        SetReal(r, mc, RecObservationProp::Horizontal, azimuth * kDeg);
+        SetReal(r, mc, RecObservationProp::Vertical, zenith * kDeg);
+        SetReal(r, mc, RecObservationProp::SlopeDistance, slope);
     });
 }
 

@@ -35,7 +35,10 @@ protected:
                      double slope, uint32_t view = 0);
     // A GPS vector; view 0 vector observation.
     void GpsObservation(uint32_t number, const char* from, const char* to, double azimuth, double zenith,
-                        double slope, uint32_t view = 0);
+                        double slope, uint32_t view = 0, double antennaHeight = 0);
+    // An observation measured and corrected: azimuth, zenith, slope distance mark to mark.
+    void MeasuredAndCorrected(uint32_t number, const char* from, const char* to, double azimuth,
+                              double zenith, double slope);
     void Reduced(uint32_t number, const char* from, const char* to, double azimuth, double hd, double vd,
                  const char* derivation = nullptr);
     uint32_t Reduce();

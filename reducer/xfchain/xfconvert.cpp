@@ -201,6 +201,24 @@ bool LocalGeodeticToGrid(double grid[3], const double local[3], const XfChain* c
     return true;
 }
 
+bool GridBearingOfNorth(double* bearing, const double input[3], const XfChain* chain) {
+    constexpr double kStep = 1e-7; // radians of latitude
+    if (!chain || XfChainOutputSystem(chain) != XF_SYSTEM_PLANE) return false;
+    double grid[2][3];
+    for (int i = 0; i < 2; ++i) {
+        XfConversion c = {};
+        c.inputType = XF_TYPE_INPUT;
+        Copy(c.input, input);
+        c.input[0] += i == 0 ? kStep : -kStep;
+        c.request = XF_REQUEST_GRID;
+        c.chain = chain;
+        if (ConvertCoordinate(&c) != XF_TYPE_GRID) return false;
+        Copy(grid[i], c.grid);
+    }
+    *bearing = atan2(grid[0][1] - grid[1][1], grid[0][0] - grid[1][0]);
+    return true;
+}
+
 bool OriginGridShift(double shift[3], const double origin[3], const double adjustmentOrigin[3],
                      const XfChain* chain) {
     XfConversion c = {};

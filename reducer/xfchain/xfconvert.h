@@ -82,6 +82,13 @@ bool WgsToLocalGeodetic(double local[3], const double input[3], const XfChain* c
 // Type 2 to type 3, plus the shift (none: no shift); false with the result null.
 bool LocalGeodeticToGrid(double grid[3], const double local[3], const XfChain* chain, int32_t geodetic,
                          const double shift[3]);
+// The grid bearing of true north at a position of the chain's input system (type 1): the angle,
+// radians clockwise, from grid north to the meridian there, which is the meridian convergence
+// with its sign turned (a true azimuth plus it is the grid bearing of the same direction at the
+// point). Worked from the grid images of the points 1e-7 rad (0.6 m) north and south of it on its
+// meridian: the projection is conformal, and the central difference is exact to 1e-9 rad.
+// False when either point cannot be brought to the grid.
+bool GridBearingOfNorth(double* bearing, const double input[3], const XfChain* chain);
 // The adjustment origin minus the grid position of the projection origin (type 1); false, no
 // shift, when the origin cannot be converted.
 bool OriginGridShift(double shift[3], const double origin[3], const double adjustmentOrigin[3],

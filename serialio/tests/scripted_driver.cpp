@@ -70,16 +70,21 @@ int ScriptReadBlock(serialio::DriverPort* base, void* buffer, int length) {
     return base->count > 0 ? 0 : LLC_ERR_NO_DATA;
 }
 
-int ScriptWriteBlock(serialio::DriverPort* base, const void* data, int length) {
-    ScriptedDriverPort* port = Script(base);
-    port->count = 0;
-    if (port->writeCode) return Fail(port, port->writeCode);
+// Room that the script frees up by now joins the transmit room.
+void TakeFreedRoom(ScriptedDriverPort* port) {
     for (auto& freed : port->roomFreedAt) {
         if (freed.second && freed.first <= clockNow) {
             port->transmitRoom += freed.second;
             freed.second = 0;
         }
     }
+}
+
+int ScriptWriteBlock(serialio::DriverPort* base, const void* data, int length) {
+    ScriptedDriverPort* port = Script(base);
+    port->count = 0;
+    if (port->writeCode) return Fail(port, port->writeCode);
+    TakeFreedRoom(port);
     int amount = std::min(length, port->transmitRoom);
     port->sent.append(static_cast<const char*>(data), amount);
     port->transmitRoom -= amount;
@@ -139,6 +144,7 @@ int ScriptTxUsed(serialio::DriverPort* base) {
     return static_cast<int>(Script(base)->sent.size());
 }
 int ScriptTxFree(serialio::DriverPort* base) {
+    TakeFreedRoom(Script(base));
     return Script(base)->transmitRoom;
 }
 

@@ -317,4 +317,18 @@ TEST_F(TdfExport, TheEditorsSurveyDefinitionIsWritten) {
     DeleteFileA((definitions + "\\survey.tdf").c_str());
 }
 
+// The definition a new user makes in the definitions editor by mouse and keys (its test keeps
+// it): the identifier, then the target point id left in 6 characters and the slope distance
+// right in 10 with 3 decimals.
+TEST_F(TdfExport, TheNewUsersDefinitionIsWritten) {
+    ASSERT_TRUE(CopyFileA((std::string(FMTDEFS_DATA_DIR) + "\\newuser.tdf").c_str(),
+                          (definitions + "\\newuser.tdf").c_str(), FALSE));
+    AddObservation(1, "T1", 12.5);
+    AddObservation(2, "T22", 123.45);
+    std::string path = folder.File("shots.sht");
+    ASSERT_EQ(TextExportFolder::ExportText(ClassId::VExpTDF, path, nullptr, "Shots"), 1u);
+    EXPECT_EQ(testkit::ReadFileBytes(path), "OT1        12.500\r\nOT22      123.450\r\n");
+    DeleteFileA((definitions + "\\newuser.tdf").c_str());
+}
+
 } // namespace

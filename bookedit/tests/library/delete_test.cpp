@@ -15,26 +15,15 @@ const char kQuestion[] = "Do you wish to save the records associated with this S
 
 class Delete : public PageTest {
 protected:
-    void Select(int32_t record) {
-        int row = RowOf(record);
-        ASSERT_GE(row, 0);
-        ASSERT_TRUE(page->SetCurrentCell(row, 0));
-        SendMessageA(tree, TKM_SETSELECTEDROW, row, 0);
-    }
     // Deletes the record, pressing the button on the station's question when one is given.
     int DeleteAnswering(int32_t record, int button) {
-        Select(record);
+        SelectRecord(record);
         if (!button) return view->DeleteRecord();
         testkit::BoxAnswerer answerer(kQuestion, button);
         int result = view->DeleteRecord();
         EXPECT_TRUE(answerer.Found());
         Pump();
         return result;
-    }
-    std::string UndoText() {
-        char text[kUndoTextSize] = {};
-        view->GetUndoText(text);
-        return text;
     }
     void Build() {
         OpenPage();
@@ -57,7 +46,7 @@ protected:
 
 TEST_F(Delete, YesDeletesTheStationAloneAndUndoNestsItsObservationsAgain) {
     Build();
-    Select(station);
+    SelectRecord(station);
     EXPECT_EQ(view->CanDelete(), 1);
     EXPECT_EQ(DeleteAnswering(station, IDYES), 1);
     EXPECT_EQ(RowOf(station), -1);
@@ -152,9 +141,11 @@ TEST_F(Delete, AtmosphereAndScaleRowsCannotBeDeleted) {
     OpenPage();
     int32_t scale = AddRecord(0, ClassId::VRecScale);
     ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
-    Select(scale);
+    SelectRecord(scale);
     EXPECT_EQ(view->CanDelete(), 0);
+    testkit::BoxAnswerer refusal("cannot be deleted", IDOK);
     EXPECT_EQ(view->DeleteRecord(), 0);
+    EXPECT_TRUE(refusal.Found()) << "the refusal says why";
     EXPECT_GE(RowOf(scale), 0);
 }
 

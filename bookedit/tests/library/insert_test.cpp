@@ -37,11 +37,6 @@ protected:
         Pump();
         return id;
     }
-    std::string UndoText() {
-        char text[kUndoTextSize] = {};
-        view->GetUndoText(text);
-        return text;
-    }
 };
 
 TEST_F(Insertion, ANewRecordGoesAfterTheCurrentRecordOrAtTheEndAndUndoTakesItAway) {

@@ -4,7 +4,9 @@
 // rules, the transformation file check and the point id proposals.
 #include "pagefixture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "boxanswerer.h"
@@ -17,6 +19,8 @@
 #include "recschema/neebase.h"
 #include "recschema/recbase.h"
 #include "recschema/recnote.h"
+#include "recschema/recobservation.h"
+#include "recschema/rectransform.h"
 #include "treekit/treekit.h"
 #include "xformfolder.h"
 
@@ -148,11 +152,6 @@ protected:
             for (int column = 1; column < 7; ++column) // column 0: the reduced ids renumbering writes
                 cells.push_back(Cell(row, column));
         return cells;
-    }
-    std::string UndoText() {
-        char text[kUndoTextSize] = {};
-        view->GetUndoText(text);
-        return text;
     }
 };
 
@@ -324,6 +323,36 @@ TEST_F(InsertDialog, TheTransformationFileAndZoneAreChecked) {
     EXPECT_EQ(Members().size(), before);
 }
 
+// Without the value "XFMDir" the file is looked for in the coordinate system manager's folder,
+// with no registry message; a value that is there but unusable is reported, then the file is
+// refused.
+TEST_F(InsertDialog, WithoutTheFolderValueTheManagersFolderHoldsTheTransformationFile) {
+    testkit::ManagerFolderOnly managerFolder(TEST_DATA_DIR "\\xfm");
+    OpenPage();
+    Station("1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    std::string box;
+    Run({Select(ClassId::VRecTransform), TypeRow(1, "ZONE55"), TypeRow(3, "MGA55"),
+         PressAnswering(kInsert, box)});
+    EXPECT_EQ(box, "");
+    EXPECT_EQ(Transforms(), 1u);
+    ASSERT_EQ(view->Undo(), 1);
+
+    ScopedXformFolder unusable(std::string(600, 'y').c_str());
+    bool reported = false, refused = false;
+    Run({Select(ClassId::VRecTransform), TypeRow(1, "ZONE55"), TypeRow(3, "MGA55"), [&](HWND dialog) {
+             testkit::BoxAnswerer registry("Registry Error: XFM Path Query 234", IDOK);
+             testkit::BoxAnswerer wrong("Wrong file name or wrong datum/zone entered.  Please try again.",
+                                        IDOK);
+             Press(kInsert)(dialog);
+             reported = registry.Found();
+             refused = wrong.Found();
+         }});
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Transforms(), 0u);
+}
+
 TEST_F(InsertDialog, TheNextPointIdIsProposed) {
     OpenPage();
     ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
@@ -380,4 +409,342 @@ TEST_F(InsertDialog, AGpsPositionTakesTheTypedLatitudeLongitudeAndHeight) {
         ASSERT_TRUE(units->Parse(i == 0 ? vtLat : i == 1 ? vtLon : vtDist, text, &back)) << text;
         EXPECT_DOUBLE_EQ(stored[i], back) << text;
     }
+}
+
+namespace {
+
+// Keys and characters posted to a window, so that they come through the dialog's own loop
+// (its dialog-key handling first) as a user's keys do.
+void PostKeys(HWND window, std::initializer_list<UINT> keys) {
+    for (UINT key : keys)
+        PostMessageA(window, WM_KEYDOWN, key, 1);
+}
+void PostText(HWND window, const std::string& text) {
+    for (char c : text)
+        PostMessageA(window, WM_CHAR, WPARAM((unsigned char)c), 1);
+}
+
+class InsertPane : public InsertDialog {
+protected:
+    // The pane's labels, row by row.
+    static std::vector<std::string> Labels(HWND dialog) {
+        HWND pane = GetDlgItem(dialog, kPane);
+        std::vector<std::string> labels;
+        int rows = int(SendMessageA(pane, TKM_ROWCOUNT, 0, 0));
+        SendMessageA(pane, TKM_SETTEXTCOLUMN, 0, 0);
+        for (int row = 0; row < rows; ++row) {
+            char text[TREEKIT_TEXT_MAX + 1] = {};
+            SendMessageA(pane, TKM_GETTEXT, row, LPARAM(text));
+            labels.push_back(text);
+        }
+        return labels;
+    }
+    static int RowLabelled(HWND dialog, const std::string& label) {
+        std::vector<std::string> labels = Labels(dialog);
+        for (size_t row = 0; row < labels.size(); ++row)
+            if (labels[row] == label) return int(row);
+        ADD_FAILURE() << "no row " << label;
+        return -1;
+    }
+    static std::string LabelOf(uint32_t classId, uint16_t index) {
+        return SvrGetMetaClass(classId)->GetPropLabel(index);
+    }
+    static STreeEdit* Pane(HWND dialog) {
+        return static_cast<STreeEdit*>(TWindow::FromHandle(GetDlgItem(dialog, kPane)));
+    }
+    std::string Formatted(uint32_t type, double value) {
+        char text[81] = {};
+        page->GetUnitSettings()->Format(type, &value, text, sizeof text);
+        return text;
+    }
+    double RecordValue(int32_t id, uint32_t classId, uint16_t index) {
+        double value = 0;
+        VObject* record = database->GetObject(id, 0);
+        if (!record) return -1;
+        SvrGetPropValue(static_cast<VRtti*>(record), classId, index, &value);
+        database->ReleaseObject(record);
+        return value;
+    }
+};
+
+} // namespace
+
+// Every offered record type: one row per editable cell, labelled by its property (the three
+// components of a latitude/longitude/height value by theirs), each label shown whole.
+TEST_F(InsertPane, EveryRowIsLabelledByItsPropertyAndNoLabelIsCut) {
+    OpenPage();
+    Station("1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    const char* components[3] = {"Latitude", "Longitude", "Height"};
+    int types = 0;
+    Run({[&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, kTypes);
+        HWND pane = GetDlgItem(dialog, kPane);
+        types = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int item = 0; item < types; ++item) {
+            SendMessageA(list, LB_SETCURSEL, item, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kTypes, LBN_SELCHANGE), LPARAM(list));
+            uint32_t editorClass = uint32_t(SendMessageA(list, LB_GETITEMDATA, item, 0));
+            VFBInterface* editor = NewEditor(editorClass, 0);
+            std::vector<CellRef> cells(editor->GetCellCount());
+            if (!cells.empty()) editor->GetCells(cells.data());
+            SvrDeleteObject(editor);
+            std::vector<std::string> expected;
+            for (const CellRef& cell : cells) {
+                if (!cell.EditableFlag) continue;
+                VMetaClass* meta = SvrGetMetaClass(cell.ClassId);
+                bool llh = !meta->IsPropEnum(cell.Index) && meta->GetPropType(cell.Index) == vtLLH;
+                expected.push_back(llh ? components[cell.Component] : meta->GetPropLabel(cell.Index));
+            }
+            char name[128] = {};
+            SendMessageA(list, LB_GETTEXT, item, LPARAM(name));
+            EXPECT_EQ(Labels(dialog), expected) << name;
+            RECT client = {};
+            GetClientRect(pane, &client);
+            int optimal = int(SendMessageA(pane, TKM_GETOPTIMALWIDTH, 0, 0));
+            std::vector<TreeKitColumn> columns(2);
+            SendMessageA(pane, TKM_GETCOLUMNS, 2, LPARAM(columns.data()));
+            EXPECT_GE(columns[0].width, std::min<int>(optimal, client.right * 2 / 3))
+                << name << ": labels whole";
+            EXPECT_GE(client.right - columns[0].width, client.right / 3) << name << ": room for the value";
+            if (editorClass == ClassIdBookedit::VFBObservation) {
+                UpdateWindow(dialog);
+                testkit::SaveScreenshot(dialog, "bookedit_insert_observation");
+            }
+        }
+        ExpectItemsWhole(list); // the record types' names are shown whole too
+        Select(ClassId::VRecSetObservations)(dialog);
+        std::vector<std::string> set = Labels(dialog);
+        EXPECT_NE(std::find(set.begin(), set.end(), LabelOf(ClassId::VRecSetObservations, 3)), set.end())
+            << "the bad marker, an enumeration whose type id is that of LLH values";
+        EXPECT_EQ(std::find(set.begin(), set.end(), "Latitude"), set.end());
+    }});
+    EXPECT_GT(types, 30);
+}
+
+// Enter, Insert and a typed character start editing the value of the row reached, whether the
+// row was reached by the arrows, by a click on its label or by Tab out of the editor; a value
+// ended with Tab is kept and the next row's value is typed and kept too.
+TEST_F(InsertPane, EditingStartsOnTheValueOfTheRowReachedHoweverItWasReached) {
+    OpenPage();
+    Station("1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    const std::string horizontal = Formatted(vtHAng, 1.25), vertical = Formatted(vtVAng, 1.5),
+                      slope = Formatted(vtSDist, 42.125);
+    int32_t record = 0;
+    int horizontalRow = -1, slopeRow = -1;
+    struct Seen {
+        bool editorOpen;
+        int row, column;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](HWND dialog) {
+        STreeEdit* pane = Pane(dialog);
+        seen.push_back({pane->GetEditorWindow() != nullptr, pane->GetCurrentRow(), pane->GetCurrentColumn()});
+    };
+    auto editor = [](HWND dialog) { return GetDlgItem(GetDlgItem(dialog, kPane), kTreeEditEditId); };
+    Run({Select(ClassId::VRecObservation),
+         [&](HWND dialog) {
+             record = PaneRecord(dialog);
+             horizontalRow =
+                 RowLabelled(dialog, LabelOf(ClassId::VRecObservation, RecObservationProp::Horizontal));
+             HWND pane = GetDlgItem(dialog, kPane);
+             SetFocus(pane);
+             for (int i = 0; i < horizontalRow; ++i)
+                 PostKeys(pane, {VK_DOWN});
+             PostKeys(pane, {VK_RETURN}); // Enter after the arrows
+         },
+         look,
+         [&](HWND dialog) {
+             SendMessageA(editor(dialog), EM_SETSEL, 0, -1);
+             PostText(editor(dialog), horizontal);
+             PostKeys(editor(dialog), {VK_TAB}); // the value ended with Tab
+         },
+         look,
+         [&](HWND dialog) { PostKeys(GetDlgItem(dialog, kPane), {VK_INSERT}); }, // Insert on the next row
+         look,
+         [&](HWND dialog) {
+             SendMessageA(editor(dialog), EM_SETSEL, 0, -1);
+             PostText(editor(dialog), vertical);
+             PostKeys(editor(dialog), {VK_TAB});
+         },
+         [&](HWND dialog) {
+             // A click on the label of the slope distance's row, then a typed character.
+             HWND pane = GetDlgItem(dialog, kPane);
+             int row =
+                 RowLabelled(dialog, LabelOf(ClassId::VRecObservation, RecObservationProp::SlopeDistance));
+             slopeRow = row;
+             RECT cell = {};
+             cell.left = 0;
+             SendMessageA(pane, TKM_GETCELLRECT, row, LPARAM(&cell));
+             LPARAM at = MAKELPARAM(cell.right - 4, (cell.top + cell.bottom) / 2);
+             PostMessageA(pane, WM_LBUTTONDOWN, MK_LBUTTON, at);
+             PostMessageA(pane, WM_LBUTTONUP, 0, at);
+         },
+         look,
+         [&](HWND dialog) {
+             HWND pane = GetDlgItem(dialog, kPane);
+             if (HWND open = editor(dialog)) SendMessageA(open, WM_KEYDOWN, VK_ESCAPE, 1);
+             PostText(pane, slope.substr(0, 1)); // a character on the tree opens the editor with it
+         },
+         look,
+         [&](HWND dialog) {
+             PostText(editor(dialog), slope.substr(1));
+             PostKeys(editor(dialog), {VK_RETURN});
+         },
+         Press(kInsert)});
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_TRUE(seen[0].editorOpen) << "Enter";
+    EXPECT_EQ(seen[0].row, horizontalRow);
+    EXPECT_FALSE(seen[1].editorOpen);
+    EXPECT_EQ(seen[1].row, horizontalRow + 1) << "Tab took the value and went to the next row";
+    EXPECT_EQ(seen[1].column, 1) << "the value, not the label";
+    EXPECT_TRUE(seen[2].editorOpen) << "Insert";
+    EXPECT_EQ(seen[2].row, horizontalRow + 1);
+    EXPECT_TRUE(seen[3].editorOpen) << "a click on a label edits its value";
+    EXPECT_EQ(seen[3].row, slopeRow);
+    EXPECT_EQ(seen[3].column, 1);
+    EXPECT_TRUE(seen[4].editorOpen) << "a typed character";
+    ASSERT_GE(RowOf(record), 0) << "inserted";
+    // The texts hold the formats' precision, finer than these values.
+    EXPECT_NEAR(RecordValue(record, ClassId::VRecObservation, RecObservationProp::Horizontal), 1.25, 1e-6);
+    EXPECT_NEAR(RecordValue(record, ClassId::VRecObservation, RecObservationProp::Vertical), 1.5, 1e-6)
+        << "the value typed after a Tab is not lost";
+    EXPECT_NEAR(RecordValue(record, ClassId::VRecObservation, RecObservationProp::SlopeDistance), 42.125,
+                1e-6);
+}
+
+// Insert with a value the pane cannot read still in its editor: the box says why, nothing is
+// inserted and the text waits for a correction; after Escape the record goes in without it.
+TEST_F(InsertPane, AValueThePaneRefusesStopsTheInsertAndSaysWhy) {
+    OpenPage();
+    Station("1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    int32_t record = 0;
+    std::unique_ptr<testkit::BoxAnswerer> box;
+    size_t before = 0, afterRefusal = 0;
+    std::string kept;
+    Run({Select(ClassId::VRecObservation),
+         [&](HWND dialog) {
+             record = PaneRecord(dialog);
+             int row = RowLabelled(dialog, LabelOf(ClassId::VRecObservation, RecObservationProp::Horizontal));
+             ASSERT_TRUE(Pane(dialog)->SetCurrentCell(row, 1));
+             SetFocus(GetDlgItem(dialog, kPane));
+             PostText(GetDlgItem(dialog, kPane), "abc");
+         },
+         [&](HWND dialog) {
+             before = Members().size();
+             testkit::BoxQuery query{"", "cannot be read"};
+             query.screenshot = "bookedit_insert_refused_value";
+             box.reset(new testkit::BoxAnswerer(query, IDOK));
+             Press(kInsert)(dialog);
+         },
+         [&](HWND dialog) {
+             EXPECT_TRUE(box->Found());
+             afterRefusal = Members().size();
+             HWND editor = GetDlgItem(GetDlgItem(dialog, kPane), kTreeEditEditId);
+             kept = editor ? testkit::WindowText(editor) : "";
+             if (editor) SendMessageA(editor, WM_KEYDOWN, VK_ESCAPE, 1);
+         },
+         Press(kInsert)});
+    EXPECT_EQ(box->Seen().text.find(LabelOf(ClassId::VRecObservation, RecObservationProp::Horizontal) +
+                                    ": \"abc\" cannot be read"),
+              0u);
+    EXPECT_EQ(afterRefusal, before) << "nothing inserted";
+    EXPECT_EQ(kept, "abc") << "the typed text waited for a correction";
+    EXPECT_GE(RowOf(record), 0) << "inserted after Escape";
+    double horizontal = RecordValue(record, ClassId::VRecObservation, RecObservationProp::Horizontal);
+    EXPECT_TRUE(TyIsNull(vtReal, &horizontal)) << "the refused text was not taken";
+}
+
+// Records put in through the dialog into an empty book, the header rows with them: every
+// column of the page holds its texts whole (the last one fills the rest), and so it stays
+// after an undo brings rows back and after an edit makes a text longer.
+TEST_F(InsertPane, ThePageShowsTheTextsOfInsertedRecordsWhole) {
+    OpenPage();
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    const std::string horizontal = Formatted(vtHAng, 0.0), slope = Formatted(vtSDist, 1234.5678);
+    Run({Select(ClassId::VRecStation), Press(kInsert), Select(ClassId::VRecObservation),
+         [&](HWND dialog) {
+             int row = RowLabelled(dialog, LabelOf(ClassId::VRecObservation, RecObservationProp::Horizontal));
+             ASSERT_TRUE(Pane(dialog)->SetCurrentCell(row, 1));
+             HWND pane = GetDlgItem(dialog, kPane);
+             SetFocus(pane);
+             PostText(pane, horizontal); // taken when the next row becomes current
+         },
+         [&](HWND dialog) {
+             int row =
+                 RowLabelled(dialog, LabelOf(ClassId::VRecObservation, RecObservationProp::SlopeDistance));
+             ASSERT_TRUE(Pane(dialog)->SetCurrentCell(row, 1));
+             HWND pane = GetDlgItem(dialog, kPane);
+             PostText(pane, slope); // taken by Insert
+         },
+         Press(kInsert)});
+    auto whole = [this](const char* when) {
+        int columns = int(SendMessageA(tree, TKM_COLUMNCOUNT, 0, 0));
+        std::vector<TreeKitColumn> widths(columns);
+        SendMessageA(tree, TKM_GETCOLUMNS, columns, LPARAM(widths.data()));
+        for (int column = 0; column + 1 < columns; ++column)
+            EXPECT_GE(widths[column].width, int(SendMessageA(tree, TKM_GETOPTIMALWIDTH, column, 0)))
+                << when << ": column " << column;
+    };
+    ASSERT_GT(Rows(), 6) << "the header rows, the station and the observation";
+    whole("after the insertions");
+    RedrawWindow(host->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    testkit::SaveScreenshot(host->GetHandle(), "bookedit_page_after_insert");
+    ASSERT_EQ(view->Undo(), 1);
+    ASSERT_EQ(view->Undo(), 1);
+    whole("after the undos");
+    // A longer text typed into a cell of the page.
+    std::vector<int32_t> members = Members();
+    int32_t scale = 0;
+    for (int32_t id : members)
+        if (ClassOf(id) == ClassId::VRecScale) scale = id;
+    ASSERT_NE(scale, 0);
+    double factor = 0.99961234567;
+    VObject* record = database->GetObject(scale, 0);
+    ASSERT_TRUE(SvrSetPropValue(static_cast<VRtti*>(record), ClassId::VRecScale, 0, &factor));
+    database->ReleaseObject(record);
+    Pump();
+    whole("after a longer value");
+}
+
+// The drop-down list of a choice in the pane (the transformation's initial coordinate set-up)
+// is written in a font of the dialog's own size, not a smaller one.
+TEST_F(InsertPane, TheDropDownOfAChoiceReadsLikeTheDialog) {
+    OpenPage();
+    Station("1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    LONG listHeight = 0, dialogHeight = 0;
+    int items = 0;
+    Run({Select(ClassId::VRecTransform),
+         [&](HWND dialog) {
+             int row = RowLabelled(dialog, LabelOf(ClassId::VRecTransform, RecTransformProp::InitCoordSetup));
+             ASSERT_TRUE(Pane(dialog)->SetCurrentCell(row, 1));
+             HWND pane = GetDlgItem(dialog, kPane);
+             SetFocus(pane);
+             PostKeys(pane, {VK_RETURN});
+         },
+         [&](HWND dialog) {
+             HWND combo = GetDlgItem(GetDlgItem(dialog, kPane), kTreeEditComboId);
+             ASSERT_NE(combo, nullptr);
+             items = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+             LOGFONTA font = {};
+             GetObjectA(reinterpret_cast<HFONT>(SendMessageA(combo, WM_GETFONT, 0, 0)), sizeof font, &font);
+             listHeight = font.lfHeight;
+             GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+             dialogHeight = font.lfHeight;
+             SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+             RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+             testkit::SaveScreenshot(dialog, "bookedit_insert_choice");
+             SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+             SendMessageA(combo, WM_KEYDOWN, VK_ESCAPE, 1);
+         }});
+    EXPECT_GT(items, 1);
+    HDC screen = GetDC(nullptr);
+    const LONG eightPoints = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(listHeight, eightPoints);
+    EXPECT_EQ(abs(listHeight), abs(dialogHeight)) << "the size of the dialog's font";
 }

@@ -120,3 +120,33 @@ void PageTest::Screenshot(const char* name) {
     Pump();
     testkit::SaveScreenshot(host->GetHandle(), name);
 }
+
+void PageTest::ExpectItemsWhole(HWND list) {
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    RECT area = {};
+    GetClientRect(list, &area);
+    int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int item = 0; item < count; ++item) {
+        char name[256] = {};
+        SendMessageA(list, LB_GETTEXT, item, LPARAM(name));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, name, lstrlenA(name), &size);
+        EXPECT_LT(size.cx, area.right) << name;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+}
+
+void PageTest::SelectRecord(int32_t record) {
+    int row = RowOf(record);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(page->SetCurrentCell(row, 0));
+    SendMessageA(tree, TKM_SETSELECTEDROW, row, 0);
+}
+
+std::string PageTest::UndoText() {
+    char text[kUndoTextSize] = {};
+    view->GetUndoText(text);
+    return text;
+}

@@ -34,8 +34,14 @@ protected:
     int32_t Station(const char* id);
     int32_t Observation(const char* target, const char* source = "");
 
+    // The record's first row made current and selected, as a click on it does.
+    void SelectRecord(int32_t record);
+    // The view's undo text ("" when there is nothing to undo).
+    std::string UndoText();
     // Fits the columns, paints and keeps the host's picture under the name.
     void Screenshot(const char* name);
+    // Every item of the list box is narrower than the box's text area: none is shown cut.
+    static void ExpectItemsWhole(HWND list);
 
     FBTab* page = nullptr;
     HWND tree = nullptr;

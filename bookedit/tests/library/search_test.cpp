@@ -187,6 +187,7 @@ TEST_F(SearchPage, SearchNextFindsOneMatchPerRowInRowOrderThenTellsThereIsNoMore
     std::string afterLast, backwardAtFirst;
     Run(false, {[&](HWND dialog) {
             Shoot(dialog, "bookedit_search");
+            ExpectItemsWhole(GetDlgItem(dialog, IDC_S_RECORDS));
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_S_FORWARD), BST_CHECKED);
             for (int id : {IDC_S_TEXT, IDC_S_FEATURECODE, IDC_S_DERIVATIONCODE, IDC_S_POINTID})
                 EXPECT_EQ(IsDlgButtonChecked(dialog, id), BST_CHECKED) << id;
@@ -234,9 +235,10 @@ TEST_F(SearchPage, ANeverFoundTextSaysNotFoundAndARecordTypeLimitsTheHits) {
     EXPECT_EQ(hit, RowOf(coded)) << "the note is not an observation";
 }
 
-// Only a string cell that the grid edits in place is rewritten: the job's derivation code and
-// the feature code of an observation line are shown but not edited there.
-TEST_F(SearchPage, ReplaceRewritesEveryOccurrenceOfAnEditableStringCellAndOnlySearchesOnOthers) {
+// The Replace dialog finds only what it can replace: string cells whose values the page lets
+// be changed (the feature codes and user ids, not the job header's derivation code or the
+// reduced ids of the tree column), and every occurrence in such a cell is rewritten.
+TEST_F(SearchPage, ReplaceFindsAndRewritesOnlyCellsThePageLetsChange) {
     OpenPage();
     int32_t job = AddRecord(0, ClassId::VRecJob);
     SetText(job, ClassId::VRecBase, RecBaseProp::DerivationCode, "NM");
@@ -246,21 +248,25 @@ TEST_F(SearchPage, ReplaceRewritesEveryOccurrenceOfAnEditableStringCellAndOnlySe
     ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
     Run(true, {[&](HWND dialog) {
             Shoot(dialog, "bookedit_replace");
+            ExpectItemsWhole(GetDlgItem(dialog, IDC_R_RECORDS));
             HWND pointId = GetDlgItem(dialog, IDC_R_POINTID);
             EXPECT_FALSE(IsWindowVisible(pointId));
             EXPECT_FALSE(IsWindowEnabled(pointId));
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_R_POINTID), BST_UNCHECKED);
             SetDlgItemTextA(dialog, IDC_R_SEARCH, "NM");
             SetDlgItemTextA(dialog, IDC_R_REPLACEWITH, "XX");
-            EXPECT_EQ(PressForBox(dialog, IDC_R_SEARCHNEXT), "");
-            EXPECT_EQ(SelectedRow(), RowOf(job));
-            EXPECT_EQ(PressForBox(dialog, IDC_R_REPLACEONE), "No more occurances of Search item");
+            EXPECT_EQ(PressForBox(dialog, IDC_R_SEARCHNEXT), "Search string not found")
+                << "the job header is kept as it is";
+            EXPECT_EQ(PressForBox(dialog, IDC_R_REPLACEONE),
+                      "Nothing was replaced.\nSearch string not found");
             SetDlgItemTextA(dialog, IDC_R_SEARCH, "fence");
             SetDlgItemTextA(dialog, IDC_R_REPLACEWITH, "wall");
             EXPECT_EQ(PressForBox(dialog, IDC_R_SEARCHNEXT), "");
             EXPECT_EQ(SelectedRow(), RowOf(coded));
             EXPECT_EQ(PressForBox(dialog, IDC_R_REPLACEONE), "") << "the search goes on";
             EXPECT_EQ(SelectedRow(), RowOf(other));
+            EXPECT_EQ(PressForBox(dialog, IDC_R_REPLACEONE), "No more occurances of Search item")
+                << "the last one was replaced";
             SetDlgItemTextA(dialog, IDC_R_SEARCH, "p1");
             SetDlgItemTextA(dialog, IDC_R_REPLACEWITH, "Q");
             EXPECT_EQ(PressForBox(dialog, IDC_R_SEARCHNEXT), "");
@@ -268,14 +274,69 @@ TEST_F(SearchPage, ReplaceRewritesEveryOccurrenceOfAnEditableStringCellAndOnlySe
             EXPECT_EQ(PressForBox(dialog, IDC_R_REPLACEONE), "No more occurances of Search item");
         }});
     EXPECT_EQ(Text(job, ClassId::VRecBase, RecBaseProp::DerivationCode), "NM");
-    EXPECT_EQ(Text(coded, ClassId::VRecObservation, RecObservationProp::FeatureCode), "Fence fence");
-    EXPECT_EQ(Text(other, ClassId::VRecObservation, RecObservationProp::FeatureCode), "old FENCE");
+    EXPECT_EQ(Text(coded, ClassId::VRecObservation, RecObservationProp::FeatureCode), "wall wall");
+    EXPECT_EQ(Text(other, ClassId::VRecObservation, RecObservationProp::FeatureCode), "old wall");
     EXPECT_EQ(Text(target, ClassId::VRecObservation, RecObservationProp::SourcePointId), "QQ")
         << "every occurrence, whatever its case";
     EXPECT_EQ(page->GetUndoText(nullptr, 0), false);
     char undo[64] = {};
     EXPECT_FALSE(page->GetUndoText(undo, sizeof undo)) << "a replacement is not undoable";
 }
+
+// A point id typed as "5" and replaced by "15": the target id as recorded is what is found and
+// replaced, never the reduced id of the tree column; what was not replaced is said.
+struct PointIdReplace {
+    const char* what;
+    uint32_t renumber; // the book's mode: 0 reduced = recorded, 2 recorded + 1000
+    const char* search;
+    bool searchFirst; // Search Next before Replace
+    const char* target;
+    const char* box; // of the last press
+};
+
+const PointIdReplace kPointIdReplaces[] = {
+    {"SearchNextThenReplace", 0, "5", true, "15", "No more occurances of Search item"},
+    {"ReplaceFindsReplaceReplaces", 0, "5", false, "15", "No more occurances of Search item"},
+    {"ATextOnlyTheReducedIdHolds", 2, "1005", false, "5", "Nothing was replaced.\nSearch string not found"},
+};
+
+class ReplacePointId : public SearchPage, public ::testing::WithParamInterface<PointIdReplace> {};
+
+TEST_P(ReplacePointId, RewritesTheRecordedIdOrSaysNothingWasReplaced) {
+    const PointIdReplace& c = GetParam();
+    OpenPage();
+    uint32_t mode = c.renumber;
+    VObject* book = database->GetObject(bookIds[0], 0);
+    SvrSetPropValue(static_cast<VRtti*>(book), ClassId::VFieldBook, FieldBookProp::Renumber, &mode);
+    database->ReleaseObject(book);
+    Station("1");
+    int32_t observation = Observation("5", "1");
+    ASSERT_EQ(view->ReloadCurrentPage(nullptr), 1);
+    EXPECT_EQ(Text(observation, ClassId::VRecObservation, RecObservationProp::TargetReducedId),
+              c.renumber ? "1005" : "5");
+    int foundColumn = -1;
+    std::string last;
+    Run(true, {[&](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_R_SEARCH, c.search);
+            SetDlgItemTextA(dialog, IDC_R_REPLACEWITH, "15");
+            if (c.renumber) {
+                last = PressForBox(dialog, IDC_R_REPLACEONE);
+                return;
+            }
+            EXPECT_EQ(PressForBox(dialog, c.searchFirst ? IDC_R_SEARCHNEXT : IDC_R_REPLACEONE), "");
+            foundColumn = page->GetCurrentColumn();
+            EXPECT_EQ(SelectedRow(), RowOf(observation));
+            last = PressForBox(dialog, IDC_R_REPLACEONE);
+        }});
+    EXPECT_EQ(last, c.box);
+    if (!c.renumber) EXPECT_NE(foundColumn, 0) << "not the tree column's reduced id";
+    EXPECT_EQ(Text(observation, ClassId::VRecObservation, RecObservationProp::TargetPointId), c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacePointId, ::testing::ValuesIn(kPointIdReplaces),
+                         [](const ::testing::TestParamInfo<PointIdReplace>& info) {
+                             return info.param.what;
+                         });
 
 TEST_F(SearchPage, ReplaceAllWhoseReplacementHoldsTheTextEnds) {
     OpenPage();

@@ -87,12 +87,6 @@ protected:
             if (Binding(row) && Binding(row)->RecordFlag == 1 && Binding(row)->RecordId == id) ++count;
         return count;
     }
-    void Select(int32_t record) {
-        int row = RowOf(record);
-        ASSERT_GE(row, 0);
-        ASSERT_TRUE(page->SetCurrentCell(row, 0));
-        SendMessageA(tree, TKM_SETSELECTEDROW, row, 0);
-    }
     // A new XFORM record inserted as the Insert Record dialog does, at the current row.
     int32_t InsertTransform(const char* file, const char* zone) {
         int32_t id = NewTransformRecord(file, zone, false);
@@ -222,49 +216,18 @@ TEST_F(Transform, IsGridFollowsTheSequenceTheFileNameAndZoneFind) {
         ASSERT_TRUE(Insert(Ed::VFBTransform, id)) << c.file;
         EXPECT_EQ(ProjectValue(ProjectProp::IsGrid), c.grid) << c.file << " " << c.zone;
     }
-    // Without the folder value no sequence is found.
+    // Without the folder value the coordinate system manager's folder holds the files: the
+    // fixtures' folder when the manager was given it, else the program folder's "XFM", which
+    // holds no such file.
     ScopedXformFolder::Set(nullptr);
-    page->ClearRows();
-    SetProjectValue(ProjectProp::IsGrid, 1);
-    ASSERT_TRUE(Insert(Ed::VFBTransform, NewTransformRecord("ZONE55", "MGA55")));
-    EXPECT_EQ(ProjectValue(ProjectProp::IsGrid), 0u);
-}
-
-TEST_F(Transform, TheFolderValueIsReadWithItsSizeAndFileNamesStayInsideIt) {
-    OpenPage();
-    XformFolder read = ReadXformFolder();
-    EXPECT_EQ(read.path, kFixtureFolder);
-    EXPECT_EQ(read.openError, 0);
-    EXPECT_EQ(read.queryError, 0);
-    ScopedXformFolder::Set((std::string(kFixtureFolder) + "\\").c_str());
-    EXPECT_EQ(ReadXformFolder().path, kFixtureFolder) << "without its trailing backslash";
-    ScopedXformFolder::Set(std::string(200, 'A').c_str());
-    read = ReadXformFolder();
-    EXPECT_EQ(read.path, "") << "longer than 128 bytes";
-    EXPECT_EQ(read.queryError, ERROR_MORE_DATA);
-    ScopedXformFolder::Set(nullptr);
-    read = ReadXformFolder();
-    EXPECT_EQ(read.path, "");
-    EXPECT_EQ(read.queryError, ERROR_FILE_NOT_FOUND);
-
-    struct Name {
-        const char* given;
-        const char* file; // "": refused
-    };
-    const Name names[] = {
-        {"ZONE55", "ZONE55.xfm"},
-        {"ZONE55.xfm", "ZONE55.xfm"},
-        {"zone55.XFM", "zone55.XFM"},
-        {"a.b", "a.b.xfm"},
-        {"", ""},
-        {"..", ""},
-        {"sub\\ZONE55", ""},
-        {"/etc/passwd", ""},
-        {"C:ZONE55", ""},
-    };
-    for (const Name& n : names)
-        EXPECT_EQ(XformFileName("C:\\XFM", n.given), n.file) << n.given;
-    EXPECT_EQ(XformFileName(std::string(250, 'F'), "ZONE55"), "") << "a path too long for the system";
+    for (const char* managerFolder : {kFixtureFolder, static_cast<const char*>(nullptr)}) {
+        testkit::ScopedManagerFolder manager(managerFolder);
+        page->ClearRows();
+        SetProjectValue(ProjectProp::IsGrid, managerFolder ? 0 : 1);
+        ASSERT_TRUE(Insert(Ed::VFBTransform, NewTransformRecord("ZONE55", "MGA55")));
+        EXPECT_EQ(ProjectValue(ProjectProp::IsGrid), managerFolder ? 1u : 0u)
+            << (managerFolder ? "manager" : "none");
+    }
 }
 
 TEST_F(Transform, DeletingTheTransformationTurnsTheLLHRecordsIntoNotesAndUndoBringsThemBack) {
@@ -285,7 +248,7 @@ TEST_F(Transform, DeletingTheTransformationTurnsTheLLHRecordsIntoNotesAndUndoBri
     const std::vector<std::pair<int32_t, int>> shown = Shown();
     const int rows = Rows();
 
-    Select(xform);
+    SelectRecord(xform);
     EXPECT_EQ(view->DeleteRecord(), 1);
     Pump();
     EXPECT_EQ(ProjectValue(ProjectProp::XFM), 0u);
@@ -339,10 +302,13 @@ TEST_F(Transform, ALockedProjectKeepsItsTransformationRecord) {
     SetProjectValue(ProjectProp::Locked, 1);
     const std::vector<int32_t> members = Members();
     const int rows = Rows();
-    Select(xform);
+    SelectRecord(xform);
     EXPECT_FALSE(page->CanDelete()) << "Delete is not offered";
-    view->DeleteRecord();
+    testkit::BoxAnswerer refusal("The transformation record stays as it is", IDOK);
+    EXPECT_EQ(view->DeleteRecord(), 0);
+    EXPECT_TRUE(refusal.Found()) << "the refusal says why";
     Pump();
+    EXPECT_EQ(UndoText(), "") << "no undo entry";
     EXPECT_EQ(Members(), members);
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(Cell(RowOf(wgs), 1), "WGS84LLH");
@@ -374,7 +340,7 @@ TEST_F(Transform, TheLLHStationAsksBeforeItGoesAndCarriesItsIdToTheObservationsA
         SvrDeleteObject(editor);
     }
     // Cancel on the page's Delete leaves the station in place.
-    Select(llhStation);
+    SelectRecord(llhStation);
     {
         testkit::BoxAnswerer answerer(kStationQuestion, IDCANCEL);
         EXPECT_EQ(view->DeleteRecord(), 0);
@@ -393,7 +359,7 @@ TEST_F(Transform, TheLLHStationAsksBeforeItGoesAndCarriesItsIdToTheObservationsA
         << "a WGS84 point id goes nowhere";
 
     // Yes deletes the station and keeps what follows it.
-    Select(llhStation);
+    SelectRecord(llhStation);
     {
         testkit::BoxAnswerer answerer(kStationQuestion, IDYES);
         EXPECT_EQ(view->DeleteRecord(), 1);

@@ -2,20 +2,13 @@
 // ScopedXformFolder and put back as it was afterwards.
 #pragma once
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
-#include "recschema/fieldbook.h"
-#include "registryvalue.h"
+#include "transformfolders.h"
 
-// Sets the registry value "XFMDir" (or deletes it for none) and puts the old state back.
-class ScopedXformFolder : public testkit::ScopedRegistryText {
+class ScopedXformFolder : public testkit::ScopedTransformFolder {
 public:
-    explicit ScopedXformFolder(const char* folder)
-        : ScopedRegistryText(HKEY_CURRENT_USER, kXFMDirKey, kXFMDirValue, folder) {}
+    using ScopedTransformFolder::ScopedTransformFolder;
     // Changes the value during the object's life (none: deleted).
-    static void Set(const char* folder) {
-        ASSERT_TRUE(ScopedRegistryText::Write(HKEY_CURRENT_USER, kXFMDirKey, kXFMDirValue, folder));
-    }
+    static void Set(const char* folder) { ASSERT_TRUE(ScopedTransformFolder::Set(folder)); }
 };

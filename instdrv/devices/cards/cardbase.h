@@ -9,6 +9,13 @@
 // hexadecimal status and possibly data. A command is tried three times at once; 0 and 1 end
 // the tries. The link never opens, configures or closes its port.
 //
+// Every command is one exchange on the link's session (linksession.h): the frame goes out and
+// the reply is taken up to its STX (at most a frame's 1024 bytes skipped before it), then up to
+// its ETX (at most the echo, the status and a block of data with every byte escaped), then its
+// four last bytes, each part waiting at most the port's receive time-out of silence. A cancel of
+// the session's token ends the command at once with 33 and nothing more is sent; a port that
+// fails ends it with 2005 and no further try, the port's code kept in the session.
+//
 // Results: 0 or 1 (the reader's "done, more follows" and "done, last part"), a reader code, or
 // a link failure: 33 (no reply, garbled reply, failed send) before mapping, and the message
 // ids of MapResult (2000 and above) after it. The memory operations answer 0, -1 where said,
@@ -19,7 +26,9 @@
 #include <windows.h>
 #include <stdint.h>
 
-#include "serialio/llc.h"
+#include "instdrv/linksession.h"
+
+#include <string>
 
 // One entry of the card's directory: the device name cut at its first '*', the type letter
 // and the size the reader reports. A directory ends with an entry whose name is empty.
@@ -36,13 +45,14 @@ enum : int {
     kCardCommsError = 2005,
     kCardFileError = 2006,
     kCardOutOfMemory = 2013,
+    kCardFileLengthError = 2082, // a file that ends short or long of its directory's size
     kCardRecordChecksum = 2092,
     kCardInvalidRecord = 2093,
 };
 
 class CardBase {
 public:
-    explicit CardBase(__CDB* port);
+    explicit CardBase(LinkSession& session);
     CardBase(const CardBase&) = delete;
     CardBase& operator=(const CardBase&) = delete;
 
@@ -60,7 +70,10 @@ public:
     int GetOrganisation(int16_t* organisation);
     // The identity text stays valid until the next call of any link.
     int GetStatus(const char** identity, long* size, long* freeMemory, int* batteryLow, int* writeProtected);
-    // A new directory array (free it with FreeDirectory).
+    // A new directory array (free it with FreeDirectory). A directory of more than
+    // kMostDirectoryEntries entries is refused with 2005, so that a reader that never ends its
+    // listing cannot fill the memory.
+    static const size_t kMostDirectoryEntries = 65535;
     int ReadDirectory(CardDirEntry** entries);
     static void FreeDirectory(CardDirEntry* entries);
     int FileExists(int* exists, const char* name, int typeFlag);
@@ -94,12 +107,18 @@ public:
     int32_t lastError = 0;
     int32_t organisation = -1; // 0 sequential, 1 file memory
     int32_t freeMemory = -1;
-    __CDB* port;
+    LinkSession& session;
+    // Bytes of the open file or stream taken from the card (record data as the card stores it),
+    // set to 0 by Open: what a receive compares with the size the directory lists.
+    uint32_t received = 0;
 
 private:
     int Attempt(const uint8_t* command, int commandLength, char* data, int* length);
-    bool SendFrame(const uint8_t* command, int commandLength);
-    int ReadReply(const uint8_t* command, int commandLength, char* data, int* length);
+    // The frame of a command; false when it does not fit the frame buffer.
+    static bool MakeFrame(const uint8_t* command, int commandLength, std::string& frame);
+    // Checks the reply's bytes from behind its STX, as far as they came.
+    int ReadReply(const uint8_t* command, int commandLength, const std::string& reply, char* data,
+                  int* length);
     int FillBuffer();
     void TakeOrganisation(const char* reply);
 };

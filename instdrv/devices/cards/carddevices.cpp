@@ -216,16 +216,11 @@ HRESULT ZKC3Device::Connect() {
     record.receiveQueueSize = 2048;
     record.transmitQueueSize = 2048;
     record.idleUserData = uint32_t(uintptr_t(owner_));
-    __CDB* port = LlcOpenPort(&record);
-    if (!port) return E_FAIL;
-    int result = -1;
-    {
-        CardBase link(port);
-        int16_t organisation = -1;
-        result = link.GetOrganisation(&organisation);
-    }
-    LlcClosePort(port);
-    return result == 0 ? S_OK : E_FAIL;
+    LinkSession session; // closes the port on every path
+    if (!session.Open(record)) return E_FAIL;
+    CardBase link(session);
+    int16_t organisation = -1;
+    return link.GetOrganisation(&organisation) == 0 ? S_OK : E_FAIL;
 }
 
 HRESULT ZKC3Device::CopyHere(ISystemInfo* source) {
@@ -264,7 +259,7 @@ void ZKC4DOSRecvDlg::SetupWindow() {
 }
 
 void ZKC4DOSRecvDlg::Step() {
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, Text(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "instdrv/transfercancel.h"
+#include <string>
 
 namespace {
 
@@ -17,6 +17,13 @@ constexpr int kTries = 3;
 constexpr int kEchoLength = 19;
 // A reply carries at most one block of data.
 constexpr int kMaxReplyData = 256;
+// The most bytes skipped before a reply's STX: as many as a frame may hold.
+constexpr size_t kMostSkipped = kFrameBuffer;
+// The most bytes of a reply from behind its STX up to its ETX: the echo, ",Y,", the status, the
+// separator, a block of data with every byte escaped, and the ETX.
+constexpr size_t kMostReplyBody = kEchoLength + 5 + 1 + 2 * kMaxReplyData + 1;
+// Behind the ETX: two check digits, CR and LF.
+constexpr size_t kReplyEnd = 4;
 
 // The link's own failures before mapping.
 constexpr int kNoReply = 33;
@@ -42,7 +49,7 @@ int HexValue(uint8_t c) {
 
 } // namespace
 
-CardBase::CardBase(__CDB* port) : port(port) {
+CardBase::CardBase(LinkSession& linkSession) : session(linkSession) {
     data[0] = 0;
 }
 
@@ -54,53 +61,84 @@ int CardBase::SendCommand(const char* command, char* replyData, int* length) {
 int CardBase::SendCommandBytes(const uint8_t* command, int commandLength, char* replyData, int* length) {
     int result = kNoReply;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (TransferCancelFlag) return kNoReply;
+        if (session.Cancelled()) return kNoReply;
         result = Attempt(command, commandLength, replyData, length);
         if (result == 0 || result == 1) return result;
+        // A dead port stays dead: no try can reach the reader.
+        if (session.GetState() == LinkSession::State::kPortFailed) return result;
     }
     return result;
 }
 
 int CardBase::Attempt(const uint8_t* command, int commandLength, char* replyData, int* length) {
-    if (!SendFrame(command, commandLength)) return kNoReply;
-    return ReadReply(command, commandLength, replyData, length);
+    if (replyData) replyData[0] = 0;
+    std::string frame;
+    if (!MakeFrame(command, commandLength, frame)) return kNoReply;
+    const int comms = MapResult(kNoReply);
+
+    std::string skipped;
+    LinkResult result = session.Exchange(
+        LinkRequest::UpTo(kStx, kMostSkipped + 1).Sending(frame.data(), frame.size()), skipped);
+    switch (result) {
+    case LinkResult::kDone:
+        break;
+    case LinkResult::kSendFailed:
+    case LinkResult::kNoPort:
+    case LinkResult::kCancelled:
+        return kNoReply;
+    default: // silence, endless bytes without a frame, a dead port
+        return comms;
+    }
+    // The reply up to its ETX, then the check digits and CR LF; a reply cut short is read as far
+    // as it came, so that each missing part gives the result of its step.
+    std::string reply;
+    result = session.Exchange(LinkRequest::UpTo(kEtx, kMostReplyBody), reply);
+    if (result == LinkResult::kCancelled) return kNoReply;
+    if (result == LinkResult::kTooLong) return comms;
+    if (result == LinkResult::kDone) {
+        std::string end;
+        result = session.Exchange(LinkRequest::Bytes(kReplyEnd), end);
+        if (result == LinkResult::kCancelled) return kNoReply;
+        reply += end;
+    }
+    return ReadReply(command, commandLength, reply, replyData, length);
 }
 
-bool CardBase::SendFrame(const uint8_t* command, int commandLength) {
-    uint8_t frame[kFrameBuffer];
-    int at = 0;
+bool CardBase::MakeFrame(const uint8_t* command, int commandLength, std::string& frame) {
+    frame.clear();
     unsigned sum = kStx + kEtx;
-    frame[at++] = kStx;
+    frame += char(kStx);
     for (int i = 0; i < commandLength; ++i) {
         uint8_t byte = command[i];
         sum += byte;
         // Room for this byte (two when escaped) and the five bytes of the frame's end.
-        if (at + (Escaped(byte) ? 2 : 1) + 5 > kFrameBuffer) return false;
+        if (frame.size() + (Escaped(byte) ? 2 : 1) + 5 > size_t(kFrameBuffer)) return false;
         if (Escaped(byte)) {
-            frame[at++] = kEscape;
-            frame[at++] = uint8_t(byte | 0x80);
+            frame += char(kEscape);
+            frame += char(byte | 0x80);
         } else {
-            frame[at++] = byte;
+            frame += char(byte);
         }
     }
     uint8_t check = uint8_t(0x100 - (sum & 0xFF));
-    frame[at++] = kEtx;
-    frame[at++] = uint8_t(kHexDigits[check >> 4]);
-    frame[at++] = uint8_t(kHexDigits[check & 0x0F]);
-    frame[at++] = '\r';
-    frame[at++] = '\n';
-    return port && LlcSendBuffer(port, frame, at) > 0;
+    frame += char(kEtx);
+    frame += kHexDigits[check >> 4];
+    frame += kHexDigits[check & 0x0F];
+    frame += "\r\n";
+    return true;
 }
 
-int CardBase::ReadReply(const uint8_t* command, int commandLength, char* replyData, int* length) {
-    if (replyData) replyData[0] = 0;
+int CardBase::ReadReply(const uint8_t* command, int commandLength, const std::string& reply, char* replyData,
+                        int* length) {
+    size_t at = 0;
     uint8_t byte = 0;
-    auto next = [&]() { return LlcGetByteTimed(port, &byte) > 0; };
+    auto next = [&]() {
+        if (at >= reply.size()) return false;
+        byte = uint8_t(reply[at++]);
+        return true;
+    };
     const int comms = MapResult(kNoReply);
 
-    do {
-        if (!next()) return comms;
-    } while (byte != kStx);
     unsigned sum = kStx;
     for (int i = 0; i < kEchoLength; ++i) {
         if (!next() || i >= commandLength || byte != command[i]) return comms;

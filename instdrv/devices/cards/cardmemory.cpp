@@ -109,6 +109,7 @@ int CardBase::ReadDirectory(CardDirEntry** entries) {
         if (status != -2) blocks.push_back(reply);
         command.back() = '1';
         while (status == 0) {
+            if (blocks.size() * (kBlock / kDirectoryRecord) >= kMostDirectoryEntries) return kCardCommsError;
             status = SendCommand(command.c_str(), reply, nullptr);
             if (status == 0 || status == 1) blocks.push_back(reply);
         }
@@ -226,6 +227,7 @@ int CardBase::Open(char mode, const char* name, int fileType) {
     fill = 0;
     readPosition = 0;
     endOfData = 0;
+    received = 0;
     if (mode == 'W' || mode == 'A') {
         char reply[kBlock + 1];
         status = SendCommand(kMre, reply, nullptr);
@@ -252,6 +254,7 @@ int CardBase::FillBuffer() {
             int status = SendCommand("0100MR,SEQ,00000,00", target, &length);
             if (status != 0) return status;
             fill += kBlock;
+            received += uint32_t(length);
         } else {
             if (lastBlockLength != 0) {
                 std::string command = std::string("0100MR,SEQ,00000,") + lastBlockText;
@@ -259,6 +262,7 @@ int CardBase::FillBuffer() {
                 endOfData = 1;
                 if (status != 0) return status;
                 fill += lastBlockLength;
+                received += uint32_t(length);
             }
             endOfData = 1;
         }
@@ -271,8 +275,10 @@ int CardBase::FillBuffer() {
     }
     if (status == 0) {
         fill += kBlock;
+        received += uint32_t(length);
     } else if (status == 1) {
         fill += int(strlen(target));
+        received += uint32_t(length);
         endOfData = 1;
     } else {
         return status;

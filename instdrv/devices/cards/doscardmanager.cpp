@@ -1,7 +1,7 @@
 // The DOS card link of the ZKC4 reader; see doscardmanager.h.
 #include "doscardmanager.h"
 
-#include "instdrv/transfercancel.h"
+#include "instdrv/receivedfile.h"
 #include "librarystrings.h"
 #include "../../resource.h"
 
@@ -78,8 +78,8 @@ DOSCardManager::DOSCardManager(DevicePortSettings* deviceSettings) : CommBase(de
     MakeFileSystem();
 }
 
-DOSCardManager::DOSCardManager(__CDB* openPort) : CommBase(nullptr) {
-    port = openPort;
+DOSCardManager::DOSCardManager(LinkSession& openSession) : CommBase(nullptr) {
+    UseSession(openSession);
     errorMessageId = 0;
     MakeFileSystem();
 }
@@ -90,7 +90,7 @@ DOSCardManager::~DOSCardManager() {
 }
 
 void DOSCardManager::MakeFileSystem() {
-    fileSystem_.reset(new ZKC4DOS(port, this));
+    fileSystem_.reset(new ZKC4DOS(Session(), this));
     fileSystem_->Mount();
     fat_.reset(new FAT(*fileSystem_));
 }
@@ -220,13 +220,19 @@ int DOSCardManager::ReceiveFile(DeviceFileRecord* file) {
     }
     uint8_t entry[kDirEntrySize];
     if (!ReadDirEntry(index, entry)) return 0;
-    FILE* out = fopen(file->pcPath, "wb");
-    if (!out) {
+    const uint32_t length = ReadLe32(entry + kDirLength);
+    // A length the data clusters cannot hold is no file of this card.
+    if (length > uint32_t(fileSystem_->clusters) * kCardBlockSize) {
+        RecordError(nullptr, kDataError);
+        return 0;
+    }
+    // Claimed as received only when every byte of the listed length came.
+    ReceivedFile out(file->pcPath, length);
+    if (!out.Open()) {
         RecordError("Error opening output file", kOutputFile);
         return 0;
     }
     if (statusProc) statusProc(file->name, long(file->size), statusUserData);
-    const uint32_t length = ReadLe32(entry + kDirLength);
     uint16_t cluster = ReadLe16(entry + kDirFirstCluster);
     uint32_t copied = 0;
     uint8_t block[kCardBlockSize];
@@ -234,32 +240,28 @@ int DOSCardManager::ReceiveFile(DeviceFileRecord* file) {
         // Only the data clusters belong to files: a chain that ends or leaves them early would
         // have the system area or blocks past the card read as the file's bytes.
         if (!InData(cluster)) {
-            fclose(out);
             RecordError(nullptr, kDataError);
             return 0;
         }
-        if (!fileSystem_->ReadBlock(DataBlock(cluster), block)) {
-            fclose(out);
-            return 0;
-        }
+        if (!fileSystem_->ReadBlock(DataBlock(cluster), block)) return 0;
         const uint32_t part = std::min<uint32_t>(kCardBlockSize, length - copied);
-        if (fwrite(block, 1, part, out) != part) {
-            fclose(out);
+        if (!out.Write(block, part)) {
             RecordError("Error opening output file", kOutputFile);
             return 0;
         }
+        out.Arrived(part);
         copied += part;
         cluster = fat_->Get(cluster);
         // A chain that goes on into a free cluster is broken as well.
         if (!fileSystem_->errorFlag && copied < length && InData(cluster) && fat_->Get(cluster) == 0)
             cluster = 0;
-        if (fileSystem_->errorFlag) {
-            fclose(out);
-            return 0;
-        }
+        if (fileSystem_->errorFlag) return 0;
         if (progressProc) progressProc(int(uint64_t(copied) * 100 / length), progressUserData);
     }
-    fclose(out);
+    if (!out.Commit()) {
+        RecordError("Error opening output file", kOutputFile);
+        return 0;
+    }
     return 1;
 }
 
@@ -317,7 +319,7 @@ std::string DOSCardManager::CardNameOf(const char* pcPath) {
 
 int DOSCardManager::SendFiles(SendFileNode* files) {
     for (SendFileNode* node = files; node; node = node->next) {
-        if (TransferCancelFlag) return 0;
+        if (Session().Cancelled()) return 0;
         DeviceFileRecord entry = {};
         memcpy(entry.pcPath, node->path, sizeof entry.pcPath);
         entry.pcPath[sizeof entry.pcPath - 1] = '\0';

@@ -4,8 +4,9 @@
 // ".CRD", deletes a file, formats a card as a DOS card and counts its free space.
 //
 // One manager serves one piece of work. Built on a device's port settings it opens the port
-// itself; built on an open port it never closes it (its creator clears the port field before
-// deleting it). After construction errorMessageId says what the card is: 0 a DOS card, 2010
+// itself, into its own link session; built on the session of a port that another object keeps
+// open (the utility dialog's) it talks through that session and never closes its port. After
+// construction errorMessageId says what the card is: 0 a DOS card, 2010
 // not one, a reader message id for a reader failure, 3002 when the port did not open. Every
 // failure records its code there and its text in errorText (the library's text of the code
 // where it has one, else the text given, else "Unknown Error"). Each operation that changes
@@ -21,10 +22,10 @@
 class DOSCardManager : public CommBase {
 public:
     explicit DOSCardManager(DevicePortSettings* settings);
-    explicit DOSCardManager(__CDB* openPort);
+    explicit DOSCardManager(LinkSession& openSession);
     ~DOSCardManager() override;
 
-    // Sends each listed PC file while the transfer cancel flag is 0; a failure ends the list.
+    // Sends each listed PC file until the session is cancelled; a failure ends the list.
     int SendFiles(SendFileNode* files) override;
     int ReceiveFile(DeviceFileRecord* file) override;
     int DeleteFile(const char* deviceName) override;

@@ -23,7 +23,7 @@ std::string BlockCommand(char operation, uint16_t block, int offset, int count) 
 
 } // namespace
 
-ZKC4DOS::ZKC4DOS(__CDB* port, DOSCardManager* owner) : owner_(owner), link_(new CardBase(port)) {}
+ZKC4DOS::ZKC4DOS(LinkSession& session, DOSCardManager* owner) : owner_(owner), link_(new CardBase(session)) {}
 
 ZKC4DOS::~ZKC4DOS() {
     FlushAll();

@@ -1,7 +1,8 @@
 // ZKC4DOS: the block layer of a DOS card in the ZKC4 reader (layout in cardgeometry.h), and
 // FAT, the accessor of its file allocation table.
 //
-// Every access goes through the reader's block commands over a CardBase of its own:
+// Every access goes through the reader's block commands over a CardBase of its own, on the
+// owning manager's link session:
 //   "0100MR,BLK," block offset "," count          read a range; the reply carries the bytes
 //   "0100MW,BLK," block offset "," count "," data write a range
 // in upper-case hexadecimal, the block with at least three digits, offset and count with two
@@ -28,7 +29,7 @@ class ZKC4DOS {
 public:
     static const int kCacheSlots = 160;
 
-    ZKC4DOS(__CDB* port, DOSCardManager* owner);
+    ZKC4DOS(LinkSession& session, DOSCardManager* owner);
     ~ZKC4DOS();
     ZKC4DOS(const ZKC4DOS&) = delete;
     ZKC4DOS& operator=(const ZKC4DOS&) = delete;

@@ -2,7 +2,6 @@
 #include "zkcdialogs.h"
 
 #include "dialogport.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "pcfilewriter.h"
 #include "winlib/gauge.h"
@@ -63,7 +62,7 @@ ZKCBaseDlg::ZKCBaseDlg(TWindow* parent, DevicePortSettings* deviceSettings)
 ZKCBaseDlg::~ZKCBaseDlg() {
     if (link && port) link->Close();
     link.reset();
-    if (port) LlcClosePort(port);
+    session.Close();
     port = nullptr;
 }
 
@@ -71,13 +70,14 @@ void ZKCBaseDlg::SetupWindow() {
     CommBaseDlg::SetupWindow();
     PlaceGauge();
     int error = 0;
-    port = OpenDialogPort(settings, idleWindow, error);
+    session.Adopt(OpenDialogPort(settings, idleWindow, error));
+    port = session.Port();
     if (!port) {
         portFailed_ = true;
         ShowResult(false, PortErrorText(error).c_str());
         return;
     }
-    link.reset(new CardBase(port));
+    link.reset(new CardBase(session));
     ::SetFocus(GetDlgItem(IDCANCEL));
     StartTimer();
 }
@@ -98,8 +98,12 @@ void ZKCBaseDlg::ShowProgress(bool asRecords) {
     if (total != 0) SetProgress(int(uint64_t(done) * 100 / total));
 }
 
+std::string ZKCBaseDlg::ResultText(int result) const {
+    return session.WithPortError(CardResultText(result));
+}
+
 void ZKCBaseDlg::ShowFailure(UINT heading, int result) {
-    const std::string detail = CardResultText(result);
+    const std::string detail = ResultText(result);
     ShowResult(false, LibraryString(heading).c_str(), detail.c_str());
 }
 
@@ -153,7 +157,7 @@ void ZKCSendingDlg::SetupWindow() {
 bool ZKCSendingDlg::OpenNextFile() {
     if (file_) fclose(file_);
     file_ = nullptr;
-    if (TransferCancelFlag || !NextSelectedFile()) {
+    if (TransferCancelled() || !NextSelectedFile()) {
         fileName = nullptr;
         return false;
     }
@@ -254,7 +258,7 @@ int ZKCSendingDlg::SendPiece(bool& atEnd) {
 
 void ZKCSendingDlg::Step() {
     if (!link || !file_) return;
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, LibraryString(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }
@@ -291,16 +295,16 @@ ZKCRecvDlg::ZKCRecvDlg(TWindow* parent, DevicePortSettings* deviceSettings, cons
     snprintf(path, sizeof path, "%s", pcPath ? pcPath : "");
 }
 
-ZKCRecvDlg::~ZKCRecvDlg() {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-}
+ZKCRecvDlg::~ZKCRecvDlg() = default;
 
 void ZKCRecvDlg::SetupWindow() {
     ZKCBaseDlg::SetupWindow();
     if (!port) return;
-    file_ = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) {
+    // The whole card has no listed size; a card file has its directory's.
+    file_.reset(new ReceivedFile(path, wholeCard ? ReceivedFile::kUnlisted : uint64_t(total)));
+    if (!file_->Open()) {
         StopTimer();
+        file_.reset();
         char text[200];
         snprintf(text, sizeof text, "%s %s", LibraryString(IDS_VQX_FILE_ERROR).c_str(),
                  SystemErrorText(EACCES).c_str());
@@ -308,18 +312,42 @@ void ZKCRecvDlg::SetupWindow() {
     }
 }
 
-void ZKCRecvDlg::Complete() {
+void ZKCRecvDlg::Fail(const char* text, const char* second) {
+    if (file_) file_->Discard();
+    file_.reset();
+    ShowResult(false, text, second);
+}
+
+bool ZKCRecvDlg::CountCardBytes(uint32_t total) {
+    if (file_->Arrived(total - uint32_t(file_->ArrivedBytes()))) return true;
+    Fail(LibraryString(IDS_CARD_ERROR_HEADING).c_str(), CardResultText(kCardFileLengthError).c_str());
+    return false;
+}
+
+void ZKCRecvDlg::Complete(bool userKeepsCutFile) {
     link->Close();
-    CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
+    // Bad data the user chose to keep: the file stays as far as it came, as asked.
+    const bool whole = userKeepsCutFile || file_->Check() == ReceivedFile::Verdict::kWhole;
+    if (!whole) {
+        Fail(LibraryString(IDS_CARD_ERROR_HEADING).c_str(), CardResultText(kCardFileLengthError).c_str());
+        return;
+    }
+    if (!file_->Commit(userKeepsCutFile)) {
+        char text[200];
+        snprintf(text, sizeof text, "%s %s", LibraryString(IDS_VQX_FILE_ERROR).c_str(),
+                 SystemErrorText(EACCES).c_str());
+        Fail(text);
+        return;
+    }
+    file_.reset();
     ShowResult(true, LibraryString(IDS_TRANSFER_COMPLETE).c_str());
     EndModal(IDOK);
 }
 
 void ZKCRecvDlg::Step() {
-    if (!link || file_ == INVALID_HANDLE_VALUE) return;
-    if (TransferCancelFlag) {
-        ShowResult(false, LibraryString(IDS_TRANSFER_CANCELLED).c_str());
+    if (!link || !file_) return;
+    if (TransferCancelled()) {
+        Fail(LibraryString(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }
     if (step == 0) {
@@ -337,6 +365,8 @@ void ZKCRecvDlg::Step() {
             }
         }
         if (result != 0) {
+            file_->Discard();
+            file_.reset();
             ShowFailure(IDS_CARD_OPEN_ERROR, result);
             return;
         }
@@ -353,13 +383,13 @@ void ZKCRecvDlg::Step() {
 void ZKCRecvDlg::ReceiveRecord() {
     char* record = nullptr;
     const int result = link->ReadRecord(&record);
+    if (!CountCardBytes(link->received)) return;
     if (result == 0 && record) {
         ++records;
         ShowProgress(true);
         const std::string line = std::string(record) + "\r\n";
-        HandleFileWriter writer(file_);
-        if (!writer.Write(line.data(), uint32_t(line.size()))) {
-            ShowResult(false, (LibraryString(IDS_VQX_FILE_ERROR) + " " + SystemErrorText(ENOSPC)).c_str());
+        if (!file_->Write(line.data(), uint32_t(line.size()))) {
+            Fail((LibraryString(IDS_VQX_FILE_ERROR) + " " + SystemErrorText(ENOSPC)).c_str());
             return;
         }
         StartTimer();
@@ -369,7 +399,7 @@ void ZKCRecvDlg::ReceiveRecord() {
         const int answer =
             MessageBoxA(GetHandle(), CardResultText(result).c_str(), record ? record : "", MB_YESNO);
         if (answer != IDYES) {
-            ShowResult(false, LibraryString(IDS_TRANSFER_ABORTED).c_str());
+            Fail(LibraryString(IDS_TRANSFER_ABORTED).c_str());
             return;
         }
         StartTimer();
@@ -383,7 +413,7 @@ void ZKCRecvDlg::ReceiveRecord() {
         StartTimer();
         return;
     }
-    ShowResult(false, CardResultText(result).c_str());
+    Fail(ResultText(result).c_str());
 }
 
 void ZKCRecvDlg::ReceiveBlock() {
@@ -391,20 +421,22 @@ void ZKCRecvDlg::ReceiveBlock() {
     int length = 0;
     const int status = link->SendCommand("0100MR,FIL,00000,00", reply, &length);
     if (status != 0 && status != 1 && status != kLastBlock) {
-        ShowResult(false, CardResultText(link->MapResult(status)).c_str());
+        Fail(ResultText(link->MapResult(status)).c_str());
         return;
     }
+    if (!CountCardBytes(uint32_t(file_->ArrivedBytes()) + uint32_t(length))) return;
     bool last = status == 1 || status == kLastBlock;
-    HandleFileWriter writer(file_);
+    bool keepCutFile = false;
+    HandleFileWriter writer(file_->Handle());
     if (length > 0) {
         if (kind == 17 && stream_) {
             if (!stream_->Feed(reinterpret_cast<const uint8_t*>(reply), uint32_t(length), writer)) {
                 const int answer = MessageBoxA(GetHandle(), LibraryString(IDS_GPS_BAD_DATA).c_str(), "",
                                                MB_OKCANCEL | MB_ICONEXCLAMATION);
-                if (answer == IDOK) last = true;
+                if (answer == IDOK) last = keepCutFile = true;
             }
         } else if (!writer.Write(reply, uint32_t(length))) {
-            ShowResult(false, (LibraryString(IDS_VQX_FILE_ERROR) + " " + SystemErrorText(ENOSPC)).c_str());
+            Fail((LibraryString(IDS_VQX_FILE_ERROR) + " " + SystemErrorText(ENOSPC)).c_str());
             return;
         }
     }
@@ -416,5 +448,5 @@ void ZKCRecvDlg::ReceiveBlock() {
     }
     if (kind == 17 && stream_) stream_->Finish(writer, false);
     stream_.reset();
-    Complete();
+    Complete(keepCutFile);
 }

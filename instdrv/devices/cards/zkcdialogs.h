@@ -5,6 +5,12 @@
 // kinds on a file card), asking with DataExistsDlg before it overwrites or appends; ZKCRecvDlg
 // receives a card file or the whole card into a PC file. One step a tick of timer 1.
 //
+// The dialog's port is its link session's (session), on which the CardBase link talks and
+// which the dialog's Cancel cancels. A receive writes through a ReceivedFile: the PC file is
+// claimed only when the card file came whole, so a receive that fails, is cancelled, or brings
+// more or fewer bytes than the card's directory listed for the file ("File read length
+// error") leaves no file under the target's name and an existing one as it was.
+//
 // Card file kinds: 14 the whole sequential card, 15 the reader's record files, and the raw
 // kinds 17 (HXW), 19 (HX4) and 21 (TZK).
 #pragma once
@@ -12,6 +18,8 @@
 #include "cardbase.h"
 #include "commbasedlg.h"
 #include "gpsrecordstream.h"
+#include "instdrv/linksession.h"
+#include "instdrv/receivedfile.h"
 
 #include <stdio.h>
 
@@ -36,13 +44,15 @@ public:
     // The base's set-up, the gauge in place of control 102, the port (time-outs 0, 2048-byte
     // queues, IdleProc with this window); on success the link and timer 1.
     void SetupWindow() override;
+    LinkSession* TransferSession() override { return &session; }
     // As records: the gauge hidden and "Record: n" in control 108; as bytes: the gauge shown,
     // at done x 100 / total when a total is known.
     void ShowProgress(bool asRecords);
 
     int16_t organisation = 0;
     int32_t step = 0;
-    __CDB* port = nullptr;
+    LinkSession session;   // holds the port from the set-up to the destructor
+    __CDB* port = nullptr; // the session's
     DevicePortSettings* settings;
     std::unique_ptr<CardBase> link;
     int32_t records = 0;
@@ -50,8 +60,11 @@ public:
     uint32_t total = 0;
 
 protected:
-    // The heading's text in control 111 and the result's in control 106.
+    // The heading's text in control 111 and the result's in control 106 (with the port's code
+    // when the port failed).
     void ShowFailure(UINT heading, int result);
+    // The result's text, with the port's code when the port failed.
+    std::string ResultText(int result) const;
     void ShowGauge(bool shown);
     bool portFailed_ = false;
 };
@@ -110,7 +123,13 @@ protected:
 private:
     void ReceiveBlock();
     void ReceiveRecord();
-    void Complete();
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    // Claims the file when it came whole ("Transfer complete."), else fails the receive.
+    void Complete(bool userKeepsCutFile = false);
+    // Ends the receive with the failure; the partial file goes.
+    void Fail(const char* text, const char* second = nullptr);
+    // Counts the card's bytes of the file so far: false (the receive failed) once more came
+    // than the directory listed.
+    bool CountCardBytes(uint32_t total);
+    std::unique_ptr<ReceivedFile> file_;
     std::unique_ptr<GpsRecordStream> stream_;
 };

@@ -75,14 +75,13 @@ void ZKCUtilDlg::FormatCard() {
     }
     if (choice == 0) {
         ShowGauge(true);
-        DOSCardManager manager(port);
+        DOSCardManager manager(session);
         const uint32_t self = uint32_t(uintptr_t(GetHandle()));
         manager.statusProc = DOSFormatStat;
         manager.statusUserData = self;
         manager.progressProc = DOSFormatProgress;
         manager.progressUserData = self;
         const bool formatted = manager.Format() != 0;
-        manager.port = nullptr; // the port stays the dialog's
         ShowResult(formatted,
                    LibraryString(formatted ? IDS_CARD_FORMAT_DONE : IDS_CARD_FORMAT_ERROR).c_str());
         return;
@@ -107,7 +106,7 @@ void ZKCUtilDlg::ShowStatus() {
     int batteryLow = 0, writeProtected = 0;
     const char* reader = "ZKC3";
     if (found == 1) {
-        DOSCardManager manager(port);
+        DOSCardManager manager(session);
         if (manager.errorMessageId == 0) {
             reader = "ZKC DOS";
             if (!manager.GetCardInfo(&identity, &sizeKb, &freeBytes, &batteryLow, &writeProtected))
@@ -116,7 +115,6 @@ void ZKCUtilDlg::ShowStatus() {
             reader = "ZKC4";
             result = link->GetStatus(&identity, &sizeKb, &freeBytes, &batteryLow, &writeProtected);
         }
-        manager.port = nullptr;
     } else {
         result = link->GetStatus(&identity, &sizeKb, &freeBytes, &batteryLow, &writeProtected);
     }

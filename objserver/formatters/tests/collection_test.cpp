@@ -7,6 +7,8 @@
 
 #include <string.h>
 
+#include <functional>
+
 using fmttest::Create;
 using fmttest::FormatReal;
 using fmttest::kRad;
@@ -245,9 +247,97 @@ TEST_F(CollectionTest, PersistRoundTrip) {
     EXPECT_EQ(0u, error);
     VFmtParseAll* read = static_cast<VFmtParseAll*>(back.get());
     EXPECT_EQ(expected, Texts(read));
-    // A collection read from a stream comes back with North first and every kind enabled.
-    EXPECT_TRUE(NorthFirst(read));
+    // A collection read from a stream keeps its "North first" choice, and offers every kind.
+    EXPECT_FALSE(NorthFirst(read));
     EXPECT_EQ(1, read->IsKindEnabled(vtTemp));
+}
+
+// The collection's PersistAll form, and that form read into a collection in place, as a
+// project reads its own: made (and given its owner's precisions) first.
+std::string PersistAllBytes(VFmtParseAll* all) {
+    fmttest::MemoryStream bytes;
+    VPersistStream* writer = SvrCreatePersistStream(&bytes, true);
+    all->PersistAll(writer);
+    EXPECT_EQ(0u, writer->GetError());
+    writer->Destroy();
+    return bytes.Bytes();
+}
+void ReadPersistAll(const std::string& bytes, VFmtParseAll* into) {
+    fmttest::MemoryStream source(bytes);
+    VPersistStream* reader = SvrCreatePersistStream(&source, false);
+    into->PersistAll(reader);
+    EXPECT_EQ(0u, reader->GetError());
+    reader->Destroy();
+}
+
+// A stored choice comes back from both stream forms as it was made; the display precisions,
+// which no stream holds, stay as the reading collection had them (PersistAll reads into its
+// members) or take the fixed ones of new members (Persist).
+struct StoredChoice {
+    const char* name;
+    std::function<void(VFmtParseAll*)> make;
+    uint32_t typeId;
+    double value;
+    const char* fresh; // the text of a new collection
+    const char* shown; // the text after the change, and after a read
+};
+
+class StoredChoiceTest : public CollectionTest, public testing::WithParamInterface<StoredChoice> {};
+
+TEST_P(StoredChoiceTest, ComesBackFromBothStreamForms) {
+    const StoredChoice& c = GetParam();
+    EXPECT_EQ(c.fresh, FormatReal(all_.get(), c.typeId, c.value));
+    c.make(all_.get());
+    ASSERT_EQ(c.shown, FormatReal(all_.get(), c.typeId, c.value));
+
+    uint32_t error = 99;
+    Owned<VPersistent> back(fmttest::ReadBack(fmttest::Persisted(all_.get()), ClassId::VFmtParseAll, &error));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(0u, error);
+    VFmtParseAll* read = static_cast<VFmtParseAll*>(back.get());
+    EXPECT_EQ(c.shown, FormatReal(read, c.typeId, c.value)) << "Persist";
+
+    Owned<VFmtParseAll> reopened = Create<VFmtParseAll>(ClassId::VFmtParseAll);
+    ReadPersistAll(PersistAllBytes(all_.get()), reopened.get());
+    EXPECT_EQ(c.shown, FormatReal(reopened.get(), c.typeId, c.value)) << "PersistAll";
+}
+
+template <typename T>
+std::function<void(VFmtParseAll*)> SetOn(uint32_t typeId, uint32_t classId, uint16_t index, T value) {
+    return [=](VFmtParseAll* all) {
+        T copy = value;
+        ASSERT_TRUE(SvrSetPropValue(all->GetFormatter(typeId), classId, index, &copy));
+    };
+}
+
+const StoredChoice kStoredChoices[] = {
+    {"LatitudeLetters", SetOn(vtLat, ClassId::VFPAngle, FmtProp::AnglePositiveChar, 'B'), vtLat, 45.5 * kRad,
+     "N 45\xB0 30' 00.0000\"", "B 45\xB0 30' 00.0000\""},
+    {"LongitudeLetters", SetOn(vtLon, ClassId::VFPAngle, FmtProp::AngleNegativeChar, 'O'), vtLon,
+     -45.5 * kRad, "W 45\xB0 30' 00.0000\"", "O 45\xB0 30' 00.0000\""},
+    {"GradeAsRatio", SetOn(vtGrade, ClassId::VFPRatio, FmtProp::RatioUnit, uint32_t(ruRatio)), vtGrade, 0.05,
+     "%5.00", "1:20.00"},
+    {"ElevationMaskInGons", SetOn(vtElevMask, ClassId::VFPAngle, FmtProp::AngleUnit, uint32_t(auSGON)),
+     vtElevMask, 15 * kRad, "+ 15\xB0 00' 00\"", "         16.6667"}, // the gon form's width
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, StoredChoiceTest, testing::ValuesIn(kStoredChoices),
+                         [](const testing::TestParamInfo<StoredChoice>& info) { return info.param.name; });
+
+TEST_F(CollectionTest, ACollectionReadInPlaceKeepsTheOwnersPrecisions) {
+    // A project shows scale factors with 12 decimals; no stream holds precisions.
+    ASSERT_TRUE(all_->SetPrecision(vtScaleF, 12));
+    Owned<VFmtParseAll> reopened = Create<VFmtParseAll>(ClassId::VFmtParseAll);
+    ASSERT_TRUE(reopened->SetPrecision(vtScaleF, 12));
+    ReadPersistAll(PersistAllBytes(all_.get()), reopened.get());
+    EXPECT_EQ(12, reopened->GetPrecision(vtScaleF));
+    EXPECT_EQ("0.999600000000", FormatReal(reopened.get(), vtScaleF, 0.9996));
+    // Read as new objects, the members take the collection's fixed precisions.
+    Owned<VPersistent> back(
+        fmttest::ReadBack(fmttest::Persisted(all_.get()), ClassId::VFmtParseAll, nullptr));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(10, static_cast<VFmtParseAll*>(back.get())->GetPrecision(vtScaleF));
+    EXPECT_EQ(3, static_cast<VFmtParseAll*>(back.get())->GetPrecision(vtSemiMajorAxis));
 }
 
 // Replaces the stream bytes of the Real member by those of another object.
@@ -291,20 +381,12 @@ TEST_F(CollectionTest, AMemberOfADerivedClassIsReplacedByADefaultMember) {
 TEST_F(CollectionTest, PersistAllRoundTrip) {
     Customise(all_.get());
     std::vector<std::string> expected = Texts(all_.get());
-    fmttest::MemoryStream bytes;
-    VPersistStream* writer = SvrCreatePersistStream(&bytes, true);
-    all_->PersistAll(writer);
-    EXPECT_EQ(0u, writer->GetError());
-    writer->Destroy();
+    const std::string bytes = PersistAllBytes(all_.get());
     // No object tags: the version counts and then the Real member's own data.
-    EXPECT_EQ(std::string(4, '\0') + fmttest::BytesOf(int32_t(0)) + "\x03", bytes.Bytes().substr(0, 9));
+    EXPECT_EQ(std::string(4, '\0') + fmttest::BytesOf(int32_t(0)) + "\x03", bytes.substr(0, 9));
 
     Owned<VFmtParseAll> fresh = Create<VFmtParseAll>(ClassId::VFmtParseAll);
-    fmttest::MemoryStream source(bytes.Bytes());
-    VPersistStream* reader = SvrCreatePersistStream(&source, false);
-    fresh->PersistAll(reader);
-    EXPECT_EQ(0u, reader->GetError());
-    reader->Destroy();
+    ReadPersistAll(bytes, fresh.get());
     EXPECT_EQ(expected, Texts(fresh.get()));
 }
 

@@ -131,15 +131,29 @@ TEST_P(DistanceParseTest, ReadsTheTypedUnit) {
     }
 }
 
+// Metres from the unit definitions: 1 ft = 0.3048 m, 1 U.S. survey foot = 1200/3937 m, 1 mile
+// = 5280 ft; the nautical mile is the run-time library's, 1 / 0.0005399568022747156 m.
 const DistanceParseCase kDistanceParseCases[] = {
     {"10ft", true, 3.048006096012192}, // U.S. survey feet whatever the current unit
     {"10'", true, 3.048},
-    {"5 mm", false, 0}, // the metre suffix is tried first and leaves "5 m"
     {"5", true, 5},
     {"5m", true, 5},
     {"2yrd", true, 1.8288},
     {"2 mi", true, 3218.688},
     {"ft", false, 0},
+    // The longest suffix that ends the text names the unit, not the first in unit order.
+    {"5 mm", true, 0.005},
+    {"5mm", true, 0.005},
+    {"5 cm", true, 0.05},
+    {"5 km", true, 5000},
+    {"3nm", true, 3 / 0.0005399568022747156},   // not "3n" in metres
+    {"2umi", true, 2 * 5280 * 1200.0 / 3937.0}, // U.S. survey miles, not "2u" in miles
+    {"4usy", true, 4 * 3 * 1200.0 / 3937.0},    // U.S. survey yards, not "4us" in yards
+    {"12in", true, 12 * 1200.0 / 3937.0 / 12},  // U.S. survey inches
+    {"12\"", true, 0.3048},
+    {"5 M", false, 0},  // suffixes keep their letter case
+    {"5mmm", false, 0}, // "5m" is left, which is no number
+    {"mm", false, 0},   // a suffix alone is no number
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, DistanceParseTest, testing::ValuesIn(kDistanceParseCases));

@@ -75,6 +75,15 @@ bool GridWindow::StartEdit(UINT character) {
     ending_ = false;
     if (editorIsCombo_) {
         SendMessageA(editor_, CB_SHOWDROPDOWN, TRUE, 0);
+        // A typed character picks the next item that begins with it, as in a drop-down list;
+        // the list stays open for Enter or a click to take it.
+        if (character) {
+            const char prefix[2] = {static_cast<char>(character), 0};
+            const LRESULT current = SendMessageA(editor_, CB_GETCURSEL, 0, 0);
+            const LRESULT found = SendMessageA(editor_, CB_FINDSTRING, static_cast<WPARAM>(current),
+                                               reinterpret_cast<LPARAM>(prefix));
+            if (found != CB_ERR) SendMessageA(editor_, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        }
     } else if (character) {
         // The typed character replaces the text, if the edit control takes it (digits only,
         // read-only and the length limit refuse some).

@@ -61,6 +61,11 @@ RECT GridWindow::CellRect(int col, int row) const {
     return box;
 }
 
+RECT GridWindow::ComboButtonRect(const RECT& cell) {
+    const int side = cell.bottom - cell.top;
+    return RECT{std::max(cell.left, cell.right - side), cell.top, cell.right, cell.bottom};
+}
+
 Hit GridWindow::HitTest(POINT point) const {
     Hit hit;
     RECT client;

@@ -128,9 +128,19 @@ void GridWindow::OnKeyDown(UINT key) {
     case VK_F2:
         StartEdit(0);
         break;
+    case VK_F4: // a combo cell drops its list, as a drop-down list does
+        if (model_.IsCombo(col, row)) StartEdit(0);
+        break;
     default:
         break;
     }
+}
+
+// Alt+Down drops a combo cell's list, as it does a drop-down list's.
+bool GridWindow::OnSysKeyDown(UINT key) {
+    if ((key != VK_DOWN && key != VK_UP) || !model_.IsCombo(active_.col, active_.row)) return false;
+    StartEdit(0);
+    return true;
 }
 
 void GridWindow::OnChar(UINT character) {
@@ -160,6 +170,15 @@ void GridWindow::OnButtonDown(POINT point, UINT keys) {
     switch (hit.part) {
     case Part::Cell:
         active_ = SS_CELLCOORD{hit.col, hit.row};
+        // A press on a combo cell's button drops its list at once.
+        if (model_.IsCombo(hit.col, hit.row) && !extend) {
+            const RECT button = ComboButtonRect(CellRect(hit.col, hit.row));
+            if (PtInRect(&button, point)) {
+                block_ = Block{};
+                StartEdit(0);
+                return;
+            }
+        }
         if (rows && extend) {
             SelectRows(anchorRow_, hit.row);
         } else {

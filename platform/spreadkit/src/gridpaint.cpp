@@ -155,8 +155,7 @@ void GridWindow::PaintCell(HDC dc, int col, int row, const RECT& box) {
     FillArea(dc, box, background);
     PaintText(dc, col, row, box, text);
     if (model_.IsCombo(col, row) && col == active_.col && row == active_.row) {
-        int side = box.bottom - box.top;
-        RECT button = {box.right - side, box.top, box.right, box.bottom};
+        RECT button = ComboButtonRect(box);
         DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
     }
 }

@@ -47,6 +47,9 @@ LRESULT GridWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return 0;
+    case WM_SYSKEYDOWN:
+        if (OnSysKeyDown(static_cast<UINT>(wParam))) return 0;
+        break;
     case WM_CHAR:
         OnChar(static_cast<UINT>(wParam));
         return 0;

@@ -109,6 +109,8 @@ private:
     int Line() const; // 1 with grid lines, else 0
     int HeaderWidth() const;
     RECT CellRect(int col, int row) const; // client coordinates, without the grid line
+    // The drop-down button of a combo cell: a square at the right end of the cell's box.
+    static RECT ComboButtonRect(const RECT& cell);
     Hit HitTest(POINT point) const;
     int VisibleRows() const; // data rows that fit below the header row, at least 1
     int VisibleCols() const;
@@ -129,6 +131,7 @@ private:
     // ---- keyboard, mouse and focus (gridinput.cpp)
     LRESULT DialogCode(const MSG* message) const;
     void OnKeyDown(UINT key);
+    bool OnSysKeyDown(UINT key); // false when the key is not the grid's
     void OnChar(UINT character);
     void OnButtonDown(POINT point, UINT keys);
     void OnDoubleClick(POINT point);

@@ -221,6 +221,75 @@ TEST_F(InputTest, AComboCellsChoiceIsStoredAndReported) {
     EXPECT_EQ(SSComboBoxSendMessage(grid_, 1, 2, CB_GETCURSEL, 0, 0), 1);
 }
 
+// Every way a user drops a combo cell's list and takes an item, by the mouse and by keys.
+struct ComboWay {
+    const char* what;
+    std::function<void(InputTest&)> drop;   // on the active cell (1, 2)
+    std::function<void(InputTest&)> choose; // in the dropped list
+    const char* chosen;
+};
+
+class ComboChoiceTest : public InputTest, public ::testing::WithParamInterface<ComboWay> {};
+
+TEST_P(ComboChoiceTest, TheListDropsAndTakesTheChoice) {
+    const ComboWay& way = GetParam();
+    MakeCombo(1, SS_ALL, "Point ID\tNorth\tEast\tElevation");
+    SSSetValue(grid_, 1, 2, "Point ID");
+    PressCell(1, 2);
+    TakeNotices();
+    way.drop(*this);
+    HWND list = Editor();
+    ASSERT_NE(list, nullptr) << way.what;
+    EXPECT_TRUE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0)) << way.what << ": the list is open";
+    testkit::SaveScreenshot(host_, "spreadkit_combo_dropped");
+    way.choose(*this);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return Editor() == nullptr; }, 5000)) << way.what;
+    EXPECT_EQ(TakeNotices(), (std::vector<Notice>{EditOn(1, 2), EditOff(1, 2, true), ComboChosen(1, 2)}))
+        << way.what;
+    EXPECT_EQ(Value(1, 2), way.chosen) << way.what;
+}
+
+void DownAndEnter(InputTest& t) {
+    t.Key(VK_DOWN);
+    t.Key(VK_RETURN);
+}
+
+// A click on the list's third item, where the dropped list shows it.
+void ClickThirdItem(InputTest& t) {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(t.Editor(), &info));
+    ASSERT_NE(info.hwndList, nullptr);
+    RECT item = {};
+    ASSERT_NE(SendMessageA(info.hwndList, LB_GETITEMRECT, 2, LPARAM(&item)), LB_ERR);
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(info.hwndList, WM_MOUSEMOVE, 0, at);
+    SendMessageA(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(info.hwndList, WM_LBUTTONUP, 0, at);
+}
+
+const ComboWay kComboWays[] = {
+    {"a press on the cell's button, then Down and Enter",
+     [](InputTest& t) {
+         // The button covers the right end of the active cell: the cell's own colour stops there.
+         const RECT text = t.DrawnCell(1, 2);
+         t.Press(POINT{text.right + (text.bottom - text.top) / 2, (text.top + text.bottom) / 2});
+     },
+     DownAndEnter, "North"},
+    {"F4, then Down and Enter", [](InputTest& t) { t.Key(VK_F4); }, DownAndEnter, "North"},
+    {"Alt+Down, then Down and Enter",
+     [](InputTest& t) {
+         SendMessageA(t.grid_, WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+         SendMessageA(t.grid_, WM_SYSKEYUP, VK_DOWN, 0xE0000001);
+     },
+     DownAndEnter, "North"},
+    {"F2, then a click on an item", [](InputTest& t) { t.Key(VK_F2); }, ClickThirdItem, "East"},
+    {"a typed letter picks its item, then Enter", [](InputTest& t) { t.Type("E"); },
+     [](InputTest& t) { t.Key(VK_RETURN); }, "East"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, ComboChoiceTest, ::testing::ValuesIn(kComboWays));
+
 TEST_F(InputTest, WholeRowBlocksFromTheRowHeaders) {
     SSSetSelBlockOptions(grid_, SS_SELBLOCK_ROWS);
     // Where the cells are, found before any of them is drawn selected.

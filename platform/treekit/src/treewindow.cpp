@@ -162,10 +162,13 @@ bool TreeWindow::Notify(int code, int row) {
 }
 
 // An owner's in-place editor is a child window placed on a cell: before the user moves the
-// cells under it the owner commits and closes it.
+// cells under it the owner commits and closes it. An editor the owner keeps open after the
+// commit (its text was refused) keeps the cells where they are: the move does not happen.
 bool TreeWindow::CloseEditors() {
     if (!GetWindow(window_, GW_CHILD)) return true;
-    return Notify(TKN_COMMITEDITOR, currentRow_) && Notify(TKN_CLOSEEDITOR, currentRow_);
+    if (!Notify(TKN_COMMITEDITOR, currentRow_)) return false;
+    if (GetWindow(window_, GW_CHILD)) return false;
+    return Notify(TKN_CLOSEEDITOR, currentRow_);
 }
 
 void TreeWindow::Invalidate() {

@@ -260,15 +260,33 @@ TEST_F(InputTest, ScrollingClosesAnOwnersEditorFirst) {
     EXPECT_EQ(Send(TKM_GETTOPROW), 1);
     EXPECT_TRUE(TakeNotices().empty()) << "no editor, nothing to close";
 
-    HWND editor = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 16, tree_, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    auto openEditor = [this] {
+        return CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 16, tree_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    // An owner that keeps its editor after the commit (its text was refused) keeps the rows
+    // under it: nothing scrolls.
+    HWND editor = openEditor();
+    closeEditorsOnCommit = false;
     Send(TKM_SETCURRENTROW, 3);
+    Send(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(TakeNotices(), (std::vector<Notice>{N(TKN_COMMITEDITOR, 3)}));
+    EXPECT_EQ(Send(TKM_GETTOPROW), 1);
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(TakeNotices(), (std::vector<Notice>{N(TKN_COMMITEDITOR, 3)}));
+    EXPECT_EQ(Send(TKM_GETTOPROW), 1);
+    EXPECT_TRUE(IsWindow(editor));
+
+    closeEditorsOnCommit = true;
     Send(WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(TakeNotices(), (std::vector<Notice>{N(TKN_COMMITEDITOR, 3), N(TKN_CLOSEEDITOR, 3)}));
     EXPECT_GT(Send(TKM_GETTOPROW), 1);
+    EXPECT_FALSE(IsWindow(editor));
+    int top = int(Send(TKM_GETTOPROW));
+    openEditor();
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
     EXPECT_EQ(TakeNotices(), (std::vector<Notice>{N(TKN_COMMITEDITOR, 3), N(TKN_CLOSEEDITOR, 3)}));
-    DestroyWindow(editor);
+    EXPECT_GT(Send(TKM_GETTOPROW), top);
 
     // The caret and the current row are scrolled into view; the top row can be set.
     EXPECT_EQ(Send(TKM_SETTOPROW, 10), 1);

@@ -18,11 +18,15 @@ void RecordNotice(const testkit::HostWindow::Command& command) {
         reinterpret_cast<TreeKitNotifyRecord*>(SendMessageA(command.control, TKM_GETNOTIFYRECORD, 0, 0));
     if (command.code == TKN_DRAGOVER) record->dropAllowed = record->row >= 0 && record->row != refusedDropRow;
     notices.push_back(Notice{command.code, record->row, record->copy, record->dropAllowed});
+    if (command.code == TKN_COMMITEDITOR && closeEditorsOnCommit)
+        while (HWND child = GetWindow(command.control, GW_CHILD))
+            DestroyWindow(child);
 }
 
 } // namespace
 
 int refusedDropRow = -1;
+bool closeEditorsOnCommit = true;
 
 std::ostream& operator<<(std::ostream& out, const Notice& notice) {
     return out << "{code 0x" << std::hex << notice.code << std::dec << ", row " << notice.row << ", copy "
@@ -49,6 +53,7 @@ void TreeTest::Recreate(DWORD style) {
     ASSERT_NE(tree_, nullptr);
     notices.clear();
     refusedDropRow = -1;
+    closeEditorsOnCommit = true;
 }
 
 void TreeTest::TearDown() {

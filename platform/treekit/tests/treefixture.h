@@ -60,3 +60,6 @@ HBITMAP SolidBitmap(int width, int height, COLORREF colour);
 
 // Rows asked of the parent to refuse on TKN_DRAGOVER; every other row is allowed.
 extern int refusedDropRow;
+// The host destroys the tree's child windows (an owner's editor) when the tree asks it to
+// commit them, as an owner whose editor's text was taken does; else they stay.
+extern bool closeEditorsOnCommit;

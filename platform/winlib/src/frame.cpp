@@ -97,8 +97,13 @@ void TFrameWindow::Layout() {
     if (client_ && client_->GetHandle()) client_->MoveWindow(GetClientRect());
 }
 
+// Exit ends the program from whichever frame the command reaches first: an MDI child (the
+// active view window comes before the main frame in the command chain) closes the main window,
+// not itself.
 void TFrameWindow::CmExit() {
-    SendMessage(WM_CLOSE);
+    TApplication* application = GetApplication();
+    TWindow* main = application ? application->GetMainWindow() : nullptr;
+    (main && main->GetHandle() ? main : this)->SendMessage(WM_CLOSE);
 }
 
 std::vector<TWindow*> TFrameWindow::CommandChain() {

@@ -66,7 +66,12 @@ public:
         return 1;
     }
     int Print(HWND owner) override;
-    int Setup(HWND owner) override { return RunSetup(owner) == SetupResult::Confirmed ? 1 : 0; }
+    // A setup that cannot be run (no printer is installed) says so; a cancelled one is silent.
+    int Setup(HWND owner) override {
+        SetupResult setup = RunSetup(owner);
+        if (setup == SetupResult::Failed) Warn(owner, IDS_SETUPFAILED);
+        return setup == SetupResult::Confirmed ? 1 : 0;
+    }
     void Reset() override {
         delete settings_;
         settings_ = new TPrinter;
@@ -105,7 +110,7 @@ private:
         failed_ = true;
         pageOpen_ = false;
     }
-    void Warn(HWND owner);
+    void Warn(HWND owner, unsigned textId = IDS_PRINTFAILED);
 
     bool hasFooterName_;
     std::string footerName_;
@@ -265,8 +270,8 @@ int CPrinter::Print(HWND owner) {
     return printed ? 1 : 0;
 }
 
-void CPrinter::Warn(HWND owner) {
-    std::string text = GetCurrentModule().LoadString(IDS_PRINTFAILED);
+void CPrinter::Warn(HWND owner, unsigned textId) {
+    std::string text = GetCurrentModule().LoadString(textId);
     SWarningBox(owner, text.c_str());
 }
 

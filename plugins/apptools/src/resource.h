@@ -4,6 +4,7 @@
 // Strings.
 #define IDS_PRINTFONTFACE 10031 // face of the page header and footer fonts
 #define IDS_PRINTFAILED 10032   // the warning when a document cannot be printed
+#define IDS_SETUPFAILED 10033   // the warning when the print setup cannot be run
 
 // The print progress dialog.
 #define IDD_PRINTPROGRESS 23000

@@ -19,6 +19,8 @@
 namespace {
 
 const char kProgressCaption[] = "Print Progress";
+const char kSetupFailureText[] =
+    "There is no printer to set up. Install a printer in Windows, then choose Print Setup again.";
 const char kFailureText[] =
     "The document could not be printed: no printer is available, or the printer stopped the document.";
 
@@ -309,6 +311,19 @@ INSTANTIATE_TEST_SUITE_P(Printer, PrintSetupAnswers,
                          [](const testing::TestParamInfo<SetupCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Setup's own answers: a confirmed or a cancelled setup is silent, one that cannot be run (no
+// printer is installed) says so; none of them prints.
+TEST_P(PrintSetupAnswers, SetupAloneWarnsOnlyWhenNoPrinterCanBeSetUp) {
+    apptest::MessageBoxWatcher boxes;
+    device.setupAnswer = GetParam().setupAnswer;
+    EXPECT_EQ(printer->Setup(owner), 0);
+    EXPECT_EQ(printer->GetDC(), nullptr);
+    EXPECT_TRUE(device.calls.empty());
+    std::vector<std::string> expected;
+    if (GetParam().warns) expected.push_back(kSetupFailureText);
+    EXPECT_EQ(boxes.Texts(), expected);
+}
 
 TEST_F(Printing, ARefusedPageAbortsTheDocumentStopsTheViewAndWarns) {
     apptest::MessageBoxWatcher boxes;

@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "recschema/fieldbook.h"
+#include "transformfolders.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -385,39 +386,13 @@ TEST_F(FieldBookStoreTest, AFieldBookReadBackKeepsItsSettingsItsHelmertPartAndIt
     EXPECT_TRUE(db->ReleaseObject(book));
 }
 
-// The registry without the value "XFMDir" and the program's profile naming the coordinate
-// system manager's folder, for the span of a test; both are put back after it.
-class ManagerFolderOnly {
-public:
-    explicit ManagerFolderOnly(const std::string& folder) {
-        char program[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, program, MAX_PATH);
-        profile_ = program;
-        profile_ = profile_.substr(0, profile_.rfind('.')) + ".INI";
-        char kept[MAX_PATH + 1] = "";
-        hadDirectory_ =
-            GetPrivateProfileStringA("COORDSYS", "Directory", "", kept, sizeof kept, profile_.c_str()) > 0;
-        directory_ = kept;
-        WritePrivateProfileStringA("COORDSYS", "Directory", folder.c_str(), profile_.c_str());
-    }
-    ~ManagerFolderOnly() {
-        WritePrivateProfileStringA("COORDSYS", "Directory", hadDirectory_ ? directory_.c_str() : nullptr,
-                                   profile_.c_str());
-    }
-
-private:
-    testkit::ScopedRegistryText noValue_{HKEY_CURRENT_USER, kXFMDirKey, kXFMDirValue, nullptr};
-    std::string profile_, directory_;
-    bool hadDirectory_ = false;
-};
-
 TEST_F(FieldBookStoreTest, WithoutTheRegistryValueTheSequenceIsFoundInTheManagersFolder) {
     docs::Owned<VTransformSequence> siteA = Sequence("Site A");
     ASSERT_NE(siteA, nullptr);
     int32_t id = StoreFieldBook(siteA.get());
     Reopen();
     setting.reset();
-    ManagerFolderOnly managerFolder(xfmFolder);
+    testkit::ManagerFolderOnly managerFolder(xfmFolder.c_str());
     VFieldBook* book = Read(id);
     ASSERT_NE(book, nullptr);
     VTransformSequence* sequence = book->GetSequence();

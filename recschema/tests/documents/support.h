@@ -5,6 +5,7 @@
 
 #include "../support.h"
 #include "dbstore/dbstore.h"
+#include "framework/transformfolder.h"
 #include "objserver/objserver.h"
 #include "recschema/fieldbook.h"
 #include "registryvalue.h"

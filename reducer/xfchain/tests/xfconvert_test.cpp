@@ -131,6 +131,26 @@ TEST(ConvertCoordinate, EveryPairOfTypesAgreesWithACctPipeline) {
     }
 }
 
+// The grid bearing of true north is the meridian convergence of GeoConvert with its sign turned;
+// the two agree within 1e-9 rad (0.001 mm at 1 km), and a chain without a grid has none.
+TEST(GridBearingOfNorth, IsGeoConvertsMeridianConvergenceTurned) {
+    Chain utm = Load(Record(1, kWgs84, {{3, 0x1802, UtmPayload(31, 1)}}));
+    Chain datumOnly = Load(Record(1, kWgs84, {{2, 0x1403, DatumPayload(18, {-87, -98, -121})}}));
+    ASSERT_TRUE(utm && datumOnly);
+    const auto rows = Rows("xfconvert-refs.txt", "bearing");
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& r : rows) {
+        const double input[3] = {r[0] * kRad, r[1] * kRad, r[2]};
+        double bearing = 99;
+        ASSERT_TRUE(GridBearingOfNorth(&bearing, input, utm.get())) << r[0] << " " << r[1];
+        EXPECT_NEAR(bearing, -r[3] * kRad, 1e-9) << r[0] << " " << r[1];
+    }
+    const double input[3] = {52 * kRad, 4 * kRad, 0};
+    double bearing = 99;
+    EXPECT_FALSE(GridBearingOfNorth(&bearing, input, datumOnly.get()));
+    EXPECT_EQ(bearing, 99);
+}
+
 TEST(ConvertCoordinate, RefusalsAnswerZeroAndLeaveNulls) {
     Chain chain = Load(DatumUtmRecord());
     Chain datumOnly = Load(Record(1, kWgs84, {{2, 0x1403, DatumPayload(18, {-87, -98, -121})}}));

@@ -3,16 +3,19 @@
 #include "fbsettingdlg.h"
 
 #include <commctrl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "coordsysmgr/coordsys.h"
 #include "framework/combobutton.h"
+#include "framework/messagebox.h"
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objects.h"
 #include "objserver/valuetypes.h"
 #include "recschema/fieldbook.h"
+#include "reducer/refraction.h"
 #include "resource.h"
 #include "selectptdialog.h"
 #include "winlib/controls.h"
@@ -29,6 +32,14 @@ constexpr int kScaleLength = 10;
 constexpr int kRenumberLength = 15;
 
 const char kRenumberCharacters[] = "A-Za-z0-9";
+// The add text also takes a sign and a decimal point as typed, so that OK can refuse such an
+// increment by name instead of the filter dropping the character (1.5 would become 15).
+const char kIncrementCharacters[] = "A-Za-z0-9.,\\-";
+
+// An increment renumbering cannot add: a negative or fractional number.
+bool IsSignedOrFractional(const std::string& increment) {
+    return increment.find_first_of("-.,") != std::string::npos;
+}
 const char kUnitScaleFactor[] = "1.00000000";
 
 } // namespace
@@ -73,7 +84,8 @@ FBSettingDlg::FBSettingDlg(TWindow* parent, const char* profileFile, VFmtParseAl
     new TEdit(this, IDC_SCALEFACTOR, kScaleLength + 2);
     for (int id : {IDC_STARTFROMTEXT, IDC_ADDTOEXISTINGTEXT}) {
         auto* edit = new TEdit(this, id, kRenumberLength + 1);
-        edit->SetValidator(new TFilterValidator(kRenumberCharacters));
+        edit->SetValidator(
+            new TFilterValidator(id == IDC_ADDTOEXISTINGTEXT ? kIncrementCharacters : kRenumberCharacters));
     }
     new SComboButton(this, IDC_RESTORE, IDM_RESTORE);
 }
@@ -94,6 +106,12 @@ void FBSettingDlg::SetupWindow() {
         SendDlgItemMessageA(self, s.spin, UDM_SETRANGE32, WPARAM(s.low), LPARAM(s.high));
         SendDlgItemMessageA(self, s.spin, UDM_SETPOS32, 0, 0);
     }
+    // The refraction constants' radio buttons, in the order of the field book's setting.
+    const int refractionButtons[] = {IDC_REFRACTION014, IDC_REFRACTION020};
+    static_assert(sizeof refractionButtons / sizeof refractionButtons[0] == reducer::kRefractionConstantCount,
+                  "a radio button for every refraction constant");
+    for (uint32_t i = 0; i < reducer::kRefractionConstantCount; ++i)
+        SetDlgItemTextA(self, refractionButtons[i], reducer::kRefractionConstants[i].caption);
     ReadFieldBook(static_cast<VRtti*>(fieldBook_), settings_);
     SetControls();
     CheckDlgButton(self, IDC_SAVEASDEFAULT, BST_UNCHECKED);
@@ -195,6 +213,16 @@ bool FBSettingDlg::CanClose() {
     ReadControls();
     if (!prismParsed_ || !scaleParsed_) {
         ::SetFocus(::GetDlgItem(GetHandle(), prismParsed_ ? IDC_SCALEFACTOR : IDC_PRISMCONSTANT));
+        return false;
+    }
+    if (settings_.renumber == 2 && IsSignedOrFractional(settings_.addToExisting)) {
+        char text[256] = "";
+        snprintf(text, sizeof text, GetModule()->LoadString(IDS_INCREMENT_REFUSED).c_str(),
+                 settings_.addToExisting.c_str());
+        SWarningBox(GetHandle(), text);
+        HWND edit = ::GetDlgItem(GetHandle(), IDC_ADDTOEXISTINGTEXT);
+        ::SetFocus(edit);
+        ::SendMessageA(edit, EM_SETSEL, 0, -1);
         return false;
     }
     WriteFieldBook(static_cast<VRtti*>(fieldBook_), settings_);

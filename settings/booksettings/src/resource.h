@@ -53,6 +53,8 @@
 #define IDS_KEY_PLANECURVCORRECTION 151
 #define IDS_KEY_STARTFROM 152
 #define IDS_KEY_ADDTOEXISTING 153
+// The refusal of an increment renumbering cannot add.
+#define IDS_INCREMENT_REFUSED 154
 
 // The point selection dialog "Select Transformation Points".
 #define IDD_SELECTPOINTS 2

@@ -6,6 +6,7 @@
 #include "objserver/classids.h"
 #include "objserver/objserver.h"
 #include "recschema/fieldbook.h"
+#include "reducer/refraction.h"
 #include "resource.h"
 #include "winlib/module.h"
 
@@ -16,7 +17,8 @@ const char kJob[] = "FBSettings::JobSettings";
 const char kRenumber[] = "FBSettings::Renumber";
 
 const char* const kAngleNames[] = {"Right", "Left", nullptr};
-const char* const kRefractionNames[] = {"Constant1", "Constant2", nullptr};
+const char* const kRefractionNames[] = {reducer::kRefractionConstants[0].profileName,
+                                        reducer::kRefractionConstants[1].profileName, nullptr};
 const char* const kRenumberNames[] = {"None", "StartFrom", "AddToExist", nullptr};
 
 // The profile keeps the prism constant in millimetres, the unit new field books read it in;

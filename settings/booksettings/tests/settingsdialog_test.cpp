@@ -6,11 +6,13 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "booksettings/booksettings.h"
+#include "boxanswerer.h"
 #include "dbstore/dbstore.h"
 #include "dialogscript.h"
 #include "geoxform/xform.h"
@@ -19,6 +21,7 @@
 #include "objserver/fmtparse.h"
 #include "objtestkit.h"
 #include "recschema/fieldbook.h"
+#include "reducer/refraction.h"
 #include "resource.h"
 #include "spreadkit/spreadkit.h"
 #include "testkit.h"
@@ -289,8 +292,9 @@ TEST_F(SettingsDialogTest, FactoryDefaultsThenOkGiveTheBookTheBuiltInValues) {
 }
 
 TEST_F(SettingsDialogTest, CurvatureAndRefractionChoosesItsConstant) {
-    std::vector<std::string> seen;
+    std::vector<std::string> seen, captions;
     auto radios = [&](HWND d) {
+        captions = {ItemText(d, 116), ItemText(d, 117)};
         seen.push_back(std::to_string(Checked(d, 116)) + std::to_string(Checked(d, 117)) +
                        (IsWindowEnabled(GetDlgItem(d, 116)) ? "e" : "d"));
     };
@@ -298,6 +302,10 @@ TEST_F(SettingsDialogTest, CurvatureAndRefractionChoosesItsConstant) {
     Run({[&](HWND) {}, radios, [&](HWND d) { Click(d, 115); }, radios, [&](HWND d) { Click(d, 117); }, radios,
          [&](HWND d) { Click(d, 115); }, radios});
     EXPECT_EQ(seen, (std::vector<std::string>{"00d", "10e", "01e", "00d"}));
+    // The captions are the reduction's table of constants, in the order of the setting.
+    EXPECT_EQ(captions, (std::vector<std::string>{"0.14", "0.20"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{reducer::kRefractionConstants[0].caption,
+                                                  reducer::kRefractionConstants[1].caption}));
 }
 
 TEST_F(SettingsDialogTest, OkStoresWhatWasEntered) {
@@ -364,6 +372,67 @@ TEST_F(SettingsDialogTest, APrismConstantOrScaleFactorThatDoesNotParseKeepsTheDi
     EXPECT_EQ(settingsChanged.CountOf(hmFBSettingsChanged), 0u);
     Reopen();
     EXPECT_EQ(BookSettings::Of(book).Text(), kFactory) << "nothing was written";
+}
+
+// The increment of "Add to Existing Number" typed by keys: a negative or fractional number is
+// shown as typed and refused by OK with a box that names it; the dialog stays open on the
+// field and the book keeps its settings. A whole number, or letters for alphanumeric ids, is
+// taken.
+TEST_F(SettingsDialogTest, AnIncrementRenumberingCannotAddIsRefusedWithAMessage) {
+    struct Case {
+        const char* typed;
+        bool refused;
+    } cases[] = {{"-5", true}, {"1.5", true}, {"2,5", true}, {"5-", true}, {"25", false}, {"B", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetValue<uint32_t>(book, FieldBookProp::Renumber, 0);
+        SetTextValue(book, FieldBookProp::AddToExisting, "1000");
+        objtest::RecordingHook settingsChanged(hmFBSettingsChanged);
+        std::string shown, boxText;
+        bool open = false;
+        HWND focus = nullptr, field = nullptr;
+        std::unique_ptr<testkit::BoxAnswerer> box;
+        Run({[&](HWND d) {
+                 Click(d, IDC_RENUMBER);
+                 Click(d, IDC_ADDTOEXISTING);
+             },
+             [&](HWND d) {
+                 field = GetDlgItem(d, IDC_ADDTOEXISTINGTEXT);
+                 SetFocus(field);
+                 SendMessageA(field, EM_SETSEL, 0, -1);
+                 for (const char* p = c.typed; *p; ++p)
+                     SendMessageA(field, WM_CHAR, WPARAM((unsigned char)*p), 1);
+                 shown = ItemText(d, IDC_ADDTOEXISTINGTEXT);
+                 if (c.refused) {
+                     testkit::BoxQuery query{"", "Add to Existing Number"};
+                     if (c.typed[0] == '1') query.screenshot = "booksettings_increment_refused";
+                     box.reset(new testkit::BoxAnswerer(query, IDOK));
+                 }
+                 testkit::PostCommand(d, IDOK);
+             },
+             [&](HWND d) {
+                 open = IsWindowVisible(d) != FALSE;
+                 focus = GetFocus();
+             }});
+        EXPECT_EQ(shown, c.typed) << "the typed characters stay as typed";
+        VObject* stored = book;
+        if (c.refused) {
+            ASSERT_TRUE(box && box->Found());
+            EXPECT_EQ(box->Seen().text, "Add to Existing Number: \"" + std::string(c.typed) +
+                                            "\" is refused. Renumbering adds a whole number of 0 or more "
+                                            "to each point id; type it without a sign or decimal point.");
+            EXPECT_TRUE(open) << "the dialog stays open";
+            EXPECT_EQ(focus, field);
+            EXPECT_EQ(settingsChanged.CountOf(hmFBSettingsChanged), 0u);
+            EXPECT_EQ(Value<uint32_t>(stored, FieldBookProp::Renumber), 0u);
+            EXPECT_EQ(TextValue(stored, FieldBookProp::AddToExisting), "1000");
+        } else {
+            EXPECT_FALSE(open) << "OK closed it";
+            EXPECT_EQ(settingsChanged.CountOf(hmFBSettingsChanged), 1u);
+            EXPECT_EQ(Value<uint32_t>(stored, FieldBookProp::Renumber), 2u);
+            EXPECT_EQ(TextValue(stored, FieldBookProp::AddToExisting), c.typed);
+        }
+    }
 }
 
 TEST_F(SettingsDialogTest, SaveAsDefaultWritesTheProfileAndSavedDefaultsReadsItBack) {

@@ -10,8 +10,8 @@ using namespace unitprops;
 
 namespace {
 
-// Written in this order; the Orientation page, stored after this one, has the last word on
-// azimuths.
+// Written in this order. Azimuths are the Orientation page's while it is shown (azimuths in
+// use): there they keep the unit that page shows.
 const uint32_t kAngleKinds[] = {vtAngle, vtAzimuth, vtHAng, vtVAng, vtElevMask};
 
 } // namespace
@@ -29,17 +29,26 @@ bool AngleUnitsDlg::Find(TEventInfo& event) {
     return event.Search(this, Responses) || UnitsPage::Find(event);
 }
 
+uint32_t AngleUnitsDlg::ChosenUnit() const {
+    return AngleUnitOfChoice(GetRadioIndex(IDC_ANGLE_DEGREES), GetRadioIndex(IDC_ANGLE_DMS));
+}
+
 void AngleUnitsDlg::Load() {
     int unit, format;
     AngleChoiceOfUnit(GetEnum(Formatter(vtAngle), ClassId::VFPAngle, FmtProp::AngleUnit), &unit, &format);
     SetRadioIndex(IDC_ANGLE_DEGREES, unit);
     SetRadioIndex(IDC_ANGLE_DMS, format);
+    RememberShown(IDC_ANGLE_DEGREES, int(ChosenUnit()));
 }
 
+// An unchanged choice keeps every angle formatter's own unit (the factory N member with its
+// sign character, a unit the page does not offer).
 void AngleUnitsDlg::Store() {
-    uint32_t unit = AngleUnitOfChoice(GetRadioIndex(IDC_ANGLE_DEGREES), GetRadioIndex(IDC_ANGLE_DMS));
+    const uint32_t unit = ChosenUnit();
+    if (!Changed(IDC_ANGLE_DEGREES, int(unit))) return;
     for (uint32_t kind : kAngleKinds)
-        SetEnum(Formatter(kind), ClassId::VFPAngle, FmtProp::AngleUnit, unit);
+        if (kind != vtAzimuth || !Used(vtAzimuth))
+            SetEnum(Formatter(kind), ClassId::VFPAngle, FmtProp::AngleUnit, unit);
 }
 
 void AngleUnitsDlg::CeDegreeFormat(TCommandEnabler& enabler) {

@@ -10,8 +10,8 @@ using namespace unitprops;
 namespace {
 
 // The distance formatters a distance choice is written to, in this order.
-const uint32_t kDistanceKinds[] = {vtDist,  vtEast,  vtElev,  vtHDist, vtInstrHt,
-                                   vtNorth, vtSDist, vtVDist, vtDist,  vtChainage};
+const uint32_t kDistanceKinds[] = {vtDist,  vtEast,  vtElev,  vtHDist,   vtInstrHt,
+                                   vtNorth, vtSDist, vtVDist, vtChainage};
 
 // The distance buttons and the suffix element each shows in its label.
 const struct {
@@ -49,54 +49,67 @@ void GeneralUnitsDlg::SetupWindow() {
     if (!distanceUsed_ && !heightsUsed_ && !pressureUsed_) Hide({IDC_SHOW_SEPARATORS});
 }
 
+// A distance or height unit the page does not offer (yards, kilometres and the others) shows
+// no button: Store keeps it until the user chooses one.
 void GeneralUnitsDlg::Load() {
     if (distanceUsed_) {
         uint32_t unit = GetEnum(distance_, ClassId::VFPDistance, FmtProp::UnitUnit);
-        SetRadioIndex(IDC_INTL_FEET, unit == duFeet ? 0 : unit == duUSFeet ? 1 : 2);
+        ShowRadio(IDC_INTL_FEET, unit == duFeet ? 0 : unit == duUSFeet ? 1 : unit == duMeters ? 2 : -1);
     }
     if (heightsUsed_) {
         uint32_t unit = GetEnum(targetHeight_, ClassId::VFPDistance, FmtProp::UnitUnit);
-        SetRadioIndex(IDC_HEIGHT_FEET, unit == duFeet ? 0 : 1);
+        ShowRadio(IDC_HEIGHT_FEET, unit == duFeet ? 0 : unit == duMeters ? 1 : -1);
     }
     if (orderUsed_)
-        SetRadioIndex(IDC_ORDER_NE, GetBool(working_, ClassId::VFmtParseAll, FmtProp::NorthFirst) ? 0 : 1);
+        ShowRadio(IDC_ORDER_NE, GetBool(working_, ClassId::VFmtParseAll, FmtProp::NorthFirst) ? 0 : 1);
     if (temperatureUsed_) {
         uint32_t unit = GetEnum(temperature_, ClassId::VFPTemperature, FmtProp::UnitUnit);
-        SetRadioIndex(IDC_FAHRENHEIT, unit == tuFahrenheit ? 0 : 1);
+        ShowRadio(IDC_FAHRENHEIT, unit == tuFahrenheit ? 0 : 1);
     }
     if (pressureUsed_) {
         uint32_t unit = GetEnum(pressure_, ClassId::VFPPressure, FmtProp::PressureUnit);
-        SetRadioIndex(IDC_INCHHG, unit == puInHg ? 0 : unit == puMillibar ? 1 : unit == puHPa ? 3 : 2);
+        ShowRadio(IDC_INCHHG, unit == puInHg ? 0 : unit == puMillibar ? 1 : unit == puHPa ? 3 : 2);
     }
     if (distanceUsed_ || heightsUsed_)
-        SetChecked(IDC_SHOW_SUFFIX, GetBool(distance_, ClassId::VFPDistance, FmtProp::UnitShowSuffix));
+        ShowCheck(IDC_SHOW_SUFFIX, GetBool(distance_, ClassId::VFPDistance, FmtProp::UnitShowSuffix));
     if (distanceUsed_ || heightsUsed_ || pressureUsed_)
-        SetChecked(IDC_SHOW_SEPARATORS, GetBool(distance_, ClassId::VFPReal, FmtProp::RealHasSeparators));
+        ShowCheck(IDC_SHOW_SEPARATORS, GetBool(distance_, ClassId::VFPReal, FmtProp::RealHasSeparators));
 }
 
-void GeneralUnitsDlg::WriteDistanceChoice(VFmtParse* formatter, uint32_t unit, bool showSuffix,
-                                          bool separators) {
-    SetEnum(formatter, ClassId::VFPDistance, FmtProp::UnitUnit, unit);
-    SetBool(formatter, ClassId::VFPDistance, FmtProp::UnitShowSuffix, showSuffix);
-    SetBool(formatter, ClassId::VFPReal, FmtProp::RealHasSeparators, separators);
+void GeneralUnitsDlg::WriteDistanceChoice(VFmtParse* formatter, const DistanceChoice& choice) {
+    if (choice.unitChanged) SetEnum(formatter, ClassId::VFPDistance, FmtProp::UnitUnit, choice.unit);
+    if (choice.suffixChanged)
+        SetBool(formatter, ClassId::VFPDistance, FmtProp::UnitShowSuffix, choice.showSuffix);
+    if (choice.separatorsChanged)
+        SetBool(formatter, ClassId::VFPReal, FmtProp::RealHasSeparators, choice.separators);
 }
 
+// Each group is written only when its choice changed. While the heights are shown, the
+// instrument height follows the height choice alone.
 void GeneralUnitsDlg::Store() {
-    bool showSuffix = (distanceUsed_ || heightsUsed_) && IsChecked(IDC_SHOW_SUFFIX);
-    bool separators = (distanceUsed_ || heightsUsed_ || pressureUsed_) && IsChecked(IDC_SHOW_SEPARATORS);
+    DistanceChoice choice;
+    choice.suffixChanged = (distanceUsed_ || heightsUsed_) && CheckChanged(IDC_SHOW_SUFFIX);
+    choice.showSuffix = IsChecked(IDC_SHOW_SUFFIX);
+    choice.separatorsChanged =
+        (distanceUsed_ || heightsUsed_ || pressureUsed_) && CheckChanged(IDC_SHOW_SEPARATORS);
+    choice.separators = IsChecked(IDC_SHOW_SEPARATORS);
     if (distanceUsed_) {
-        // Units the page does not offer (yards and the others) are written as metres.
-        uint32_t unit = IsChecked(IDC_INTL_FEET) ? duFeet : IsChecked(IDC_US_FEET) ? duUSFeet : duMeters;
+        DistanceChoice distance = choice;
+        distance.unitChanged = RadioChanged(IDC_INTL_FEET);
+        distance.unit = IsChecked(IDC_INTL_FEET) ? duFeet : IsChecked(IDC_US_FEET) ? duUSFeet : duMeters;
         for (uint32_t kind : kDistanceKinds)
-            WriteDistanceChoice(Formatter(kind), unit, showSuffix, separators);
+            if (!(heightsUsed_ && kind == vtInstrHt)) WriteDistanceChoice(Formatter(kind), distance);
     }
     if (heightsUsed_) {
-        uint32_t unit = IsChecked(IDC_HEIGHT_FEET) ? duFeet : duMeters;
-        WriteDistanceChoice(targetHeight_, unit, showSuffix, separators);
-        WriteDistanceChoice(instrumentHeight_, unit, showSuffix, separators);
+        DistanceChoice heights = choice;
+        heights.unitChanged = RadioChanged(IDC_HEIGHT_FEET);
+        heights.unit = IsChecked(IDC_HEIGHT_FEET) ? duFeet : duMeters;
+        WriteDistanceChoice(targetHeight_, heights);
+        WriteDistanceChoice(instrumentHeight_, heights);
     }
-    if (orderUsed_) SetBool(working_, ClassId::VFmtParseAll, FmtProp::NorthFirst, IsChecked(IDC_ORDER_NE));
-    if (temperatureUsed_)
+    if (orderUsed_ && RadioChanged(IDC_ORDER_NE))
+        SetBool(working_, ClassId::VFmtParseAll, FmtProp::NorthFirst, IsChecked(IDC_ORDER_NE));
+    if (temperatureUsed_ && RadioChanged(IDC_FAHRENHEIT))
         SetEnum(temperature_, ClassId::VFPTemperature, FmtProp::UnitUnit,
                 IsChecked(IDC_FAHRENHEIT) ? tuFahrenheit : tuCelsius);
     if (pressureUsed_) {
@@ -104,7 +117,8 @@ void GeneralUnitsDlg::Store() {
                         : IsChecked(IDC_MILLIBARS) ? puMillibar
                         : IsChecked(IDC_MMHG)      ? puMmHg
                                                    : puHPa;
-        SetEnum(pressure_, ClassId::VFPPressure, FmtProp::PressureUnit, unit);
-        SetBool(pressure_, ClassId::VFPReal, FmtProp::RealHasSeparators, separators);
+        if (RadioChanged(IDC_INCHHG)) SetEnum(pressure_, ClassId::VFPPressure, FmtProp::PressureUnit, unit);
+        if (choice.separatorsChanged)
+            SetBool(pressure_, ClassId::VFPReal, FmtProp::RealHasSeparators, choice.separators);
     }
 }

@@ -4,6 +4,7 @@
 #include "unitpages.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "formatterprops.h"
 #include "winlib/enabler.h"
@@ -44,15 +45,20 @@ void LatLongDlg::Refresh() {
     uint32_t unit = ChosenUnit();
     SetEnum(latitude_, ClassId::VFPAngle, FmtProp::AngleUnit, unit);
     SetEnum(longitude_, ClassId::VFPAngle, FmtProp::AngleUnit, unit);
+    ShowPrecision();
+}
+
+void LatLongDlg::ShowPrecision() {
     char precision[8];
     snprintf(precision, sizeof precision, "%u",
              unsigned(GetUInt8(latitude_, ClassId::VFPAngle, FmtProp::AnglePrecision)));
     SetDlgItemTextA(GetHandle(), IDC_PRECISION, precision);
 }
 
-void LatLongDlg::SetSymbol(int id, char symbol) {
+void LatLongDlg::ShowSymbol(int id, char symbol) {
     char text[2] = {symbol, 0};
     SetDlgItemTextA(GetHandle(), id, text);
+    RememberShown(id, static_cast<unsigned char>(symbol));
 }
 
 char LatLongDlg::Symbol(int id) const {
@@ -61,25 +67,38 @@ char LatLongDlg::Symbol(int id) const {
     return text[0];
 }
 
+// Load shows the set as it is: the units of both kinds stay as they are until the user picks
+// a format, changes the precision or stores another choice.
 void LatLongDlg::Load() {
     int format;
     bool showDirection;
     LatLongChoiceOfUnit(GetEnum(latitude_, ClassId::VFPAngle, FmtProp::AngleUnit), &format, &showDirection);
     SetRadioIndex(IDC_LATLONG_DMS, format);
     SetChecked(IDC_SHOW_DIRECTION, showDirection);
-    SetSymbol(IDC_NORTH_SYMBOL, GetChar(latitude_, ClassId::VFPAngle, FmtProp::AnglePositiveChar));
-    SetSymbol(IDC_SOUTH_SYMBOL, GetChar(latitude_, ClassId::VFPAngle, FmtProp::AngleNegativeChar));
-    SetSymbol(IDC_EAST_SYMBOL, GetChar(longitude_, ClassId::VFPAngle, FmtProp::AnglePositiveChar));
-    SetSymbol(IDC_WEST_SYMBOL, GetChar(longitude_, ClassId::VFPAngle, FmtProp::AngleNegativeChar));
-    Refresh();
+    RememberShown(IDC_LATLONG_DMS, int(ChosenUnit()));
+    ShowSymbol(IDC_NORTH_SYMBOL, GetChar(latitude_, ClassId::VFPAngle, FmtProp::AnglePositiveChar));
+    ShowSymbol(IDC_SOUTH_SYMBOL, GetChar(latitude_, ClassId::VFPAngle, FmtProp::AngleNegativeChar));
+    ShowSymbol(IDC_EAST_SYMBOL, GetChar(longitude_, ClassId::VFPAngle, FmtProp::AnglePositiveChar));
+    ShowSymbol(IDC_WEST_SYMBOL, GetChar(longitude_, ClassId::VFPAngle, FmtProp::AngleNegativeChar));
+    ShowPrecision();
 }
 
 void LatLongDlg::Store() {
-    SetChar(latitude_, ClassId::VFPAngle, FmtProp::AnglePositiveChar, Symbol(IDC_NORTH_SYMBOL));
-    SetChar(latitude_, ClassId::VFPAngle, FmtProp::AngleNegativeChar, Symbol(IDC_SOUTH_SYMBOL));
-    SetChar(longitude_, ClassId::VFPAngle, FmtProp::AnglePositiveChar, Symbol(IDC_EAST_SYMBOL));
-    SetChar(longitude_, ClassId::VFPAngle, FmtProp::AngleNegativeChar, Symbol(IDC_WEST_SYMBOL));
-    uint32_t unit = ChosenUnit();
+    const struct {
+        int id;
+        VFmtParse* formatter;
+        uint16_t property;
+    } symbols[] = {{IDC_NORTH_SYMBOL, latitude_, FmtProp::AnglePositiveChar},
+                   {IDC_SOUTH_SYMBOL, latitude_, FmtProp::AngleNegativeChar},
+                   {IDC_EAST_SYMBOL, longitude_, FmtProp::AnglePositiveChar},
+                   {IDC_WEST_SYMBOL, longitude_, FmtProp::AngleNegativeChar}};
+    for (const auto& symbol : symbols) {
+        const char typed = Symbol(symbol.id);
+        if (Changed(symbol.id, static_cast<unsigned char>(typed)))
+            SetChar(symbol.formatter, ClassId::VFPAngle, symbol.property, typed);
+    }
+    const uint32_t unit = ChosenUnit();
+    if (!Changed(IDC_LATLONG_DMS, int(unit))) return;
     SetEnum(latitude_, ClassId::VFPAngle, FmtProp::AngleUnit, unit);
     SetEnum(longitude_, ClassId::VFPAngle, FmtProp::AngleUnit, unit);
 }
@@ -89,10 +108,13 @@ void LatLongDlg::CmFormat() {
 }
 
 // A precision outside the unit's bounds is refused by the formatters; the refresh then shows
-// the precision they kept.
+// the precision they kept. Leaving the field without changing its text changes nothing.
 void LatLongDlg::EvPrecisionKillFocus() {
-    char text[10] = "";
+    char text[10] = "", shown[8] = "";
     GetDlgItemTextA(GetHandle(), IDC_PRECISION, text, sizeof text);
+    snprintf(shown, sizeof shown, "%u",
+             unsigned(GetUInt8(latitude_, ClassId::VFPAngle, FmtProp::AnglePrecision)));
+    if (strcmp(text, shown) == 0) return;
     uint8_t precision = PrecisionOffered(text);
     SetUInt8(latitude_, ClassId::VFPAngle, FmtProp::AnglePrecision, precision);
     SetUInt8(longitude_, ClassId::VFPAngle, FmtProp::AnglePrecision, precision);

@@ -24,22 +24,28 @@ bool OrientationDlg::Find(TEventInfo& event) {
     return event.Search(this, Responses) || UnitsPage::Find(event);
 }
 
+uint32_t OrientationDlg::ChosenUnit() const {
+    return AngleUnitOfChoice(GetRadioIndex(IDC_ORIENTATION_DEGREES), GetRadioIndex(IDC_ORIENTATION_DMS));
+}
+
 void OrientationDlg::Load() {
     int unit, format;
     AngleChoiceOfUnit(GetEnum(azimuth_, ClassId::VFPAngle, FmtProp::AngleUnit), &unit, &format);
     SetRadioIndex(IDC_ORIENTATION_DEGREES, unit);
     SetRadioIndex(IDC_ORIENTATION_DMS, format);
+    RememberShown(IDC_ORIENTATION_DEGREES, int(ChosenUnit()));
     uint32_t style = GetEnum(azimuth_, ClassId::VFPAzimuth, FmtProp::AzimuthStyle);
-    SetRadioIndex(IDC_AZIMUTH_NORTH, style == azSouth ? 1 : style == azQuadBearing ? 2 : 0);
+    ShowRadio(IDC_AZIMUTH_NORTH, style == azSouth ? 1 : style == azQuadBearing ? 2 : 0);
 }
 
 void OrientationDlg::Store() {
-    uint32_t unit =
-        AngleUnitOfChoice(GetRadioIndex(IDC_ORIENTATION_DEGREES), GetRadioIndex(IDC_ORIENTATION_DMS));
-    SetEnum(azimuth_, ClassId::VFPAngle, FmtProp::AngleUnit, unit);
+    const uint32_t unit = ChosenUnit();
+    if (Changed(IDC_ORIENTATION_DEGREES, int(unit)))
+        SetEnum(azimuth_, ClassId::VFPAngle, FmtProp::AngleUnit, unit);
     static const uint32_t kStyles[] = {azNorth, azSouth, azQuadBearing};
-    int style = GetRadioIndex(IDC_AZIMUTH_NORTH);
-    if (style >= 0) SetEnum(azimuth_, ClassId::VFPAzimuth, FmtProp::AzimuthStyle, kStyles[style]);
+    if (RadioChanged(IDC_AZIMUTH_NORTH))
+        SetEnum(azimuth_, ClassId::VFPAzimuth, FmtProp::AzimuthStyle,
+                kStyles[GetRadioIndex(IDC_AZIMUTH_NORTH)]);
 }
 
 // Gons, mils and radians go with azimuths from north or south only; a quad bearing turns the

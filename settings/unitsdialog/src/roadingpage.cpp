@@ -30,23 +30,22 @@ void RoadingUnitsDlg::SetupWindow() {
 
 void RoadingUnitsDlg::Load() {
     uint8_t groupSize = GetUInt8(chainage_, ClassId::VFPReal, FmtProp::RealDigitGroupSize);
-    SetRadioIndex(IDC_STATION_1000, groupSize == 0 ? 2 : groupSize == 2 ? 1 : 0);
+    ShowRadio(IDC_STATION_1000, groupSize == 0 ? 2 : groupSize == 2 ? 1 : 0);
     bool sideSlopeRatio = GetEnum(sideSlope_, ClassId::VFPRatio, FmtProp::RatioUnit) == ruRatio;
-    SetRadioIndex(IDC_SIDESLOPE_PERCENT, sideSlopeRatio ? 1 : 0);
+    ShowRadio(IDC_SIDESLOPE_PERCENT, sideSlopeRatio ? 1 : 0);
     bool gradeRatio = GetEnum(grade_, ClassId::VFPRatio, FmtProp::RatioUnit) == ruRatio;
-    SetRadioIndex(IDC_GRADE_PERCENT, gradeRatio ? 1 : 0);
+    ShowRadio(IDC_GRADE_PERCENT, gradeRatio ? 1 : 0);
 }
 
 void RoadingUnitsDlg::Store() {
-    if (stationingUsed_) {
-        int choice = GetRadioIndex(IDC_STATION_1000);
-        if (choice >= 0)
-            SetUInt8(chainage_, ClassId::VFPReal, FmtProp::RealDigitGroupSize, kGroupSizes[choice]);
-    }
-    if (gradesUsed_) {
+    if (stationingUsed_ && RadioChanged(IDC_STATION_1000))
+        SetUInt8(chainage_, ClassId::VFPReal, FmtProp::RealDigitGroupSize,
+                 kGroupSizes[GetRadioIndex(IDC_STATION_1000)]);
+    if (!gradesUsed_) return;
+    if (RadioChanged(IDC_SIDESLOPE_PERCENT))
         SetEnum(sideSlope_, ClassId::VFPRatio, FmtProp::RatioUnit,
                 IsChecked(IDC_SIDESLOPE_PERCENT) ? ruPercent : ruRatio);
+    if (RadioChanged(IDC_GRADE_PERCENT))
         SetEnum(grade_, ClassId::VFPRatio, FmtProp::RatioUnit,
                 IsChecked(IDC_GRADE_PERCENT) ? ruPercent : ruRatio);
-    }
 }

@@ -8,12 +8,17 @@
 #include <stdint.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "objserver/fmtparse.h"
 #include "objserver/objserver.h"
 #include "unitsdialog/propertysheet.h"
 
+// Store writes only what the user changed: a group whose choice is still the one Load showed
+// leaves every formatter it stands for as the set holds it (a unit the page does not offer, an
+// N member of the angle units, formatters of one group holding different units). A change to
+// one unit therefore changes nothing else.
 class UnitsPage : public SPropertyPage {
 public:
     UnitsPage(TWindow* owner, int resourceId, VFmtParseAll* working);
@@ -28,7 +33,19 @@ protected:
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
 
+    // What Load showed, by the first control of its group, and whether it has changed since.
+    void RememberShown(int id, int shown) { shown_[id] = shown; }
+    bool Changed(int id, int now) const;
+    // A radio group's button (none for -1) or a check box, shown and remembered.
+    void ShowRadio(int firstId, int index);
+    bool RadioChanged(int firstId) const;
+    void ShowCheck(int id, bool checked);
+    bool CheckChanged(int id) const;
+
     VFmtParseAll* working_;
+
+private:
+    std::map<int, int> shown_;
 };
 
 // Angle units as two radio groups: the unit (Degrees, Gons, Mils, Radians) and, for degrees,
@@ -52,6 +69,7 @@ public:
     void Store() override;
 
 private:
+    uint32_t ChosenUnit() const;
     void CeNonDegreeUnit(TCommandEnabler& enabler);
     void CeDegreeFormat(TCommandEnabler& enabler);
     VFmtParse* azimuth_;
@@ -67,7 +85,16 @@ public:
     void Store() override;
 
 private:
-    void WriteDistanceChoice(VFmtParse* formatter, uint32_t unit, bool showSuffix, bool separators);
+    // What Store writes to one distance formatter: each part only when it changed.
+    struct DistanceChoice {
+        bool unitChanged = false;
+        uint32_t unit = duMeters;
+        bool suffixChanged = false;
+        bool showSuffix = false;
+        bool separatorsChanged = false;
+        bool separators = false;
+    };
+    void WriteDistanceChoice(VFmtParse* formatter, const DistanceChoice& choice);
     VFmtParse* pressure_;
     VFmtParse* temperature_;
     VFmtParse* distance_;
@@ -86,12 +113,13 @@ public:
     void Load() override;
     void Store() override;
     // Writes the chosen unit to both formatters and shows the precision the latitude
-    // formatter derives for it.
+    // formatter derives for it (after a format click or a changed precision).
     void Refresh();
 
 private:
     uint32_t ChosenUnit() const;
-    void SetSymbol(int id, char symbol);
+    void ShowPrecision();
+    void ShowSymbol(int id, char symbol);
     char Symbol(int id) const;
     void CmFormat();
     void EvPrecisionKillFocus();
@@ -110,6 +138,7 @@ public:
     void Store() override;
 
 private:
+    uint32_t ChosenUnit() const;
     void CeDegreeFormat(TCommandEnabler& enabler);
     static const TResponse Responses[];
 };

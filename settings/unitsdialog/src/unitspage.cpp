@@ -19,6 +19,31 @@ void UnitsPage::SetChecked(int id, bool checked) {
     ::SendMessageA(GetDlgItem(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+bool UnitsPage::Changed(int id, int now) const {
+    auto shown = shown_.find(id);
+    return shown == shown_.end() || shown->second != now;
+}
+
+void UnitsPage::ShowRadio(int firstId, int index) {
+    SetRadioIndex(firstId, index);
+    RememberShown(firstId, index);
+}
+
+// A group left without a choice (a unit the page does not offer) has not changed.
+bool UnitsPage::RadioChanged(int firstId) const {
+    const int now = GetRadioIndex(firstId);
+    return now >= 0 && Changed(firstId, now);
+}
+
+void UnitsPage::ShowCheck(int id, bool checked) {
+    SetChecked(id, checked);
+    RememberShown(id, checked);
+}
+
+bool UnitsPage::CheckChanged(int id) const {
+    return Changed(id, IsChecked(id));
+}
+
 namespace {
 
 // By unit index: Degrees (by format), Gons, Mils, Radians.

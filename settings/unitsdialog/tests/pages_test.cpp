@@ -39,11 +39,13 @@ TEST(AnglePage, DegreesWithPackedMinutesGivesTheSUnit) {
                          [](HWND s) { Click(PageWith(s, IDC_ANGLE_DEGREES), IDC_ANGLE_DDMMSS); }, Ok()}));
     for (uint32_t kind : {vtAngle, vtHAng, vtVAng, vtElevMask})
         EXPECT_EQ(uint32_t(auSDDMS), AngleUnit(set.get(), kind)) << kind;
-    // The Orientation page, stored last, kept the azimuths in its own unit.
-    EXPECT_EQ(uint32_t(auSDMS), AngleUnit(set.get(), vtAzimuth));
+    // The azimuths are the Orientation page's, which showed (and kept) their own unit.
+    EXPECT_EQ(uint32_t(auNDMS), AngleUnit(set.get(), vtAzimuth));
 }
 
-TEST(AnglePage, TheFactoryNUnitReadsAsDegreesAndStoresAsItsSMember) {
+// The factory angle unit, with its sign character, shows as Degrees with the DMS label and is
+// kept by an OK that does not change the choice.
+TEST(AnglePage, TheFactoryNUnitReadsAsDegreesAndIsKeptUntilChanged) {
     FormatterSet set;
     ASSERT_EQ(uint32_t(auNDMS), AngleUnit(set.get(), vtAngle));
     bool degrees = false, dms = false, formatsEnabled = false;
@@ -58,8 +60,18 @@ TEST(AnglePage, TheFactoryNUnitReadsAsDegreesAndStoresAsItsSMember) {
     EXPECT_TRUE(degrees);
     EXPECT_TRUE(dms);
     EXPECT_TRUE(formatsEnabled);
-    EXPECT_EQ(uint32_t(auSDMS), AngleUnit(set.get(), vtAngle));
-    EXPECT_EQ(uint32_t(auSDMS), AngleUnit(set.get(), vtAzimuth));
+    EXPECT_EQ(uint32_t(auNDMS), AngleUnit(set.get(), vtAngle));
+    EXPECT_EQ(uint32_t(auNDMS), AngleUnit(set.get(), vtAzimuth));
+    // Gons and back to the same choice changes nothing either; another format does.
+    ASSERT_TRUE(RunUnitSettings(set.get(), "", "",
+                                {[](HWND s) {
+                                     SelectTab(s, 'A');
+                                     HWND page = PageWith(s, IDC_ANGLE_DEGREES);
+                                     Click(page, IDC_ANGLE_GONS);
+                                     Click(page, IDC_ANGLE_DEGREES);
+                                 },
+                                 Ok()}));
+    EXPECT_EQ(uint32_t(auNDMS), AngleUnit(set.get(), vtHAng));
 }
 
 TEST(OrientationPage, AQuadBearingTurnsGonsToDegreesAtTheNextIdle) {
@@ -91,7 +103,12 @@ TEST(OrientationPage, AQuadBearingTurnsGonsToDegreesAtTheNextIdle) {
     EXPECT_TRUE(othersDisabled);
     EXPECT_EQ(uint32_t(azQuadBearing),
               Unit(set.get(), vtAzimuth, ClassId::VFPAzimuth, FmtProp::AzimuthStyle));
-    EXPECT_EQ(uint32_t(auSDMS), AngleUnit(set.get(), vtAzimuth));
+    // Back at Degrees with the DMS label, as loaded: the unit stays the factory one.
+    EXPECT_EQ(uint32_t(auNDMS), AngleUnit(set.get(), vtAzimuth));
+    const double azimuth = 225.0 * 3.14159265358979323846 / 180;
+    char text[80] = "";
+    ASSERT_TRUE(set->Format(vtAzimuth, &azimuth, text, sizeof text));
+    EXPECT_STREQ("S 45\xB0 00' 00.0000\" W", text);
 }
 
 TEST(LatLongPage, ShowDirectionWritesTheNMembers) {
@@ -188,24 +205,37 @@ TEST(GeneralPage, ShownHeightsOverrideTheInstrumentHeightAndHiddenOnesFollowTheD
     }
 }
 
-TEST(GeneralPage, AYardsDistanceShowsMetersAndStoresMetres) {
+// A unit the page does not offer is shown by no button and kept by OK; a choice replaces it.
+TEST(GeneralPage, AYardsDistanceShowsNoChoiceAndIsKept) {
     FormatterSet set;
-    for (uint32_t kind : {vtDist, vtHDist, vtNorth})
+    for (uint32_t kind : {vtDist, vtHDist, vtNorth, vtTargHt, vtInstrHt})
         SetEnum(set->GetFormatter(kind), ClassId::VFPDistance, FmtProp::UnitUnit, duYards);
-    bool meters = false;
+    SetEnum(set->GetFormatter(vtEast), ClassId::VFPDistance, FmtProp::UnitUnit, duKilometers);
+    bool anyDistance = true, anyHeight = true;
     std::string labels;
     ASSERT_TRUE(RunUnitSettings(set.get(), "", "",
                                 {[&](HWND s) {
                                      HWND page = PageWith(s, IDC_METERS);
-                                     meters = Checked(page, IDC_METERS);
+                                     anyDistance = Checked(page, IDC_INTL_FEET) ||
+                                                   Checked(page, IDC_US_FEET) || Checked(page, IDC_METERS);
+                                     anyHeight =
+                                         Checked(page, IDC_HEIGHT_FEET) || Checked(page, IDC_HEIGHT_METERS);
                                      labels = Text(page, IDC_INTL_FEET) + "|" + Text(page, IDC_US_FEET) +
                                               "|" + Text(page, IDC_METERS);
                                  },
-                                 Ok()}));
-    EXPECT_TRUE(meters);
+                                 [](HWND s) { Shoot(s, "unitsdialog_general_yards"); }, Ok()}));
+    EXPECT_FALSE(anyDistance);
+    EXPECT_FALSE(anyHeight);
     EXPECT_EQ("Intl Feet (')|US Feet (ft)|Meters (m)", labels);
-    for (uint32_t kind : {vtDist, vtHDist, vtNorth})
+    for (uint32_t kind : {vtDist, vtHDist, vtNorth, vtTargHt, vtInstrHt})
+        EXPECT_EQ(uint32_t(duYards), DistanceUnit(set.get(), kind)) << kind;
+    EXPECT_EQ(uint32_t(duKilometers), DistanceUnit(set.get(), vtEast));
+    ASSERT_TRUE(RunUnitSettings(set.get(), "", "",
+                                {[](HWND s) { Click(PageWith(s, IDC_METERS), IDC_METERS); }, Ok()}));
+    for (uint32_t kind : {vtDist, vtHDist, vtNorth, vtEast})
         EXPECT_EQ(uint32_t(duMeters), DistanceUnit(set.get(), kind)) << kind;
+    EXPECT_EQ(uint32_t(duYards), DistanceUnit(set.get(), vtTargHt))
+        << "the heights are a choice of their own";
 }
 
 TEST(GeneralPage, TemperaturePressureAndOrder) {

@@ -4,7 +4,7 @@
 # must agree within 0.01 mm; angles in degrees within 0.01 mm on the ground (111.32 km a degree);
 # either within one unit of the stored value's last printed digit when that is coarser. Fails
 # when cct, GeoConvert or CartConvert is missing (tools/setup installs proj-bin and
-# geographiclib-tools).
+# geographiclib-tools). A row's second column may be a case name, compared as text.
 # Usage: check-refs.sh <maker script> <stored table> <fresh table>
 set -e
 maker=$1 stored=$2 fresh=$3
@@ -21,11 +21,15 @@ paste -d '|' "$fresh.stored" "$fresh.new" | awk -F '|' '
     BEGIN {
         angles["datum7"] = " 5 6 "; angles["datum6"] = " 5 6 "; angles["datum3"] = " 5 6 "; angles["user"] = " 5 6 "
         angles["polar"] = " 10 11 "; angles["xyz"] = " 5 6 "; angles["convert"] = " 5 6 "; angles["geodetic"] = " 8 9 "
+        angles["bearing"] = " 2 3 5 "
+        angles["shot"] = " 10 11 14 15 21 22 24 25 "; angles["vector"] = " 5 6 11 12 13 14 "
+        angles["gpsbkb"] = " 5 16 18 19 "
     }
     {
         n = split($1, old, " "); m = split($2, new, " ")
         if (n != m || old[1] != new[1]) { print "row " NR ": " $1 " / " $2; bad = 1; next }
         for (i = 2; i <= n; ++i) {
+            if (old[i] !~ /^[-+0-9.eE]+$/) { if (old[i] != new[i]) { print "row " NR ": " old[i] " / " new[i]; bad = 1 } continue }
             angle = index(angles[old[1]], " " i " ") > 0
             limit = angle ? 1e-5 / 111320 : 1e-5
             decimals = index(old[i], ".") ? length(old[i]) - index(old[i], ".") : 0

@@ -8,6 +8,8 @@
 #         components e = s sin z sin az, n = s sin z cos az, u = s cos z from awk)
 #   xyz X Y Z -> lat lon h
 #   convert lat lon h (type 1) -> lat lon h (type 2) -> easting northing h (type 3)
+#   bearing lat lon h -> gamma   (degrees: GeoConvert's meridian convergence of UTM zone 31 on
+#         WGS84, the bearing of grid north clockwise from true north)
 # Usage: make-xfconvert-refs.sh [output]   (default: xfconvert-refs.txt beside this script)
 set -e
 cd "$(dirname "$0")"
@@ -30,6 +32,7 @@ polar() { # lat lon h hi ht s zenith azimuth
     echo "# xyz: echo \"X Y Z\" | CartConvert -r -p 9"
     echo "# convert: echo \"lon lat h 0\" | cct -d 10 +proj=pipeline +step +proj=cart $wgs84 +step $datum"
     echo "#   +step +inv +proj=cart $intl (type 2), then cct -d 6 +proj=utm +zone=31 $intl (type 3)"
+    echo "# bearing: echo \"lat lon\" | GeoConvert -c -z 31n -p 9"
     polar -80 -179.9 25 1.5 1.3 10 60 30
     polar -45 170 100 1.6 2.0 1000 95 120
     polar 0 179.999 0 0 0 20000 91 80
@@ -48,5 +51,9 @@ polar() { # lat lon h hi ht s zenith azimuth
         grid=$(echo "$4 $5 $6 0" | cct -d 6 +proj=utm +zone=31 $intl)
         set -- $p $local $grid
         echo "convert $1 $2 $3 $5 $4 $6 $8 $9 $6"
+    done
+    for p in "52 4.5 10" "52 3 0" "45.5 -1.2 200" "60 8.9 1500" "-33.9 1.7 0"; do
+        set -- $p
+        echo "$1 $2" | GeoConvert -c -z 31n -p 9 | awk -v row="bearing $p" '{ printf "%s %.12f\n", row, $1 }'
     done
 } >"$out"

@@ -1,0 +1,128 @@
+// The hostile-instrument cases; see hostile_line.h.
+#include "hostile_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace instdrv_test {
+
+const char* HostilityName(Hostility hostility) {
+    switch (hostility) {
+    case Hostility::kSilence:
+        return "silence";
+    case Hostility::kNoFrameStart:
+        return "endless input without a frame start";
+    case Hostility::kNoFrameEnd:
+        return "endless input without a frame end";
+    case Hostility::kCutLine:
+        return "a cut line";
+    case Hostility::kVanishedPort:
+        return "a vanished port";
+    case Hostility::kCancel:
+        return "Cancel while waiting";
+    case Hostility::kShortFile:
+        return "a file short of its listing";
+    case Hostility::kLongFile:
+        return "a file longer than its listing";
+    case Hostility::kEndlessListing:
+        return "an endless listing";
+    }
+    return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, const HostileCase& row) {
+    return out << HostilityName(row.hostility);
+}
+
+void ExpectHostileOutcome(const HostileCase& row, const HostileOutcome& outcome) {
+    SCOPED_TRACE(HostilityName(row.hostility));
+    EXPECT_TRUE(outcome.failed) << "the operation fails";
+    EXPECT_NE(std::string::npos, outcome.text.find(row.failure)) << "shown: \"" << outcome.text << "\"";
+    EXPECT_LE(outcome.took, row.within) << "test-clock milliseconds";
+    EXPECT_FALSE(outcome.fileClaimed) << "no file is claimed as received";
+    EXPECT_FALSE(outcome.partialLeft) << "no partial file is left";
+    if (row.mostBytes) {
+        EXPECT_LE(outcome.bytesTaken, row.mostBytes) << "an endless line is read no further than the bounds";
+    }
+}
+
+std::string EndlessBytes(char filler) {
+    return std::string(kEndlessBytes, filler);
+}
+
+size_t BytesTaken(const ScriptedInstrument& instrument) {
+    size_t pending = 0;
+    if (const serialio_test::ScriptedDriverPort* port = instrument.Port())
+        for (const auto& arrival : port->input)
+            pending += arrival.bytes.size();
+    return instrument.SentBytes().size() - pending;
+}
+
+void VanishAt(ScriptedInstrument& instrument, DWORD at, int code) {
+    if (instrument.Port()) instrument.Port()->FailRead(at, code);
+}
+
+namespace {
+const char kFloodClass[] = "LinkTestFlood";
+} // namespace
+
+MessageFlood::MessageFlood() {
+    WNDCLASSA type = {};
+    type.lpfnWndProc = Procedure;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = kFloodClass;
+    RegisterClassA(&type);
+    window_ = CreateWindowA(kFloodClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, LONG_PTR(this));
+    PostMessageA(window_, WM_APP, 0, 0);
+}
+
+MessageFlood::~MessageFlood() {
+    DestroyWindow(window_);
+    MSG left;
+    while (PeekMessageA(&left, nullptr, WM_APP, WM_APP, PM_REMOVE)) {
+    }
+    UnregisterClassA(kFloodClass, GetModuleHandleA(nullptr));
+}
+
+LRESULT CALLBACK MessageFlood::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
+    ++reinterpret_cast<MessageFlood*>(GetWindowLongPtrA(window, GWLP_USERDATA))->handled_;
+    PostMessageA(window, WM_APP, 0, 0);
+    return 0;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+namespace {
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& other) { return lstrcmpiA(other.c_str(), name.c_str()) == 0; });
+}
+} // namespace
+
+FolderWatch::FolderWatch(const std::string& folder) : folder_(folder), before_(FolderNames(folder)) {}
+
+bool FolderWatch::Claimed(const std::string& target) const {
+    return Holds(FolderNames(folder_), target) && !Holds(before_, target);
+}
+
+bool FolderWatch::OtherNewFile(const std::string& target) const {
+    for (const std::string& name : FolderNames(folder_))
+        if (lstrcmpiA(name.c_str(), target.c_str()) != 0 && !Holds(before_, name)) return true;
+    return false;
+}
+
+} // namespace instdrv_test

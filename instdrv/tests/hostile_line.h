@@ -1,0 +1,99 @@
+// The hostile-instrument cases of the link tests, in one form for every link: what the
+// instrument does wrong (Hostility), what the link must do then (HostileCase: fail with its
+// failure text within a time of the test clock, claim no file, take at most so many bytes of an
+// endless line) and what a run of it did (HostileOutcome), checked by ExpectHostileOutcome.
+//
+// A link's test gives a table of HostileCase rows and a function that runs the link's
+// operation under one row on the scripted instrument (with the helpers below for the line's
+// side) and fills a HostileOutcome; TEST_P or a loop then checks each row. The times are
+// test-clock milliseconds from the start of the operation, or from the cancel for kCancel.
+#pragma once
+
+#include "scripted_instrument.h"
+
+#include <windows.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace instdrv_test {
+
+enum class Hostility {
+    kSilence,        // never answers
+    kNoFrameStart,   // bytes without end, none of them a frame's first byte
+    kNoFrameEnd,     // a frame's start, then bytes without end and never the frame's end
+    kCutLine,        // the answer stops part way, then silence
+    kVanishedPort,   // the port fails under the link (the device layer reports a code)
+    kCancel,         // the user cancels while the link waits
+    kShortFile,      // a file ends before the size its listing gave
+    kLongFile,       // a file goes on past the size its listing gave
+    kEndlessListing, // a listing that never ends
+};
+const char* HostilityName(Hostility hostility);
+
+struct HostileCase {
+    Hostility hostility;
+    std::string failure; // the failure text shown (a part of it)
+    DWORD within;        // the operation ends within this many test-clock milliseconds
+    size_t mostBytes;    // the most bytes the link may take from the line; 0: no limit checked
+};
+std::ostream& operator<<(std::ostream& out, const HostileCase& row);
+
+struct HostileOutcome {
+    bool failed = false;      // the operation answered failure
+    std::string text;         // the failure text it showed or recorded
+    DWORD took = 0;           // test-clock milliseconds (from the cancel for kCancel)
+    size_t bytesTaken = 0;    // bytes the link read from the line
+    bool fileClaimed = false; // a file under the target's name
+    bool partialLeft = false; // another new file in the target's folder
+};
+
+void ExpectHostileOutcome(const HostileCase& row, const HostileOutcome& outcome);
+
+// The line's side.
+// Bytes without end: far more than any bound of a link, all there at once.
+const size_t kEndlessBytes = 1 << 20;
+std::string EndlessBytes(char filler);
+// The bytes the instrument sent that the program has read (sent less what its port still holds).
+size_t BytesTaken(const ScriptedInstrument& instrument);
+// Makes the instrument's port fail with the code at the time (the device layer's read error).
+void VanishAt(ScriptedInstrument& instrument, DWORD at, int code);
+
+// A window that posts itself a message for every one it handles, so that the thread's queue is
+// never empty while it lives: the load under which a wait that counts only its quiet rounds
+// never ends.
+class MessageFlood {
+public:
+    MessageFlood();
+    ~MessageFlood();
+    MessageFlood(const MessageFlood&) = delete;
+    MessageFlood& operator=(const MessageFlood&) = delete;
+    int Handled() const { return handled_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND window_ = nullptr;
+    int handled_ = 0;
+};
+
+// The names in a folder (not "." and ".."), in the order the system lists them.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// The files of a folder, to tell a claimed or partial file from what was there before.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder);
+    // Whether target (a name in the folder) is there and was not before.
+    bool Claimed(const std::string& target) const;
+    // Whether a file other than target is there that was not before.
+    bool OtherNewFile(const std::string& target) const;
+
+private:
+    std::string folder_;
+    std::vector<std::string> before_;
+};
+
+} // namespace instdrv_test
