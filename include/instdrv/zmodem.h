@@ -20,8 +20,11 @@
 //     CAN bytes.
 // Results of Send: kDone, or kFailed. Results of Receive: kDone (a file came whole),
 // kNothingReceived (the sender ended without offering a file), kFailed, or kCancelled. A file
-// is never reported received unless the sender's end of file came at the bytes written; on a
-// failure the part of a file written so far stays on disk.
+// is received into a partial file beside the receive path (ReceivedFile) and takes the receive
+// path's place only when the sender's end of file came at the bytes written and, where the
+// offer gave a length, at that length: a receive that fails, is cancelled or ends short or
+// long leaves nothing under the receive path (nor a partial file). Further offers of the same
+// receive are refused (ZSKIP): one receive, one file.
 //
 // One object per port and one transfer at a time: set-up, then one send or receive. The
 // object holds every state of the transfer; the progress notification is its one virtual
@@ -30,18 +33,20 @@
 // cannot report a port's flow control, so the engine leaves it as the caller set it.
 #pragma once
 
+#include "instdrv/linksession.h"
 #include "serialio/llc.h"
 
 #include <stdint.h>
 #include <stdio.h>
 
+#include <memory>
 #include <string>
+
+class ReceivedFile;
 
 class ZModem {
 public:
     enum : int { kDone = 0, kFailed = -1, kNothingReceived = 1, kCancelled = 7 };
-    // A clock in milliseconds.
-    using Clock = uint32_t (*)();
 
     ZModem();
 
@@ -61,9 +66,10 @@ public:
     // The serial library's code of the port failure that ended the last transfer (below 0),
     // or 0 when the port did not fail (a dead line leaves 0: the port had nothing to say).
     int PortError() const { return portError_; }
-    // The clock the engine times its waits by: the system's tick count unless set; the
-    // engine's tests set the serial library's test clock.
-    void SetClock(Clock clock) { clock_ = clock; }
+    // The cancel token of the link session the transfer runs in (null: none): its cancel
+    // ends the transfer as the transfer cancel flag does. The engine times its waits by the
+    // link sessions' clock (CurrentLinkClock).
+    void SetCancelToken(const CancelToken* token) { cancelToken_ = token; }
 
 protected:
     // Closes a file left open. Not virtual: the engine is never deleted through this base.
@@ -102,7 +108,7 @@ private:
     enum class Stop { kNone, kCancel, kPortFailed, kDeadLine };
 
     // Line: time and the reasons to stop
-    uint32_t Now() const { return clock_(); }
+    uint32_t Now() const { return CurrentLinkClock().Now(); }
     bool Reached(uint32_t deadline) const { return int32_t(Now() - deadline) >= 0; }
     bool CancelRequested() const;
     bool CheckCancel();
@@ -166,11 +172,14 @@ private:
     LlcPortParams portParams_; // the port's parameters found at set-up, put back at the end
     bool havePortParams_;
     char receivePath_[260];
-    Clock clock_;
+    const CancelToken* cancelToken_;
     uint32_t deadLineTimeout_; // kDeadLineTimeout and the longest subpacket at the line's rate
 
     // The file of the transfer: open only between its offer and its end; size -1 when unknown.
+    // A send reads file_; a receive writes received_, which claims the receive path only for
+    // a file that came whole.
     FILE* file_;
+    std::unique_ptr<ReceivedFile> received_;
     long fileSize_;
     uint32_t txPosition_; // sender: the next byte to send; receiver: the bytes written
     uint32_t rxPosition_; // the position the receiver acknowledged last
@@ -184,16 +193,16 @@ private:
     uint8_t requestType_;      // what the receiver sends to ask for a file
     const char* const* paths_; // the files still to send
     const char* currentPath_;
-    bool passedOver_;   // a file of the list could not be read
-    bool gotFile_;      // a receive took a file
-    int errors_;        // receiver: errors in a row
-    int answerErrors_;  // sender: answers retried in a row
+    bool passedOver_;        // a file of the list could not be read
+    bool gotFile_;           // a receive took a file
+    int errors_;             // receiver: errors in a row
+    int answerErrors_;       // sender: answers retried in a row
     size_t subpacketLength_; // sender: the data bytes of a subpacket, 1024 unless the line is noisy
     int goodRun_;            // sender: subpackets sent since the receiver last asked for data
-    int tries_;         // requests for a file
-    bool heardSender_;  // receiver: a good frame came from the sender in this receive
-    bool attentionDue_; // receiver: the next ZRPOS follows a bad frame
-    uint32_t answerBy_; // receiver: when the header awaited is overdue
+    int tries_;              // requests for a file
+    bool heardSender_;       // receiver: a good frame came from the sender in this receive
+    bool attentionDue_;      // receiver: the next ZRPOS follows a bad frame
+    uint32_t answerBy_;      // receiver: when the header awaited is overdue
     size_t offerLength_;
 
     // The line's state. While an answer is due (always when receiving), the line is dead

@@ -137,7 +137,8 @@ TEST_P(ZModemPty, WhereLrzszGetsTheFileAcrossSoDoesTheEngine) {
     const double engineSeconds = Seconds(start);
     const bool engineWhole = result == ZModem::kDone && peer.exitCode == 0 && arrived == content;
     if (result == ZModem::kDone)
-        EXPECT_TRUE(arrived == content) << "a file reported " << (toRz ? "sent" : "received") << " is the original";
+        EXPECT_TRUE(arrived == content)
+            << "a file reported " << (toRz ? "sent" : "received") << " is the original";
     if (lrzszWhole) EXPECT_TRUE(engineWhole) << "engine " << result << ", lrzsz " << peer.exitCode;
     printf("zmodem-case %s%s%s lrzsz %d %.1f engine %d %.1f (%d garbled, %d dropped)\n", line.name,
            toRz ? "ToRz" : "FromSz", size.name, lrzszWhole ? 1 : 0, lrzszSeconds, engineWhole ? 1 : 0,
@@ -150,20 +151,22 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, ZModemPty,
-                         testing::Combine(testing::ValuesIn(kLines), testing::Bool(), testing::ValuesIn(kSizes)),
+                         testing::Combine(testing::ValuesIn(kLines), testing::Bool(),
+                                          testing::ValuesIn(kSizes)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(LrzszNoisy, ZModemPty,
                          testing::Combine(testing::ValuesIn(kNoisyLines), testing::Bool(),
                                           testing::ValuesIn(kNoisySizes)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(LrzszSlow, ZModemPty,
-                         testing::Combine(testing::ValuesIn(kSlowLines), testing::Bool(), testing::ValuesIn(kSlowSizes)),
+                         testing::Combine(testing::ValuesIn(kSlowLines), testing::Bool(),
+                                          testing::ValuesIn(kSlowSizes)),
                          CaseName);
 
 // ----- A cut line -----
 
 // The line is cut after 100 000 bytes of a file's data: the transfer fails within 15 s of its
-// start, and a receive leaves a short file that is not reported as received.
+// start, and a receive leaves nothing under the receive path.
 TEST_F(ZModemPtyTest, ACutLineFailsAReceiveWithinFifteenSeconds) {
     const std::string content = TestFileContent(400000, 3);
     const std::string source = folder.File("cut.dat");
@@ -176,7 +179,7 @@ TEST_F(ZModemPtyTest, ACutLineFailsAReceiveWithinFifteenSeconds) {
     const DWORD start = GetTickCount();
     EXPECT_EQ(ZModem::kFailed, engine.Receive());
     EXPECT_GT(15.0, Seconds(start));
-    EXPECT_GT(content.size(), testkit::ReadFileBytes(target).size());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str())) << "no cut file";
     ASSERT_TRUE(peer.Start("status"));
     ASSERT_TRUE(peer.Finish(30000));
 }

@@ -29,9 +29,7 @@ const DWORD kDeadLineBound = 15000;
 
 class Engine : public ZModem {
 public:
-    Engine() {
-        SetClock([]() -> uint32_t { return TestClock::Now(); });
-    }
+    Engine() = default;
     ~Engine() = default;
     void OnProgress(long total, long done) override { progress.push_back({total, done}); }
     std::vector<std::pair<long, long>> progress;
@@ -46,7 +44,8 @@ std::string Pattern(size_t length, uint32_t seed) {
 std::string Garbled(std::string answer) {
     for (size_t at = 0; at + 3 < answer.size(); ++at) {
         const char format = answer[at + 2];
-        if (answer[at] == '*' && answer[at + 1] == '\x18' && (format == 'A' || format == 'B' || format == 'C')) {
+        if (answer[at] == '*' && answer[at + 1] == '\x18' &&
+            (format == 'A' || format == 'B' || format == 'C')) {
             answer[at + 3] = char(answer[at + 3] ^ 0x01);
             break;
         }
@@ -69,7 +68,9 @@ protected:
         engine.Setup(link->port, received.c_str());
     }
     // The instrument answers after a short line delay, and later by extra ms.
-    void Answer(const std::string& bytes, DWORD extra = 0) { instrument.Send(bytes, TestClock::Now() + 5 + extra); }
+    void Answer(const std::string& bytes, DWORD extra = 0) {
+        instrument.Send(bytes, TestClock::Now() + 5 + extra);
+    }
     // Hears what the program wrote at a time: the frames cut from it, each kept with its time.
     std::vector<ZFrame> Hear(const std::string& bytes, DWORD at) {
         reader.Hear(bytes);
@@ -113,6 +114,20 @@ protected:
         for (const auto& entry : instrument.Transcript())
             if (entry.event == ScriptedInstrument::Event::kSent) last = entry.at;
         return last;
+    }
+
+    // The names of the files in the receive folder: after a receive that failed, none (neither
+    // the receive path nor a partial file).
+    std::vector<std::string> FilesLeft() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(folder.File("*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
     }
 
     testkit::TempFolder folder{"zm"};
@@ -264,6 +279,36 @@ const ReceiveCase kReceiveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, ZModemReceive, testing::ValuesIn(kReceiveCases),
                          [](const testing::TestParamInfo<ReceiveCase>& info) { return info.param.name; });
 
+// The sender's end of file comes short of the length it offered, or its data goes beyond it:
+// the receive fails (beyond: at the first byte too many) and nothing is left in the folder. A
+// file already at the receive path is left as it was.
+struct MislistedCase {
+    const char* name;
+    size_t length;
+    long announced;
+};
+class ZModemMislisted : public ZModemReceiveTest, public testing::WithParamInterface<MislistedCase> {};
+
+TEST_P(ZModemMislisted, FailsAndLeavesNoFile) {
+    const MislistedCase& c = GetParam();
+    ASSERT_TRUE(testkit::WriteFileBytes(received, "kept"));
+    ScriptedSender sender;
+    sender.file = Pattern(c.length, 8);
+    sender.announced = c.announced;
+    Play(sender);
+    EXPECT_EQ(ZModem::kFailed, engine.Receive());
+    EXPECT_EQ("kept", testkit::ReadFileBytes(received));
+    EXPECT_EQ(std::vector<std::string>{"received.dat"}, FilesLeft());
+    EXPECT_EQ((std::vector<int>{kZrinit, kZrpos}), HeaderTypes()) << "no ZRINIT asks for a next file";
+}
+
+const MislistedCase kMislistedCases[] = {
+    {"EndsShort", 3000, 4000},
+    {"GoesBeyond", 3000, 2000},
+};
+INSTANTIATE_TEST_SUITE_P(Offers, ZModemMislisted, testing::ValuesIn(kMislistedCases),
+                         [](const testing::TestParamInfo<MislistedCase>& info) { return info.param.name; });
+
 // Spoils the subpacket at one offset, once.
 std::function<std::string(size_t, std::string)> SpoilOnceAt(size_t offset) {
     auto spoiled = std::make_shared<bool>(false);
@@ -341,11 +386,11 @@ TEST_F(ZModemReceiveTest, MoreUnderWayThanAHeaderSearchPassesOverIsPassedOverAsO
 // and the file arrives whole.
 struct ReceiveFault {
     const char* name;
-    size_t spoilAt;     // the offset of a spoiled subpacket, or 0 for none
-    size_t answer;      // the answer to the n-th ZRPOS that the line spoils
-    bool lose, garble;  // the answer is lost, or its first header garbled
-    DWORD hold;         // or the answer comes this many ms late
-    DWORD retryAfter;   // when the engine asks again after its request, in ms (0: at once)
+    size_t spoilAt;              // the offset of a spoiled subpacket, or 0 for none
+    size_t answer;               // the answer to the n-th ZRPOS that the line spoils
+    bool lose, garble;           // the answer is lost, or its first header garbled
+    DWORD hold;                  // or the answer comes this many ms late
+    DWORD retryAfter;            // when the engine asks again after its request, in ms (0: at once)
     std::vector<uint32_t> asked; // the positions of every ZRPOS the engine sent
 };
 
@@ -403,7 +448,7 @@ TEST_F(ZModemReceiveTest, ALineCutInTheDataFailsWithinTheDeadLine) {
     const DWORD quiet = TestClock::Now() - LastArrival();
     EXPECT_LE(kDeadLine, quiet);
     EXPECT_GE(kDeadLineBound, quiet);
-    EXPECT_EQ(sender.file.substr(0, 3072), testkit::ReadFileBytes(received)) << "written, not claimed";
+    EXPECT_EQ(std::vector<std::string>{}, FilesLeft()) << "no cut file is left";
     EXPECT_EQ(0, engine.PortError());
 }
 
@@ -437,6 +482,29 @@ TEST_F(ZModemFlood, EndsWithinASecondOfACancel) {
     EXPECT_EQ(std::string(5, '\x18'), heard.substr(heard.size() - 5));
 }
 
+// The link session's token cancels as the flag does.
+CancelToken* tokenToCancel = nullptr;
+int CancelTokenAtIdle(__CDB*, uint32_t) {
+    if (TestClock::Now() >= cancelAt) tokenToCancel->Cancel();
+    return 1;
+}
+
+TEST_F(ZModemFlood, EndsWithinASecondOfTheSessionsCancel) {
+    const DWORD start = TestClock::Now();
+    Flood(start, 60000);
+    CancelToken token;
+    tokenToCancel = &token;
+    engine.SetCancelToken(&token);
+    cancelAt = start + 3000;
+    LlcSetPortIdleProc(link->port, CancelTokenAtIdle, 0);
+    EXPECT_EQ(ZModem::kCancelled, engine.Receive());
+    EXPECT_LE(cancelAt, TestClock::Now());
+    EXPECT_GE(1000u, TestClock::Now() - cancelAt);
+    EXPECT_EQ(0, TransferCancelFlag);
+    const std::string heard = instrument.Heard();
+    EXPECT_EQ(std::string(5, '\x18'), heard.substr(heard.size() - 5));
+}
+
 TEST_F(ZModemReceiveTest, ACancelDuringAReceiveSendsFiveCanAndClosesTheFile) {
     ScriptedSender sender;
     sender.file = Pattern(5000, 3);
@@ -449,8 +517,7 @@ TEST_F(ZModemReceiveTest, ACancelDuringAReceiveSendsFiveCanAndClosesTheFile) {
     EXPECT_EQ(ZModem::kCancelled, engine.Receive());
     const std::string heard = instrument.Heard();
     EXPECT_EQ(std::string(5, '\x18'), heard.substr(heard.size() - 5));
-    EXPECT_EQ(sender.file.substr(0, 1024), testkit::ReadFileBytes(received)) << "one subpacket written";
-    EXPECT_TRUE(DeleteFileA(received.c_str())) << "the file is closed";
+    EXPECT_EQ(std::vector<std::string>{}, FilesLeft()) << "the partial file is closed and deleted";
 }
 
 // The port fails in the middle of the data (its device is gone): the receive fails at once
@@ -570,20 +637,20 @@ protected:
     // The receiver answers every frame the program sends, after its ZRINIT.
     void Play(ScriptedReceiver& receiver, HeardFault onHeard = nullptr, AnswerFault onAnswer = nullptr) {
         instrument.Send(PeerZrinit(receiver.capabilities, receiver.buffer), TestClock::Now());
-        instrument.SetListener([&receiver, onHeard, onAnswer, this](ScriptedInstrument&, const std::string& bytes,
-                                                                    DWORD at) {
-            for (ZFrame frame : Hear(bytes, at)) {
-                if (onHeard) onHeard(++framesHeard, frame);
-                std::string answer = receiver.React(frame);
-                DWORD extra = 0;
-                if (!answer.empty() && onAnswer) {
-                    const std::string before = answer;
-                    onAnswer(++answers, answer, extra);
-                    if (answer != before || extra) spoiledAt = at;
+        instrument.SetListener(
+            [&receiver, onHeard, onAnswer, this](ScriptedInstrument&, const std::string& bytes, DWORD at) {
+                for (ZFrame frame : Hear(bytes, at)) {
+                    if (onHeard) onHeard(++framesHeard, frame);
+                    std::string answer = receiver.React(frame);
+                    DWORD extra = 0;
+                    if (!answer.empty() && onAnswer) {
+                        const std::string before = answer;
+                        onAnswer(++answers, answer, extra);
+                        if (answer != before || extra) spoiledAt = at;
+                    }
+                    Answer(answer, extra);
                 }
-                Answer(answer, extra);
-            }
-        });
+            });
     }
     int framesHeard = 0, answers = 0;
     DWORD spoiledAt = 0; // when the frame whose answer the line spoiled was heard
@@ -724,9 +791,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ZModemSendFault, testing::ValuesIn(kSendFaults),
 struct SendEnding {
     const char* name;
     void (*fail)(ScriptedInstrument& instrument, __CDB* port, bool& silent);
-    DWORD within;   // of the failure, in ms
-    DWORD atLeast;  // of the failure, in ms
-    int portError;  // what the engine keeps
+    DWORD within;  // of the failure, in ms
+    DWORD atLeast; // of the failure, in ms
+    int portError; // what the engine keeps
 };
 
 void FallSilent(ScriptedInstrument&, __CDB*, bool& silent) {
@@ -941,7 +1008,8 @@ TEST_F(ZModemSendTest, ARequestForTheSamePlaceAgainHalvesTheSubpackets) {
     bool afterRequest = false;
     for (const auto& entry : timed) {
         const ZFrame& frame = entry.first;
-        if (frame.kind == ZFrame::Kind::kHeader) afterRequest = frame.type == kZdata && frame.Position() == 2048;
+        if (frame.kind == ZFrame::Kind::kHeader)
+            afterRequest = frame.type == kZdata && frame.Position() == 2048;
         if (frame.kind == ZFrame::Kind::kSubpacket && afterRequest) {
             lengths.push_back(frame.data.size());
             afterRequest = false;

@@ -5,6 +5,7 @@
 // and time-outs in zmodemlimits.h.
 #include "instdrv/zmodem.h"
 
+#include "instdrv/receivedfile.h"
 #include "instdrv/transfercancel.h"
 #include "zmodemframes.h"
 #include "zmodemlimits.h"
@@ -15,10 +16,6 @@
 using namespace zmodem;
 
 namespace {
-
-uint32_t SystemClock() {
-    return GetTickCount();
-}
 
 int32_t LineBaud(int32_t baud) {
     return baud > 0 ? baud : 38400;
@@ -37,14 +34,14 @@ int HexDigit(int character) {
 } // namespace
 
 ZModem::ZModem()
-    : port_(nullptr), portParams_(), havePortParams_(false), clock_(SystemClock),
+    : port_(nullptr), portParams_(), havePortParams_(false), cancelToken_(nullptr),
       deadLineTimeout_(kDeadLineTimeout), file_(nullptr), fileSize_(-1), txPosition_(0), rxPosition_(0),
-      lastSync_(0), sentSinceHeader_(0), sentSinceAck_(0), endOfFile_(false), receiverBuffer_(16384), sendCrc32_(false),
-      receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr), passedOver_(false),
-      gotFile_(false), errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength), goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false),
-      answerBy_(0), offerLength_(0), stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false),
-      heardAt_(0), keepAliveAt_(0), rawRead_(0), rxType_(0), aheadCount_(0), aheadNext_(0), pushedBack_(-1),
-      lastSent_(0) {
+      lastSync_(0), sentSinceHeader_(0), sentSinceAck_(0), endOfFile_(false), receiverBuffer_(16384),
+      sendCrc32_(false), receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr),
+      passedOver_(false), gotFile_(false), errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength),
+      goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false), answerBy_(0), offerLength_(0),
+      stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false), heardAt_(0), keepAliveAt_(0),
+      rawRead_(0), rxType_(0), aheadCount_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
     receivePath_[0] = '\0';
     memset(rxHeader_, 0, sizeof rxHeader_);
     memset(attention_, 0, sizeof attention_);
@@ -91,9 +88,11 @@ void ZModem::RestorePort() {
     LlcSetupPortParams(port_, &found);
 }
 
+// A receive's file that was not committed goes with its partial file.
 void ZModem::CloseFile() {
     if (file_) fclose(file_);
     file_ = nullptr;
+    received_.reset();
 }
 
 void ZModem::BeginTransfer(bool receiving) {
@@ -110,9 +109,10 @@ void ZModem::BeginTransfer(bool receiving) {
 
 // ----- The reasons to stop -----
 
-// The user's cancel. The one place the engine reads it.
+// The user's cancel: the transfer cancel flag or the session's token. The one place the
+// engine reads them.
 bool ZModem::CancelRequested() const {
-    return TransferCancelFlag != 0;
+    return TransferCancelFlag != 0 || (cancelToken_ && cancelToken_->Cancelled());
 }
 
 bool ZModem::CheckCancel() {
@@ -142,6 +142,7 @@ void ZModem::KeepAlive() {
     if (!Reached(keepAliveAt_)) return;
     LlcDelayPort(port_, 1);
     keepAliveAt_ = Now() + kKeepAliveInterval;
+    CheckCancel();
 }
 
 void ZModem::Heard() {
@@ -238,13 +239,15 @@ int ZModem::ReadRaw(uint32_t deadline) {
     }
     aheadNext_ = aheadCount_ = 0;
     for (;;) {
-        if (stop_ != Stop::kNone) return kStopped;
+        // Every refill looks at the cancel: a wait ended by a byte has run the windows too.
+        if (CheckCancel()) return kStopped;
         if (answerDue_ && Reached(heardAt_ + deadLineTimeout_)) {
             stop_ = Stop::kDeadLine;
             return kStopped;
         }
         if (Reached(deadline)) return kTimeout;
         KeepAlive();
+        if (stop_ != Stop::kNone) return kStopped;
         const int waiting = LlcRxPortBufferWait(port_);
         if (waiting > 0) {
             const int count = waiting < int(sizeof readAhead_) ? waiting : int(sizeof readAhead_);

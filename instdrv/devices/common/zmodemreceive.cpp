@@ -8,6 +8,8 @@
 // looked at before every ZRPOS, after every written subpacket and in every wait.
 #include "instdrv/zmodem.h"
 
+#include "instdrv/receivedfile.h"
+
 #include "zmodemframes.h"
 #include "zmodemlimits.h"
 
@@ -176,8 +178,13 @@ ZModem::ReceiveState ZModem::OpenReceivedFile() {
     const long length = strtol(details, nullptr, 10);
     fileSize_ = length > 0 ? length : -1;
     CloseFile();
-    file_ = fopen(receivePath_, "wb");
-    if (!file_) {
+    if (!gotFile_) {
+        received_.reset(
+            new ReceivedFile(receivePath_, fileSize_ >= 0 ? uint64_t(fileSize_) : ReceivedFile::kUnlisted));
+        if (!received_->Open()) received_.reset();
+    }
+    if (!received_) {
+        // The receive path cannot be written, or this receive has its file already.
         requestType_ = ZSKIP;
         tries_ = 0;
         return ReceiveState::kRequest;
@@ -222,14 +229,13 @@ ZModem::ReceiveState ZModem::AwaitHeader(bool resync) {
     case ZEOF:
         // An end at another position may have left before our last ZRPOS arrived.
         if (HeaderPosition() != txPosition_) return again;
-        {
-            FILE* received = file_;
-            file_ = nullptr;
-            if (fclose(received) != 0) {
-                requestType_ = ZFERR;
-                return ReceiveState::kFailed;
-            }
+        // Short of the offered length (or a file that cannot take the receive path's
+        // place): the receive fails and nothing is claimed.
+        if (!received_ || !received_->Commit()) {
+            received_.reset();
+            return ReceiveState::kFailed;
         }
+        received_.reset();
         gotFile_ = true;
         tries_ = 0;
         return ReceiveState::kRequest;
@@ -270,7 +276,9 @@ ZModem::ReceiveState ZModem::ReceiveData() {
         default:
             return CountError(true);
         }
-        if (fwrite(data_, 1, count, file_) != count) return ReceiveState::kFailed;
+        // Beyond the offered length, or a write that fails: the receive fails at once.
+        if (!received_->Arrived(count) || !received_->Write(data_, uint32_t(count)))
+            return ReceiveState::kFailed;
         txPosition_ += uint32_t(count);
         errors_ = 0;
         OnProgress(fileSize_, long(txPosition_));
