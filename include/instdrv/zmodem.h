@@ -2,8 +2,8 @@
 // receives one file from, an instrument over a serial port that its caller has opened, with
 // the published ZMODEM protocol in one fixed profile:
 //   - as sender: CRC-32 when the receiver's ZRINIT asks for it, else CRC-16; 1024-byte
-//     subpackets streamed, a KiB after the last acknowledgement asking for the next one
-//     (ZCRCQ, one request under way at a time), ZCRCW at a resynchronisation or when the
+//     subpackets streamed, each KiB asking for an acknowledgement (ZCRCQ) and never more than
+//     4 KiB beyond the receiver's last one, ZCRCW at a resynchronisation or when the
 //     receiver's buffer length is reached, ZCRCE at the end of a file; the file goes under
 //     its base name (no drive or folder of the PC on the line); a ZRPOS rewinds the file to
 //     the receiver's position, and subpackets get shorter where the line keeps spoiling them;
@@ -147,6 +147,7 @@ private:
     SendState SendData();
     SendState AwaitAck();
     SendState HandleReverseChannel(bool* goOn);
+    SendState AwaitWindow(bool* goOn);
     SendState AfterInterrupt(int answer);
     SendState RetryFrame();
     SendState Rewind(uint32_t position);
@@ -185,7 +186,6 @@ private:
     uint32_t lastSync_;   // the position of the last resynchronisation
     uint32_t sentSinceHeader_;
     uint32_t sentSinceAck_; // sender: bytes of the frame since its header or last ZCRCQ
-    uint32_t askedAt_;      // sender: when the last ZCRCQ went
     bool endOfFile_;
     uint16_t receiverBuffer_;  // 16384 at set-up, then the receiver's; 0 is no limit
     bool sendCrc32_;           // from the receiver's ZRINIT

@@ -4,7 +4,6 @@
 // that lose, garble or hold back an answer, fall silent, flood the port or fail.
 #include "instdrv/zmodem.h"
 
-#include "hostile_line.h"
 #include "link_fixture.h"
 #include "testkit.h"
 #include "zmodem_peer.h"
@@ -117,9 +116,19 @@ protected:
         return last;
     }
 
-    // The names in the receive folder: after a receive that failed, none (neither the receive
-    // path nor a partial file).
-    std::vector<std::string> FilesLeft() const { return FolderNames(folder.Path()); }
+    // The names of the files in the receive folder: after a receive that failed, none (neither
+    // the receive path nor a partial file).
+    std::vector<std::string> FilesLeft() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(folder.File("*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
 
     testkit::TempFolder folder{"zm"};
     std::string received = folder.File("received.dat");
@@ -940,42 +949,36 @@ TEST_F(ZModemSendTest, AFaultyLineResynchronisesASend) {
     EXPECT_LT(0, receiver.resyncs);
 }
 
-// A receiver that answers no ZCRCQ (a line cut behind the data): the engine streams on, asks
-// again one answer time-out after each request, and fails the send once its first request has
-// gone unanswered for the dead line.
-TEST_F(ZModemSendTest, AnUnansweredRequestIsMadeAgainAndFailsTheSendAtTheDeadLine) {
+// A receiver that acknowledges nothing streamed: the engine goes no further than 4 KiB beyond
+// the last acknowledgement, then, after the answer time-out, asks with a new frame whose first
+// subpacket is a ZCRCW (which goes beyond the window by its own length).
+TEST_F(ZModemSendTest, TheSenderGoesNoFurtherThanTheWindowBeyondTheLastAcknowledgement) {
     const std::string path = folder.File("a.dat");
-    ASSERT_TRUE(testkit::WriteFileBytes(path, Pattern(40000, 34)));
+    const std::string file = Pattern(20000, 34);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
     ScriptedReceiver receiver;
     receiver.answersZcrcq = false;
-    // The line takes 1 KiB a second.
-    const DWORD start = TestClock::Now();
-    instrument.Port()->transmitRoom = 1024;
-    for (DWORD second = 1; second <= 60; ++second)
-        instrument.Port()->FreeRoomAt(start + 1000 * second, 1024);
-    instrument.Send(PeerZrinit(0x23, 0), start);
+    uint32_t acknowledged = 0, furthest = 0;
+    instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
     instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
-        for (const ZFrame& frame : Hear(bytes, at))
-            Answer(receiver.React(frame));
+        for (const ZFrame& frame : Hear(bytes, at)) {
+            const std::string answer = receiver.React(frame);
+            if (frame.kind == ZFrame::Kind::kSubpacket && receiver.inData)
+                furthest = std::max(furthest, receiver.position - acknowledged);
+            if (answer.find("\x18"
+                            "B03") != std::string::npos)
+                acknowledged = receiver.position;
+            Answer(answer);
+        }
     });
     const char* paths[] = {path.c_str(), nullptr};
-    EXPECT_EQ(ZModem::kFailed, engine.Send(paths));
-    const DWORD end = TestClock::Now();
-    std::vector<DWORD> requests;
-    for (const auto& entry : timed)
-        if (entry.first.kind == ZFrame::Kind::kSubpacket && entry.first.end == kZcrcq)
-            requests.push_back(entry.second);
-    ASSERT_LE(2u, requests.size());
-    // Each request is made again with the first subpacket after the answer time-out (a
-    // subpacket takes about a second on this line).
-    for (size_t i = 1; i < requests.size(); ++i) {
-        EXPECT_LE(kAnswerTimeout, requests[i] - requests[i - 1]);
-        EXPECT_GE(kAnswerTimeout + 1200, requests[i] - requests[i - 1]);
-    }
-    EXPECT_LE(kDeadLine, end - requests[0]);
-    EXPECT_GE(kDeadLineBound, end - requests[0]);
-    EXPECT_LT(10000u, receiver.data.size()) << "the frame streamed on meanwhile";
-    EXPECT_GT(40000u, receiver.data.size());
+    EXPECT_EQ(ZModem::kDone, engine.Send(paths));
+    EXPECT_EQ(file, receiver.data);
+    EXPECT_EQ(4096u + 1024u, furthest);
+    const auto frames = HeadersOf(kZdata);
+    ASSERT_LE(2u, frames.size());
+    EXPECT_EQ(4096u, frames[1].first) << "a new frame at the window's end";
+    EXPECT_LE(kAnswerTimeout, frames[1].second - frames[0].second);
 }
 
 // Twice in a row asked for the same place, the engine halves its subpackets: on a noisy line

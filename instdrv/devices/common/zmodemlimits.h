@@ -50,14 +50,14 @@ const int kMostAnswerErrors = 20;  // retried answers in a row, after ZCRCW, ZEO
 const int kMostEndOfFileAcks = 10; // ZACKs answered with ZEOF again
 const int kFinishTries = 10;       // ZFINs without the receiver's ZFIN
 const int kReverseChannelBytes = 100;
-// The sender asks for an acknowledgement (a ZCRCQ subpacket) once kAckEvery bytes of a frame
-// have gone since its header or its last request, with one request under way at a time: one
-// that is unanswered after kAnswerTimeout is made again with the next subpacket, and one left
-// unanswered for kDeadLineTimeout is a dead line, while the frame streams on. So a cut line
-// fails a send as soon as a receive, and answers that the line holds back (a pause) never
-// pile up behind requests; after an error only what the line holds is sent again, as the
-// receiver's ZRPOS comes back on the reverse channel between two subpackets.
+// The sender asks for an acknowledgement (a ZCRCQ subpacket) after every kAckEvery bytes of a
+// frame and goes no further than kWindow bytes beyond the position the receiver acknowledged
+// last: after an error at most that much is under way and sent again (however much the line
+// buffers), and a receiver that stops answering is noticed within the answer time-out, on a
+// line without flow control too. What the window holds beyond the last request (3 KiB) lasts
+// a serial line far longer than an acknowledgement takes to come back.
 const uint32_t kAckEvery = 1024;
+const uint32_t kWindow = 4096;
 // A receiver that asks twice in a row for the same place gets the data in subpackets of half
 // the length (down to kShortestSubpacket): on a noisy line a shorter subpacket gets through
 // more often. After kGoodRunToGrow subpackets without a request the length doubles again, up

@@ -36,13 +36,12 @@ int HexDigit(int character) {
 ZModem::ZModem()
     : port_(nullptr), portParams_(), havePortParams_(false), cancelToken_(nullptr),
       deadLineTimeout_(kDeadLineTimeout), file_(nullptr), fileSize_(-1), txPosition_(0), rxPosition_(0),
-      lastSync_(0), sentSinceHeader_(0), sentSinceAck_(0), askedAt_(0), endOfFile_(false),
-      receiverBuffer_(16384), sendCrc32_(false), receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr),
-      currentPath_(nullptr), passedOver_(false), gotFile_(false), errors_(0), answerErrors_(0),
-      subpacketLength_(kSubpacketLength), goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false),
-      answerBy_(0), offerLength_(0), stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false),
-      heardAt_(0), keepAliveAt_(0), rawRead_(0), rxType_(0), aheadCount_(0), aheadNext_(0), pushedBack_(-1),
-      lastSent_(0) {
+      lastSync_(0), sentSinceHeader_(0), sentSinceAck_(0), endOfFile_(false), receiverBuffer_(16384),
+      sendCrc32_(false), receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr),
+      passedOver_(false), gotFile_(false), errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength),
+      goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false), answerBy_(0), offerLength_(0),
+      stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false), heardAt_(0), keepAliveAt_(0),
+      rawRead_(0), rxType_(0), aheadCount_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
     receivePath_[0] = '\0';
     memset(rxHeader_, 0, sizeof rxHeader_);
     memset(attention_, 0, sizeof attention_);

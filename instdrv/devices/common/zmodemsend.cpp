@@ -220,13 +220,10 @@ ZModem::SendState ZModem::SendData() {
     for (;;) {
         KeepAlive();
         if (CheckCancel()) return Stopped();
-        // A request for an acknowledgement unanswered for the dead line's time: the receiver
-        // is gone or the line is cut (the frame streams on into it meanwhile).
-        if (answerDue_ && Reached(heardAt_ + deadLineTimeout_)) {
-            stop_ = Stop::kDeadLine;
-            return Stopped();
-        }
+        // The first subpacket after a resynchronisation is a ZCRCW, answered on its own.
         bool goOn = true;
+        const SendState waited = rxPosition_ == lastSync_ ? SendState::kData : AwaitWindow(&goOn);
+        if (!goOn) return waited;
         const size_t count = fread(data_, 1, subpacketLength_, file_);
         if (ferror(file_)) return Stopped();
         endOfFile_ = count < subpacketLength_;
@@ -239,13 +236,9 @@ ZModem::SendState ZModem::SendData() {
             end = ZCRCW;
         else if (receiverBuffer_ != 0 && sentSinceHeader_ >= receiverBuffer_)
             end = ZCRCW;
-        else if (sentSinceAck_ >= kAckEvery && (!answerDue_ || Reached(askedAt_ + kAnswerTimeout)))
+        else if (sentSinceAck_ >= kAckEvery)
             end = ZCRCQ;
-        if (end == ZCRCQ) {
-            sentSinceAck_ = 0;
-            askedAt_ = Now();
-            ExpectAnswer();
-        }
+        if (end == ZCRCQ) sentSinceAck_ = 0;
         if (!SendSubpacket(data_, count, end)) return Stopped();
         txPosition_ += uint32_t(count);
         OnProgress(fileSize_, long(txPosition_));
@@ -287,6 +280,31 @@ ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     if (stop_ == Stop::kNone) return SendState::kData;
     *goOn = false;
     return Stopped();
+}
+
+// A frame goes no further than kWindow beyond the receiver's last acknowledgement: the
+// receiver's ZACK opens it again; any other answer, or none within the answer time-out, ends
+// the frame as an answer on the reverse channel does.
+ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
+    *goOn = true;
+    if (txPosition_ - rxPosition_ < kWindow) return SendState::kData;
+    ExpectAnswer();
+    const uint32_t answerBy = Now() + kAnswerTimeout;
+    while (txPosition_ - rxPosition_ >= kWindow) {
+        const int answer = ReadHeader(answerBy);
+        if (answer == kStopped) {
+            *goOn = false;
+            return Stopped();
+        }
+        if (answer == ZACK) {
+            rxPosition_ = HeaderPosition();
+            continue;
+        }
+        *goOn = false;
+        if (!SendSubpacket(nullptr, 0, ZCRCE)) return Stopped();
+        return AfterInterrupt(answer);
+    }
+    return SendState::kData;
 }
 
 ZModem::SendState ZModem::AfterInterrupt(int answer) {
