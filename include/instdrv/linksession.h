@@ -156,6 +156,11 @@ public:
     // Waits the time (with or without a port), keeping the dialog alive: kDone, or kCancelled,
     // or kPortFailed when the port fails meanwhile.
     LinkResult Delay(DWORD milliseconds);
+    // Drops the bytes that have arrived and were not taken, without waiting: at most as many as
+    // the port's receive queue holds (what a real port can have waiting; endless input is not
+    // read on), and answers how many. For a protocol that starts each command on an empty
+    // line, or that must know whether a reply brought more than it asked for.
+    size_t DropInput();
 
     // The port's receive time-out (the library's 3000 ms where the port keeps 0).
     DWORD ReceiveTimeout() const;

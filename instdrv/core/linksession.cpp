@@ -13,6 +13,8 @@ namespace {
 // The serial library's receive time-out where a port keeps 0.
 const DWORD kLibraryDefaultTimeout = 3000;
 const int32_t kLibraryDefaultBaud = 38400;
+// The serial library's receive queue where a port keeps 0.
+const size_t kLibraryDefaultQueue = 1050;
 
 class SystemLinkClock : public LinkClock {
 public:
@@ -224,6 +226,19 @@ LinkResult LinkSession::Exchange(const LinkRequest& request, std::string& reply)
     if (!waits) return LinkResult::kDone;
     reply.reserve(std::min<size_t>(request.count ? request.count : request.bound, 4096));
     return Wait(request, reply);
+}
+
+size_t LinkSession::DropInput() {
+    if (!port_ || state_ == State::kPortFailed) return 0;
+    LlcPortParams params = {};
+    LlcQueryPortParams(port_, &params);
+    const size_t most = params.receiveQueueSize > 0 ? size_t(params.receiveQueueSize) : kLibraryDefaultQueue;
+    size_t dropped = 0;
+    unsigned char byte = 0;
+    while (dropped < most && LlcGetByte(port_, &byte) > 0)
+        ++dropped;
+    PortFailedNow();
+    return dropped;
 }
 
 LinkResult LinkSession::Delay(DWORD milliseconds) {

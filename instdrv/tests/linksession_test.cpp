@@ -1,8 +1,8 @@
 // The link session on the scripted instrument and the test clock: what ends an exchange (a
 // count, a terminator, silence, the deadline of a trickle, the bound of endless input, a
 // cancel, a failing or vanished port, a full transmit queue), that a flood of messages cannot
-// hold the clock, that the bytes behind a reply stay for the next exchange, and that a seeded
-// faulty line gives the same outcomes on every run.
+// hold the clock, that the bytes behind a reply stay for the next exchange, what dropping the
+// input takes, and that a seeded faulty line gives the same outcomes on every run.
 #include "hostile_line.h"
 #include "link_fixture.h"
 
@@ -197,6 +197,25 @@ TEST_F(LinkSessionTest, ADelayKeepsTheDialogAliveForItsTime) {
     EXPECT_EQ(LinkResult::kDone, Session().Delay(750));
     EXPECT_EQ(750u, TestClock::Now() - start);
     EXPECT_GT(rounds, 0);
+}
+
+// Dropping the input takes what has arrived and no more: the bytes still on their way stay
+// for the next exchange, no time passes, and endless input is read no further than a real
+// port's receive queue (the link base's 2048 bytes) could hold.
+TEST_F(LinkSessionTest, DroppingTheInputTakesWhatHasArrivedWithoutWaiting) {
+    const DWORD start = TestClock::Now();
+    instrument.Send("ABCDE", start);
+    instrument.Send("FGH", start + 100);
+    EXPECT_EQ(5u, Session().DropInput());
+    EXPECT_EQ(start, TestClock::Now()) << "no wait";
+    EXPECT_EQ(0u, Session().DropInput()) << "nothing has arrived since";
+    ASSERT_EQ(LinkResult::kDone, Run(LinkRequest::Bytes(3)));
+    EXPECT_EQ("FGH", reply);
+
+    const std::string flood(1 << 20, 'j');
+    instrument.Send(flood, TestClock::Now());
+    EXPECT_EQ(2048u, Session().DropInput());
+    EXPECT_EQ(flood.size() - 2048, Unread());
 }
 
 TEST_F(LinkSessionTest, ASeededFaultyLineGivesTheSameOutcomesOnEveryRun) {
