@@ -122,7 +122,10 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     if (!link) return E_FAIL;
     // The window object of the owner outlives the progress window made over it.
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
+    // The window's Cancel ends the waits of the link's session.
+    LinkSession& session = link->Session();
     progress_ = new Progress(owner.get());
+    progress_->CancelsToken(&session.Token());
     progress_->Create();
     progress_->Show(SW_SHOW);
     progress_->SetText(Narrow(name_).c_str(), 100);
@@ -138,6 +141,7 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     record.fileId = fileId;
     record.fileNumber = fileNumber;
     TransferCancelFlag = 0;
+    session.Token().Reset();
     const bool received = link->ReceiveFile(&record) != 0;
     delete progress_;
     progress_ = nullptr;

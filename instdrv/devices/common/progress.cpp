@@ -21,6 +21,7 @@ bool Progress::Find(TEventInfo& event) {
 
 void Progress::CmCancel() {
     TransferCancelFlag = 1;
+    if (token_) token_->Cancel();
 }
 
 void Progress::SetText(const char* text, int maximum) {

@@ -1,15 +1,19 @@
 // Progress: the modeless "Copying" window that shows while a device file is received: a text
-// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag and leaves
-// the window open; the receive that made it destroys it when it ends.
+// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag, cancels the
+// receive's session when it was given one, and leaves the window open; the receive that made it
+// destroys it when it ends.
 #pragma once
 
 #include "framework/dialog.h"
+#include "instdrv/linksession.h"
 
 class Progress : public SDialog {
 public:
     // Over the owner (null: none), which outlives it; made with Create and shown by the caller.
     explicit Progress(TWindow* owner);
     ~Progress() override;
+    // The cancel of the receive's session (null: none), which must outlive the window.
+    void CancelsToken(CancelToken* token) { token_ = token; }
 
     bool Find(TEventInfo& event) override;
     void CmCancel() override;
@@ -20,6 +24,7 @@ public:
     int Position() const { return position_; }
 
 private:
+    CancelToken* token_ = nullptr;
     int maximum_ = 100;
     int position_ = 0;
 };
