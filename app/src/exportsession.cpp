@@ -21,6 +21,7 @@
 #include "exportids.h"
 #include "framework/messagebox.h"
 #include "importids.h"
+#include "messagetext.h"
 #include "objserver/classids.h"
 #include "objserver/metaclass.h"
 #include "objserver/nullreal.h"
@@ -170,10 +171,20 @@ void VantorApp::RunExportConverter(ExportSource source) {
         ExportReducedPoints(exporter);
 }
 
+// An exporter answers 0 when it wrote nothing (its file is then not there, and a file that
+// was at the path before is kept): unless the user cancelled, the program says so, after the
+// exporter's own messages and once the progress text is gone.
+void VantorApp::ReportExportFailure(uint32_t answer, bool cancelled) {
+    if (answer || cancelled || !currentEntry_) return;
+    ShowMessage(MessageText(IDS_EXPORTFAILED, {currentEntry_->extension ? currentEntry_->extension : ""}));
+}
+
 void VantorApp::ExportFieldBook(VExport* exporter) {
-    SProgress progress(true, true);
-    VBookeditWin* editor = EditorView();
+    uint32_t answer = 1;
+    bool cancelled = false;
     {
+        SProgress progress(true, true);
+        VBookeditWin* editor = EditorView();
         auto* project = static_cast<VProject*>(static_cast<VObject*>(project_));
         CurrentPageBook source(database_, project, editor ? editor->GetCurrentPage() : 0);
         if (source.Found() && source.RawData()->Count() > 0) {
@@ -181,18 +192,22 @@ void VantorApp::ExportFieldBook(VExport* exporter) {
             if (meta && (meta->IsKindOf(ClassId::VExpVQX) || meta->IsKindOf(ClassId::VExpVQX57)))
                 static_cast<VExpVQX57*>(exporter)->SetFieldBook(source.Book());
             VString* profile = SvrCreateStringW(GetProfile().GetFileName().c_str(), 0, -1);
-            exporter->Export(currentEntry_, database_, source.RawData(), project, progress.GetProgress(),
-                             &profile);
+            answer = exporter->Export(currentEntry_, database_, source.RawData(), project,
+                                      progress.GetProgress(), &profile);
             if (profile) profile->Release();
         }
+        cancelled = progress.IsCancelled();
     }
     SvrDeleteObject(exporter);
+    ReportExportFailure(answer, cancelled);
 }
 
 void VantorApp::ExportReducedPoints(VExport* exporter) {
-    SProgress progress(true, true);
+    uint32_t answer = 1;
+    bool cancelled = false;
     auto* project = static_cast<VProject*>(static_cast<VObject*>(project_));
     {
+        SProgress progress(true, true);
         std::string text = LoadString(IDS_BUILDINGREDUCED);
         TemporaryPointList temporary(database_);
         VLinkList* points = project->GetReducedPointList();
@@ -226,10 +241,12 @@ void VantorApp::ExportReducedPoints(VExport* exporter) {
         }
         if (!stopped && temporary.get()->Count() > 0) {
             VString* profile = SvrCreateStringW(GetProfile().GetFileName().c_str(), 0, -1);
-            exporter->Export(currentEntry_, database_, temporary.get(), project, progress.GetProgress(),
-                             &profile);
+            answer = exporter->Export(currentEntry_, database_, temporary.get(), project,
+                                      progress.GetProgress(), &profile);
             if (profile) profile->Release();
         }
+        cancelled = progress.IsCancelled();
     }
     SvrDeleteObject(exporter);
+    ReportExportFailure(answer, cancelled);
 }

@@ -93,6 +93,8 @@ public:
     void RunExportConverter(ExportSource source);
     void ExportFieldBook(VExport* exporter);
     void ExportReducedPoints(VExport* exporter);
+    // The message of an export that wrote nothing (answer 0) and was not cancelled.
+    void ReportExportFailure(uint32_t answer, bool cancelled);
     // The MDI client's notice that a child window is about to be destroyed.
     void ChildClosing(HWND child);
 

@@ -117,16 +117,26 @@ bool OpenProject(DWORD processId, HWND main, const std::string& name) {
     return WaitForCaption(main, "Tessarun - " + name);
 }
 
-bool ImportDataCollectorFile(DWORD processId, HWND main, const std::string& path) {
-    PostMessageA(main, WM_COMMAND, Command::Import, 0);
-    HWND choice = WaitForDialog(processId, "Import");
-    if (!choice || !ChooseComboItem(GetDlgItem(choice, 253), "VQX Files")) return false;
+HWND ChooseConversionAndFile(DWORD processId, const char* dialogCaption, int comboId,
+                             const std::string& conversion, const char* fileDialogCaption,
+                             const std::string& path, HWND* conversionDialog) {
+    HWND choice = WaitForDialog(processId, dialogCaption);
+    if (conversionDialog) *conversionDialog = choice;
+    if (!choice || !ChooseComboItem(GetDlgItem(choice, comboId), conversion)) return nullptr;
     PressButton(choice, IDOK);
-    HWND files = WaitForDialog(processId, "Import Files");
-    if (!files) return false;
+    HWND files = WaitForDialog(processId, fileDialogCaption);
+    if (!files) return nullptr;
     SetDlgItemTextA(files, kFileNameField, path.c_str());
     PostMessageA(files, WM_COMMAND, IDOK, 0);
-    return WaitUntilGone(files) && WaitUntilGone(choice);
+    return files;
+}
+
+bool ImportDataCollectorFile(DWORD processId, HWND main, const std::string& path) {
+    PostMessageA(main, WM_COMMAND, Command::Import, 0);
+    HWND choice = nullptr;
+    HWND files =
+        ChooseConversionAndFile(processId, "Import", 253, "VQX Files", "Import Files", path, &choice);
+    return files && WaitUntilGone(files) && WaitUntilGone(choice);
 }
 
 int RemoteTree::RowCount() const {

@@ -16,9 +16,9 @@ namespace apptest {
 // The program's commands, as its menus send them.
 namespace Command {
 constexpr UINT NewProject = 101, OpenProject = 102, CloseProject = 105, SendReceive = 110, Import = 113,
-               PrintSetup = 116, Undo = 201, Cut = 202, Copy = 203, Paste = 204, InsertRecord = 205,
-               DeleteRecord = 207, Replace = 209, FieldBookEditor = 301, Reduce = 407, Exit = 24310,
-               FirstRecentProject = 31990;
+               Export = 114, PrintSetup = 116, Undo = 201, Cut = 202, Copy = 203, Paste = 204,
+               InsertRecord = 205, DeleteRecord = 207, Replace = 209, FieldBookEditor = 301, Reduce = 407,
+               Exit = 24310, FirstRecentProject = 31990;
 }
 
 constexpr DWORD kProgramWait = 20000;  // milliseconds the program may take to show what it was asked
@@ -45,6 +45,13 @@ bool NewProject(DWORD processId, HWND main, const std::string& caption = "Tessar
 bool OpenRecentProject(HWND main, const std::string& caption = "Tessarun - project1.tpq");
 // File, Open Project with the name typed in the dialog's data folder.
 bool OpenProject(DWORD processId, HWND main, const std::string& name = "project1.tpq");
+// A conversion dialog that shows with the caption (Import, Export): the conversion whose text
+// begins with the text chosen in its combo box and OK pressed, then the path typed into the file
+// dialog with the caption that follows and its OK posted. The file dialog, or none when a step
+// found nothing; the conversion dialog's handle goes to the last argument when one is given.
+HWND ChooseConversionAndFile(DWORD processId, const char* dialogCaption, int comboId,
+                             const std::string& conversion, const char* fileDialogCaption,
+                             const std::string& path, HWND* conversionDialog = nullptr);
 // Field Book, Import of one data-collector file into the current page's field book; true once
 // the import dialogs are gone.
 bool ImportDataCollectorFile(DWORD processId, HWND main, const std::string& path);

@@ -27,6 +27,7 @@
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
+#include "boxanswerer.h"
 #include "xchange/xchange.h"
 
 namespace apptest {
@@ -108,6 +109,24 @@ protected:
     std::string BoundTransformation() {
         return TextOf(App().ProjectForTest(), ClassId::VProject, ProjectProp::XFMFileName);
     }
+    // The book written out with the data-collector conversion of the long layout to the file.
+    void ExportBook(const std::string& output) {
+        EditorStandIn()->hasRecords = true;
+        prompts.ChooseData({output});
+        std::thread driver([&] {
+            HWND dialog = testkit::WaitForTopWindow("Export", kWait);
+            ASSERT_TRUE(dialog);
+            SendMessageA(dialog, WM_NULL, 0, 0);
+            HWND combo = GetDlgItem(dialog, IDC_EXPORTCONVERSION);
+            LRESULT index =
+                SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("VQX 57 Files (*.VQX)"));
+            ASSERT_NE(index, CB_ERR);
+            SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+            testkit::PostCommand(dialog, IDOK);
+        });
+        Command(CM_EXPORT);
+        driver.join();
+    }
     // Import with the data-collector conversion; the ordering, when it comes, moves the second
     // file first.
     void ImportFiles(const std::vector<std::string>& files) {
@@ -182,21 +201,8 @@ TEST_F(RealConverters, OneFileIsReadWhole) {
 TEST_F(RealConverters, AnImportedBookIsExportedByTheDataCollectorExporter) {
     ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx"});
     ASSERT_EQ(Rows().size(), 3u);
-    EditorStandIn()->hasRecords = true;
     std::string output = data.File("south57.vqx");
-    prompts.ChooseData({output});
-    std::thread driver([&] {
-        HWND dialog = testkit::WaitForTopWindow("Export", kWait);
-        ASSERT_TRUE(dialog);
-        SendMessageA(dialog, WM_NULL, 0, 0);
-        HWND combo = GetDlgItem(dialog, IDC_EXPORTCONVERSION);
-        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("VQX 57 Files (*.VQX)"));
-        ASSERT_NE(index, CB_ERR);
-        SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
-        testkit::PostCommand(dialog, IDOK);
-    });
-    Command(CM_EXPORT);
-    driver.join();
+    ExportBook(output);
     // A header line, then the book's records in order.
     std::string written = testkit::ReadFileBytes(output);
     ASSERT_FALSE(written.empty());
@@ -242,6 +248,95 @@ TEST_F(RealConverters, ReducedPointsAreExportedByTheReducedPointExporter) {
     EXPECT_NE(written.find("5000.25"), std::string::npos) << written;
     // The temporary point list and its record are gone again.
     EXPECT_EQ(db->Count(kObjectTable), objects);
+}
+
+// A box of this process showing the fragment, waited for with a bound; what it showed is
+// kept, a screenshot taken, and the button pressed.
+struct AnsweredBox {
+    bool found = false;
+    testkit::SeenBox seen;
+    HWND owner = nullptr;
+};
+AnsweredBox AnswerBox(const std::string& fragment, int button, const char* screenshot) {
+    AnsweredBox answered;
+    DWORD start = GetTickCount();
+    HWND box = nullptr;
+    while (!(box = testkit::FindBox(fragment)) && GetTickCount() - start < kWait)
+        Sleep(20);
+    if (!box) return answered;
+    answered.found = true;
+    answered.seen = testkit::InspectBox(box, fragment);
+    answered.owner = GetWindow(box, GW_OWNER);
+    if (screenshot) testkit::SaveScreenshot(box, screenshot);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    return answered;
+}
+
+// A text file that is no data-collector file, chosen in the Import dialog with the
+// data-collector conversion: one question over the main window names the file and its first
+// line; "No" imports nothing. A data-collector file with a line whose number column holds
+// letters: "Yes" imports the file without that line.
+TEST_F(RealConverters, ALineThatCannotBeReadIsQuestionedThroughTheImportDialog) {
+    std::string notes = data.File("notes.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(notes, "Survey notes, 7 March\r\n09KI 1 2 abc def\r\n"));
+    AnsweredBox refused;
+    std::thread questioner(
+        [&] { refused = AnswerBox("cannot be read", IDNO, "import-no-data-collector-file"); });
+    ImportFiles({notes});
+    questioner.join();
+    ASSERT_TRUE(refused.found);
+    EXPECT_EQ(
+        refused.seen.text,
+        "Line 1 of " + notes +
+            " cannot be read: it is no data-collector header line (one that begins with 00 and holds the "
+            "unit digits in columns 41 to 45).\n\nLeave it out, and any other line of this file that "
+            "cannot be read, and import the rest of the file?\nNo imports nothing of this file.");
+    EXPECT_EQ(refused.owner, App().GetMainWindow()->GetHandle());
+    std::vector<std::pair<int, std::string>> buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    EXPECT_EQ(refused.seen.buttons, buttons);
+    EXPECT_TRUE(Rows().empty());
+
+    std::string survey = data.File("survey.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(survey, "00NMVQX41     V03-05000007-Mar-01 09:05 111111\r\n"
+                                                "13NMbefore\r\n"
+                                                "09NM1001100212a.456   90.0000   45.5000\r\n"
+                                                "13NMafter\r\n"));
+    AnsweredBox kept;
+    std::thread accepter([&] { kept = AnswerBox("cannot be read", IDYES, "import-line-left-out"); });
+    ImportFiles({survey});
+    accepter.join();
+    ASSERT_TRUE(kept.found);
+    EXPECT_EQ(
+        kept.seen.text.rfind("Line 3 of " + survey +
+                                 " cannot be read: columns 13 to 22 hold \"12a.456   \", which is not a "
+                                 "number.",
+                             0),
+        0u)
+        << kept.seen.text;
+    const std::vector<Row> expected = {{1, ClassId::VRecNote, "before"}, {2, ClassId::VRecNote, "after"}};
+    EXPECT_EQ(Rows(), expected);
+}
+
+// An export whose file cannot take its name (a folder of that name stands there) answers 0:
+// the session says so, naming the file, and the folder is as it was.
+TEST_F(RealConverters, AFailedExportSaysSoNamingTheFile) {
+    ImportFiles({std::string(TEST_DATA_DIR) + "\\south.vqx"});
+    ASSERT_EQ(Rows().size(), 3u);
+    std::string output = data.File("taken.vqx");
+    ASSERT_TRUE(CreateDirectoryA(output.c_str(), nullptr));
+    prompts.boxes.clear();
+    ExportBook(output);
+    EXPECT_EQ(prompts.boxes,
+              std::vector<std::string>{"The export to " + output +
+                                       " did not finish: nothing was written to that file, and a "
+                                       "file that was there before is as it was."});
+    EXPECT_EQ(GetFileAttributesA(output.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    RemoveDirectoryA(output.c_str());
+    // An export that succeeds says nothing.
+    prompts.boxes.clear();
+    ExportBook(data.File("done.vqx"));
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(testkit::ReadFileBytes(data.File("done.vqx")).substr(0, 2), "00");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // PROJ's figures; a box raised inside the New Project dialog is that dialog's; Exit and the
 // main window's close end the program in one step with the views kept; the transfer window
 // keeps its Enter, its one window and its place after a failed receive; Print Setup says what
-// it did. Each test keeps screenshots of what it shows.
+// it did; a file that is no data-collector file is questioned before anything of it is
+// imported, and an export that cannot replace its file says so and keeps the earlier one. Each
+// test keeps screenshots of what it shows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "boxanswerer.h"
 #include "chainrecords.h"
 #include "geoxform/kernel/xffile.h"
 #include "programwindows.h"
@@ -277,6 +280,14 @@ INSTANTIATE_TEST_SUITE_P(Road, DurableAction, testing::ValuesIn(kDurableCases),
 
 // ---- grid reduction from the menus ---------------------------------------------------------------
 
+// While a long operation runs the main window's children are inert and it takes no close; the
+// run is over when they take input again.
+bool OperationOver(HWND main) {
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (!IsWindowEnabled(child)) return false;
+    return true;
+}
+
 // The reduced point's row: north, east, elevation as the view shows them.
 std::vector<double> ReducedPoint(const RemoteTree& view, const std::string& id) {
     const int row = view.FindRow(0, id);
@@ -339,6 +350,7 @@ TEST_F(Road, AGridReductionThroughATransformationInsertedFromTheMenusAgreesWithP
                             << expected[2] << "\n"
                             << Dump(kReduced);
     }
+    EXPECT_TRUE(testkit::PumpUntil([&] { return OperationOver(main); }, apptest::kProgramWait));
     testkit::SaveScreenshot(main, "tessarun_road_grid_reduction");
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Run().WaitForExit(apptest::kProgramWait, nullptr));
@@ -575,6 +587,162 @@ TEST_F(Road, PrintSetupWithoutAPrinterSaysSo) {
     testkit::SaveScreenshot(nullptr, "tessarun_road_print_setup");
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(apptest::WaitUntilGone(box));
+    PostCommand(Command::Exit);
+    EXPECT_TRUE(Run().WaitForExit(apptest::kProgramWait, nullptr));
+}
+
+// ---- file exchanges --------------------------------------------------------------------------
+
+// A visible box of the program whose text holds the fragment, once it shows.
+HWND WaitForBoxShowing(DWORD processId, const std::string& fragment) {
+    HWND box = nullptr;
+    testkit::PumpUntil(
+        [&] {
+            return (box = testkit::FindBox({std::string(), fragment, processId})) != nullptr;
+        },
+        apptest::kProgramWait);
+    return box;
+}
+
+// Field Book, Import of the file with the data-collector conversion, up to the file dialog's
+// OK; what the import then shows is the caller's.
+void ChooseFileToImport(DWORD processId, HWND main, const std::string& path) {
+    PostMessageA(main, WM_COMMAND, Command::Import, 0);
+    ASSERT_NE(apptest::ChooseConversionAndFile(processId, "Import", 253, "VQX Files", "Import Files", path),
+              nullptr);
+}
+
+// A screenshot of the box as a user sees it, drawn to the last of its controls.
+void SaveScreenshotOfBox(apptest::ProgramRun& run, HWND box, const char* name) {
+    run.WaitForIdle();
+    RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testkit::SaveScreenshot(nullptr, name);
+}
+
+const char kUnreadable[] = "cannot be read";
+const char kUnreadableQuestion[] =
+    ".\n\nLeave it out, and any other line of this file that cannot be read, and import "
+    "the rest of the file?\nNo imports nothing of this file.";
+
+// The question over a line that cannot be read: its text and buttons kept, a screenshot taken,
+// the answer given and the program waiting for input again.
+testkit::SeenBox AnswerUnreadableLine(apptest::ProgramRun& run, int answer, const char* screenshot) {
+    HWND box = WaitForBoxShowing(run.ProcessId(), kUnreadable);
+    if (!box) return testkit::SeenBox();
+    testkit::SeenBox seen = testkit::InspectBox(box, kUnreadable);
+    SaveScreenshotOfBox(run, box, screenshot);
+    PostMessageA(box, WM_COMMAND, answer, 0);
+    apptest::WaitUntilGone(box);
+    run.WaitForIdle();
+    return seen;
+}
+
+// A text file that is no data-collector file, chosen for a data-collector import, is questioned
+// naming the file and its first line, and "No" imports nothing of it; a data-collector file
+// with the line "09KI 1 2 abc def", which holds no numbers where an observation has them, is
+// questioned naming its line, and "Yes" imports the rest of the file without it.
+TEST_F(Road, AFileThatIsNoDataCollectorFileIsQuestionedAndNothingOfItIsImported) {
+    ASSERT_NO_FATAL_FAILURE(StartWithRoadBook());
+    const std::string before = Dump(kEditor);
+    const std::string notes = folder.File("notes.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(notes, "Survey notes, 7 March\r\n09KI 1 2 abc def\r\n"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFileToImport(Pid(), main, notes));
+    testkit::SeenBox refused = AnswerUnreadableLine(Run(), IDNO, "tessarun_road_not_a_data_collector_file");
+    EXPECT_EQ(refused.text,
+              "Line 1 of " + notes +
+                  " cannot be read: it is no data-collector header line (one that begins with 00 "
+                  "and holds the unit digits in columns 41 to 45)" +
+                  kUnreadableQuestion);
+    const std::vector<std::pair<int, std::string>> yesNo = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    EXPECT_EQ(refused.buttons, yesNo);
+    EXPECT_EQ(apptest::WaitForBox(Pid(), 1500), nullptr) << "the user's No is not reported again";
+    EXPECT_EQ(Dump(kEditor), before);
+
+    const std::string survey = folder.File("survey.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(survey, "00NMVQX41     V03-05000007-Mar-01 09:05 111111\r\n"
+                                                "13NMbefore\r\n"
+                                                "09KI 1 2 abc def\r\n"
+                                                "13NMafter\r\n"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFileToImport(Pid(), main, survey));
+    testkit::SeenBox kept = AnswerUnreadableLine(Run(), IDYES, "tessarun_road_line_left_out");
+    const std::string line3 = "Line 3 of " + survey + " cannot be read: ";
+    EXPECT_EQ(kept.text.compare(0, line3.size(), line3), 0) << kept.text;
+    EXPECT_NE(kept.text.find(kUnreadableQuestion), std::string::npos) << kept.text;
+    EXPECT_EQ(kept.buttons, yesNo);
+    EXPECT_TRUE(WaitForPage([](const RemoteTree& page) {
+        return page.FindRow(kNoteColumn, "Note: after") >= 0;
+    })) << Dump(kEditor);
+    EXPECT_TRUE(PageShows("Note: before")) << Dump(kEditor);
+    EXPECT_EQ(Dump(kEditor).find("abc"), std::string::npos) << Dump(kEditor);
+    testkit::SaveScreenshot(main, "tessarun_road_imported_without_the_line");
+    PostCommand(Command::Exit);
+    EXPECT_TRUE(Run().WaitForExit(apptest::kProgramWait, nullptr));
+}
+
+// File, Export of the current field book with the long data-collector conversion to the file;
+// should the save dialog ask whether to replace a file there, the answer is Yes.
+void ExportBookTo(DWORD processId, const std::string& path) {
+    HWND save = apptest::ChooseConversionAndFile(processId, "Export", 255, "VQX 57 Files",
+                                                 "Save Export File As", path);
+    ASSERT_NE(save, nullptr);
+    HWND replace = nullptr;
+    ASSERT_TRUE(testkit::PumpUntil(
+        [&] {
+            replace = testkit::FindBox({std::string(), "already exists", processId});
+            return replace || !IsWindow(save) || !IsWindowVisible(save);
+        },
+        apptest::kProgramWait));
+    if (!replace) return;
+    PostMessageA(replace, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(apptest::WaitUntilGone(save));
+}
+
+// The export files a folder holds.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    return names;
+}
+
+// An export whose file another program holds open cannot take that file's place: the program
+// says so, naming the file, and the earlier export stands as it was, with nothing of the failed
+// one beside it; once the file is free, the export replaces it.
+TEST_F(Road, AnExportThatCannotReplaceItsFileSaysSoAndKeepsTheEarlierFile) {
+    ASSERT_NO_FATAL_FAILURE(StartWithRoadBook());
+    testkit::TempFolder exports("exports");
+    const std::string output = exports.Path() + "\\road.vqx";
+    const std::string earlier = "the earlier export\r\n";
+    ASSERT_TRUE(testkit::WriteFileBytes(output, earlier));
+    HANDLE held =
+        CreateFileA(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    PostCommand(Command::Export);
+    ASSERT_NO_FATAL_FAILURE(ExportBookTo(Pid(), output));
+    HWND box = apptest::WaitForBox(Pid());
+    ASSERT_NE(box, nullptr) << "a failed export says so";
+    EXPECT_EQ(apptest::BoxText(box), "The export to " + output +
+                                         " did not finish: nothing was written to that file, and a file that "
+                                         "was there before is as it was.");
+    EXPECT_EQ(GetWindow(box, GW_OWNER), main);
+    SaveScreenshotOfBox(Run(), box, "tessarun_road_export_failed");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(apptest::WaitUntilGone(box));
+    CloseHandle(held);
+    EXPECT_EQ(testkit::ReadFileBytes(output), earlier);
+    EXPECT_EQ(FilesIn(exports.Path()), std::vector<std::string>{"road.vqx"});
+
+    PostCommand(Command::Export);
+    ASSERT_NO_FATAL_FAILURE(ExportBookTo(Pid(), output));
+    ASSERT_TRUE(Run().WaitForIdle());
+    EXPECT_EQ(apptest::WaitForBox(Pid(), 1500), nullptr) << "an export that succeeds says nothing";
+    EXPECT_TRUE(testkit::PumpUntil([&] { return testkit::ReadFileBytes(output).compare(0, 4, "00NM") == 0; },
+                                   apptest::kProgramWait));
+    EXPECT_NE(testkit::ReadFileBytes(output).find("north side"), std::string::npos);
+    EXPECT_EQ(FilesIn(exports.Path()), std::vector<std::string>{"road.vqx"});
     PostCommand(Command::Exit);
     EXPECT_TRUE(Run().WaitForExit(apptest::kProgramWait, nullptr));
 }

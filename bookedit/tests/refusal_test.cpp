@@ -83,6 +83,15 @@ protected:
     VRtti* thing = nullptr;
 };
 
+// The test programs share one desktop: when another program's window took the foreground while
+// the box was up, the box handed the activation to that program, and no focus of this window
+// is left to check.
+bool ForegroundElsewhere() {
+    DWORD owner = 0;
+    HWND foreground = GetForegroundWindow();
+    return foreground && GetWindowThreadProcessId(foreground, &owner) && owner != GetCurrentProcessId();
+}
+
 } // namespace
 
 TEST_P(Refusal, TheEditorStaysOverItsCellTheBoxSaysWhyAndEscapeBringsTheOldValueBack) {
@@ -107,6 +116,7 @@ TEST_P(Refusal, TheEditorStaysOverItsCellTheBoxSaysWhyAndEscapeBringsTheOldValue
     HWND editor = grid->GetEditorWindow();
     ASSERT_NE(editor, nullptr) << "the typed text is not lost";
     EXPECT_EQ(testkit::WindowText(editor), c.typed);
+    if (ForegroundElsewhere()) GTEST_SKIP() << "another program took the foreground";
     EXPECT_EQ(GetFocus(), editor) << "ready for the correction";
     EXPECT_EQ(grid->GetCurrentRow(), 0);
     EXPECT_EQ(grid->GetCurrentColumn(), 1);
@@ -124,6 +134,7 @@ TEST_P(Refusal, TheEditorStaysOverItsCellTheBoxSaysWhyAndEscapeBringsTheOldValue
 
     Key(VK_ESCAPE);
     EXPECT_EQ(grid->GetEditorWindow(), nullptr);
+    if (ForegroundElsewhere()) GTEST_SKIP() << "another program took the foreground";
     EXPECT_EQ(GetFocus(), grid->GetHandle());
     EXPECT_EQ(Text(0, 1), shown);
     EXPECT_EQ(grid->GetCurrentRow(), 0);

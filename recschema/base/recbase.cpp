@@ -39,9 +39,22 @@ public:
         return from != nullptr;
     }
     void ParseLine(const char*, VVQXInfo*) override {}
+    void RunLine(RecordLine::LineFields&) override {}
     void FormatLine(char*, uint32_t, VVQXInfo*) override {}
 };
 
 SchemaClassRegistration gRegistration(BindingOf<CRecBase>(ClassId::VRecBase, kRecBaseTable));
 
 } // namespace
+
+// The record's own field list over the line, under the layout's units; nothing is stored.
+extern "C" uint32_t RecCheckLine(VObject* record, const char* line, VVQXInfo* layout, RecLineFault* fault) {
+    auto* fields = dynamic_cast<RecordLineList*>(record);
+    if (!fields) return 1;
+    LineReader reader(line);
+    LineFieldChecker checker(reader, UnitsOf(layout));
+    fields->RunLine(checker);
+    if (checker.Fault().kind == rlfNone) return 1;
+    if (fault) *fault = checker.Fault();
+    return 0;
+}

@@ -65,8 +65,19 @@ public:
     bool ValidateProp(uint32_t classId, uint16_t index, const void* values);
 };
 
+// The field list of a record class as the library's line check runs it (RecCheckLine). It is
+// a second base of every record class, behind the record interface, so the interface's slots
+// and its place in the object are unchanged.
+class RecordLineList {
+public:
+    virtual void RunLine(RecordLine::LineFields& fields) = 0;
+
+protected:
+    ~RecordLineList() = default;
+};
+
 template <class I>
-class CRecBaseT : public CSchemaObjectT<I> {
+class CRecBaseT : public CSchemaObjectT<I>, public RecordLineList {
 public:
     bool Persist(VPersistStream* stream) override {
         if (!stream) return false;
@@ -98,6 +109,7 @@ public:
         });
     }
     VObject* Impl() override { return this; }
+    void RunLine(RecordLine::LineFields& fields) override { Line(fields); }
 
 protected:
     CRecBaseT() = default;

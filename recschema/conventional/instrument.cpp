@@ -53,7 +53,9 @@ struct InstrumentData : PlainMembers {
         visit(prismConstant);
     }
     void Line(LineFields& fields) {
-        fields.CodeCharacter(edmType, kEdmCodes, kUnknownEdmType, kUnknownEdmType);
+        // A null EDM type writes a blank and reads back null; any other unknown code is the
+        // unknown type.
+        fields.CodeCharacterOrNull(edmType, kEdmCodes, kUnknownEdmType, kUnknownEdmType);
         fields.LeftText(edmDescription, Columns(kDescriptionWidth));
         fields.ZeroPadded(edmSerialNumber, kSerialDigits);
         fields.LeftText(theodoliteDescription, Columns(kDescriptionWidth));

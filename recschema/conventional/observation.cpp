@@ -2,16 +2,20 @@
 // (CRecObservationMC, class 0x4343, record type 255): a slope distance and two angles from a
 // station to a target, raw or measured and corrected (recobservation.h gives the line).
 //
-// OBS MC shares the line of OBS with three differences: it writes "09" whatever its record
-// type (the importer tells the two apart by the derivation code "MC"); it does not read the
-// record type from columns 0-1; and it cuts its three numbers with 16 columns whenever the
-// layout value is not 0, its point ids with 16 only in the long layout.
+// OBS MC shares the line of OBS with three differences: it writes "09" and the derivation
+// code "MC" whatever its record type and its own derivation code (the importer tells the two
+// apart by that code); it does not read the record type from columns 0-1; and it cuts its
+// three numbers with 16 columns whenever the layout value is not 0, its point ids with 16
+// only in the long layout. Since "MC" in a line means OBS MC, an OBS whose derivation code
+// is "MC" writes blanks in its place: each comes back from its line as its own class.
 #include "conventional/measurement.h"
 #include "server/strings.h"
 #include "records/recordlevel.h"
 #include "recschema/recobservation.h"
 #include "recschema/recordtypes.h"
 #include "recschema/schemaenums.h"
+
+#include <string.h>
 
 using namespace RecordLine;
 
@@ -66,9 +70,36 @@ constexpr PropDescriptor kObservationMCDescriptors[RecObservationProp::Count] = 
 constexpr auto kObservationTable = LevelTable<MeasurementData, kObservationDescriptors>();
 constexpr auto kObservationMCTable = LevelTable<MeasurementData, kObservationMCDescriptors>();
 
-using CRecObservation = RecordClass::PlainRecord<
-    RecordClass::Level<RecordClass::RecBaseLevel<VRecObservation>, ObservationData, ClassId::VRecObservation>,
-    ClassId::VRecObservation, RecordType::RecObservation>;
+// The derivation code that marks the lines of OBS MC.
+const char kCorrectedDerivation[] = "MC";
+
+bool IsCorrectedDerivation(VString* code) {
+    const char* text = TextOf(code);
+    return text && strcmp(text, kCorrectedDerivation) == 0;
+}
+
+using ObservationLevels =
+    RecordClass::Level<RecordClass::RecBaseLevel<VRecObservation>, ObservationData, ClassId::VRecObservation>;
+
+class CRecObservation final : public RecordClass::Record<CRecObservation, ObservationLevels> {
+public:
+    static constexpr uint32_t kClassId = ClassId::VRecObservation;
+    static constexpr int32_t kRecordType = RecordType::RecObservation;
+    static constexpr bool kLive = false;
+
+    explicit CRecObservation(bool forLoading) : Record(forLoading) {}
+
+protected:
+    void Line(LineFields& fields) override {
+        if (fields.IsReading() || !IsCorrectedDerivation(base_.data.derivationCode)) {
+            ObservationLevels::Line(fields);
+            return;
+        }
+        fields.RecordType(base_.data.recordType);
+        fields.LineText("", Columns(2));
+        own_.Line(fields);
+    }
+};
 
 // The line code of OBS MC: its lines are observation lines told apart by the derivation code.
 const int32_t kObservationLineType = RecordType::RecObservation;
@@ -88,7 +119,10 @@ protected:
     // The record type keeps its value: the line's "09" is the observation code, not this one.
     void Line(LineFields& fields) override {
         fields.LineRecordType(kObservationLineType);
-        fields.RawText(base_.data.derivationCode, Columns(2));
+        if (fields.IsReading())
+            fields.RawText(base_.data.derivationCode, Columns(2));
+        else
+            fields.LineText(kCorrectedDerivation, Columns(2));
         own_.Line(fields);
     }
 };

@@ -89,6 +89,7 @@ public:
 
     // No line: reading changes nothing, writing leaves the caller's buffer as it was.
     void ParseLine(const char*, VVQXInfo*) override {}
+    void RunLine(RecordLine::LineFields&) override {}
     void FormatLine(char*, uint32_t, VVQXInfo*) override {}
 };
 

@@ -22,6 +22,7 @@ public:
     }
 
     void ParseLine(const char*, VVQXInfo*) override {}
+    void RunLine(RecordLine::LineFields&) override {}
     void FormatLine(char*, uint32_t, VVQXInfo*) override {}
 };
 

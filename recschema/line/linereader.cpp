@@ -102,4 +102,59 @@ int32_t ReadEnumDigit(LineField field) {
     return ReadInteger(field) - 1;
 }
 
+namespace {
+
+// The end of the digits that start at i.
+uint32_t SkipDigits(const char* text, uint32_t length, uint32_t i) {
+    while (i < length && IsDigit(text[i]))
+        ++i;
+    return i;
+}
+
+uint32_t SkipSign(const char* text, uint32_t length, uint32_t i) {
+    return i < length && (text[i] == '+' || text[i] == '-') ? i + 1 : i;
+}
+
+} // namespace
+
+bool IsNumberField(LineField field) {
+    LineField trimmed = Trimmed(field);
+    const char* text = trimmed.text;
+    uint32_t length = trimmed.length;
+    if (length == 0) return true;
+    uint32_t i = SkipSign(text, length, 0);
+    uint32_t integerEnd = SkipDigits(text, length, i);
+    uint32_t digits = integerEnd - i;
+    i = integerEnd;
+    if (i < length && text[i] == '.') {
+        uint32_t fractionEnd = SkipDigits(text, length, i + 1);
+        digits += fractionEnd - i - 1;
+        i = fractionEnd;
+    }
+    if (digits == 0) return false;
+    if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+        uint32_t exponent = SkipSign(text, length, i + 1);
+        uint32_t exponentEnd = SkipDigits(text, length, exponent);
+        if (exponentEnd == exponent) return false;
+        i = exponentEnd;
+    }
+    if (i != length || length > kMaxNumberText) return false;
+    char number[kMaxNumberText + 1];
+    memcpy(number, text, length);
+    number[length] = '\0';
+    return isfinite(strtod(number, nullptr));
+}
+
+bool IsIntegerField(LineField field) {
+    LineField trimmed = Trimmed(field);
+    if (trimmed.length == 0) return true;
+    uint32_t i = SkipSign(trimmed.text, trimmed.length, 0);
+    uint32_t end = SkipDigits(trimmed.text, trimmed.length, i);
+    return end > i && end == trimmed.length;
+}
+
+bool IsDigitField(LineField field) {
+    return field.length == 0 || field.text[0] == ' ' || IsDigit(field.text[0]);
+}
+
 } // namespace RecordLine

@@ -55,4 +55,12 @@ double ReadNumber(LineField field);
 // blank gives -1, the enumeration null.
 int32_t ReadEnumDigit(LineField field);
 
+// Whether a field reads cleanly as its kind, so that nothing of it is dropped or read as
+// something else: a number field is blank or holds one decimal number (sign, digits, a
+// decimal point, digits, an exponent) within the range of a double and nothing more; an
+// integer field is blank or holds a sign and digits; a digit field is blank or one digit.
+bool IsNumberField(LineField field);
+bool IsIntegerField(LineField field);
+bool IsDigitField(LineField field);
+
 } // namespace RecordLine

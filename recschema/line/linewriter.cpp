@@ -88,9 +88,14 @@ void LineWriter::Number(double value, uint32_t width) {
         Blanks(width);
         return;
     }
+    // Four decimals, or as many as the width holds (rounded, not cut off); only integer
+    // digits wider than the field are cut.
     char text[kFieldText];
-    snprintf(text, sizeof text, "%-*.4f", static_cast<int>(width), value);
-    uint32_t length = static_cast<uint32_t>(strlen(text));
+    uint32_t length = width + 1;
+    for (int decimals = 4; decimals >= 0 && length > width; --decimals) {
+        snprintf(text, sizeof text, "%-*.*f", static_cast<int>(width), decimals, value);
+        length = static_cast<uint32_t>(strlen(text));
+    }
     Append(text, length < width ? length : width);
     if (length < width) Blanks(width - length);
 }

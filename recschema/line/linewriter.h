@@ -12,7 +12,8 @@
 //   "%02d" record type             RecordType
 //   "%2s", "%16s", "%04s" (blanks)  RightAligned (point ids, the derivation code)
 //   "%-16s", "%-60s"                LeftAligned (feature codes, descriptions, notes)
-//   "%-16.4lf" cut by "%16.16s"     Number (null: blanks)
+//   "%-16.4lf", rounded to fewer    Number (null: blanks)
+//   decimals when wider
 // Every number field writes a value that is no finite number (the REAL null, any other NaN,
 // an infinity, a finite value that overflowed in the line's unit) as the field's null, so a
 // line never holds "inf" or "nan" (WritesAsNull).
@@ -55,8 +56,9 @@ public:
     void RightAligned(const char* text, uint32_t width);
     // Left-aligned and blank-padded to width; a null text gives blanks.
     void LeftAligned(const char* text, uint32_t width);
-    // A number in the line's unit: blanks when WritesAsNull, otherwise four decimals,
-    // left-aligned, blank-padded and cut to the width (the leftmost characters kept).
+    // A number in the line's unit: blanks when WritesAsNull, otherwise four decimals (as many
+    // as the width holds, rounded), left-aligned and blank-padded; integer digits wider than
+    // the field are cut to the width (the leftmost characters kept).
     void Number(double value, uint32_t width);
     // One-based digit of a zero-based enumeration value; the null value 0xFFFFFFFF gives "0".
     void EnumDigit(uint32_t value);

@@ -47,6 +47,10 @@ void LineFieldReader::RawText(VString*& text, Width width) {
     StoreString(&text, Next(width.In(Units())));
 }
 
+void LineFieldReader::LineText(const char*, Width width) {
+    Next(width.In(Units()));
+}
+
 void LineFieldReader::RightText(VString*& text, Width width) {
     StoreText(&text, Next(width.In(Units())));
 }
@@ -102,8 +106,44 @@ void LineFieldReader::CodeCharacter(int32_t& value, const char* codes, int32_t c
     value = ReadCodeCharacter(Next(1), codes, count, otherwise);
 }
 
+void LineFieldReader::CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count,
+                                          int32_t otherwise) {
+    LineField field = Next(1);
+    value = field.length == 0 || field.text[0] == ' ' ? static_cast<int32_t>(kNullEnumValue)
+                                                      : ReadCodeCharacter(field, codes, count, otherwise);
+}
+
 void LineFieldReader::Coded(double& value, uint32_t& code, double& codedFor, Width width) {
     RecordClass::ReadCoded(Next(width.In(Units())), value, code, codedFor);
+}
+
+LineField LineFieldChecker::Next(uint32_t width) {
+    LineField field = line_.Field(column_, width);
+    column_ += width;
+    return field;
+}
+
+void LineFieldChecker::Check(uint32_t width, bool (*reads)(LineField), RecLineFaultKind kind) {
+    uint32_t column = column_;
+    LineField field = Next(width);
+    if (fault_.kind != rlfNone || reads(field)) return;
+    fault_ = RecLineFault{column, field.length, kind};
+}
+
+bool LineFieldChecker::IsHexDigitField(LineField field) {
+    if (field.length == 0) return true;
+    char c = field.text[0];
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// A plain number, or a code digit, a blank and a number (or blanks), as ParseCodedValue
+// reads them.
+bool LineFieldChecker::IsCodedField(LineField field) {
+    LineField trimmed = Trimmed(field);
+    if (trimmed.length >= 2 && trimmed.text[1] == ' ')
+        return trimmed.text[0] >= '0' && trimmed.text[0] <= '5' &&
+               IsNumberField(LineField{trimmed.text + 2, trimmed.length - 2});
+    return IsNumberField(trimmed);
 }
 
 void LineFieldWriter::RecordType(int32_t& type) {
@@ -116,6 +156,10 @@ void LineFieldWriter::LineRecordType(int32_t written) {
 
 void LineFieldWriter::RawText(VString*& text, Width width) {
     line_.RightAligned(TextOf(text), width.In(Units()));
+}
+
+void LineFieldWriter::LineText(const char* written, Width width) {
+    line_.RightAligned(written, width.In(Units()));
 }
 
 void LineFieldWriter::RightText(VString*& text, Width width) {
@@ -162,6 +206,10 @@ void LineFieldWriter::ZeroPadded(int32_t& value, int digits) {
 }
 
 void LineFieldWriter::CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t) {
+    WriteCodeCharacter(line_, value, codes, count);
+}
+
+void LineFieldWriter::CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t) {
     WriteCodeCharacter(line_, value, codes, count);
 }
 

@@ -24,6 +24,7 @@
 
 #include "base/recordfields.h"
 #include "records/numberfields.h"
+#include "recschema/linecheck.h"
 
 #include <stdint.h>
 
@@ -78,6 +79,9 @@ public:
     virtual void LineRecordType(int32_t written) = 0;
     // A text kept as it stands in its columns (the derivation code), right-aligned.
     virtual void RawText(VString*& text, Width width) = 0;
+    // A text the line carries in place of the record's own: written as given (right-aligned),
+    // passed over when read (the record keeps its own).
+    virtual void LineText(const char* written, Width width) = 0;
     // Texts read trimmed; written right- or left-aligned and blank-padded (whole when longer),
     // or left-aligned and cut to the width.
     virtual void RightText(VString*& text, Width width) = 0;
@@ -100,6 +104,9 @@ public:
     // One-character codes of an enumeration (codes[value] for 0 to count - 1); a character
     // that is none of them reads as otherwise, a value without one is written as a blank.
     virtual void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) = 0;
+    // The same codes, where a blank (or a missing column), which a value without a code writes,
+    // reads as the null value, so a null enumeration comes back null.
+    virtual void CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t otherwise) = 0;
     // A grade, slope or super-elevation with its hidden code (records/codedmember.h): read as
     // the coded field reads it; written with the code the value now has, in the long layout
     // as code digit, blank and number, in the short one as the number alone.
@@ -134,6 +141,7 @@ public:
     void RecordType(int32_t& type) override;
     void LineRecordType(int32_t written) override;
     void RawText(VString*& text, Width width) override;
+    void LineText(const char* written, Width width) override;
     void RightText(VString*& text, Width width) override;
     void LeftText(VString*& text, Width width) override;
     void LeftTextCut(VString*& text, Width width) override;
@@ -145,6 +153,7 @@ public:
     void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
     void Coded(double& value, uint32_t& code, double& codedFor, Width width) override;
     void PadTo(uint32_t) override {}
 
@@ -156,6 +165,53 @@ private:
     uint32_t column_ = 0;
 };
 
+// Runs a field list over a line without storing anything: tells whether every field holds
+// what its kind reads (include/recschema/linecheck.h). Texts, point ids, derivation codes
+// and code characters read anything; the first field that does not read cleanly is kept.
+class LineFieldChecker final : public LineFields {
+public:
+    LineFieldChecker(const LineReader& line, const LineUnits& units)
+        : LineFields(true, units, nullptr), line_(line) {}
+
+    // kind rlfNone when every field read cleanly.
+    const RecLineFault& Fault() const { return fault_; }
+
+    void RecordType(int32_t&) override { Check(2, IsIntegerField, rlfInteger); }
+    void LineRecordType(int32_t) override { Next(2); }
+    void RawText(VString*&, Width width) override { Next(width.In(Units())); }
+    void LineText(const char*, Width width) override { Next(width.In(Units())); }
+    void RightText(VString*&, Width width) override { Next(width.In(Units())); }
+    void LeftText(VString*&, Width width) override { Next(width.In(Units())); }
+    void LeftTextCut(VString*&, Width width) override { Next(width.In(Units())); }
+    void PointId(VString*&, VString*&, Width width) override { Next(width.In(Units())); }
+    void Number(double&, const NumberForm& form) override {
+        Check(form.width.In(Units()), IsNumberField, rlfNumber);
+    }
+    void EnumDigit(int32_t&) override { Check(1, IsDigitField, rlfDigit); }
+    void EnumDigit(uint32_t&) override { Check(1, IsDigitField, rlfDigit); }
+    void Digit(int32_t&) override { Check(1, IsDigitField, rlfDigit); }
+    void HexDigit(uint32_t&) override { Check(1, IsHexDigitField, rlfHexDigit); }
+    void ZeroPadded(int32_t&, int digits) override {
+        Check(static_cast<uint32_t>(digits), IsIntegerField, rlfInteger);
+    }
+    void CodeCharacter(int32_t&, const char*, int32_t, int32_t) override { Next(1); }
+    void CodeCharacterOrNull(int32_t&, const char*, int32_t, int32_t) override { Next(1); }
+    void Coded(double&, uint32_t&, double&, Width width) override {
+        Check(width.In(Units()), IsCodedField, rlfCoded);
+    }
+    void PadTo(uint32_t) override {}
+
+private:
+    static bool IsHexDigitField(LineField field);
+    static bool IsCodedField(LineField field);
+    LineField Next(uint32_t width);
+    void Check(uint32_t width, bool (*reads)(LineField), RecLineFaultKind kind);
+
+    const LineReader& line_;
+    uint32_t column_ = 0;
+    RecLineFault fault_ = {0, 0, rlfNone};
+};
+
 // Runs a field list into a line: every member as its field.
 class LineFieldWriter final : public LineFields {
 public:
@@ -165,6 +221,7 @@ public:
     void RecordType(int32_t& type) override;
     void LineRecordType(int32_t written) override;
     void RawText(VString*& text, Width width) override;
+    void LineText(const char* written, Width width) override;
     void RightText(VString*& text, Width width) override;
     void LeftText(VString*& text, Width width) override;
     void LeftTextCut(VString*& text, Width width) override;
@@ -176,6 +233,7 @@ public:
     void HexDigit(uint32_t& value) override;
     void ZeroPadded(int32_t& value, int digits) override;
     void CodeCharacter(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
+    void CodeCharacterOrNull(int32_t& value, const char* codes, int32_t count, int32_t otherwise) override;
     void Coded(double& value, uint32_t& code, double& codedFor, Width width) override;
     void PadTo(uint32_t length) override { line_.PadTo(length); }
 

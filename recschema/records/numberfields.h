@@ -2,7 +2,10 @@
 // counts of decimals cut to the width, numbers written whole (WriteDecimals of
 // conventional/fieldforms.h), and the geodetic fields that trade decimals for room.
 //
-//   Fit::Cut     "%-W.Dlf", then cut to W characters (the leftmost kept)
+//   Fit::Cut     "%-W.Dlf" when it fits W characters; otherwise rounded to as many decimals
+//                as W holds, and only a number whose integer part is wider than W is cut to
+//                W characters (the leftmost kept), so a value is off by at most half a unit
+//                of the last decimal written whenever its integer digits fit
 //   Fit::Room    at most D decimals, as many as W characters hold; the integer digits are
 //                never cut, so only a number whose integer part is wider than W is written
 //                wider (then without decimals)
@@ -46,9 +49,8 @@ inline void WriteNumber(LineWriter& line, double value, uint32_t width, int deci
     }
     char text[detail::kNumberTextSize];
     uint32_t length = detail::FormatFixed(text, value, width, decimals);
-    if (fit == Fit::Room)
-        while (length > width && decimals > 0)
-            length = detail::FormatFixed(text, value, width, --decimals);
+    while (length > width && decimals > 0)
+        length = detail::FormatFixed(text, value, width, --decimals);
     if (fit == Fit::Cut && length > width) length = width;
     line.Append(text, length);
 }

@@ -2,6 +2,7 @@
 #include "cardreader.h"
 
 #include "cardtext.h"
+#include "unreadablelines.h"
 
 #include <ctype.h>
 
@@ -79,20 +80,48 @@ void MemCard::DropPending() {
     pendingKind_ = 0;
 }
 
-bool MemCard::EmitRecord(ICREC& record) {
-    return record.WriteLines() >= 0;
+bool CardBase::Emit(const CardLine& line) {
+    if (line.Fits()) {
+        Emit(line.Text());
+        return true;
+    }
+    fault = CardFault::FieldOverflow;
+    faultDetail = ReasonText(static_cast<unsigned>(CardFault::FieldOverflow), line.Overflow().c_str(),
+                             static_cast<unsigned>(line.OverflowWidth()));
+    return false;
+}
+
+// A record that fails to write leaves no line and the reader's values as they were, so the
+// records after it are written as if it had not been there.
+bool MemCard::EmitRecord(ICREC& record, uint32_t lineNumber) {
+    size_t written = lines.size();
+    bool first = firstMeasurement;
+    long station = currentStation, ppm = lastPpm;
+    double height = lastTargetHeight;
+    if (record.WriteLines() >= 0) return true;
+    lines.resize(written);
+    firstMeasurement = first;
+    currentStation = station;
+    lastPpm = ppm;
+    lastTargetHeight = height;
+    faultLine = lineNumber;
+    return false;
 }
 
 bool MemCard::EmitPending() {
     if (!pending_) return true;
-    bool written = EmitRecord(*pending_);
+    bool written = EmitRecord(*pending_, pendingLine_);
     DropPending();
     return written;
 }
 
-int32_t MemCard::ReadRecord(const std::string& line, std::vector<std::string>& out) {
+// A record that fails does not stop the others of the call: a pending record that cannot be
+// written still lets the new record be read, and the first failure is the one reported.
+int32_t MemCard::ReadRecord(const std::string& line, std::vector<std::string>& out, uint32_t lineNumber) {
     lines.clear();
     fault = CardFault::None;
+    faultDetail.clear();
+    faultLine = lineNumber;
     if (line.empty()) {
         bool written = EmitPending();
         out = lines;
@@ -104,40 +133,48 @@ int32_t MemCard::ReadRecord(const std::string& line, std::vector<std::string>& o
         out.clear();
         return kUnknownKind;
     }
+    Failure first;
     bool pairable = kind == 'a' || kind == 'e';
-    if (pending_ && (!pairable || kind == pendingKind_) && !EmitPending()) {
-        out = lines;
-        return kFailed;
-    }
+    if (pending_ && (!pairable || kind == pendingKind_) && !EmitPending()) first.Keep(*this);
     std::unique_ptr<ICREC> record = NewRecord(kind);
     fault = record->ReadFields(line);
     if (fault != CardFault::None) {
-        out = lines;
-        return kFailed;
-    }
-    bool written = true;
-    if (mode == 0 && pairable) {
+        faultLine = lineNumber;
+        first.Keep(*this);
+    } else if (mode == 0 && pairable) {
         if (!pending_) {
             pending_ = std::move(record);
             pendingKind_ = kind;
+            pendingLine_ = lineNumber;
         } else if (static_cast<ICREC_MEAS&>(*pending_).Fields().target ==
                    static_cast<ICREC_MEAS&>(*record).Fields().target) {
             const ICREC_SVH& distance = static_cast<const ICREC_SVH&>(kind == 'a' ? *record : *pending_);
             const ICREC_VHTILT& angles = static_cast<const ICREC_VHTILT&>(kind == 'e' ? *record : *pending_);
             ICREC_HSVH joined(*this, distance, angles);
-            written = EmitRecord(joined);
+            if (!EmitRecord(joined, pendingLine_)) first.Keep(*this);
             DropPending();
         } else {
-            written = EmitPending();
+            if (!EmitPending()) first.Keep(*this);
             pending_ = std::move(record);
             pendingKind_ = kind;
+            pendingLine_ = lineNumber;
         }
-    } else {
-        written = EmitRecord(*record);
+    } else if (!EmitRecord(*record, lineNumber)) {
+        first.Keep(*this);
     }
     out = lines;
-    if (!written) return kFailed;
-    return errorCode ? kDoneAfterWarning : kDone;
+    if (first.fault == CardFault::None) return errorCode ? kDoneAfterWarning : kDone;
+    fault = first.fault;
+    faultDetail = first.detail;
+    faultLine = first.line;
+    return kFailed;
+}
+
+void MemCard::Failure::Keep(const CardBase& reader) {
+    if (fault != CardFault::None) return;
+    fault = reader.fault;
+    detail = reader.faultDetail;
+    line = reader.faultLine;
 }
 
 } // namespace xchange

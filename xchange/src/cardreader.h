@@ -10,6 +10,7 @@
 #pragma once
 
 #include "cardrecords.h"
+#include "cardtext.h"
 
 #include <stdint.h>
 
@@ -40,7 +41,15 @@ public:
     bool ShortForm() const { return (formatBits & (kShortBits | kAtmosphereBits)) != 0; }
     bool LongForm() const { return !ShortForm() && (formatBits & kLongBits) != 0; }
     bool RangeChecks() const { return ShortForm() && mode == 1; }
+    // The field widths of the line form: point numbers 4 or 16 columns, values 10 or 16; and
+    // the decimals a value of the form takes.
+    int PointWidth() const { return ShortForm() ? 4 : 16; }
+    int NumberWidth() const { return ShortForm() ? 10 : 16; }
+    int Decimals(int shortForm, int longForm) const { return ShortForm() ? shortForm : longForm; }
     void Emit(const std::string& line) { lines.push_back(line); }
+    // Emits a line of fixed fields; false, with the fault FieldOverflow and its detail, when
+    // a value does not fit its field (the line is not emitted).
+    bool Emit(const CardLine& line);
     // The range checks of the short form in mode 1 (with the bits that SetCardFormat takes
     // they do not apply): a point number above 9999, or a distance or coordinate outside
     // -99999.999 to 999999.999, is written as a warning and becomes 0.
@@ -55,6 +64,8 @@ public:
     double lastTargetHeight = 0;
     int32_t errorCode = 0;             // never cleared
     CardFault fault = CardFault::None; // why the last record failed
+    std::string faultDetail;           // the reason in full when the fault's text takes values
+    uint32_t faultLine = 0;            // the card line of the record that failed
     std::vector<std::string> lines;    // of the record in hand
 
 protected:
@@ -66,10 +77,12 @@ public:
     explicit MemCard(int32_t fileMode) { mode = fileMode; }
 
     enum : int32_t { kDone = 0, kDoneAfterWarning = 1, kUnknownKind = 2010, kFailed = -1 };
-    // Turns one card line (empty: the end of the file) into lines; lines holds what this call
-    // wrote. kFailed: the record could not be read (fault tells why) and wrote nothing of its
-    // own.
-    int32_t ReadRecord(const std::string& line, std::vector<std::string>& out);
+    // Turns one card line (empty: the end of the file) into lines; out holds what this call
+    // wrote. kFailed: a record could not be read or written (fault tells why, faultLine
+    // which card line it came from: lineNumber for this line's record, the earlier line of a
+    // pending record); it wrote nothing of its own and left the reader's values as they were
+    // before it, and the call's other records are in out all the same.
+    int32_t ReadRecord(const std::string& line, std::vector<std::string>& out, uint32_t lineNumber = 0);
 
 private:
     // The record letter of a card line: its first character for "A", "C", "M" and "N", else
@@ -77,11 +90,20 @@ private:
     static char KindOf(const std::string& line);
     std::unique_ptr<ICREC> NewRecord(char kind);
     bool EmitPending();
-    bool EmitRecord(ICREC& record);
+    bool EmitRecord(ICREC& record, uint32_t lineNumber);
     void DropPending() override;
+
+    // The first record of a call that failed.
+    struct Failure {
+        CardFault fault = CardFault::None;
+        std::string detail;
+        uint32_t line = 0;
+        void Keep(const CardBase& reader);
+    };
 
     std::unique_ptr<ICREC> pending_;
     char pendingKind_ = 0;
+    uint32_t pendingLine_ = 0;
 };
 
 } // namespace xchange

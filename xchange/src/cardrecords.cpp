@@ -78,7 +78,7 @@ bool ICREC_MEAS::Preamble() {
     if (fields_.targetHeight != r.lastTargetHeight) {
         r.lastTargetHeight = fields_.targetHeight;
         double height = Metres(fields_.targetHeight);
-        r.Emit(r.ShortForm() ? CardPrintf("03IC%-10.3f", height) : CardPrintf("03IC%-16.4f", height));
+        if (!r.Emit(CardLine("03IC").Number(height, r.NumberWidth(), r.Decimals(3, 4)))) return false;
     }
     return true;
 }
@@ -132,14 +132,17 @@ CardFault ICREC_SVH::ReadFields(const std::string& line) {
     return fault;
 }
 
-void ICREC_SVH::WriteObservationLine(const std::string& face, long station, long target, double slope,
+bool ICREC_SVH::WriteObservationLine(const std::string& face, long station, long target, double slope,
                                      double vertical, double horizontal) {
-    std::string description = MainDescription();
-    reader_.Emit(reader_.ShortForm()
-                     ? CardPrintf("09%s%04ld%04ld%-10.3f%-10.5f%-10.5f%s", face.c_str(), station, target,
-                                  slope, vertical, horizontal, description.c_str())
-                     : CardPrintf("09%s%16ld%16ld%-16.4f%-16.8f%-16.8f%s", face.c_str(), station, target,
-                                  slope, vertical, horizontal, description.c_str()));
+    CardBase& r = reader_;
+    int width = r.NumberWidth(), angleDecimals = r.Decimals(5, 8);
+    return r.Emit(CardLine("09" + face)
+                      .Point(station, r.PointWidth(), r.ShortForm())
+                      .Point(target, r.PointWidth(), r.ShortForm())
+                      .Number(slope, width, r.Decimals(3, 4))
+                      .Number(vertical, width, angleDecimals)
+                      .Number(horizontal, width, angleDecimals)
+                      .Rest(MainDescription()));
 }
 
 int32_t ICREC_SVH::WriteLines() {
@@ -153,7 +156,7 @@ int32_t ICREC_SVH::WriteLines() {
     if (station == 0) reader_.currentStation = 0;
     reader_.CheckPoint(target);
     reader_.CheckValue(slope);
-    WriteObservationLine(Face(vertical), station, target, slope, vertical, horizontal);
+    if (!WriteObservationLine(Face(vertical), station, target, slope, vertical, horizontal)) return -1;
     WriteDescriptionNote();
     return Result(reader_);
 }
@@ -165,23 +168,26 @@ CardFault ICREC_NEZ::ReadFields(const std::string& line) {
     return fault;
 }
 
-void ICREC_NEZ::WriteCoordinateLine(double north, double east, double elevation) {
+bool ICREC_MEAS::WriteCoordinateLine(double north, double east, double elevation) {
     long target = fields_.target;
     north = Metres(north), east = Metres(east), elevation = Metres(elevation);
-    reader_.CheckPoint(target);
-    reader_.CheckValue(north);
-    reader_.CheckValue(east);
-    reader_.CheckValue(elevation);
-    std::string description = MainDescription();
-    reader_.Emit(reader_.ShortForm() ? CardPrintf("08IC%04ld%-10.3f%-10.3f%-10.3f%s", target, north, east,
-                                                  elevation, description.c_str())
-                                     : CardPrintf("08IC%16ld%-16.4f%-16.4f%-16.4f%s", target, north, east,
-                                                  elevation, description.c_str()));
+    CardBase& r = reader_;
+    r.CheckPoint(target);
+    r.CheckValue(north);
+    r.CheckValue(east);
+    r.CheckValue(elevation);
+    int width = r.NumberWidth(), decimals = r.Decimals(3, 4);
+    return r.Emit(CardLine("08IC")
+                      .Point(target, r.PointWidth(), r.ShortForm())
+                      .Number(north, width, decimals)
+                      .Number(east, width, decimals)
+                      .Number(elevation, width, decimals)
+                      .Rest(MainDescription()));
 }
 
 int32_t ICREC_NEZ::WriteLines() {
     if (!Preamble()) return -1;
-    WriteCoordinateLine(north_, east_, elevation_);
+    if (!WriteCoordinateLine(north_, east_, elevation_)) return -1;
     WriteDescriptionNote();
     return Result(reader_);
 }
@@ -208,11 +214,16 @@ int32_t ICREC_VHTILT::WriteLines() {
     reader_.CheckPoint(station);
     if (station == 0) reader_.currentStation = 0;
     reader_.CheckPoint(target);
-    std::string description = MainDescription(), face = Face(vertical);
-    reader_.Emit(reader_.ShortForm() ? CardPrintf("09%s%04ld%04ld%10s%-10.5f%-10.5f%s", face.c_str(), station,
-                                                  target, "", vertical, horizontal, description.c_str())
-                                     : CardPrintf("09%s%16ld%16ld%16s%-16.8f%-16.8f%s", face.c_str(), station,
-                                                  target, "", vertical, horizontal, description.c_str()));
+    CardBase& r = reader_;
+    int width = r.NumberWidth(), decimals = r.Decimals(5, 8);
+    if (!r.Emit(CardLine("09" + Face(vertical))
+                    .Point(station, r.PointWidth(), r.ShortForm())
+                    .Point(target, r.PointWidth(), r.ShortForm())
+                    .Blanks(width)
+                    .Number(vertical, width, decimals)
+                    .Number(horizontal, width, decimals)
+                    .Rest(MainDescription())))
+        return -1;
     WriteDescriptionNote();
     return Result(reader_);
 }
@@ -229,17 +240,7 @@ CardFault ICREC_NEZSVH::ReadFields(const std::string& line) {
 // the coordinate line; the preamble has nothing new to write for it.
 int32_t ICREC_NEZSVH::WriteLines() {
     if (ICREC_SVH::WriteLines() < 0) return -1;
-    long target = fields_.target;
-    double north = Metres(north_), east = Metres(east_), elevation = Metres(elevation_);
-    reader_.CheckPoint(target);
-    reader_.CheckValue(north);
-    reader_.CheckValue(east);
-    reader_.CheckValue(elevation);
-    std::string description = MainDescription();
-    reader_.Emit(reader_.ShortForm() ? CardPrintf("08IC%04ld%-10.3f%-10.3f%-10.3f%s", target, north, east,
-                                                  elevation, description.c_str())
-                                     : CardPrintf("08IC%16ld%-16.4f%-16.4f%-16.4f%s", target, north, east,
-                                                  elevation, description.c_str()));
+    if (!WriteCoordinateLine(north_, east_, elevation_)) return -1;
     return Result(reader_);
 }
 
@@ -270,7 +271,7 @@ int32_t ICREC_OSVH::WriteLines() {
     if (station == 0) reader_.currentStation = 0;
     reader_.CheckPoint(target);
     reader_.CheckValue(slope);
-    WriteObservationLine(face, station, target, slope, vertical, horizontal);
+    if (!WriteObservationLine(face, station, target, slope, vertical, horizontal)) return -1;
     WriteDescriptionNote();
     return Result(reader_);
 }
@@ -299,8 +300,9 @@ int32_t ICREC_HSVH::WriteLines() {
     if (fields_.description != first && first != "?") reader_.Emit("13OSFC: " + first);
     reader_.Emit(CardPrintf("13OS             V:%-16sH:%s", DegreesToDmsText(otherVertical, "-", 0).c_str(),
                             DegreesToDmsText(otherHorizontal, "-", 0).c_str()));
-    WriteObservationLine(Face(vertical), reader_.currentStation, fields_.target, slope, vertical,
-                         otherHorizontal);
+    if (!WriteObservationLine(Face(vertical), reader_.currentStation, fields_.target, slope, vertical,
+                              otherHorizontal))
+        return -1;
     WriteDescriptionNote();
     return Result(reader_);
 }
@@ -316,8 +318,9 @@ CardFault ICREC_INST::ReadFields(const std::string& line) {
 
 int32_t ICREC_INST::WriteLines() {
     std::string first = (model_ + " " + text5_).substr(0, 16), second = (model_ + " " + text4_).substr(0, 16);
-    reader_.Emit(CardPrintf("01NM=%-16s%-6s%-16s%-6s31", first.c_str(), serial_.c_str(), second.c_str(),
-                            serial_.c_str()));
+    if (!reader_.Emit(
+            CardLine("01NM=").Text(first, 16).Text(serial_, 6).Text(second, 16).Text(serial_, 6).Rest("31")))
+        return -1;
     return Result(reader_);
 }
 
@@ -397,24 +400,29 @@ int32_t ICREC_STN::WriteLines() {
     r.currentStation = station;
     std::string description = Blanked(description_);
     std::string main = description.size() > kDescriptionWidth ? description.substr(0, 15) + "-" : description;
-    r.Emit(r.ShortForm() ? CardPrintf("02IC%04ld%-10.3f%-10.3f%-10.3f%-10.3f%s", station, north, east,
-                                      elevation, instrumentHeight_, main.c_str())
-                         : CardPrintf("02IC%16ld%-16.4f%-16.4f%-16.4f%-16.4f%s", station, north, east,
-                                      elevation, instrumentHeight_, main.c_str()));
+    int width = r.NumberWidth(), decimals = r.Decimals(3, 4);
+    if (!r.Emit(CardLine("02IC")
+                    .Point(station, r.PointWidth(), r.ShortForm())
+                    .Number(north, width, decimals)
+                    .Number(east, width, decimals)
+                    .Number(elevation, width, decimals)
+                    .Number(instrumentHeight_, width, decimals)
+                    .Rest(main)))
+        return -1;
     if (description.size() > kDescriptionWidth) r.Emit("13NM" + description.substr(15));
-    WriteAtmosphereLine();
+    if (!WriteAtmosphereLine()) return -1;
     r.Emit(CardPrintf("13ICPrism const of %ldmm set for application to following dists", prismConstant_));
     return Result(r);
 }
 
-void ICREC_STN::WriteAtmosphereLine() {
-    if (pressure_ == 0 || (reader_.formatBits & CardBase::kAtmosphereBits)) return;
+bool ICREC_STN::WriteAtmosphereLine() {
+    if (pressure_ == 0 || (reader_.formatBits & CardBase::kAtmosphereBits)) return true;
     double temperature = temperature_, pressure = pressure_;
     if (atmosphereCode_ == 0 || atmosphereCode_ == 1) temperature = temperature * 1.8 + 32;
     if (atmosphereCode_ == 0 || atmosphereCode_ == 2) pressure *= kMillibar;
     if (atmosphereCode_ == 4) pressure *= kInchHg;
-    int width = reader_.ShortForm() ? 10 : 16;
-    reader_.Emit(CardPrintf("05IC%-*.3f%-*.3f", width, pressure, width, temperature));
+    int width = reader_.NumberWidth();
+    return reader_.Emit(CardLine("05IC").Number(pressure, width, 3).Number(temperature, width, 3));
 }
 
 } // namespace xchange

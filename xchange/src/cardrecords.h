@@ -26,7 +26,8 @@ enum class CardFault : unsigned {
     AtmosphereCode = 235,
     NoAtmosphere = 236,
     OffsetDirection = 237,
-    NoLineForm = 238, // the reader's format bits name neither line form
+    NoLineForm = 238,    // the reader's format bits name neither line form
+    FieldOverflow = 251, // a value wider than its field of the data-collector line
 };
 
 class ICREC {
@@ -34,7 +35,9 @@ public:
     explicit ICREC(CardBase& reader) : reader_(reader) {}
     virtual ~ICREC() = default;
     virtual CardFault ReadFields(const std::string& line) = 0;
-    // 0, 1 when the reader's error code is set, or -1 (its fault in the reader).
+    // 0, 1 when the reader's error code is set, or -1 (its fault in the reader): a value
+    // wider than its field of the line fails the record (CardFault::FieldOverflow) rather
+    // than move the fields after it.
     virtual int32_t WriteLines() = 0;
 
 protected:
@@ -72,6 +75,8 @@ protected:
     std::string MainDescription() const;
     void WriteDescriptionNote();
     void WriteFormWarning();
+    // The coordinate line ("08IC") of the target; false when a value does not fit its field.
+    bool WriteCoordinateLine(double north, double east, double elevation);
 
     MeasurementFields fields_;
 };
@@ -83,7 +88,8 @@ public:
     int32_t WriteLines() override;
 
 protected:
-    void WriteObservationLine(const std::string& face, long station, long target, double slope,
+    // False when a value does not fit its field.
+    bool WriteObservationLine(const std::string& face, long station, long target, double slope,
                               double vertical, double horizontal);
     double slope_ = 0, vertical_ = 0, horizontal_ = 0; // as read
     friend class ICREC_HSVH;
@@ -96,7 +102,6 @@ public:
     int32_t WriteLines() override;
 
 protected:
-    void WriteCoordinateLine(double north, double east, double elevation);
     double north_ = 0, east_ = 0, elevation_ = 0;
 };
 
@@ -184,7 +189,7 @@ public:
     int32_t WriteLines() override;
 
 private:
-    void WriteAtmosphereLine();
+    bool WriteAtmosphereLine();
     std::string time_, description_;
     long station_ = 0;
     double instrumentHeight_ = 0, temperature_ = 0, pressure_ = 0, north_ = 0, east_ = 0, elevation_ = 0;

@@ -73,4 +73,39 @@ std::string CardPrintf(const char* format, ...) {
     }
 }
 
+CardLine& CardLine::Field(const std::string& value, int width) {
+    if (value.size() > static_cast<size_t>(width)) {
+        if (Fits()) {
+            overflow_ = value;
+            overflowWidth_ = width;
+        }
+        text_.append(static_cast<size_t>(width), ' ');
+    } else {
+        text_ += value;
+    }
+    return *this;
+}
+
+CardLine& CardLine::Point(long number, int width, bool zeroPadded) {
+    return Field(zeroPadded ? CardPrintf("%0*ld", width, number) : CardPrintf("%*ld", width, number), width);
+}
+
+CardLine& CardLine::Number(double value, int width, int decimals) {
+    return Field(CardPrintf("%-*.*f", width, decimals, value), width);
+}
+
+CardLine& CardLine::Text(const std::string& text, int width) {
+    return Field(CardPrintf("%-*s", width, text.c_str()), width);
+}
+
+CardLine& CardLine::Blanks(int width) {
+    text_.append(static_cast<size_t>(width), ' ');
+    return *this;
+}
+
+CardLine& CardLine::Rest(const std::string& text) {
+    text_ += text;
+    return *this;
+}
+
 } // namespace xchange

@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include <string>
+#include <utility>
 
 namespace xchange {
 
@@ -34,5 +35,36 @@ double PackedDmsToDegrees(double packed);
 std::string DegreesToDmsText(double value, const char* separator, int decimals);
 // printf into a text of the length the result takes.
 std::string CardPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A data-collector line built field by field, each value in the columns its field has: a
+// value wider than its field would move every later field and be read back as something
+// else, so the first such value is kept as the line's overflow instead of being written.
+class CardLine {
+public:
+    explicit CardLine(std::string start) : text_(std::move(start)) {}
+
+    // A point number, zero-padded ("%04ld") or right-aligned ("%16ld") in width columns.
+    CardLine& Point(long number, int width, bool zeroPadded);
+    // "%-*.*f": left-aligned and blank-padded.
+    CardLine& Number(double value, int width, int decimals);
+    // "%-*s": left-aligned and blank-padded.
+    CardLine& Text(const std::string& text, int width);
+    CardLine& Blanks(int width);
+    // The rest of the line, as it stands.
+    CardLine& Rest(const std::string& text);
+
+    bool Fits() const { return overflowWidth_ == 0; }
+    // The first value that did not fit, and the width of its field.
+    const std::string& Overflow() const { return overflow_; }
+    int OverflowWidth() const { return overflowWidth_; }
+    const std::string& Text() const { return text_; }
+
+private:
+    CardLine& Field(const std::string& value, int width);
+
+    std::string text_;
+    std::string overflow_;
+    int overflowWidth_ = 0;
+};
 
 } // namespace xchange

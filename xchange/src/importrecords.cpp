@@ -30,14 +30,23 @@ ImportLines::Read ImportLines::Next(std::string& line) {
     int32_t length = file_->ReadLine(buffer, sizeof buffer);
     if (length == 0) return Read::End;
     ++lineNumber_;
-    if (length < 0 || strlen(buffer) != static_cast<size_t>(length)) return Read::Damaged;
-    if (buffer[length - 1] == '\n') {
-        buffer[--length] = '\0';
-    } else if (length == kLineBufferSize - 1) {
-        char next[2];
+    if (length < 0) return Read::Failed;
+    if (buffer[length - 1] != '\n' && length == kLineBufferSize - 1) {
+        // The rest of an over-long line, up to its line feed, belongs to it.
+        char next[kLineBufferSize];
         int32_t more = file_->ReadLine(next, sizeof next);
-        if (more != 0 && !(more == 1 && next[0] == '\n')) return Read::Damaged;
+        if (more < 0) return Read::Failed;
+        if (more == 0 || (more == 1 && next[0] == '\n')) {
+            if (strlen(buffer) != static_cast<size_t>(length)) return Read::Damaged;
+            line.assign(buffer, static_cast<size_t>(length));
+            return Read::Line;
+        }
+        while (more > 0 && next[more - 1] != '\n')
+            more = file_->ReadLine(next, sizeof next);
+        return more < 0 ? Read::Failed : Read::Damaged;
     }
+    if (strlen(buffer) != static_cast<size_t>(length)) return Read::Damaged;
+    if (buffer[length - 1] == '\n') buffer[--length] = '\0';
     line.assign(buffer, static_cast<size_t>(length));
     return Read::Line;
 }

@@ -21,7 +21,7 @@ namespace xchange {
 
 class ImportLines {
 public:
-    enum class Read { Line, End, Damaged };
+    enum class Read { Line, End, Damaged, Failed };
     // Opens the file (IsOpen tells whether it did).
     explicit ImportLines(const char* path);
     ~ImportLines();
@@ -29,8 +29,9 @@ public:
     ImportLines& operator=(const ImportLines&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
-    // The next line without its line feed. Damaged: a read error, a NUL character, or more
-    // than 255 characters (whose tail would otherwise come back as a line of its own).
+    // The next line without its line feed. Damaged: a NUL character, or more than 255
+    // characters (whose tail would otherwise come back as a line of its own; the whole line
+    // is passed over). Failed: a read error.
     Read Next(std::string& line);
     // The number of the line read last, from 1.
     uint32_t LineNumber() const { return lineNumber_; }

@@ -10,6 +10,9 @@
 #include "objserver/objserver.h"
 #include "recschema/recbase.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <ctype.h>
 #include <string.h>
 
@@ -156,15 +159,25 @@ bool ProcessTDF::ReadFieldFlags() {
 bool ProcessTDF::ReadPasses() {
     HINISECTION direction = ini_FindSection(file, importing ? "Import" : "Export");
     if (!direction) return Fail(DefinitionString::kNoDirection);
-    HINISECTION pass = ini_GetSubSection(direction);
-    if (!pass) return Fail(DefinitionString::kNoPass);
-    for (; pass; pass = ini_GetNextSection(pass)) {
-        uint32_t number = PassNumberOf(NameOf(pass));
+    if (!ini_GetSubSection(direction)) return Fail(DefinitionString::kNoPass);
+    // Each pass runs once, in the order of the numbers its names begin with (passes of one
+    // number in file order): a pass's name is only a name, so a large number costs nothing.
+    std::vector<std::pair<uint32_t, HINISECTION>> passes;
+    for (HINISECTION pass = ini_GetSubSection(direction); pass; pass = ini_GetNextSection(pass))
+        passes.emplace_back(PassNumberOf(NameOf(pass)), pass);
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    passCount = static_cast<uint32_t>(passes.size());
+    for (size_t place = 0; place < passes.size(); ++place) {
+        HINISECTION pass = passes[place].second;
+        uint32_t number = passes[place].first;
         size_t linksBefore = recordLinks.items.size();
         for (HINISECTION second = ini_GetSubSection(pass); second; second = ini_GetNextSection(second)) {
             for (HINISECTION third = ini_GetSubSection(second); third; third = ini_GetNextSection(third)) {
                 RecordLink link;
                 link.passNumber = number;
+                link.pass = static_cast<uint32_t>(place + 1);
+                link.passName = NameOf(pass);
                 link.recordName = NameOf(importing ? second : third);
                 link.classDescription = NameOf(importing ? third : second);
                 HINISECTION record = Sub(recordSection_, link.recordName);
@@ -355,7 +368,7 @@ bool ProcessTDF::ResolveSeparator(const std::string& name, std::string& separato
 // whose link names this field (or its alias) supplies it, and an "Eqn" link adds the
 // property's equation once per class and label.
 void ProcessTDF::BindImport(const RecordLink& link, const LayoutElement& element, FieldEntry& entry) {
-    HINISECTION pass = Sub(ini_FindSection(file, "Import"), std::to_string(link.passNumber));
+    HINISECTION pass = Sub(ini_FindSection(file, "Import"), link.passName);
     HINISECTION record = Sub(pass, link.recordName);
     HINISECTION classSection = record ? ini_GetSubSection(record) : nullptr;
     if (!classSection) return;
@@ -391,7 +404,7 @@ void ProcessTDF::BindImport(const RecordLink& link, const LayoutElement& element
 // The export side finds the record under the first class of the pass that holds it, and
 // reads the element's link by its alias.
 void ProcessTDF::BindExport(const RecordLink& link, const LayoutElement& element, FieldEntry& entry) {
-    HINISECTION pass = Sub(ini_FindSection(file, "Export"), std::to_string(link.passNumber));
+    HINISECTION pass = Sub(ini_FindSection(file, "Export"), link.passName);
     HINISECTION recordSection = nullptr;
     std::string description;
     for (HINISECTION cls = pass ? ini_GetSubSection(pass) : nullptr; cls && !recordSection;

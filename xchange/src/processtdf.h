@@ -50,7 +50,9 @@ private:
 };
 
 struct RecordLink {
-    uint32_t passNumber = 0;
+    uint32_t passNumber = 0; // the leading digits of the pass's name (at most six)
+    uint32_t pass = 0;       // the pass's place in the run, from 1 (passes run by number)
+    std::string passName;    // the pass's own section name, by which its links are found
     std::string recordName, identifier;
     uint32_t ignoreCase = 0, live = 0, variableFieldOrder = 0;
     uint32_t classId = 0; // 0: no record class has that description
@@ -133,6 +135,7 @@ public:
     uint32_t multiline = 0, fieldsTagged = 0, fieldsVariable = 0, fieldsOptional = 0;
     bool severalRecords = false;
     bool separatorsInUse = false;
+    uint32_t passCount = 0; // the passes of the direction read; RecordLink::pass runs 1 to it
 
     ModelList<RecordLink> recordLinks;
     ModelList<LayoutElement> layout;

@@ -11,6 +11,7 @@
 #include "dbstore/dbstore.h"
 #include "objserver/classids.h"
 #include "objserver/fmtparse.h"
+#include "objserver/metaclass.h"
 #include "objserver/valuetypes.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
@@ -18,6 +19,7 @@
 #include "recschema/recjob.h"
 #include "recschema/recnote.h"
 
+#include <stdio.h>
 #include <string.h>
 
 namespace xchange {
@@ -127,11 +129,28 @@ RawDataExport::Step RawDataExport::WriteRecord(VObject* record) {
     if (!(correctionNote && !IsShort())) {
         char line[kLineBufferSize];
         static_cast<VRecBase*>(record)->FormatLine(line, sizeof line, layout_);
+        int32_t moved = readBack_.FirstDifference(record, line, layout_);
+        if (moved >= 0) {
+            ShowLineFault(record, moved);
+            return Step::Stop;
+        }
         if (!file_->WriteLine(type == kTransformType ? RewriteTransformLine(line) : std::string(line)))
             return Step::Stop;
     }
     if (type == kJobType) WriteJobNotes();
     return progress_.Step() ? Step::Stop : Step::Go;
+}
+
+// A record whose line would be read back as something else stops the export, naming the
+// record and the column from which its line goes wrong.
+void RawDataExport::ShowLineFault(VObject* record, int32_t column) {
+    VMetaClass* meta = record->GetMetaClass();
+    char text[512];
+    snprintf(text, sizeof text, OwnText(ExportString::kLineDoesNotReadBack).c_str(),
+             GetU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber), meta ? meta->GetDescription() : "",
+             static_cast<unsigned>(column + 1));
+    Warn(target_.owner, text);
+    Warn(target_.owner, OwnText(ExportString::kTerminated));
 }
 
 bool RawDataExport::RewriteCorrectionNote(VObject* note) {

@@ -6,10 +6,13 @@
 // corrections, short-layout correction notes ("CP") are rewritten to the book's values (the
 // changed records are stored with them), and notes after the job line give the distance unit
 // and the plane curvature correction. Records are written in list order through their own
-// FormatLine; the scale line goes before the first record that does not hold it back.
+// FormatLine; the scale line goes before the first record that does not hold it back. A
+// record whose line would not read back as written (a text or a number wider than its column
+// moves the fields after it) stops the export with a message (readback.h).
 #pragma once
 
 #include "exporttarget.h"
+#include "readback.h"
 
 #include "recschema/vqxinfo.h"
 
@@ -40,14 +43,15 @@ public:
     RawDataExport& operator=(const RawDataExport&) = delete;
 
     // 1 when every record was written; 0 when the file did not open, a record could not be
-    // fetched, a point identifier does not fit the layout, a write failed or the user
-    // cancelled: then no file is left.
+    // fetched, a point identifier does not fit the layout, a line would not read back, a
+    // write failed or the user cancelled: then nothing is written to the path.
     uint32_t Run();
 
 private:
     enum class Step { Go, Stop };
     Step WriteRecord(VObject* record);
     bool RewriteCorrectionNote(VObject* record);
+    void ShowLineFault(VObject* record, int32_t column);
     void StateJobSettings(VObject* record);
     void WriteJobNotes();
     bool IsShort() const;
@@ -59,6 +63,7 @@ private:
     VVQXInfo* layout_ = nullptr;
     ExportProgress progress_;
     class ExportFile* file_ = nullptr;
+    ReadBackCheck readBack_;
     std::string scaleLine_;
     bool scaleWritten_ = false;
     bool jobSeen_ = false;

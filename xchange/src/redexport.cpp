@@ -26,8 +26,7 @@ namespace xchange {
 namespace {
 
 constexpr const char kJobSection[] = "FBSettings::JobSettings";
-constexpr uint32_t kDistanceType = 22, kNorthType = 33, kEastType = 34, kElevationType = 35, kLatType = 39,
-                   kLonType = 40;
+constexpr uint32_t kDistanceType = 22, kElevationType = 35, kLatType = 39, kLonType = 40;
 constexpr int32_t kDuUSFeet = 5;
 constexpr size_t kShortIdLength = 4, kLongIdLength = 14;
 constexpr size_t kNoteWidth = 64;
@@ -152,9 +151,12 @@ VObject* ReducedPointExport::PositionRecord(VObject* point, const std::string& i
     SvrGetPropValue(Rtti(point), ClassId::VRedCoord, RedCoordProp::XYZ, xyz);
     VObject* record = SvrCreateObject(ClassId::VRecPosition, nullptr);
     if (!record) return nullptr;
-    double north = Displayed(xyz[0], kDistanceType, kNorthType);
-    double east = Displayed(xyz[1], kDistanceType, kEastType);
-    double elevation = Displayed(xyz[2], kDistanceType, kElevationType);
+    // Shown and read back by the one distance formatter, whose unit the file's lines carry:
+    // each value is converted to that unit once and back with the same factor, so the line
+    // holds the value the user sees.
+    double north = Displayed(xyz[0], kDistanceType, kDistanceType);
+    double east = Displayed(xyz[1], kDistanceType, kDistanceType);
+    double elevation = Displayed(xyz[2], kDistanceType, kDistanceType);
     SetU32(record, ClassId::VRecBase, RecBaseProp::RecordType, 8);
     SetText(record, ClassId::VRecBase, RecBaseProp::DerivationCode, "KI");
     SvrSetPropValue(Rtti(record), ClassId::VNEEBase, NEEBaseProp::Northing, &north);

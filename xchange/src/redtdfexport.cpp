@@ -46,11 +46,10 @@ uint32_t ReducedTextExport::Run() {
         return 0;
     }
     if (!LoadDefinition()) return 0;
-    uint32_t lastPass = recordLinks.items.empty() ? 0 : recordLinks.items.back().passNumber;
     ExportProgress progress(target_.progress, kProgressText);
-    for (uint32_t pass = 1; pass <= lastPass; ++pass)
+    for (uint32_t pass = 1; pass <= passCount; ++pass)
         for (size_t k = 0; k < recordLinks.items.size(); ++k) {
-            if (recordLinks.items[k].passNumber != pass) continue;
+            if (recordLinks.items[k].pass != pass) continue;
             Step step = recordLinks.items[k].classId == ClassId::VRecUserDefined ? WriteUserDefined(k)
                                                                                  : WritePoints(k, progress);
             if (step == Step::Stop) return 0;

@@ -27,8 +27,19 @@ enum : unsigned {
     kStopLine = 217,    // "%u" the line number, "%s" the file: where a text-format import stopped
     kProjectIsXForm = 230,
     kZkcTerminated = 231,
-    // 232-238: the faults of card records (CardFault)
-    kCardRecordFault = 239, // "%u" the line number, "%s" the file, "%s" the fault
+    // 232-238, 251: the faults of card records (CardFault)
+    // The question of a line that cannot be read: "%u" the line, "%s" the file, "%s" why.
+    kUnreadableLine = 240,
+    // Why a data-collector line cannot be read.
+    kNoHeaderLine = 241,
+    kNoRecordCode = 242,
+    kFieldFault = 244, // "%u" to "%u" the columns, "%s" their text, "%s" the kind
+    kKindNumber = 245,
+    kKindDigit = 246,
+    kKindHexDigit = 247,
+    kKindInteger = 248,
+    kKindCoded = 249,
+    kDamagedText = 250,
 };
 } // namespace XchangeString
 
@@ -55,6 +66,8 @@ enum : unsigned {
     kDestination = 145,     // "export destination field"
     kLosesPrecision = 146,  // "is smaller than source field \nexport will lose precision"
     kTruncates = 147,       // "is smaller than source field \ntruncation will occur"
+    // "%u" the record number, "%s" its class, "%u" the column: a line that would not read back
+    kLineDoesNotReadBack = 148,
     kAtmosCrn = 951,
     kCAndRCrn = 952,
     kSeaLevelCrn = 953,

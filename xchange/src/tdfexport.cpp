@@ -55,13 +55,12 @@ uint32_t export_data::Run() {
         entry.valueText.clear();
     SvrGetPropValue(Rtti(target_.project), ClassId::VProject, ProjectProp::FPAll, &units_);
     ExportFormatting formatting(units_);
-    uint32_t lastPass = recordLinks.items.empty() ? 0 : recordLinks.items.back().passNumber;
     output_ = new ExportFile(target_.path);
     if (!output_->IsOpen()) {
         Warn(owner_, OwnText(ExportString::kCannotOpen));
         return 0;
     }
-    for (uint32_t pass = 1; pass <= lastPass; ++pass) {
+    for (uint32_t pass = 1; pass <= passCount; ++pass) {
         if (WriteUserDefined(pass) == Step::Stop) return 0;
         if (ExportPass(pass) == Step::Stop) return 0;
     }
@@ -71,7 +70,7 @@ uint32_t export_data::Run() {
 export_data::Step export_data::WriteUserDefined(uint32_t pass) {
     for (size_t k = 0; k < recordLinks.items.size(); ++k) {
         const RecordLink& link = recordLinks.items[k];
-        if (link.passNumber != pass || link.classId != ClassId::VRecUserDefined) continue;
+        if (link.pass != pass || link.classId != ClassId::VRecUserDefined) continue;
         line_ = link.identifier;
         if (WriteLine(k) == Step::Stop) return Step::Stop;
     }
@@ -107,7 +106,7 @@ export_data::Step export_data::ExportPass(uint32_t pass) {
 
 size_t export_data::FirstLinkOf(uint32_t classId, uint32_t pass) const {
     for (size_t k = 0; k < recordLinks.items.size(); ++k)
-        if (recordLinks.items[k].passNumber == pass && recordLinks.items[k].classId == classId) return k;
+        if (recordLinks.items[k].pass == pass && recordLinks.items[k].classId == classId) return k;
     return recordLinks.items.size();
 }
 

@@ -93,8 +93,7 @@ uint32_t import_data::Run() {
     if (AddJobRecord() == Step::Stop) return BackOut();
     for (FieldEntry& entry : fieldEntries.items)
         entry.valueText.clear();
-    uint32_t lastPass = recordLinks.items.empty() ? 0 : recordLinks.items.back().passNumber;
-    for (uint32_t pass = 1; pass <= lastPass; ++pass)
+    for (uint32_t pass = 1; pass <= passCount; ++pass)
         if (RunPass(pass) == Step::Stop) return BackOut();
     Finish();
     return 1;
@@ -242,7 +241,7 @@ bool import_data::IdentifyRecord() {
         matching.clear();
         for (size_t k = 0; k < recordLinks.items.size(); ++k) {
             const RecordLink& link = recordLinks.items[k];
-            if (link.passNumber == pass_ && Begins(link.identifier, read, link.ignoreCase != 0))
+            if (link.pass == pass_ && Begins(link.identifier, read, link.ignoreCase != 0))
                 matching.push_back(k);
         }
         if (single) break; // a lone record's identifier is consumed, not compared

@@ -8,6 +8,7 @@
 #include "xformwrapper.h"
 
 #include "app/progress.h"
+#include "framework/transformfolder.h"
 #include "objserver/classids.h"
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
@@ -58,7 +59,7 @@ std::string TrimmedRight(std::string text) {
 } // namespace
 
 VQXFileImport::VQXFileImport(const ImportTarget& target, ImporterMemory& memory)
-    : target_(target), memory_(memory) {}
+    : target_(target), memory_(memory), unreadable_(target.owner, target.path) {}
 
 VQXFileImport::~VQXFileImport() {
     Finish();
@@ -82,10 +83,13 @@ uint32_t VQXFileImport::Run() {
     std::string header;
     ImportLines::Read first = lines_->Next(header);
     if (first == ImportLines::Read::End) return 0;
-    if (first == ImportLines::Read::Damaged) {
+    if (first == ImportLines::Read::Failed) {
         ShowDamagedLine();
         return 0;
     }
+    std::string headerFault = first == ImportLines::Read::Damaged ? OwnText(XchangeString::kDamagedText)
+                                                                  : LineChecks::HeaderFault(header);
+    if (!headerFault.empty() && !unreadable_.LeaveOut(lines_->LineNumber(), headerFault)) return 0;
     layout_ = static_cast<VVQXInfo*>(SvrCreateObject(ClassId::VVQXInfo, nullptr));
     if (!layout_) return 0;
     records_ = new ImportRecords(target_.database, target_.rawData, target_.progress, layout_);
@@ -93,15 +97,21 @@ uint32_t VQXFileImport::Run() {
     SvrSendBeginBlockMessage(this);
     inBlock_ = true;
     records_->StartNumbering();
-    ReadHeader(header);
+    if (headerFault.empty()) ReadHeader(header);
     calculateStation_ = GetU32(target_.project, ClassId::VProject, ProjectProp::CalculateStation) == 1;
     for (;;) {
         std::string line;
         ImportLines::Read read = lines_->Next(line);
         if (read == ImportLines::Read::End) break;
-        if (read == ImportLines::Read::Damaged) {
+        if (read == ImportLines::Read::Failed) {
             ShowDamagedLine();
             return BackOut();
+        }
+        std::string fault =
+            read == ImportLines::Read::Damaged ? OwnText(XchangeString::kDamagedText) : LineFault(line);
+        if (!fault.empty()) {
+            if (!unreadable_.LeaveOut(lines_->LineNumber(), fault)) return BackOut(false);
+            continue;
         }
         if (ImportLine(line) == Step::Fail) return BackOut();
     }
@@ -139,9 +149,16 @@ void VQXFileImport::ReadHeader(const std::string& line) {
     SvrDeleteObject(header);
 }
 
+// A blank line is no record and passes; any other line must be a record line that reads.
+std::string VQXFileImport::LineFault(const std::string& line) {
+    if (line.find_first_not_of(' ') == std::string::npos) return std::string();
+    return checks_.RecordFault(line, RecordClassOf(RecordCodeOf(line.c_str()), line.c_str()), layout_);
+}
+
 VQXFileImport::Step VQXFileImport::ImportLine(std::string line) {
     int32_t code = RecordCodeOf(line.c_str());
-    uint32_t classId = line.empty() ? 0 : RecordClassOf(code, line.c_str());
+    uint32_t classId =
+        line.find_first_not_of(' ') == std::string::npos ? 0 : RecordClassOf(code, line.c_str());
     if (!classId) return Step::Go;
     switch (code) {
     case 6:
@@ -223,11 +240,13 @@ VQXFileImport::Step VQXFileImport::CheckTransform(const std::string& line) {
     std::string datum = TrimmedRight(fields.datumZone);
     VProject* project = target_.project;
     SetU32(project, ClassId::VProject, ProjectProp::IsGrid, 1);
-    name += ".xfm";
-    const std::string& folder = memory_.transformFolder;
+    // The name as the collector keeps it ("utm" or "utm.xfm") is a file of the handed folder,
+    // found as every other module finds it; a name with a folder part of its own is refused.
+    TransformationFile file;
+    if (IsPlainFileName(name)) file = LocateTransformationFile(memory_.transformFolder, name.c_str());
     bool usable = false;
-    if (IsPlainFileName(name)) {
-        XformWrapper wrapper(folder.c_str(), name.c_str(), datum.c_str());
+    if (file.Found()) {
+        XformWrapper wrapper(file.folder.c_str(), file.name.c_str(), datum.c_str());
         usable = wrapper.GetStatus() == XformWrapper::kFound;
         if (usable) memory_.grid = wrapper.GetOutput() == XformWrapper::kPlane ? 1 : 0;
     }
@@ -236,7 +255,7 @@ VQXFileImport::Step VQXFileImport::CheckTransform(const std::string& line) {
         return Step::Fail;
     }
     SetU32(project, ClassId::VProject, ProjectProp::IsGrid, memory_.grid);
-    memory_.transformPath = folder.empty() ? name : folder + "\\" + name;
+    memory_.transformPath = file.Path();
     if (GetU32(project, ClassId::VProject, ProjectProp::HasData)) {
         std::string boundFile = GetText(project, ClassId::VProject, ProjectProp::XFMFileName);
         unsigned refusal = boundFile.empty()                    ? XchangeString::kNotXFMProject
@@ -291,12 +310,12 @@ VQXFileImport::Step VQXFileImport::Store(uint32_t classId, const std::string& li
 }
 
 // Takes every record of this file out of the raw data and the store and puts the project's
-// transformation binding back.
-uint32_t VQXFileImport::BackOut() {
+// transformation binding back; says so unless the user chose it (a refused line not left out).
+uint32_t VQXFileImport::BackOut(bool tell) {
     records_->DeleteAll();
     WriteBinding(target_.project, saved_);
     Finish();
-    Warn(target_.owner, OwnText(XchangeString::kBackedOut));
+    if (tell) Warn(target_.owner, OwnText(XchangeString::kBackedOut));
     return 0;
 }
 

@@ -4,13 +4,18 @@
 //
 // A file is one block of changes (hook messages 8 and 9: one engine transaction). Each line
 // becomes one record, created through the database and filled by its class's ParseLine,
-// numbered after the highest record number of the raw data. A file that fails (a
-// transformation that does not fit the project, a cancel, a damaged line, a store failure) is
-// backed out: its records are taken out of the list and deleted from the store and the
-// project's transformation binding is put back as it was, so the project is left as before.
+// numbered after the highest record number of the raw data. A line that cannot be read (no
+// header line first, no record code, a code without a record class, a field that does not
+// hold what its kind reads, a damaged line) is refused with a question (unreadablelines.h).
+// A file that fails (a transformation that does not fit the project, a cancel, a store
+// failure, a refused line that the user does not leave out) is backed out: its records are
+// taken out of the list and deleted from the store and the project's transformation binding
+// is put back as it was, so the project is left as before.
 #pragma once
 
 #include "importrecords.h"
+#include "linechecks.h"
+#include "unreadablelines.h"
 
 #include "dbstore/dbstore.h"
 #include "recschema/vqxinfo.h"
@@ -65,6 +70,8 @@ private:
     bool BookHoldsTransform();
     void ShowDamagedLine();
     void ReadHeader(const std::string& line);
+    // Why the line cannot be read; empty when it can (or is blank).
+    std::string LineFault(const std::string& line);
     Step ImportLine(std::string line);
     Step ImportNote(std::string line);
     Step ImportGPSInstrument(const std::string& line);
@@ -75,7 +82,7 @@ private:
     Step CheckEndOfFile();
     // Stores one line record, with what its class takes from the project and the file.
     Step Store(uint32_t classId, const std::string& line, bool counted);
-    uint32_t BackOut();
+    uint32_t BackOut(bool tell = true);
     void Finish();
 
     ImportTarget target_;
@@ -83,6 +90,8 @@ private:
     ImportLines* lines_ = nullptr;
     VVQXInfo* layout_ = nullptr;
     ImportRecords* records_ = nullptr;
+    LineChecks checks_;
+    UnreadableLines unreadable_;
     bool inBlock_ = false;
     TransformBinding saved_;
     bool calculateStation_ = false;

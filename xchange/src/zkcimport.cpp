@@ -54,13 +54,13 @@ uint32_t CardFileImport::Run() {
     std::string first;
     ImportLines::Read read = lines_->Next(first);
     if (read == ImportLines::Read::End) return 0;
-    if (read == ImportLines::Read::Damaged) {
-        char text[512];
-        snprintf(text, sizeof text, OwnText(XchangeString::kDamagedLine).c_str(), lines_->LineNumber(),
-                 target_.path);
-        Warn(target_.owner, text);
+    if (read == ImportLines::Read::Failed) {
+        ShowReadError();
         return 0;
     }
+    if (read == ImportLines::Read::Damaged &&
+        !unreadable_.LeaveOut(lines_->LineNumber(), OwnText(XchangeString::kDamagedText)))
+        return 0;
     saved_ = ReadBinding(target_.project);
     if (!CheckProject()) return 0;
     int32_t mode = !first.empty() && first[0] == 'A' ? 1 : 0;
@@ -77,12 +77,14 @@ uint32_t CardFileImport::Run() {
     for (;;) {
         std::string line;
         read = lines_->Next(line);
-        if (read == ImportLines::Read::Damaged) {
-            char text[512];
-            snprintf(text, sizeof text, OwnText(XchangeString::kDamagedLine).c_str(), lines_->LineNumber(),
-                     target_.path);
-            Warn(target_.owner, text);
+        if (read == ImportLines::Read::Failed) {
+            ShowReadError();
             return BackOut();
+        }
+        if (read == ImportLines::Read::Damaged) {
+            if (!unreadable_.LeaveOut(lines_->LineNumber(), OwnText(XchangeString::kDamagedText)))
+                return BackOut();
+            continue;
         }
         if (!ImportRecord(read == ImportLines::Read::End ? std::string() : line)) return BackOut();
         if (read == ImportLines::Read::End) break;
@@ -169,21 +171,30 @@ uint32_t CardFileImport::KeptClass(const std::string& line) {
     }
 }
 
-// One card record (an empty line: the end of the file) through the reader; a record that
-// cannot be read stops the import with a message that names its line and the reason.
+// One card record (an empty line: the end of the file) through the reader; a record of no
+// known kind gives no line. A record that cannot be read or written (a field missing, a
+// value wider than its column) is refused with the question that names its line and why;
+// when it is left out, the lines of the call's other records are stored all the same.
 bool CardFileImport::ImportRecord(const std::string& cardLine) {
     std::vector<std::string> out;
-    int32_t answer = reader_->ReadRecord(cardLine, out);
+    int32_t answer = reader_->ReadRecord(cardLine, out, lines_->LineNumber());
+    if (answer == MemCard::kFailed) {
+        std::string reason = reader_->faultDetail.empty() ? OwnText(static_cast<unsigned>(reader_->fault))
+                                                          : reader_->faultDetail;
+        if (!unreadable_.LeaveOut(reader_->faultLine, reason)) return false;
+    }
     for (const std::string& line : out) {
         uint32_t classId = line.empty() ? 0 : KeptClass(line);
         if (classId && !records_->StoreLine(classId, line, true)) return false;
     }
-    if (answer != MemCard::kFailed) return true;
-    char text[768];
-    snprintf(text, sizeof text, OwnText(XchangeString::kCardRecordFault).c_str(), lines_->LineNumber(),
-             target_.path, OwnText(static_cast<unsigned>(reader_->fault)).c_str());
+    return true;
+}
+
+void CardFileImport::ShowReadError() {
+    char text[512];
+    snprintf(text, sizeof text, OwnText(XchangeString::kDamagedLine).c_str(), lines_->LineNumber(),
+             target_.path);
     Warn(target_.owner, text);
-    return false;
 }
 
 uint32_t CardFileImport::BackOut() {

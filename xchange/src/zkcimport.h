@@ -2,20 +2,24 @@
 // turns each card record into data-collector lines, and the lines of the kinds a field book
 // keeps become records, numbered after the highest record number. A field book without a
 // job record first gets a job header (a job named after the book, its three correction
-// notes and a scale record). A file is one block of changes; a record that cannot be read,
-// a damaged line or a cancel backs it out whole, with the project's transformation values
-// put back as they were.
+// notes and a scale record). A file is one block of changes. A card record that cannot be
+// read or written into lines (a missing field, a value wider than its column) and a damaged
+// line are refused with a question (unreadablelines.h); a refused line that the user does
+// not leave out, a read error or a cancel backs the file out whole, with the project's
+// transformation values put back as they were.
 #pragma once
 
 #include "cardreader.h"
 #include "importrecords.h"
+#include "unreadablelines.h"
 #include "vqximport.h"
 
 namespace xchange {
 
 class CardFileImport {
 public:
-    explicit CardFileImport(const ImportTarget& target) : target_(target) {}
+    explicit CardFileImport(const ImportTarget& target)
+        : target_(target), unreadable_(target.owner, target.path) {}
     ~CardFileImport();
     CardFileImport(const CardFileImport&) = delete;
     CardFileImport& operator=(const CardFileImport&) = delete;
@@ -33,6 +37,7 @@ private:
     // (a distance-unit note sets the unit first).
     uint32_t KeptClass(const std::string& line);
     bool ImportRecord(const std::string& cardLine);
+    void ShowReadError();
     uint32_t BackOut();
     void Finish();
 
@@ -41,6 +46,7 @@ private:
     VVQXInfo* layout_ = nullptr;
     ImportRecords* records_ = nullptr;
     MemCard* reader_ = nullptr;
+    UnreadableLines unreadable_;
     bool inBlock_ = false;
     TransformBinding saved_;
 };

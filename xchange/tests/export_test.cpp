@@ -2,6 +2,7 @@
 // trip against a golden file, the short layout's correction notes, point identifiers, the
 // reduced-point files in both layouts, and that no failed or cancelled export leaves a file
 // or an export a stored object.
+#include "exportfile.h"
 #include "vqxformat.h"
 #include "xcsupport.h"
 
@@ -10,11 +11,13 @@
 #include "recschema/neebase.h"
 #include "recschema/project.h"
 #include "recschema/recbase.h"
+#include "recschema/recgpsobs.h"
 #include "recschema/recnote.h"
 #include "recschema/rectransform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +148,7 @@ TEST_F(VQXExport, PointIdentifiersMustFitTheLayout) {
         AddStation(1, "1");
         AddStation(2, c.pointId);
         std::string path = Output("ids.vqx");
+        DeleteFileA(path.c_str()); // the file of an earlier case, which a failed export keeps
         std::vector<std::string> boxes;
         uint32_t result;
         {
@@ -269,6 +273,113 @@ TEST_F(VQXExport, ReducedPointIdentifiersMustFit) {
         EXPECT_EQ(boxes, std::vector<std::string>{std::string("Point ID  ") + c.pointId + " " + c.fault})
             << c.what;
         EXPECT_FALSE(Exists(path)) << c.what;
+    }
+}
+
+// The names of a folder's files, sorted.
+std::vector<std::string> FilesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A disk that fills up part way through the file (the export files' space seam): every
+// exporter answers 0, and the file of an earlier export at that path is as it was, with no
+// file of the failed export left in the folder; with room, the new file replaces it.
+TEST_F(VQXExport, AFullDiskKeepsTheEarlierFile) {
+    ASSERT_EQ(Import(DataFile("roundtrip57.vqx")), 1u);
+    const double xyz[3] = {1000, 2000, 30}, llh[3] = {0, 0, 0};
+    for (const char* id : {"1", "2", "3", "4"})
+        AddPoint(id, xyz, llh);
+    std::string outputs = folder.File("exports");
+    ASSERT_TRUE(CreateDirectoryA(outputs.c_str(), nullptr));
+    const std::string earlier = "the earlier export\r\n";
+    for (uint32_t exporter : {ClassId::VExpVQX, ClassId::VExpVQX57, ClassId::VExpRED41, ClassId::VExpRED57}) {
+        std::string path = outputs + "\\out.vqx";
+        ASSERT_TRUE(testkit::WriteFileBytes(path, earlier));
+        for (int64_t space : {0, 40, 120}) {
+            xchange::SetExportSpace(space);
+            rdtest::BoxWatcher watcher;
+            EXPECT_EQ(Export(exporter, path), 0u) << exporter << " with " << space << " bytes";
+            xchange::SetExportSpace(-1);
+            EXPECT_TRUE(watcher.Texts().empty()) << exporter;
+            EXPECT_EQ(testkit::ReadFileBytes(path), earlier) << exporter << " with " << space << " bytes";
+            EXPECT_EQ(FilesOf(outputs), std::vector<std::string>{"out.vqx"}) << exporter;
+        }
+        ASSERT_EQ(Export(exporter, path), 1u) << exporter;
+        std::string written = testkit::ReadFileBytes(path);
+        EXPECT_EQ(written.substr(0, 4), "00NM") << exporter;
+        EXPECT_EQ(FilesOf(outputs), std::vector<std::string>{"out.vqx"}) << exporter;
+    }
+}
+
+// A cancel, too, leaves the earlier file.
+TEST_F(VQXExport, ACancelKeepsTheEarlierFile) {
+    ASSERT_EQ(Import(DataFile("short.vqx")), 1u);
+    std::string path = Output("kept.vqx");
+    ASSERT_TRUE(testkit::WriteFileBytes(path, "kept\r\n"));
+    rdtest::RecordingProgress progress(3);
+    EXPECT_EQ(Export(ClassId::VExpVQX57, path, &progress), 0u);
+    EXPECT_EQ(testkit::ReadFileBytes(path), "kept\r\n");
+}
+
+// A text wider than its column moves the fields after it: a GPS raw observation's begin time
+// of 11 characters in its 8 columns would have its latitude read from the epoch digits, a GPS
+// observation's feature code of 20 characters its method digit from the code. Such a record
+// stops the export with a message that names it and the column; the earlier file at the path
+// stays. A last text that is too long only loses its tail, which moves nothing: a note of 70
+// characters is written.
+TEST_F(VQXExport, ARecordWhoseLineWouldNotReadBackStopsTheExport) {
+    const struct {
+        const char* what;
+        uint32_t classId;
+        uint16_t index;
+        const char* text;
+        const char* message; // none: exported
+    } kCases[] = {
+        {"a begin time of 11 characters", ClassId::VRecGPSRObs, RecGPSRObsProp::BeginTime, "10:15:30.25",
+         "Record 1, GROBS - GPS Raw Observation, cannot be exported: from column 53 on, its line would be "
+         "read back as something else (a text or a number is wider than its column)."},
+        {"a feature code of 20 characters", ClassId::VRecGPSObs, RecGPSObsProp::FeatureCode,
+         "FENCE POST NORTH 6A",
+         "Record 1, GOBS - GPS Observation, cannot be exported: from column 117 on, its line would be read "
+         "back as something else (a text or a number is wider than its column)."},
+        {"a note of 70 characters", ClassId::VRecNote, RecNoteProp::Note,
+         "a note that goes on and on beyond the sixty columns its line gives it", nullptr},
+    };
+    for (const auto& c : kCases) {
+        TearDown();
+        SetUp();
+        AddRawRecord(1, c.classId, [&](VRtti* record) {
+            rdtest::SetText(record, c.classId, c.index, c.text);
+            double latitude = 1.302;
+            if (c.classId == ClassId::VRecGPSRObs)
+                SvrSetPropValue(record, ClassId::VRecGPSRObs, RecGPSRObsProp::Latitude, &latitude);
+        });
+        std::string path = Output("gps.vqx");
+        ASSERT_TRUE(testkit::WriteFileBytes(path, "the earlier export\r\n"));
+        std::vector<std::string> boxes;
+        uint32_t answer;
+        {
+            rdtest::BoxWatcher watcher;
+            answer = Export(ClassId::VExpVQX57, path);
+            boxes = watcher.Texts();
+        }
+        if (!c.message) {
+            EXPECT_EQ(answer, 1u) << c.what;
+            EXPECT_TRUE(boxes.empty()) << c.what;
+            EXPECT_NE(testkit::ReadFileBytes(path).find(std::string(c.text).substr(0, 60)),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(answer, 0u) << c.what;
+        EXPECT_EQ(boxes, (std::vector<std::string>{c.message, "Export Process Terminated"})) << c.what;
+        EXPECT_EQ(testkit::ReadFileBytes(path), "the earlier export\r\n") << c.what;
     }
 }
 

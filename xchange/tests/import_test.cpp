@@ -129,6 +129,16 @@ TEST_F(VQXImport, ATransformationLineBindsTheProject) {
     EXPECT_EQ(ProjectBinding(), bound);
 }
 
+TEST_F(VQXImport, ATransformationNamedWithItsExtensionIsTheSameFile) {
+    const std::string path =
+        WriteLines("site-a-ext.vqx",
+                   {"00NMVQX41     V03-05000007-Mar-01 09:05 111111",
+                    "97NMharbour.xfm         Harbour Road grids  Site A              1", "13NMon site A"});
+    ASSERT_EQ(Import(path), 1u);
+    EXPECT_EQ(ProjectBinding(),
+              (Binding{1, 1, 1, 1, DataFile("harbour.xfm"), "Harbour Road grids  ", "Site A"}));
+}
+
 TEST_F(VQXImport, AFileWithoutTransformationBindsAFreshProjectToNone) {
     ASSERT_EQ(Import(DataFile("plain.vqx")), 1u);
     EXPECT_EQ(ProjectBinding(), (Binding{0, 0, 1, 0, "", "", ""}));
@@ -216,9 +226,9 @@ TEST_F(VQXImport, ADamagedLineStopsTheImportNamingIt) {
             EXPECT_EQ(Import(path), 0u) << c.what;
             boxes = watcher.Texts();
         }
-        ASSERT_EQ(boxes.size(), 2u) << c.what;
+        // The question of the damaged line, answered no: nothing of the file.
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
         EXPECT_EQ(boxes[0].rfind("Line 7 of " + path + " cannot be read", 0), 0u) << boxes[0];
-        EXPECT_EQ(boxes[1], "Due to unforeseen error conditions this import has been backed out");
         ExpectAsBefore(before);
     }
 }

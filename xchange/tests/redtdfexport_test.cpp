@@ -4,6 +4,7 @@
 // properties empty with their null rules after their decimals; over-long values cut to their
 // first characters; the progress percentage; and the ways out that leave no file and the
 // formatters as they were.
+#include "exportfile.h"
 #include "xcsupport.h"
 
 #include "objserver/classids.h"
@@ -157,6 +158,25 @@ TEST_F(RedTdfExport, AFailedExportLeavesNoFileAndTheFormatters) {
         EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << c.what;
         EXPECT_EQ(xctest::FormatterBytes(Units()), before) << c.what;
     }
+}
+
+// A disk that fills up part way (the export files' space seam): the export answers 0, and the
+// file of an earlier export at that path is as it was.
+TEST_F(RedTdfExport, AFullDiskKeepsTheEarlierFile) {
+    Write(kCoordinateRecords, kCoordinateFields);
+    AddPoint("P1", 1234567.8912, 2345678.1234, 12.5);
+    AddPoint("P2", 10, -20.25, -0.5);
+    std::string path = folder.File("points.txt");
+    ASSERT_TRUE(testkit::WriteFileBytes(path, "the earlier export\r\n"));
+    for (int64_t space : {0, 12}) {
+        xchange::SetExportSpace(space);
+        EXPECT_EQ(TextExportFolder::ExportText(ClassId::VExpRedTDF, path, nullptr, "Coords", true), 0u)
+            << space;
+        xchange::SetExportSpace(-1);
+        EXPECT_EQ(testkit::ReadFileBytes(path), "the earlier export\r\n") << space;
+    }
+    ASSERT_EQ(TextExportFolder::ExportText(ClassId::VExpRedTDF, path, nullptr, "Coords", true), 1u);
+    EXPECT_EQ(testkit::ReadFileBytes(path), testkit::ReadFileBytes(xctest::DataFile("reduced-export.txt")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the project's formatters (decimal comma, grouping, suffixes) equal before and after a
 // normal run, a stop and a cancel, which leave no file.
 #include "fieldlayout.h"
+#include "exportfile.h"
 #include "xcsupport.h"
 
 #include "objserver/classids.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,6 +84,42 @@ TEST(TdfFieldLayout, FieldsAreLaidOutByTheirDefinitions) {
         std::string line;
         ASSERT_TRUE(layout.WriteFields(entries, 0, 1, line)) << c.what;
         EXPECT_EQ(line, c.written) << c.what;
+    }
+}
+
+// "Center" starts a text at column w/2 - n/2, each half rounded toward zero: for an even
+// width and an odd length that is one column right of (w - n)/2, and the text, in both
+// exporters' layout, must stand there; a left pad shows the blanks it starts after.
+TEST(TdfFieldLayout, CentringStartsAtHalfTheWidthLessHalfTheLength) {
+    const struct {
+        size_t width;
+        const char* text;
+        const char* placed;
+    } kCases[] = {
+        {6, "ABC", "**ABC*"},  {6, "A", "***A**"},   {4, "ABC", "*ABC"}, {8, "ABCDE", "**ABCDE*"},
+        {7, "ABC", "**ABC**"}, {7, "AB", "**AB***"}, {5, "AB", "*AB**"}, {6, "AB", "**AB**"},
+        {1, "A", "A"},         {3, "ABC", "ABC"},
+    };
+    xchange::ModelList<xchange::GroupSeparator> groups;
+    for (const auto& c : kCases) {
+        std::string blanks = c.placed;
+        std::replace(blanks.begin(), blanks.end(), '*', ' ');
+        EXPECT_EQ(xchange::Aligned(c.text, c.width, "Center"), blanks) << c.width << " " << c.text;
+        for (bool reduced : {false, true}) {
+            FieldEntry entry;
+            entry.isField = true;
+            entry.fieldName = "F";
+            entry.fixed = 1;
+            entry.fixedLength = static_cast<uint32_t>(c.width);
+            entry.alignment = "Center";
+            entry.full = "*";
+            entry.valueText = c.text;
+            std::vector<FieldEntry> entries = {entry};
+            xchange::FieldLayout layout(nullptr, groups, {reduced, reduced});
+            std::string line;
+            ASSERT_TRUE(layout.WriteFields(entries, 0, 1, line));
+            EXPECT_EQ(line, c.placed) << c.width << " " << c.text << (reduced ? " (reduced)" : "");
+        }
     }
 }
 
@@ -260,6 +298,7 @@ TEST_F(TdfExport, TheFormattersComeBackOnEveryWayOut) {
         AddObservation(1, "", 2.5);
         AddObservation(2, "T2", 3.5);
         std::string path = folder.File("out.txt");
+        DeleteFileA(path.c_str()); // the file of an earlier case, which a failed export keeps
         rdtest::RecordingProgress progress(c.cancelAt);
         std::vector<std::string> boxes;
         {
@@ -315,6 +354,24 @@ TEST_F(TdfExport, TheEditorsSurveyDefinitionIsWritten) {
     ASSERT_EQ(ExportText(path), 1u);
     EXPECT_EQ(testkit::ReadFileBytes(path), "SS1,Station\r\nset up,\r\nOS1,,12.5000,\r\n");
     DeleteFileA((definitions + "\\survey.tdf").c_str());
+}
+
+// A disk that fills up part way (the export files' space seam): the export answers 0, and the
+// file of an earlier export at that path is as it was.
+TEST_F(TdfExport, AFullDiskKeepsTheEarlierFile) {
+    Write(kSurveyRecords, kSurveyFields);
+    AddStation(1, "S1");
+    AddObservation(2, "T1", 1234.5);
+    std::string path = folder.File("survey.txt");
+    ASSERT_TRUE(testkit::WriteFileBytes(path, "the earlier export\r\n"));
+    for (int64_t space : {0, 20}) {
+        xchange::SetExportSpace(space);
+        EXPECT_EQ(TextExportFolder::ExportText(ClassId::VExpTDF, path, nullptr, "Survey", true), 0u) << space;
+        xchange::SetExportSpace(-1);
+        EXPECT_EQ(testkit::ReadFileBytes(path), "the earlier export\r\n") << space;
+    }
+    ASSERT_EQ(TextExportFolder::ExportText(ClassId::VExpTDF, path, nullptr, "Survey", true), 1u);
+    EXPECT_EQ(testkit::ReadFileBytes(path).substr(0, 9), "HHarbour\r");
 }
 
 // The definition a new user makes in the definitions editor by mouse and keys (its test keeps

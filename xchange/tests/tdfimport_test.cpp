@@ -4,7 +4,10 @@
 // missing values, passes, numbering, station source points, the project check, and the stops
 // that back an import out.
 #include "cimptdf.h"
+#include "tdfvalues.h"
 #include "xcsupport.h"
+
+#include "childprocess.h"
 
 #include "baselib/asciicase.h"
 #include "objserver/classids.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,6 +49,7 @@ struct RecordDef {
     const char* layout;
     const char* classDescription;
     std::vector<std::pair<const char*, const char*>> links; // property label, field
+    const char* passName = nullptr;                         // the pass's section; none: pass
 };
 
 // Station "PT": point id and description; observation "PX": target point, slope distance
@@ -98,8 +103,9 @@ protected:
         d.Text("Seperator::Comma", "Value", "044");
         d.Text("Seperator::Semi", "Value", ";");
         d.Text("SepGroups::Sep", "Seperators", "Comma,Semi");
-        std::string passRecords[3];
+        std::vector<std::pair<std::string, std::string>> passRecords; // name, its records
         for (const RecordDef& r : records) {
+            std::string pass = r.passName ? r.passName : std::to_string(r.pass);
             std::string section = std::string("Record::") + r.name;
             d.Text(section, "Identifier", r.identifier);
             d.Flag(section, "Ignorecase", 0);
@@ -107,15 +113,16 @@ protected:
             d.Flag(section, "Variablefieldorder", r.variableOrder);
             d.Text(section, "Record Layout", r.layout);
             d.Text(section, "Field Alias Layout", r.layout);
-            passRecords[r.pass] += std::string(r.name) + ",";
-            std::string links =
-                "Import::" + std::to_string(r.pass) + "::" + r.name + "::" + r.classDescription;
+            auto known = std::find_if(passRecords.begin(), passRecords.end(),
+                                      [&](const auto& entry) { return entry.first == pass; });
+            if (known == passRecords.end()) known = passRecords.insert(passRecords.end(), {pass, ""});
+            known->second += std::string(r.name) + ",";
+            std::string links = "Import::" + pass + "::" + r.name + "::" + r.classDescription;
             for (const auto& link : r.links)
                 d.Text(links, link.first, std::string("|") + r.name + "|  " + link.second);
         }
-        for (int pass = 1; pass < 3; ++pass)
-            if (!passRecords[pass].empty())
-                d.Text("Import::" + std::to_string(pass), "Pass Records", passRecords[pass]);
+        for (const auto& pass : passRecords)
+            d.Text("Import::" + pass.first, "Pass Records", pass.second);
         for (const FieldDef& f : fields) {
             std::string section = std::string("Field::") + f.name;
             d.Text(section, "Tag", f.tag);
@@ -142,29 +149,7 @@ protected:
     uint32_t ImportText(const std::string& path, const char* name = "Points", VProgress* progress = nullptr,
                         VImport* importer = nullptr) {
         if (!importer) importer = NewTdfImporter();
-        if (!importer) return 0;
-        const char* folderPath = definitions.c_str();
-        VLinkList* list = importer->GetFileTypes(&folderPath);
-        std::string description;
-        for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
-            auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
-            if (std::string(entry->description).rfind(std::string(name) + " (*.", 0) == 0)
-                description = entry->description;
-        }
-        EXPECT_FALSE(description.empty()) << name;
-        std::vector<char> folderText(definitions.begin(), definitions.end()),
-            pathText(path.begin(), path.end()), descriptionText(description.begin(), description.end());
-        folderText.push_back('\0');
-        pathText.push_back('\0');
-        descriptionText.push_back('\0');
-        FileTypeEntry entry = {folderText.data(), pathText.data(), descriptionText.data(), ClassId::VImpTDF};
-        VObject* rawData = db->GetContainer(fieldBook->GetRawDataListId(), 0);
-        EXPECT_NE(rawData, nullptr);
-        if (!rawData) return 0;
-        uint32_t result = importer->Import(&entry, db.get(), static_cast<VDBContainerBase*>(rawData), project,
-                                           fieldBook, progress);
-        db->ReleaseObject(rawData);
-        return result;
+        return ImportTextWith(importer, definitions, path, name, progress);
     }
     std::string WriteData(const char* name, const std::string& bytes) {
         std::string path = folder.File(name);
@@ -281,6 +266,49 @@ TEST_F(TdfImport, EveryPassReadsTheWholeFile) {
     EXPECT_EQ(TextOfRecord(2, ClassId::VRecNote, RecNoteProp::Note), "first");
     EXPECT_EQ(TextOfRecord(3, ClassId::VNEEBase, NEEBaseProp::PointId), "1");
     EXPECT_EQ(TextOfRecord(4, ClassId::VNEEBase, NEEBaseProp::PointId), "2");
+}
+
+// A pass is named by its section, whatever its digits: a pass named by a number of nine or
+// eleven digits (whose six leading digits would otherwise count as a pass number to reach) or
+// with leading zeros is read once and binds its fields; passes run in the order of their
+// numbers, each once.
+TEST_F(TdfImport, APassIsReadOnceByItsWholeName) {
+    const std::vector<FieldDef> fields = {{"Text", "Comma", "", "", nullptr},
+                                          {"Id", "Comma", "", "", nullptr}};
+    const struct {
+        const char* notePass;
+        const char* stationPass;
+    } kCases[] = {{"999999999", "12345678901"}, {"12345678901", "999999999"}, {"007", "2"}, {"1", "1"}};
+    for (const auto& c : kCases) {
+        TearDown();
+        SetUp();
+        const std::vector<RecordDef> records = {
+            {"NOTE", "N", 1, 0, "Text,", "NOTE", {{"Note", "Text"}}, c.notePass},
+            {"STN", "S", 1, 0, "Id,", "STN - Station details", {{"PointID", "Id"}}, c.stationPass},
+        };
+        Write("passes.tdf", "Passes", records, fields);
+        std::string path = WriteData("passes.txt", "S1\r\nNfirst\r\nS2\r\n");
+        ASSERT_EQ(ImportText(path, "Passes"), 1u) << c.notePass;
+        Reopen();
+        std::vector<std::string> read;
+        for (const Row& row : Rows()) {
+            if (row.classId == ClassId::VRecNote)
+                read.push_back("note " + TextOfRecord(row.number, ClassId::VRecNote, RecNoteProp::Note));
+            if (row.classId == ClassId::VRecStation)
+                read.push_back("station " +
+                               TextOfRecord(row.number, ClassId::VNEEBase, NEEBaseProp::PointId));
+        }
+        // The pass of the smaller number first (its six leading digits: 123456 before 999999);
+        // one pass of both records reads them in the file's order.
+        std::string first = c.notePass, second = c.stationPass;
+        bool notesFirst =
+            first == second ? false : xchange::PassNumberOf(first) < xchange::PassNumberOf(second);
+        std::vector<std::string> expected =
+            first == second ? std::vector<std::string>{"station 1", "note first", "station 2"}
+            : notesFirst    ? std::vector<std::string>{"note first", "station 1", "station 2"}
+                            : std::vector<std::string>{"station 1", "station 2", "note first"};
+        EXPECT_EQ(read, expected) << c.notePass << " and " << c.stationPass;
+    }
 }
 
 TEST_F(TdfImport, TheJobRecordAndTheFirstRecordFollowTheBook) {
@@ -402,6 +430,18 @@ TEST_F(TdfImport, TheDefinitionIsFoundByNameAndTheFilesExtension) {
             ini_Close(found, 0);
         }
     }
+}
+
+// A process that ran one text import ends once it has left the object server: the importer
+// keeps nothing that outlives the import (the test program runs one import test in a process
+// of its own and waits for it, with a bound).
+TEST(TdfImportProcess, EndsAfterAnImport) {
+    testkit::ChildResult child = testkit::RunChild(
+        testkit::ThisProgramWith("--gtest_filter=TdfImport.RecordsAreToldApartByTheirIdentifiers"), 60000);
+    ASSERT_TRUE(child.started);
+    EXPECT_FALSE(child.timedOut) << child.output;
+    EXPECT_EQ(child.exitCode, 0u) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
 }
 
 } // namespace

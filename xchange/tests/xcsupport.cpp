@@ -1,7 +1,11 @@
 // Helpers of the plug-in's tests.
 #include "xcsupport.h"
 
+#include "boxanswerer.h"
+
 #include "cexpred.h"
+#include "cexpredtdf.h"
+#include "cexptdf.h"
 #include "cexpvqx.h"
 
 #include "objserver/classids.h"
@@ -76,6 +80,33 @@ void ImportFolder::ExpectAsBefore(const Snapshot& before) {
     EXPECT_EQ(ObjectCount(), before.objects);
 }
 
+BoxReplies::BoxReplies(const std::string& fragment, int button) {
+    thread_ = std::thread([this, fragment, button] {
+        while (!stop_) {
+            if (HWND box = testkit::FindBox(testkit::BoxQuery{})) {
+                std::string text = testkit::InspectBox(box).text;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    texts_.push_back(text);
+                }
+                int reply = text.find(fragment) != std::string::npos ? button : IDOK;
+                SendMessageA(box, WM_COMMAND, MAKEWPARAM(reply, BN_CLICKED), 0);
+            }
+            Sleep(10);
+        }
+    });
+}
+
+BoxReplies::~BoxReplies() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::vector<std::string> BoxReplies::Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+}
+
 VImpVQX* ImportFolder::NewImporter() {
     VXchange::Ctor record = {{0}, nullptr, 0};
     auto* importer = static_cast<VImpVQX*>(SvrCreateObject(ClassId::VImpVQX, &record));
@@ -134,6 +165,33 @@ void UseCommaStyle(VFmtParseAll* units) {
 
 uint32_t ImportFolder::Import(const std::string& path, VProgress* progress) {
     return ImportWith(NewImporter(), path, progress);
+}
+
+uint32_t ImportFolder::ImportTextWith(VImport* importer, const std::string& definitions,
+                                      const std::string& path, const char* name, VProgress* progress) {
+    if (!importer) return 0;
+    const char* folderPath = definitions.c_str();
+    VLinkList* list = importer->GetFileTypes(&folderPath);
+    std::string description;
+    for (XebListNode* node = list ? list->GetHead() : nullptr; node; node = node->next) {
+        auto* entry = static_cast<const FileTypeEntry*>(XebNodeElement(node));
+        if (std::string(entry->description).rfind(std::string(name) + " (*.", 0) == 0)
+            description = entry->description;
+    }
+    EXPECT_FALSE(description.empty()) << name;
+    std::vector<char> folderText(definitions.begin(), definitions.end()), pathText(path.begin(), path.end()),
+        descriptionText(description.begin(), description.end());
+    folderText.push_back('\0');
+    pathText.push_back('\0');
+    descriptionText.push_back('\0');
+    FileTypeEntry entry = {folderText.data(), pathText.data(), descriptionText.data(), ClassId::VImpTDF};
+    VObject* rawData = db->GetContainer(fieldBook->GetRawDataListId(), 0);
+    EXPECT_NE(rawData, nullptr);
+    if (!rawData) return 0;
+    uint32_t result = importer->Import(&entry, db.get(), static_cast<VDBContainerBase*>(rawData), project,
+                                       fieldBook, progress);
+    db->ReleaseObject(rawData);
+    return result;
 }
 
 uint32_t ImportFolder::ImportCard(const std::string& path, VProgress* progress) {
@@ -345,9 +403,10 @@ void TextExportFolder::Write(const std::vector<ExportRecord>& records, const std
 }
 
 uint32_t TextExportFolder::ExportText(uint32_t kind, const std::string& path, VProgress* progress,
-                                      const char* name) {
+                                      const char* name, bool linked) {
     VXchange::Ctor record = {{0}, nullptr, 0};
-    rdtest::Owned<VObject> object(SvrCreateObject(kind, &record));
+    SvrFactory factory = kind == ClassId::VExpTDF ? CreateExportTdf : CreateExportRedTdf;
+    rdtest::Owned<VObject> object(linked ? factory(0, &record) : SvrCreateObject(kind, &record));
     auto* exporter = static_cast<VExport*>(static_cast<VXchange*>(object.get()));
     EXPECT_NE(exporter, nullptr);
     if (!exporter) return 0;

@@ -12,7 +12,10 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -54,6 +57,24 @@ private:
 };
 
 void RegisterServers();
+
+// Answers every box of this process while it lives and keeps what each showed: a box whose
+// text holds the fragment by the button given, any other by OK.
+class BoxReplies {
+public:
+    BoxReplies(const std::string& fragment, int button);
+    ~BoxReplies();
+    BoxReplies(const BoxReplies&) = delete;
+    BoxReplies& operator=(const BoxReplies&) = delete;
+    // The texts shown so far, in order.
+    std::vector<std::string> Texts();
+
+private:
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
 std::string DataFile(const char* name);
 // Every member's settings of a formatter set, as its stream form: equal bytes, equal settings.
 std::string FormatterBytes(VFmtParseAll* units);
@@ -105,6 +126,10 @@ protected:
     uint32_t ImportWith(VImport* importer, const std::string& path, VProgress* progress = nullptr);
     // One file through a new importer.
     uint32_t Import(const std::string& path, VProgress* progress = nullptr);
+    // A text file through a text-format importer, by the entry it lists for the definition
+    // named name in the definitions folder.
+    uint32_t ImportTextWith(VImport* importer, const std::string& definitions, const std::string& path,
+                            const char* name, VProgress* progress = nullptr);
     // One memory-card image through a new card importer (class 0x450E).
     uint32_t ImportCard(const std::string& path, VProgress* progress = nullptr);
     // A file of the test folder with these lines, each ended by a carriage return and a line feed.
@@ -168,9 +193,10 @@ protected:
     // name.tdf, for ".txt" files.
     void Write(const std::vector<ExportRecord>& records, const std::vector<ExportField>& fields,
                const char* name = "Survey", const char* fileType = "Raw Data");
-    // The field book's raw data (0x4506) or its point list (0x4507) to path.
+    // The field book's raw data (0x4506) or its point list (0x4507) to path, by the exporter
+    // of the plug-in or (linked) of the code linked in, which the export files' seams reach.
     uint32_t ExportText(uint32_t kind, const std::string& path, VProgress* progress = nullptr,
-                        const char* name = "Survey");
+                        const char* name = "Survey", bool linked = false);
 
     std::string definitions;
     std::vector<std::unique_ptr<Definition>> documents;

@@ -101,9 +101,10 @@ TEST_F(ZKCImport, ARecordThatCannotBeReadBacksTheFileOut) {
         boxes = watcher.Texts();
     }
     EXPECT_EQ(boxes,
-              std::vector<std::string>{"The card record of line 12 of " + path +
-                                       " cannot be read: the station flag is neither 0 nor 1. The file "
-                                       "is not imported."});
+              std::vector<std::string>{"Line 12 of " + path +
+                                       " cannot be read: the station flag is neither 0 nor 1.\n\nLeave "
+                                       "it out, and any other line of this file that cannot be read, and "
+                                       "import the rest of the file?\nNo imports nothing of this file."});
     ExpectAsBefore(before);
 }
 

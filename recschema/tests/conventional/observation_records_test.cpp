@@ -113,6 +113,40 @@ TEST(ObservationRecord, WideIdMovesTheLaterFields) {
     EXPECT_EQ(line.substr(40, 16), Left("123.4567", 16));
 }
 
+// "MC" in a line's derivation columns makes the importer read it as OBS MC: OBS MC writes it
+// whatever derivation code it carries (typed, "XD" of the text-format importer, a card
+// importer's face code, none), and OBS writes blanks there rather than "MC", so each comes back
+// as its own class. Reading keeps the code the line holds.
+TEST(ObservationRecords, OnlyOBSMCWritesTheMCDerivationCode) {
+    const struct {
+        const char* derivation; // null: none
+        const char* mcWrites;
+        const char* obsWrites;
+    } kCases[] = {
+        {nullptr, "MC", "  "}, {"XD", "MC", "XD"}, {"F1", "MC", "F1"},
+        {"MC", "MC", "  "},    {"KI", "MC", "KI"}, {"", "MC", "  "},
+    };
+    for (int32_t vqxType : {0, 1}) {
+        rstest::Owned<VVQXInfo> layout = rstest::Layout(vqxType);
+        std::string tail = (vqxType ? LongObservation("  ") : ShortObservation("  ")).substr(4);
+        for (const auto& c : kCases) {
+            std::string what =
+                std::string(c.derivation ? c.derivation : "none") + ", layout " + std::to_string(vqxType);
+            rstest::Owned<VRecBase> mc = Parsed(ClassId::VRecObservationMC, "09MC" + tail, layout.get());
+            rstest::Owned<VRecBase> obs = Parsed(ClassId::VRecObservation, "09  " + tail, layout.get());
+            for (VRecBase* record : {mc.get(), obs.get()})
+                rstest::SetText(record, ClassId::VRecBase, RecBaseProp::DerivationCode, c.derivation);
+            EXPECT_EQ(rstest::Format(mc.get(), layout.get()), "09" + std::string(c.mcWrites) + tail) << what;
+            EXPECT_EQ(rstest::Format(obs.get(), layout.get()), "09" + std::string(c.obsWrites) + tail)
+                << what;
+            // The records keep their own codes.
+            EXPECT_EQ(rstest::GetText(mc.get(), ClassId::VRecBase, RecBaseProp::DerivationCode),
+                      c.derivation ? c.derivation : "<null>")
+                << what;
+        }
+    }
+}
+
 // OBS MC lines are observation lines: "09" is written whatever the record type, and the
 // line's own type is not read.
 TEST(ObservationMCRecord, WritesTheObservationCode) {

@@ -200,8 +200,17 @@ TEST(InstrumentRecord, EdmCodeCharacters) {
         int32_t type;
         char written;
     } kCases[] = {
-        {'1', 0, '1'},  {':', 1, ':'},  {'3', 4, '3'},  {']', 9, ']'},  {'E', 13, 'E'},
-        {'w', 25, 'w'}, {'i', 30, 'i'}, {' ', 31, ' '}, {'@', 31, ' '}, {'e', 31, ' '},
+        {'1', 0, '1'},
+        {':', 1, ':'},
+        {'3', 4, '3'},
+        {']', 9, ']'},
+        {'E', 13, 'E'},
+        {'w', 25, 'w'},
+        {'i', 30, 'i'},
+        {'@', 31, ' '},
+        {'e', 31, ' '},
+        // A blank is what a null EDM type writes: it reads back null, not as the unknown type.
+        {' ', -1, ' '},
     };
     rstest::Owned<VVQXInfo> layout = rstest::Layout(0);
     for (const auto& c : kCases) {

@@ -155,7 +155,7 @@ TEST(GpsObservation, NumbersInTheirFields) {
         double readBack;      // metres
     };
     const Case cases[] = {
-        {"cut to the short width", kShort, -12345678.1234, "-12345678.", -12345678.0},
+        {"rounded to the short width", kShort, -12345678.5678, "-12345679 ", -12345679.0},
         {"US survey feet", {1, 0, 2, 0}, 100.0, Left("328.0833", 16), 328.0833 / 3.2808333333333333},
         {"international feet", {0, 0, 1, 0}, 100.0, "328.0840  ", 328.084 * 0.3048},
     };

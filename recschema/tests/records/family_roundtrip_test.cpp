@@ -1,6 +1,6 @@
 // What every record class of the GPS and road families shows with its lines: read then
-// written gives the same line, the record stored and read back or copied keeps every value,
-// and a new record has its record type and Live Record flag and survives the stored form.
+// written gives the same line, its line passes the line check, the record stored and read back or copied
+// keeps every value, and a new record has its record type and Live Record flag and survives the stored form.
 #include "recordkit.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,17 @@ TEST_P(FamilyLines, ReadThenWrittenGivesTheSameLine) {
     Owned<VRecBase> record = Parsed(c.classId, c.line, c.settings);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(Format(record.get(), c.settings), c.line);
+}
+
+// The line check refuses nothing that a record class writes itself.
+TEST_P(FamilyLines, EveryFieldOfItsLineReadsCleanly) {
+    const LineCase& c = GetParam();
+    Owned<VRecBase> record = Create<VRecBase>(c.classId);
+    ASSERT_NE(record, nullptr);
+    Owned<VVQXInfo> layout = Layout(c.settings);
+    RecLineFault fault = {0, 0, rlfNone};
+    EXPECT_EQ(CheckLine(record.get(), c.line, layout.get(), &fault), 1u)
+        << "column " << fault.column << ", kind " << fault.kind;
 }
 
 TEST_P(FamilyLines, StoredAndReadBackKeepsEveryValue) {

@@ -3,6 +3,8 @@
 
 #include "objserver/objserver.h"
 
+#include <windows.h>
+
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -275,6 +277,15 @@ bool SetReal(VRtti* object, uint32_t classId, uint16_t index, double value) {
 
 bool SetInt(VRtti* object, uint32_t classId, uint16_t index, int32_t value) {
     return SvrSetPropValue(object, classId, index, &value);
+}
+
+uint32_t CheckLine(VObject* record, const std::string& line, VVQXInfo* layout, RecLineFault* fault) {
+    HMODULE schema = GetModuleHandleA(REC_SCHEMA_LIBRARY);
+    auto check = schema ? reinterpret_cast<RecCheckLineFunction>(
+                              reinterpret_cast<void*>(GetProcAddress(schema, REC_CHECK_LINE_EXPORT)))
+                        : nullptr;
+    EXPECT_NE(check, nullptr) << "recschema.dll exports no " REC_CHECK_LINE_EXPORT;
+    return check ? check(record, line.c_str(), layout, fault) : 0;
 }
 
 } // namespace rstest

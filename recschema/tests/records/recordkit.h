@@ -7,6 +7,7 @@
 #include "../support.h"
 #include "baselib/angles.h"
 #include "objserver/nullreal.h"
+#include "recschema/linecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,9 @@ std::string OwnStoredBytes(VRecBase* record);
 // Sets the values that no line holds (working point ids to "W9", record views to 1), so that
 // the stored form and Copy are seen to keep them too.
 void SetValuesOffTheLine(VRecBase* record);
+
+// RecCheckLine of the record schema library (include/recschema/linecheck.h).
+uint32_t CheckLine(VObject* record, const std::string& line, VVQXInfo* layout, RecLineFault* fault);
 
 // The REAL null value.
 using objsvr::NullReal;
