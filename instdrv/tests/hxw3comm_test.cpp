@@ -11,6 +11,7 @@
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "receiver_replies.h"
+#include "receiver_runs.h"
 #include "testkit.h"
 
 #include <stdio.h>
@@ -545,18 +546,8 @@ protected:
                 if (!reply.empty()) self.Send(reply, at + 1);
             }
         });
-        // The cancel of a test: the token, at the time the receiver's silence began plus 2 s, as
-        // the user's press would reach it through the port's idle procedure.
-        struct CancelAt {
-            Hxw3Hostile* test;
-            static int Idle(__CDB*, uint32_t data) {
-                Hxw3Hostile* self = reinterpret_cast<CancelAt*>(uintptr_t(data))->test;
-                if (self->cancelAt && serialio_test::TestClock::Now() >= self->cancelAt)
-                    self->comm->Session().Token().Cancel();
-                return 1;
-            }
-        } cancel{this};
-        LlcSetPortIdleProc(comm->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+        CancelWhenDue cancel(comm->Session(), cancelAt);
+        cancel.Install(comm->port);
         FolderWatch watch(folder.Path());
         const DWORD start = serialio_test::TestClock::Now();
         HostileOutcome outcome;
@@ -637,15 +628,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Hxw3Hostile,
 // gives the same outcome.
 class Hxw3NoisyLine : public LinkTest {
 protected:
-    struct Outcome {
-        int received = 0;
-        std::string text, file;
-        bool claimed = false, partial = false;
-        bool operator==(const Outcome& o) const {
-            return received == o.received && text == o.text && file == o.file;
-        }
-    };
-    Outcome Run(uint32_t seed) {
+    ReceiveOutcome Run(uint32_t seed) {
         ScriptedInstrument noisy(seed);
         noisy.PlugInto(creation);
         noisy.SetFaults(1, 1, 50);
@@ -670,15 +653,7 @@ protected:
         strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());
         file.kind = 19;
         file.size = uint32_t(data.size());
-        FolderWatch watch(folder.Path());
-        Outcome outcome;
-        outcome.received = comm.ReceiveFile(&file);
-        outcome.text = comm.errorText;
-        outcome.claimed = watch.Claimed("ROVER.HX4");
-        outcome.partial = watch.OtherNewFile("ROVER.HX4");
-        if (outcome.claimed) outcome.file = testkit::ReadFileBytes(file.pcPath);
-        DeleteFileA(file.pcPath);
-        return outcome;
+        return ReceiveInto(comm, file, folder.Path());
     }
 
     const std::string data = "ROVER epochs: 0123456789";
@@ -689,7 +664,7 @@ TEST_F(Hxw3NoisyLine, AFileIsClaimedOnlyWithItsListedSizeAndASeedReplays) {
     int whole = 0, failed = 0;
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        const Outcome outcome = Run(seed);
+        const ReceiveOutcome outcome = Run(seed);
         EXPECT_FALSE(outcome.partial) << "no partial file is left";
         EXPECT_EQ(outcome.received == 1, outcome.claimed);
         if (outcome.received == 1) {

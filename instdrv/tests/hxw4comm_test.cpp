@@ -9,6 +9,7 @@
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "receiver_replies.h"
+#include "receiver_runs.h"
 #include "testkit.h"
 
 #include <string.h>
@@ -508,16 +509,8 @@ protected:
     }
     HostileOutcome Run() {
         const Hxw4HostileCase& c = std::get<0>(GetParam());
-        struct CancelAt {
-            Hxw4Hostile* test;
-            static int Idle(__CDB*, uint32_t data) {
-                Hxw4Hostile* self = reinterpret_cast<CancelAt*>(uintptr_t(data))->test;
-                if (self->cancelAt && serialio_test::TestClock::Now() >= self->cancelAt)
-                    self->comm->Session().Token().Cancel();
-                return 1;
-            }
-        } cancel{this};
-        LlcSetPortIdleProc(comm->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+        CancelWhenDue cancel(comm->Session(), cancelAt);
+        cancel.Install(comm->port);
         FolderWatch watch(folder.Path());
         const DWORD start = serialio_test::TestClock::Now();
         HostileOutcome outcome;
@@ -599,15 +592,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Hxw4Hostile,
 // The same seed gives the same outcome.
 class Hxw4NoisyLine : public LinkTest {
 protected:
-    struct Outcome {
-        int received = 0;
-        std::string text, file;
-        bool claimed = false, partial = false;
-        bool operator==(const Outcome& o) const {
-            return received == o.received && text == o.text && file == o.file;
-        }
-    };
-    Outcome Run(uint32_t seed) {
+    ReceiveOutcome Run(uint32_t seed) {
         ScriptedInstrument noisy(seed);
         noisy.PlugInto(creation);
         noisy.SetFaults(1, 1, 50);
@@ -633,15 +618,7 @@ protected:
         file.kind = 17;
         file.size = uint32_t(data.size());
         file.deviceValue = kHxw4CardFile;
-        FolderWatch watch(folder.Path());
-        Outcome outcome;
-        outcome.received = comm.ReceiveFile(&file);
-        outcome.text = comm.errorText;
-        outcome.claimed = watch.Claimed("CSITE01.HXW");
-        outcome.partial = watch.OtherNewFile("CSITE01.HXW");
-        if (outcome.claimed) outcome.file = testkit::ReadFileBytes(file.pcPath);
-        DeleteFileA(file.pcPath);
-        return outcome;
+        return ReceiveInto(comm, file, folder.Path());
     }
 
     const std::string data = "SITE01 epochs: 0123456789 abcdefghij";
@@ -652,7 +629,7 @@ TEST_F(Hxw4NoisyLine, AReceiveIsWholeOrFailsAndASeedReplays) {
     int whole = 0, failed = 0;
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        const Outcome outcome = Run(seed);
+        const ReceiveOutcome outcome = Run(seed);
         EXPECT_FALSE(outcome.partial) << "no partial file is left";
         if (outcome.received == 1) {
             ++whole;

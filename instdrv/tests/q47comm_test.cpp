@@ -8,6 +8,7 @@
 #include "line_variants.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
+#include "receiver_runs.h"
 #include "testkit.h"
 #include "wrq_receiver_emulator.h"
 
@@ -440,16 +441,8 @@ protected:
         // The receiver's session changed since the listing.
         if (hostility == Hostility::kShortFile) receiver.sessions[0].words = 299;
         if (hostility == Hostility::kLongFile) receiver.sessions[0].words = 301;
-        struct CancelAt {
-            Q47Hostile* test;
-            static int Idle(__CDB*, uint32_t data) {
-                Q47Hostile* self = reinterpret_cast<CancelAt*>(uintptr_t(data))->test;
-                if (self->cancelAt && serialio_test::TestClock::Now() >= self->cancelAt)
-                    self->comm->Session().Token().Cancel();
-                return 1;
-            }
-        } cancel{this};
-        LlcSetPortIdleProc(comm->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+        CancelWhenDue cancel(comm->Session(), cancelAt);
+        cancel.Install(comm->port);
         FolderWatch watch(folder.Path());
         const DWORD start = serialio_test::TestClock::Now();
         HostileOutcome outcome;
@@ -507,15 +500,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Q47Hostile,
 // which fails. The same seed gives the same outcome.
 class Q47NoisyLine : public LinkTest {
 protected:
-    struct Outcome {
-        int received = 0;
-        std::string text, file;
-        bool claimed = false, partial = false;
-        bool operator==(const Outcome& o) const {
-            return received == o.received && text == o.text && file == o.file;
-        }
-    };
-    Outcome Run(uint32_t seed, int dropPercent, int garblePercent) {
+    ReceiveOutcome Run(uint32_t seed, int dropPercent, int garblePercent) {
         ScriptedInstrument noisy(seed);
         noisy.PlugInto(creation);
         noisy.SetFaults(dropPercent, garblePercent, 50);
@@ -527,15 +512,7 @@ protected:
         strcpy(request.name, "AB12045A.WRQ");
         strcpy(request.pcPath, folder.File("AB12045A.WRQ").c_str());
         request.size = 2398 + 2 * 30;
-        FolderWatch watch(folder.Path());
-        Outcome outcome;
-        outcome.received = comm.ReceiveFile(&request);
-        outcome.text = comm.errorText;
-        outcome.claimed = watch.Claimed("AB12045A.WRQ");
-        outcome.partial = watch.OtherNewFile("AB12045A.WRQ");
-        if (outcome.claimed) outcome.file = testkit::ReadFileBytes(request.pcPath);
-        DeleteFileA(request.pcPath);
-        return outcome;
+        return ReceiveInto(comm, request, folder.Path());
     }
 
     testkit::TempFolder folder;
@@ -549,7 +526,7 @@ TEST_F(Q47NoisyLine, AFileIsClaimedOnlyWithItsListedSizeAndASeedReplays) {
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(testing::Message()
                          << "drop " << line.drop << " garble " << line.garble << " seed " << seed);
-            const Outcome outcome = Run(seed, line.drop, line.garble);
+            const ReceiveOutcome outcome = Run(seed, line.drop, line.garble);
             EXPECT_FALSE(outcome.partial) << "no partial file is left";
             EXPECT_EQ(outcome.received == 1, outcome.claimed);
             if (outcome.received == 1) {
