@@ -593,10 +593,11 @@ TEST_P(Hxw3Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
 }
 
 // Receive commands: ".CMD", ".DRDY", ".OPEN", then the blocks; each reply is read after the
-// 200 ms pause. A command takes from the line at most the 1008 characters of its reply buffer and
-// the byte that passes them, and drops at most the port's 2048-byte queue before it.
+// 200 ms pause. A command takes from the line at most the 1008 characters of its reply buffer,
+// the place of its carriage return and the byte that passes them, and drops at most the port's
+// 2048-byte queue before it.
 const DWORD kPause = 200, kSilence = 5000, kFaultySlack = kFaultyLineDelay;
-const size_t kMostPerCommand = 2 * 504 + 1 + 2048;
+const size_t kMostPerCommand = 2 * 504 + 2 + 2048;
 const Hxw3HostileCase kHxw3HostileCases[] = {
     {{Hostility::kShortFile, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10, 0}, false},
     {{Hostility::kLongFile, "Error getting response", 5 * kPause + 5 * kFaultySlack + 10, 0}, false},
