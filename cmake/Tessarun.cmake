@@ -134,13 +134,15 @@ function(tessarun_setup_tests)
     tessarun_copy_runtime_dlls()
 endfunction()
 
-# tessarun_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds] [LOCKS name ...])
+# tessarun_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds] [LOCKS name ...]
+#               [PROGRAM_SERVERS])
 # One GoogleTest program, one CTest entry; an unhandled exception ends it at once with its
 # code in the output (platform/testkit/crashreport.cpp). The test sees its fixtures folder,
 # the program folder and the test folder as Windows paths (TEST_DATA_DIR, TESSARUN_BIN_DIR,
-# TESSARUN_TEST_DIR).
+# TESSARUN_TEST_DIR). A test marked PROGRAM_SERVERS loads the program folder's class servers
+# ("Tesrun32.osc"): it is built after every one of them, whichever module declares it.
 function(tessarun_test name)
-    cmake_parse_arguments(ARG "SERIAL;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL;NO_MAIN;PROGRAM_SERVERS" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/platform/testkit/crashreport.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit gtest)
     if(NOT ARG_NO_MAIN)
@@ -169,6 +171,9 @@ function(tessarun_test name)
     # programs naming one lock never run side by side.
     if(ARG_LOCKS)
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
+    endif()
+    if(ARG_PROGRAM_SERVERS)
+        set_property(GLOBAL APPEND PROPERTY TESSARUN_PROGRAM_SERVER_TESTS ${name})
     endif()
 endfunction()
 
@@ -202,6 +207,10 @@ function(tessarun_finish_program_folder)
         string(APPEND lines "$<TARGET_FILE_NAME:${server}>\n")
     endforeach()
     file(GENERATE OUTPUT ${TESSARUN_BIN_DIR}/Tesrun32.osc CONTENT "${lines}" NEWLINE_STYLE CRLF)
+    get_property(program_server_tests GLOBAL PROPERTY TESSARUN_PROGRAM_SERVER_TESTS)
+    foreach(test IN LISTS program_server_tests)
+        add_dependencies(${test} ${servers})
+    endforeach()
 endfunction()
 
 # tessarun_bench(<name> SOURCES ... [LIBS ...]): a benchmark program in build/bench that prints

@@ -3,6 +3,7 @@
 // everything back where it was, so a project is never split or lost.
 #include <stdio.h>
 
+#include "baselib/asciicase.h"
 #include "baselib/directory.h"
 #include "messagetext.h"
 #include "projectapp.h"
@@ -13,12 +14,6 @@
 namespace {
 
 const int kMostAsideNames = 100;
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
 
 VDirectory* OpenExistingFolder(const std::string& path) {
     if (XebGetFileType(path.c_str()) != XEB_TYPE_DIRECTORY) return nullptr;
@@ -89,7 +84,7 @@ bool SProjectApplication::TransferEntry(VDirectory* from, const std::string& nam
 bool SProjectApplication::RunTransfer(Transfer& t) {
     using Failure = Transfer::Failure;
     std::string sourceCompanionName = ProjectFolderName(t.sourceName);
-    std::string destinationCompanionName = Lower(ProjectFolderName(t.destinationName));
+    std::string destinationCompanionName = baselib::AsciiLowered(ProjectFolderName(t.destinationName));
     t.sourceFile = ProjectPath(t.sourceFolder, t.sourceName);
     t.sourceCompanion = ProjectPath(t.sourceFolder, sourceCompanionName);
     t.destinationFile = ProjectPath(t.destinationFolder, t.destinationName);
@@ -107,7 +102,7 @@ bool SProjectApplication::RunTransfer(Transfer& t) {
     }
     if (source.folder->GetFileType(t.sourceName.c_str()) == XEB_TYPE_NONE) return true;
 
-    std::string destinationName = Lower(t.destinationName);
+    std::string destinationName = baselib::AsciiLowered(t.destinationName);
     SetAside oldFile(destination.folder, destinationName);
     SetAside oldCompanion(destination.folder, destinationCompanionName);
     if (!oldFile.Take()) {
@@ -220,10 +215,11 @@ bool SProjectApplication::RefreshBackup() {
 
 bool SProjectApplication::RenameMoveProject(bool copy) {
     if (!projectFolder_) return false;
-    ProjectFileRequest request = SaveRequest(IDS_RENAMEMOVETITLE, kRenameMoveHelp, Lower(projectName_));
+    ProjectFileRequest request =
+        SaveRequest(IDS_RENAMEMOVETITLE, kRenameMoveHelp, baselib::AsciiLowered(projectName_));
     std::string chosen;
     if (Prompts().ChooseFile(GetMainWindow(), request, &chosen) != IDOK) return false;
-    chosen = Lower(ResolveChosenPath(chosen));
+    chosen = baselib::AsciiLowered(ResolveChosenPath(chosen));
     std::string oldPath = GetProjectFilePath();
     std::string oldName = projectName_;
     if (!CopyProject(oldName, chosen, copy)) return false;

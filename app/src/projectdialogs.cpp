@@ -4,18 +4,13 @@
 #include <commdlg.h>
 #include <string.h>
 
+#include "baselib/asciicase.h"
 #include "baselib/file.h"
 #include "framework/messagebox.h"
 #include "messagetext.h"
 #include "resource.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
 
 // Writes the resolved form of the dialog's chosen path back into its file-name buffer, when
 // it fits; answers the path as the check sees it.
@@ -73,7 +68,7 @@ bool IsLegalProjectFileName(const std::string& path, const std::string& defaultE
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = name.find('.');
     if (dot == std::string::npos || name.find('.', dot + 1) != std::string::npos) return false;
-    return Lower(name.substr(dot + 1)) == Lower(defaultExtension);
+    return baselib::AsciiLowered(name.substr(dot + 1)) == baselib::AsciiLowered(defaultExtension);
 }
 
 FileOpenDlg::FileOpenDlg(TWindow* parent, TOpenSaveDialog::TData& data, const char* title, DWORD helpId)
@@ -98,7 +93,8 @@ INT_PTR FileSaveDlg::DialogFunction(UINT message, WPARAM wParam, LPARAM lParam) 
         const std::string& extension = GetData().DefaultExt;
         if (IsLegalProjectFileName(path, extension)) return AnswerFileNameOk(GetHandle(), 0);
         // Over the file dialog, which stays open for another name.
-        SWarningBox(GetHandle(), MessageText(IDS_ILLEGALPROJECTNAME, {path, Lower(extension)}).c_str());
+        SWarningBox(GetHandle(),
+                    MessageText(IDS_ILLEGALPROJECTNAME, {path, baselib::AsciiLowered(extension)}).c_str());
         MessageBeep(UINT(-1));
         return AnswerFileNameOk(GetHandle(), 1);
     }

@@ -3,6 +3,7 @@
 // main window's caption.
 #include <string.h>
 
+#include "baselib/asciicase.h"
 #include "baselib/directory.h"
 #include "baselib/sharedheap.h"
 #include "framework/messagebox.h"
@@ -17,12 +18,6 @@ namespace {
 
 const DWORD kSaveDialogFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
 const DWORD kOpenDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_SHOWHELP;
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
 
 bool IsFolder(const std::string& path) {
     return XebGetFileType(path.c_str()) == XEB_TYPE_DIRECTORY;
@@ -149,7 +144,7 @@ void SProjectApplication::CmNewProject() {
     for (;;) {
         std::string chosen;
         if (Prompts().ChooseFile(GetMainWindow(), request, &chosen) != IDOK) return;
-        chosen = Lower(ResolveChosenPath(chosen));
+        chosen = baselib::AsciiLowered(ResolveChosenPath(chosen));
         request.fileName = chosen;
         if (IsBackupName(chosen)) {
             ShowMessage(LoadString(IDS_BACKUPNAMEILLEGAL));
@@ -290,7 +285,7 @@ bool SProjectApplication::OpenProjectFiles(const std::string& path) {
         return false;
     }
 
-    projectName_ = Lower(projectName_);
+    projectName_ = baselib::AsciiLowered(projectName_);
     bool renamed = false;
     while (IsBackupName(projectName_)) {
         ShowMessage(MessageText(IDS_BACKUPPROJECT, {GetProjectFilePath()}));
@@ -369,7 +364,7 @@ void SProjectApplication::CmSnapshotCopy() {
         ShowMessage(MessageText(IDS_CANNOTUPDATEPROJECT, {projectName_}));
         return;
     }
-    if (ProjectClosing()) CopyProject(projectName_, Lower(ResolveChosenPath(chosen)), true);
+    if (ProjectClosing()) CopyProject(projectName_, baselib::AsciiLowered(ResolveChosenPath(chosen)), true);
     ReopenProject();
 }
 

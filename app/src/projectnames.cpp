@@ -1,6 +1,7 @@
 // The names of project files, companion folders, backups and snapshots.
 #include <stdio.h>
 
+#include "baselib/asciicase.h"
 #include "baselib/file.h"
 #include "projectapp.h"
 #include "projectdialogs.h"
@@ -8,12 +9,6 @@
 namespace {
 
 const int kMostNumbers = 999; // suffixes of offered names run from 1 to 999
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
 
 bool ExistsIn(const std::string& folder, const std::string& name) {
     return XebGetFileType(SProjectApplication::ProjectPath(folder, name).c_str()) != XEB_TYPE_NONE;
@@ -31,18 +26,18 @@ std::string SProjectApplication::BackupName(const std::string& name) const {
     if (text.find('.') == std::string::npos) text += '.';
     size_t dot = text.find_last_of('.');
     // A stem already ending in "_bak" keeps it once; a one-letter stem is too short to have it.
-    if (dot > 5 && Lower(text.substr(dot - 4, 4)) == "_bak") dot -= 4;
-    return Lower(text.substr(0, dot) + "_bak." + projectExtension_);
+    if (dot > 5 && baselib::AsciiLowered(text.substr(dot - 4, 4)) == "_bak") dot -= 4;
+    return baselib::AsciiLowered(text.substr(0, dot) + "_bak." + projectExtension_);
 }
 
 bool SProjectApplication::IsBackupName(const std::string& name) const {
-    return BackupName(name) == Lower(name);
+    return BackupName(name) == baselib::AsciiLowered(name);
 }
 
 std::string SProjectApplication::ProjectPath(const std::string& folder, const std::string& name) {
     std::string path = ResolveChosenPath(folder);
     if (path.empty() || path.back() != '\\') path += '\\';
-    return Lower(path + name);
+    return baselib::AsciiLowered(path + name);
 }
 
 std::string SProjectApplication::NewProjectName(const std::string& folder) {
@@ -58,7 +53,7 @@ std::string SProjectApplication::NewProjectName(const std::string& folder) {
         candidate = cut + number + "." + projectExtension_;
         if (!ExistsIn(folder, candidate) || i >= kMostNumbers) break;
     }
-    lastSuggestedName_ = Lower(candidate);
+    lastSuggestedName_ = baselib::AsciiLowered(candidate);
     return lastSuggestedName_;
 }
 
@@ -71,7 +66,7 @@ std::string SProjectApplication::SnapshotName(const std::string& folder, const s
     for (int i = 1;; ++i) {
         char suffix[16];
         snprintf(suffix, sizeof suffix, "_%03d", i);
-        candidate = Lower(text.substr(0, cut) + suffix + "." + projectExtension_);
+        candidate = baselib::AsciiLowered(text.substr(0, cut) + suffix + "." + projectExtension_);
         if (!ExistsIn(folder, candidate) || i >= kMostNumbers) break;
     }
     return candidate;

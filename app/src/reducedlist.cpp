@@ -1,11 +1,14 @@
-// The sorted insertion into a reduced point list. The search compares with the entries at
-// h - 1, h and h + 1 and halves its step until the id lies between the outer two; the list is
-// probed by position (VLinkList GetAt, which walks from the nearer end), so one insertion
-// costs about log2(n) walks of up to n / 2 nodes.
+// The order of a reduced point list: the stable sort of a whole list, and the sorted insertion
+// of one entry. The insertion's search compares with the entries at h - 1, h and h + 1 and
+// halves its step until the id lies between the outer two; the list is probed by position
+// (VLinkList GetAt, which walks from the nearer end), so one insertion costs about log2(n)
+// walks of up to n / 2 nodes, and a list built by insertions grows with the square of its size.
 #include "reducedlist.h"
 
 #include <windows.h>
 #include <string.h>
+
+#include <algorithm>
 
 #include "baselib/linklist.h"
 
@@ -21,6 +24,13 @@ bool NotAfter(const char* a, const char* b) {
 }
 
 } // namespace
+
+void SortReducedPointEntries(std::vector<ReducedPointEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ReducedPointEntry& a, const ReducedPointEntry& b) {
+                         return lstrcmpA(a.pointId, b.pointId) < 0;
+                     });
+}
 
 ReducedPointEntry MakeReducedPointEntry(uint32_t objectId, const char* pointId) {
     ReducedPointEntry entry = {};

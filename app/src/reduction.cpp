@@ -131,34 +131,32 @@ bool VantorApp::InsertReducedPoint(uint32_t objectId, VString* pointId) {
     ReducedPointEntry entry =
         MakeReducedPointEntry(objectId, pointId && pointId->GetText() ? pointId->GetText() : "");
     if (pointId) pointId->Release();
-    return InsertReducedPointEntry(workingList_, entry);
+    return project_ &&
+           InsertReducedPointEntry(
+               static_cast<VProject*>(static_cast<VObject*>(project_))->GetReducedPointList(), entry);
 }
 
-// The entries the reducers left are put in point id order; a cancel leaves them as they are.
+// The entries the reducers left are put in point id order by one stable sort, then written
+// back in that order, the progress counting them; a cancel leaves them as they are.
 void VantorApp::RebuildReducedPoints(VProgress* progress) {
     VLinkList* points = static_cast<VProject*>(static_cast<VObject*>(project_))->GetReducedPointList();
-    VLinkList* working = XebCreateLinkList(sizeof(ReducedPointEntry), kListGrowth);
-    if (!points || !working) {
-        if (working) working->Destroy();
-        return;
-    }
-    workingList_ = working;
+    if (!points) return;
+    std::vector<ReducedPointEntry> entries;
+    entries.reserve(points->GetCount());
+    for (XebListNode* node = points->GetHead(); node; node = node->next)
+        entries.push_back(*static_cast<const ReducedPointEntry*>(XebNodeElement(node)));
+    SortReducedPointEntries(entries);
     std::string text = LoadString(IDS_BUILDINGREDUCED);
-    uint32_t count = points->GetCount(), done = 0;
-    bool cancelled = false;
-    for (XebListNode* node = points->GetHead(); node && !cancelled; node = node->next) {
-        const auto& entry = *static_cast<const ReducedPointEntry*>(XebNodeElement(node));
-        InsertReducedPoint(entry.objectId, SvrCreateStringW(entry.pointId, 0, -1));
-        cancelled = Report(progress, text, ProgressPercentage(++done, count));
-    }
-    workingList_ = nullptr;
-    if (!cancelled) {
-        points->RemoveAll();
-        for (XebListNode* node = working->GetHead(); node; node = node->next)
-            points->AddTail(XebNodeElement(node));
-    }
-    working->RemoveAll();
-    working->Destroy();
+    uint32_t count = static_cast<uint32_t>(entries.size()), done = 0;
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (Report(progress, text, ProgressPercentage(++done, count))) return;
+    WriteReducedPoints(points, entries);
+}
+
+void VantorApp::WriteReducedPoints(VLinkList* points, const std::vector<ReducedPointEntry>& entries) {
+    points->RemoveAll();
+    for (const ReducedPointEntry& entry : entries)
+        if (!points->AddTail(&entry)) break;
 }
 
 void VantorApp::RefreshReducedPoints() {
@@ -185,8 +183,8 @@ std::vector<int32_t> VantorApp::PointListsInUse() {
     return lists;
 }
 
-// The list is filled from the stored points of the books in use; the percentage counts the
-// points of all of them. A cancel leaves the list empty.
+// The list is filled from the stored points of the books in use, put in point id order by one
+// stable sort; the percentage counts the points of all of them. A cancel leaves the list empty.
 void VantorApp::CollectReducedPoints(VProgress* progress) {
     VLinkList* points = static_cast<VProject*>(static_cast<VObject*>(project_))->GetReducedPointList();
     if (!points) return;
@@ -198,20 +196,20 @@ void VantorApp::CollectReducedPoints(VProgress* progress) {
         HeldContainer list(database_, listId);
         if (list) total += list->Count();
     }
-    workingList_ = points;
-    bool cancelled = false;
-    for (size_t book = 0; book < lists.size() && !cancelled; ++book) {
+    std::vector<ReducedPointEntry> entries;
+    entries.reserve(total);
+    for (size_t book = 0; book < lists.size(); ++book) {
         HeldContainer list(database_, lists[book]);
         if (!list) continue;
-        for (int32_t id = list->FirstId(); id != kNullObjectId && !cancelled; id = list->NextId()) {
+        for (int32_t id = list->FirstId(); id != kNullObjectId; id = list->NextId()) {
             HeldObject point(database_, id);
             if (point) {
                 std::string pointId = TextOf(point.rtti(), ClassId::VRedCoord, RedCoordProp::PointId);
-                InsertReducedPoint(uint32_t(id), SvrCreateStringW(pointId.c_str(), 0, -1));
+                entries.push_back(MakeReducedPointEntry(uint32_t(id), pointId.c_str()));
             }
-            cancelled = Report(progress, text, ProgressPercentage(++done, total));
+            if (Report(progress, text, ProgressPercentage(++done, total))) return;
         }
     }
-    workingList_ = nullptr;
-    if (cancelled) points->RemoveAll();
+    SortReducedPointEntries(entries);
+    WriteReducedPoints(points, entries);
 }

@@ -12,6 +12,7 @@
 
 #include "objserver/objects.h"
 #include "projectapp.h"
+#include "recschema/project.h"
 
 class ADecoratedMDIFrame;
 class VDB;
@@ -187,10 +188,12 @@ protected:
     // open, the reduced window's caption and the rebuild of the reduced point list.
     RECT ViewPlacement(VString* saved, bool topHalf) const;
     VPointview* ReducedView() const;
-    // The reduced point list rebuilt from the stored points of the field books in use, and
-    // one entry inserted into the working list in point id order (the reference consumed).
+    // The reduced point list rebuilt from the stored points of the field books in use, the
+    // list written from entries in their order, and one entry inserted into the list in point
+    // id order (the reference consumed).
     void CollectReducedPoints(VProgress* progress);
     std::vector<int32_t> PointListsInUse();
+    void WriteReducedPoints(VLinkList* points, const std::vector<ReducedPointEntry>& entries);
     bool InsertReducedPoint(uint32_t objectId, VString* pointId);
     void SetLocked(bool locked);
 
@@ -225,7 +228,6 @@ private:
     VObject* schemaRoot_ = nullptr;
     bool storeOpen_ = false; // the database object has a project folder open
     std::string storeProblem_;
-    VLinkList* workingList_ = nullptr;      // the list InsertReducedPoint fills, while one is filled
     FileTypeEntry* currentEntry_ = nullptr; // the chosen conversion, while an import or export runs
     VString* editorPlacement_ = nullptr;
     VString* reducedPlacement_ = nullptr;

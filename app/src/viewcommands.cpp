@@ -124,7 +124,7 @@ void VantorApp::CmFieldBookEditor() {
                                  project->GetFBListId(),
                                  project,
                                  database_};
-    auto* view = static_cast<VBookeditWin*>(SvrCreateObject(ClassIdBookedit::VBookeditWin, &record));
+    auto* view = static_cast<VBookeditWin*>(SvrCreateObject(ClassId::VBookeditWin, &record));
     if (!view) return; // the editor's library is missing: no window, nothing changed
     auto* window = new EditWin(*client_, view, database_, project, LoadString(IDS_EDITORTITLE).c_str());
     PlaceHidden(*window, placement);

@@ -66,12 +66,6 @@ void Click(HWND dialog, int id) {
     SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
-void PressAndWait(HWND dialog, int id) {
-    testkit::PostCommand(dialog, id);
-    for (int turn = 0; turn < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++turn)
-        Sleep(10);
-}
-
 int32_t IdOf(VObject* object) {
     int32_t id = kNullObjectId;
     SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
@@ -120,7 +114,7 @@ protected:
             ASSERT_TRUE(dialog);
             SendMessageA(dialog, WM_NULL, 0, 0);
             script(dialog);
-            if (IsWindow(dialog) && IsWindowVisible(dialog)) PressAndWait(dialog, IDCANCEL);
+            if (IsWindow(dialog) && IsWindowVisible(dialog)) testkit::PressAndWaitGone(dialog, IDCANCEL);
         });
         Command(CM_EXPORT);
         driver.join();
@@ -174,7 +168,7 @@ protected:
         prompts.ChooseData({Path("points.vqx")});
         Export([&](HWND dialog) {
             Click(dialog, IDC_FROMREDUCED);
-            PressAndWait(dialog, IDOK);
+            testkit::PressAndWaitGone(dialog, IDOK);
         });
     }
     uint32_t StoredObjects() { return db->Count(kObjectTable); }
@@ -226,7 +220,7 @@ TEST_F(ExportTest, SwitchingSourcesRefillsTheConversionsAndOkWritesTheChoices) {
         Click(dialog, IDC_FROMFIELDBOOK);
         EXPECT_EQ(Selected(dialog), "Cross Sections (*.CSV) ");
         testkit::SaveScreenshot(nullptr, "tessarun_export");
-        PressAndWait(dialog, IDOK);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     EXPECT_EQ(Profile("FBExport"), "Cross Sections (*.CSV)");
     EXPECT_EQ(Profile("REDExport"), "Gone Away (*.OLD)");
@@ -241,7 +235,7 @@ TEST_F(ExportTest, SwitchingSourcesRefillsTheConversionsAndOkWritesTheChoices) {
     EXPECT_EQ(request.filter, "Cross Sections (*.CSV) |*.CSV|All Files (*.*)|*.*|");
 
     // The next export starts in the folder chosen.
-    Export([&](HWND dialog) { PressAndWait(dialog, IDOK); });
+    Export([&](HWND dialog) { testkit::PressAndWaitGone(dialog, IDOK); });
     ASSERT_EQ(prompts.dataRequests.size(), 2u);
     EXPECT_EQ(prompts.dataRequests[1].initialFolder, Path("out"));
 }
@@ -262,7 +256,7 @@ TEST_F(ExportTest, FieldBookExportsHandTheBookOnlyToTheDataCollectorExporter) {
         prompts.ChooseData({Path("book.vqx")});
         Export([&](HWND dialog) {
             ChooseConversion(dialog, c.conversion);
-            PressAndWait(dialog, IDOK);
+            testkit::PressAndWaitGone(dialog, IDOK);
         });
         std::vector<std::string> calls = ConverterStandIn()->calls;
         ASSERT_GE(calls.size(), c.calls.size()) << c.conversion;
@@ -280,7 +274,7 @@ TEST_F(ExportTest, FieldBookExportsHandTheBookOnlyToTheDataCollectorExporter) {
 
 TEST_F(ExportTest, AnEmptyFieldBookMakesTheExporterAndWritesNothing) {
     prompts.ChooseData({Path("empty.vqx")});
-    Export([&](HWND dialog) { PressAndWait(dialog, IDOK); });
+    Export([&](HWND dialog) { testkit::PressAndWaitGone(dialog, IDOK); });
     EXPECT_TRUE(ConverterStandIn()->exports.empty());
     EXPECT_EQ(ConverterStandIn()->calls.back(), "450D:Destroy()");
     EXPECT_EQ(ConverterStandIn()->created, ConverterStandIn()->destroyed);
@@ -353,7 +347,7 @@ TEST_F(ExportTest, AnExporterThatCannotBeMadeWritesNothing) {
     prompts.ChooseData({Path("book.vqx")});
     Export([&](HWND dialog) {
         ConverterStandIn()->refuseCreation = true;
-        PressAndWait(dialog, IDOK);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     EXPECT_TRUE(ConverterStandIn()->exports.empty());
     EXPECT_EQ(ConverterStandIn()->created, ConverterStandIn()->destroyed);

@@ -73,13 +73,6 @@ void ChooseLine(HWND dialog, int line) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_EXISTINGBOOKS, LBN_SELCHANGE), LPARAM(list));
 }
 
-// Presses OK and waits until the dialog has closed.
-void PressOk(HWND dialog) {
-    testkit::PostCommand(dialog, IDOK);
-    for (int turn = 0; turn < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++turn)
-        Sleep(10);
-}
-
 // The control with the focus in the dialog's thread.
 HWND FocusOf(HWND dialog) {
     GUITHREADINFO info = {sizeof info};
@@ -125,7 +118,7 @@ protected:
     void NewBook(const char* name = nullptr) {
         WithDialog(CM_NEWFIELDBOOK, "New Field Book", [&](HWND dialog) {
             if (name) SetDlgItemTextA(dialog, IDC_NEWFBNAME, name);
-            PressOk(dialog);
+            testkit::PressAndWaitGone(dialog, IDOK);
         });
     }
     struct Book {
@@ -200,7 +193,7 @@ TEST_F(FieldBookTest, TheNewDialogProposesANameAndRefusesEmptyAndDuplicateNames)
         EXPECT_TRUE(OkIsRefusedWith(dialog, "Field Book name must be provided"));
         SetDlgItemTextA(dialog, IDC_NEWFBNAME, "  X  ");
         testkit::SaveScreenshot(nullptr, "tessarun_new_fieldbook");
-        PressOk(dialog);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     std::vector<Book> books = Books();
     ASSERT_EQ(books.size(), 4u);
@@ -262,7 +255,7 @@ TEST_F(FieldBookTest, RenameRefusesTheSameNameInOtherCaseAndRenamesThePage) {
         EXPECT_EQ(FocusOf(dialog), GetDlgItem(dialog, IDC_RENAMEFBNAME));
         SetDlgItemTextA(dialog, IDC_RENAMEFBNAME, "North Road");
         testkit::SaveScreenshot(nullptr, "tessarun_rename_fieldbook");
-        PressOk(dialog);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     EXPECT_EQ(Names(), (std::vector<std::string>{"North Road"}));
     EXPECT_EQ(EditorStandIn()->pages, (std::vector<std::string>{"North Road"}));

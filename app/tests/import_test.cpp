@@ -71,13 +71,6 @@ bool Enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
-// Presses a button and waits until the dialog has gone.
-void PressAndWait(HWND dialog, int id) {
-    testkit::PostCommand(dialog, id);
-    for (int turn = 0; turn < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++turn)
-        Sleep(10);
-}
-
 class ImportTest : public ProjectTest {
 protected:
     void SetUp() override {
@@ -120,13 +113,14 @@ protected:
             ASSERT_TRUE(dialog);
             SendMessageA(dialog, WM_NULL, 0, 0);
             importScript(dialog);
-            if (IsWindow(dialog) && IsWindowVisible(dialog)) PressAndWait(dialog, IDCANCEL);
+            if (IsWindow(dialog) && IsWindowVisible(dialog)) testkit::PressAndWaitGone(dialog, IDCANCEL);
             if (!orderingScript) return;
             HWND ordering = testkit::WaitForTopWindow("Multiple File Ordering", kWait);
             ASSERT_TRUE(ordering);
             SendMessageA(ordering, WM_NULL, 0, 0);
             orderingScript(ordering);
-            if (IsWindow(ordering) && IsWindowVisible(ordering)) PressAndWait(ordering, IDCANCEL);
+            if (IsWindow(ordering) && IsWindowVisible(ordering))
+                testkit::PressAndWaitGone(ordering, IDCANCEL);
         });
         Command(CM_IMPORT);
         driver.join();
@@ -179,7 +173,7 @@ TEST_F(ImportTest, OneFileIsReadIntoTheCurrentPagesBookWithTheTransformationFold
             (std::vector<std::string>{"Level Runs (*.LEV) ", "Road Stations (*.TXT) ", "VQX Files (*.VQX)"}));
         EXPECT_EQ(ComboSelection(dialog), 2);
         testkit::SaveScreenshot(nullptr, "tessarun_import");
-        PressAndWait(dialog, IDOK);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     ASSERT_EQ(prompts.dataRequests.size(), 1u);
     const ProjectFileRequest& request = prompts.dataRequests[0];
@@ -218,7 +212,7 @@ TEST_F(ImportTest, SeveralFilesArePutInOrderAndReadInThatOrder) {
     Import(
         [&](HWND dialog) {
             ChooseConversion(dialog, 0);
-            PressAndWait(dialog, IDOK);
+            testkit::PressAndWaitGone(dialog, IDOK);
         },
         [&](HWND ordering) {
             EXPECT_EQ(ListLines(ordering, IDC_ORDEREDFILES),
@@ -240,7 +234,7 @@ TEST_F(ImportTest, SeveralFilesArePutInOrderAndReadInThatOrder) {
             SendMessageA(ordering, WM_COMMAND, MAKEWPARAM(IDC_MOVEUP, BN_CLICKED),
                          LPARAM(GetDlgItem(ordering, IDC_MOVEUP)));
             testkit::SaveScreenshot(nullptr, "tessarun_file_ordering");
-            PressAndWait(ordering, IDOK);
+            testkit::PressAndWaitGone(ordering, IDOK);
         });
     std::vector<std::string> calls = Calls();
     ASSERT_GE(calls.size(), 5u);
@@ -260,15 +254,15 @@ TEST_F(ImportTest, SeveralFilesArePutInOrderAndReadInThatOrder) {
 TEST_F(ImportTest, CancellingTheOrderingReadsNothingButKeepsTheNewFolder) {
     prompts.ChooseData({File("east\\b.vqx"), File("east\\a.vqx")});
     EditorStandIn()->calls.clear();
-    Import([&](HWND dialog) { PressAndWait(dialog, IDOK); },
-           [&](HWND ordering) { PressAndWait(ordering, IDCANCEL); });
+    Import([&](HWND dialog) { testkit::PressAndWaitGone(dialog, IDOK); },
+           [&](HWND ordering) { testkit::PressAndWaitGone(ordering, IDCANCEL); });
     EXPECT_TRUE(ConverterStandIn()->imports.empty());
     EXPECT_EQ(Calls().back(), "4503:Destroy()");
     EXPECT_EQ(ConverterStandIn()->created, ConverterStandIn()->destroyed);
     EXPECT_EQ(EditorStandIn()->calls, (std::vector<std::string>{"BeginUpdate", "EndUpdate"}));
 
     prompts.ChooseData({});
-    Import([&](HWND dialog) { PressAndWait(dialog, IDOK); });
+    Import([&](HWND dialog) { testkit::PressAndWaitGone(dialog, IDOK); });
     ASSERT_EQ(prompts.dataRequests.size(), 2u);
     EXPECT_EQ(prompts.dataRequests[1].initialFolder, File("east"));
 }
@@ -324,7 +318,7 @@ TEST_F(ImportTest, AutomaticReductionFollowsTheReloadManualDoesNot) {
         EditorStandIn()->currentPage = 0;
         SetReduction(reduction);
         prompts.ChooseData({File("north.vqx")});
-        Import([&](HWND dialog) { PressAndWait(dialog, IDOK); });
+        Import([&](HWND dialog) { testkit::PressAndWaitGone(dialog, IDOK); });
         EXPECT_EQ(ConverterStandIn()->imports.size(), 1u);
         std::vector<std::string> calls = EditorStandIn()->calls;
         if (reduction == 1) {
@@ -344,7 +338,7 @@ TEST_F(ImportTest, APagePastTheBookListReadsNothing) {
     EditorStandIn()->currentPage = 3; // the project has one book
     prompts.ChooseData({File("north.vqx")});
     EditorStandIn()->calls.clear();
-    Import([&](HWND dialog) { PressAndWait(dialog, IDOK); });
+    Import([&](HWND dialog) { testkit::PressAndWaitGone(dialog, IDOK); });
     EXPECT_TRUE(ConverterStandIn()->imports.empty());
     EXPECT_EQ(Calls().back(), "4503:Destroy()");
     EXPECT_EQ(ConverterStandIn()->created, ConverterStandIn()->destroyed);
@@ -363,7 +357,7 @@ TEST_F(ImportTest, AnImporterThatCannotBeMadeForTheRunReadsNothing) {
     // Listed, then gone by the time the run makes it: no ordering dialog, nothing read.
     Import([&](HWND dialog) {
         ConverterStandIn()->refuseCreation = true;
-        PressAndWait(dialog, IDOK);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     EXPECT_TRUE(ConverterStandIn()->imports.empty());
     EXPECT_EQ(ConverterStandIn()->created, ConverterStandIn()->destroyed);

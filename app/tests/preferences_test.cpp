@@ -225,15 +225,15 @@ BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found) {
 bool ChooseFromRestoreMenu(HWND dialog, char mnemonic) {
     PostMessageA(GetDlgItem(dialog, IDC_PREFRESTORE), BM_CLICK, 0, 0);
     HWND menu = nullptr;
-    DWORD start = GetTickCount();
-    while (!menu && GetTickCount() - start < kWaitMilliseconds) {
-        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
-        if (!menu) Sleep(10);
-    }
+    testkit::WaitUntil(
+        [&] {
+            EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
+            return menu != nullptr;
+        },
+        kWaitMilliseconds);
     if (!menu) return false;
     PostMessageA(menu, WM_CHAR, WPARAM(mnemonic), 1);
-    while (IsWindow(menu) && IsWindowVisible(menu) && GetTickCount() - start < kWaitMilliseconds)
-        Sleep(10);
+    testkit::WaitUntilGone(menu, kWaitMilliseconds);
     SendMessageA(dialog, WM_NULL, 0, 0);
     return true;
 }

@@ -52,12 +52,6 @@ std::vector<int> Chosen(HWND dialog) {
     return chosen;
 }
 
-void PressAndWait(HWND dialog, int id) {
-    testkit::PostCommand(dialog, id);
-    for (int turn = 0; turn < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++turn)
-        Sleep(10);
-}
-
 // The first page index holding the text, -1 when none does.
 int PageWith(const std::vector<metafile::Page>& pages, const std::string& text) {
     for (size_t i = 0; i < pages.size(); ++i)
@@ -110,7 +104,7 @@ protected:
             ASSERT_TRUE(dialog);
             SendMessageA(dialog, WM_NULL, 0, 0);
             script(dialog);
-            if (IsWindow(dialog) && IsWindowVisible(dialog)) PressAndWait(dialog, IDCANCEL);
+            if (IsWindow(dialog) && IsWindowVisible(dialog)) testkit::PressAndWaitGone(dialog, IDCANCEL);
         });
         Command(CM_PRINT);
         driver.join();
@@ -157,7 +151,7 @@ TEST_F(PrintTest, TwoChosenViewsPrintInTitleOrder) {
     Activate(kReducedTitle);
     Print([&](HWND dialog) {
         SendDlgItemMessageA(dialog, IDC_PRINTVIEWS, LB_SETSEL, TRUE, -1);
-        PressAndWait(dialog, IDOK);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     ReleasePrinter();
     ASSERT_FALSE(device.calls.empty());
@@ -233,7 +227,7 @@ TEST_F(PrintTest, AFailingPrinterMakesPrintAnswerFalse) {
         ASSERT_TRUE(dialog);
         SendMessageA(dialog, WM_NULL, 0, 0);
         SendDlgItemMessageA(dialog, IDC_PRINTVIEWS, LB_SETSEL, TRUE, -1);
-        PressAndWait(dialog, IDOK);
+        testkit::PressAndWaitGone(dialog, IDOK);
     });
     EXPECT_FALSE(manager.Print());
     driver.join();

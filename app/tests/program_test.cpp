@@ -204,22 +204,29 @@ std::string FieldText(HWND control) {
 
 // Waits until the main window's caption is the text.
 bool WaitForCaption(HWND main, const std::string& caption) {
-    for (int i = 0; i < 1000; ++i) {
-        if (testkit::WindowText(main) == caption) return true;
-        Sleep(20);
-    }
-    return false;
+    return testkit::WaitUntil([&] { return testkit::WindowText(main) == caption; }, 20000);
 }
 
-// The text of a box of the process, once it shows; empty when none comes.
+// The longest static text of a window.
+std::string LongestStaticText(HWND window) {
+    std::string text;
+    for (const testkit::ChildInfo& child : testkit::Children(window))
+        if (child.className == "Static" && child.text.size() > text.size()) text = child.text;
+    return text;
+}
+
+// The text of a box of the process, once it shows it; empty when none comes.
 std::string WaitForBoxText(DWORD processId, HWND* box) {
     *box = testkit::WaitForProcessWindow(processId, "#32770", "Tessarun", 20000);
     if (!*box) return std::string();
-    Sleep(200);
-    std::string text;
-    for (const testkit::ChildInfo& child : testkit::Children(*box))
-        if (child.className == "Static" && child.text.size() > text.size()) text = child.text;
-    return text;
+    testkit::WaitUntil([&] { return !LongestStaticText(*box).empty(); }, 5000);
+    return LongestStaticText(*box);
+}
+
+// A file dialog of another process is ready for its file name once the field shows.
+bool WaitForFileNameField(HWND dialog) {
+    return testkit::WaitUntil(
+        [dialog] { return IsWindowVisible(GetDlgItem(dialog, kFileNameEdit)) != FALSE; }, 5000);
 }
 
 TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
@@ -235,7 +242,7 @@ TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
     PostMessageA(main, WM_COMMAND, kNewProject, 0);
     HWND dialog = testkit::WaitForProcessWindow(run.ProcessId(), "#32770", "New Project", 20000);
     ASSERT_NE(dialog, nullptr);
-    Sleep(200);
+    testkit::WaitUntil([&] { return FieldText(GetDlgItem(dialog, kFileNameEdit)) == "project1.tpq"; }, 5000);
     EXPECT_EQ(FieldText(GetDlgItem(dialog, kFileNameEdit)), "project1.tpq");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitForCaption(main, "Tessarun - project1.tpq")) << testkit::WindowText(main);
@@ -251,8 +258,7 @@ TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
     // File, Open Project, the name typed in the data folder the dialog starts in.
     PostMessageA(main, WM_COMMAND, kOpenProject, 0);
     dialog = testkit::WaitForProcessWindow(run.ProcessId(), "#32770", "Open Project", 20000);
-    ASSERT_NE(dialog, nullptr);
-    Sleep(200);
+    ASSERT_TRUE(dialog && WaitForFileNameField(dialog));
     SetDlgItemTextA(dialog, kFileNameEdit, "project1.tpq");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitForCaption(main, "Tessarun - project1.tpq"));

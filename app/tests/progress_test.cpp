@@ -6,16 +6,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "mainframe.h"
 #include "objserver/vstring.h"
 #include "progress.h"
 #include "progressids.h"
+#include "boxanswerer.h"
 #include "testapp.h"
 #include "testkit.h"
 #include "winlib/gadgetwindow.h"
@@ -61,55 +59,6 @@ bool AllChildrenEnabled(bool enabled) {
 HCURSOR FrameCursor() {
     return reinterpret_cast<HCURSOR>(GetClassLongPtrA(MainFrame(), GCLP_HCURSOR));
 }
-
-// Answers the message boxes of this process with the button, from its own thread, and keeps
-// their texts.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(int button) : button_(button), thread_([this] { Watch(); }) {}
-    ~BoxAnswerer() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::string> Texts() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return texts_;
-    }
-
-private:
-    static BOOL CALLBACK Find(HWND window, LPARAM data) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-            testkit::ClassName(window) == "#32770" && GetDlgItem(window, 0xFFFF)) {
-            *reinterpret_cast<HWND*>(data) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    void Watch() {
-        while (!stop_) {
-            HWND box = nullptr;
-            EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
-            if (box) {
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    texts_.push_back(testkit::WindowText(GetDlgItem(box, 0xFFFF)));
-                }
-                PostMessageA(box, WM_COMMAND, button_, 0);
-                for (int i = 0; i < 200 && IsWindow(box); ++i)
-                    Sleep(10);
-            }
-            Sleep(10);
-        }
-    }
-
-    int button_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::string> texts_;
-    std::thread thread_;
-};
 
 void PostEscape() {
     PostMessageA(MainFrame(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
@@ -221,13 +170,13 @@ TEST(Progress, WhileItLivesTheGaugeStandsAfterThePaneAndTheRestIsOut) {
 TEST(Progress, EscAnsweredNoGoesOnAndYesCancelsForGood) {
     SProgress progress(true, true);
     {
-        BoxAnswerer answerer(IDNO);
+        testkit::MessageBoxWatcher answerer(IDNO);
         PostEscape();
         EXPECT_FALSE(progress.GetProgress()->Progress(NewText("Importing survey.raw"), 10));
         EXPECT_EQ(answerer.Texts(), std::vector<std::string>{kCancelQuestion});
     }
     {
-        BoxAnswerer answerer(IDYES);
+        testkit::MessageBoxWatcher answerer(IDYES);
         PostEscape();
         EXPECT_TRUE(progress.GetProgress()->Progress(NewText("Importing survey.raw"), 20));
         EXPECT_EQ(answerer.Texts(), std::vector<std::string>{kCancelQuestion});
@@ -237,7 +186,7 @@ TEST(Progress, EscAnsweredNoGoesOnAndYesCancelsForGood) {
 }
 
 TEST(Progress, ANonCancellableObjectDropsEscWithoutAsking) {
-    BoxAnswerer answerer(IDYES);
+    testkit::MessageBoxWatcher answerer(IDYES);
     SProgress progress(false, true);
     PostEscape();
     EXPECT_FALSE(progress.GetProgress()->Progress(NewText("Loading field book FB1"), 50));

@@ -50,11 +50,9 @@ public:
 private:
     HWND WaitFor(const Step& step) {
         if (!step.isBox) return testkit::WaitForTopWindow(step.window, 20000);
-        for (int i = 0; i < 1000; ++i) {
-            if (HWND box = fwtest::FindBox(step.window)) return box;
-            Sleep(20);
-        }
-        return nullptr;
+        HWND box = nullptr;
+        testkit::WaitUntil([&] { return (box = fwtest::FindBox(step.window)) != nullptr; }, 20000);
+        return box;
     }
     void Play() {
         for (size_t i = 0; i < steps_.size(); ++i) {
@@ -74,9 +72,7 @@ private:
             if (!step.fileName.empty()) SetDlgItemTextA(window, kFileNameEdit, step.fileName.c_str());
             PostMessageA(window, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), 0);
             // A box is gone before the next step looks; a dialog that refuses stays.
-            if (step.isBox)
-                for (int wait = 0; wait < 500 && IsWindow(window) && IsWindowVisible(window); ++wait)
-                    Sleep(20);
+            if (step.isBox) testkit::WaitUntilGone(window, 10000);
         }
     }
 

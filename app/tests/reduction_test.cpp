@@ -183,8 +183,8 @@ protected:
         VXFormHelm* helmert = nullptr;
         ASSERT_TRUE(SvrGetPropValue(Book(bookId), ClassId::VFieldBook, FieldBookProp::HelmXForm, &helmert));
         ASSERT_TRUE(helmert);
-        EXPECT_TRUE(SvrSetPropValue(helmert, GeoClassId::XFormHelm, HelmPlaneProp::ShiftN, &dn));
-        EXPECT_TRUE(SvrSetPropValue(helmert, GeoClassId::XFormHelm, HelmPlaneProp::ShiftE, &de));
+        EXPECT_TRUE(SvrSetPropValue(helmert, ClassId::VXFormHelm, HelmPlaneProp::ShiftN, &dn));
+        EXPECT_TRUE(SvrSetPropValue(helmert, ClassId::VXFormHelm, HelmPlaneProp::ShiftE, &de));
     }
     std::vector<double> XYZ(int32_t pointId) {
         VObject* point = db->GetObject(pointId, 0);

@@ -391,22 +391,24 @@ public:
 private:
     void Watch() {
         const UINT kGetMenuHandle = 0x01E1; // MN_GETHMENU
-        while (!stop_) {
-            HWND popup = FindWindowA("#32768", nullptr);
+        HWND popup = nullptr;
+        auto opened = [&] {
+            popup = FindWindowA("#32768", nullptr);
             DWORD process = 0;
             if (popup) GetWindowThreadProcessId(popup, &process);
-            if (popup && process == GetCurrentProcessId() && IsWindowVisible(popup)) {
-                auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, kGetMenuHandle, 0, 0));
-                for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
-                    char text[128] = {};
-                    GetMenuStringA(menu, UINT(item), text, sizeof text, MF_BYPOSITION);
-                    items_.push_back(text);
-                }
-                PostMessageA(MainFrame(), WM_CANCELMODE, 0, 0);
-                PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-                return;
+            return popup && process == GetCurrentProcessId() && IsWindowVisible(popup);
+        };
+        while (!stop_) {
+            if (!testkit::WaitUntil(opened, 100)) continue;
+            auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, kGetMenuHandle, 0, 0));
+            for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
+                char text[128] = {};
+                GetMenuStringA(menu, UINT(item), text, sizeof text, MF_BYPOSITION);
+                items_.push_back(text);
             }
-            Sleep(10);
+            PostMessageA(MainFrame(), WM_CANCELMODE, 0, 0);
+            PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            return;
         }
     }
     std::atomic<bool> stop_{false};

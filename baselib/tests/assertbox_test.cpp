@@ -72,12 +72,7 @@ bool ReadCompleteBox(HWND box, SeenBox* seen) {
 // between breaks; the box would then wait for a person.
 bool Press(HWND box, int button) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(box, button)));
-    DWORD start = GetTickCount();
-    while (IsWindow(box)) {
-        if (GetTickCount() - start >= kBoxWait) return false;
-        Sleep(10);
-    }
-    return true;
+    return testkit::WaitUntil([box] { return !IsWindow(box); }, kBoxWait);
 }
 
 // Waits for the box of the given process, records what it shows once it is complete and

@@ -4,7 +4,10 @@
 // disk before the next begins (WAL, synchronous FULL, exclusive locking), into a table of the
 // same shape with the same unique index, so the ratio is the cost of the engine's layer.
 // Then the same appends through the engine inside one transaction (one sync at its commit,
-// which is timed too), and the ratio of that rate to the durable one.
+// which is timed too), and the ratio of that rate to the durable one. Last, inside one
+// transaction, the three rows that the store writes for each record a list holds (its object
+// row, its membership in the layout of "ObjCnt", its member row in the layout of a list keyed
+// by record number), one call a row: the engine's rate for records.
 #include "dbengine/dbengine.h"
 
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,48 +57,57 @@ bool Check(DBIResult result, const char* call) {
     return false;
 }
 
-// Seconds for the appends through the engine, each its own transaction or all in one, or a
-// negative value on a failure.
-double AppendThroughEngine(const std::string& folder, bool inOneTransaction) {
-    hDBIDb database = nullptr;
-    hDBICur cursor = nullptr;
+// The engine started, a database on the folder and an object table "Main" made there and
+// opened; false on a failure.
+bool OpenObjectTable(const std::string& folder, hDBIDb* database, hDBICur* cursor) {
     if (!Check(DbiInitFn(300, nullptr), "DbiInitFn") ||
-        !Check(
-            DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, &database),
-            "DbiOpenDatabase") ||
-        !Check(DbiSetDirectory(database, folder.c_str()), "DbiSetDirectory"))
-        return -1;
+        !Check(DbiOpenDatabase(nullptr, nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE, nullptr, database),
+               "DbiOpenDatabase") ||
+        !Check(DbiSetDirectory(*database, folder.c_str()), "DbiSetDirectory"))
+        return false;
     DbiFieldDesc fields[4] = {{"OBJECT_ID", 1, DBI_FIELD_INT32, 0, 0},
                               {"CLASS_ID", 2, DBI_FIELD_INT32, 0, 0},
                               {"NOTIFY_FLAG", 3, DBI_FIELD_BOOL, 0, 0},
                               {"BLOB", 4, DBI_FIELD_BLOB, 128, DBI_BLOB_RAW_BYTES}};
     DbiIndexDesc primary = {"OBJECT_ID", 0, 1, 1, 0, 0, 1, {1}};
     DbiTableDesc table = {"Main", "PARADOX", 4, fields, 1, &primary};
-    if (!Check(DbiCreateTable(database, 1, &table), "DbiCreateTable") ||
-        !Check(DbiOpenTable(database, "Main", "PARADOX", nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE,
-                            DBI_TRANSLATE_FIELD, &cursor),
-               "DbiOpenTable"))
-        return -1;
+    return Check(DbiCreateTable(*database, 1, &table), "DbiCreateTable") &&
+           Check(DbiOpenTable(*database, "Main", "PARADOX", nullptr, DBI_OPEN_READ_WRITE, DBI_SHARE_EXCLUSIVE,
+                              DBI_TRANSLATE_FIELD, cursor),
+                 "DbiOpenTable");
+}
+
+// Appends the object row of that id (a class id, the flag, a 64-byte BLOB).
+bool AppendObject(hDBICur cursor, uint8_t* record, int32_t id) {
+    int32_t classId = 0x0601 + id % 7;
+    DbiBool16 flag = 0;
+    uint8_t payload[64];
+    Payload(id, payload);
+    DbiInitRecord(cursor, record);
+    DbiPutField(cursor, 1, record, &id);
+    DbiPutField(cursor, 2, record, &classId);
+    DbiPutField(cursor, 3, record, &flag);
+    DbiOpenBlob(cursor, record, 4, DBI_BLOB_WRITE);
+    DbiPutBlob(cursor, record, 4, 0, sizeof payload, payload);
+    bool appended = Check(DbiAppendRecord(cursor, record), "DbiAppendRecord");
+    DbiFreeBlob(cursor, record, 4);
+    return appended;
+}
+
+// Seconds for the appends through the engine, each its own transaction or all in one, or a
+// negative value on a failure.
+double AppendThroughEngine(const std::string& folder, bool inOneTransaction) {
+    hDBIDb database = nullptr;
+    hDBICur cursor = nullptr;
+    if (!OpenObjectTable(folder, &database, &cursor)) return -1;
     DbiCursorProps props;
     DbiGetCursorProps(cursor, &props);
     std::vector<uint8_t> record(props.recordSize);
-    uint8_t payload[64];
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     if (inOneTransaction && !Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
-    for (int32_t id = 1; id <= kRows; ++id) {
-        int32_t classId = 0x0601 + id % 7;
-        DbiBool16 flag = 0;
-        Payload(id, payload);
-        DbiInitRecord(cursor, record.data());
-        DbiPutField(cursor, 1, record.data(), &id);
-        DbiPutField(cursor, 2, record.data(), &classId);
-        DbiPutField(cursor, 3, record.data(), &flag);
-        DbiOpenBlob(cursor, record.data(), 4, DBI_BLOB_WRITE);
-        DbiPutBlob(cursor, record.data(), 4, 0, sizeof payload, payload);
-        if (!Check(DbiAppendRecord(cursor, record.data()), "DbiAppendRecord")) return -1;
-        DbiFreeBlob(cursor, record.data(), 4);
-    }
+    for (int32_t id = 1; id <= kRows; ++id)
+        if (!AppendObject(cursor, record.data(), id)) return -1;
     if (inOneTransaction && !Check(DbiEndTran(database, DBI_END_COMMIT), "DbiEndTran")) return -1;
     QueryPerformanceCounter(&end);
     uint32_t count = 0;
@@ -153,6 +166,55 @@ double AppendThroughSqlite(const std::string& folder) {
 
 } // namespace
 
+// The store's layouts of the membership table and of a list's table keyed by record number.
+bool CreateRecordTables(hDBIDb database) {
+    DbiFieldDesc memberships[2] = {{"OBJECT_ID", 1, DBI_FIELD_INT32, 0, 0},
+                                   {"CONTAINER_OID", 2, DBI_FIELD_INT32, 0, 0}};
+    DbiIndexDesc byPair = {"OBJECT_CONT", 1, 1, 1, 0, 0, 2, {1, 2}};
+    DbiTableDesc membershipTable = {"ObjCnt", "PARADOX", 2, memberships, 1, &byPair};
+    DbiIndexDesc byObject = {"OBJECT_ID", 2, 0, 0, 0, 0, 1, {1}};
+    DbiFieldDesc members[2] = {{"ObjectID", 1, DBI_FIELD_INT32, 0, 0}, {"RecNum", 2, DBI_FIELD_INT32, 0, 0}};
+    DbiIndexDesc memberIndexes[2] = {{"ObjID", 1, 1, 1, 0, 0, 1, {1}}, {"RecNum", 2, 0, 0, 0, 0, 1, {2}}};
+    DbiTableDesc memberTable = {"17", "PARADOX", 2, members, 2, memberIndexes};
+    return Check(DbiCreateTable(database, 1, &membershipTable), "DbiCreateTable") &&
+           Check(DbiAddIndex(database, nullptr, "ObjCnt", "PARADOX", &byObject), "DbiAddIndex") &&
+           Check(DbiCreateTable(database, 1, &memberTable), "DbiCreateTable");
+}
+
+// Seconds for kRows records of three rows each inside one transaction, or a negative value.
+double AppendRecordRows(const std::string& folder) {
+    hDBIDb database = nullptr;
+    hDBICur objects = nullptr, memberships = nullptr, members = nullptr;
+    if (!OpenObjectTable(folder, &database, &objects) || !CreateRecordTables(database)) return -1;
+    for (auto open : {std::make_pair("ObjCnt", &memberships), std::make_pair("17", &members)})
+        if (!Check(DbiOpenTable(database, open.first, "PARADOX", nullptr, DBI_OPEN_READ_WRITE,
+                                DBI_SHARE_EXCLUSIVE, DBI_TRANSLATE_FIELD, open.second),
+                   "DbiOpenTable"))
+            return -1;
+    std::vector<uint8_t> object(512), membership(512), member(512);
+    const int32_t list = 17;
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    if (!Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
+    for (int32_t id = 1; id <= kRows; ++id) {
+        bool appended = AppendObject(objects, object.data(), id);
+        DbiInitRecord(memberships, membership.data());
+        DbiPutField(memberships, 1, membership.data(), &id);
+        DbiPutField(memberships, 2, membership.data(), &list);
+        DbiInitRecord(members, member.data());
+        DbiPutField(members, 1, member.data(), &id);
+        DbiPutField(members, 2, member.data(), &id);
+        if (!appended || !Check(DbiAppendRecord(memberships, membership.data()), "DbiAppendRecord") ||
+            !Check(DbiAppendRecord(members, member.data()), "DbiAppendRecord"))
+            return -1;
+    }
+    if (!Check(DbiEndTran(database, DBI_END_COMMIT), "DbiEndTran")) return -1;
+    QueryPerformanceCounter(&end);
+    DbiCloseDatabase(&database);
+    DbiExit();
+    return Seconds(start, end);
+}
+
 int main() {
     std::string folder = FreshFolder("dbebench");
     double engine = AppendThroughEngine(folder, false);
@@ -161,7 +223,10 @@ int main() {
     std::string batchFolder = FreshFolder("dbebatch");
     double batch = direct < 0 ? -1 : AppendThroughEngine(batchFolder, true);
     RemoveFolder(batchFolder);
-    if (engine <= 0 || direct <= 0 || batch <= 0) return 1;
+    std::string recordFolder = FreshFolder("dberecords");
+    double records = batch < 0 ? -1 : AppendRecordRows(recordFolder);
+    RemoveFolder(recordFolder);
+    if (engine <= 0 || direct <= 0 || batch <= 0 || records <= 0) return 1;
     printf("rows appended, one durable transaction each: %d\n", kRows);
     printf("engine calls   (DbiAppendRecord): %10.0f rows/s  (%.2f s)\n", kRows / engine, engine);
     printf("SQLite directly (INSERT)        : %10.0f rows/s  (%.2f s)\n", kRows / direct, direct);
@@ -169,5 +234,7 @@ int main() {
     printf("rows appended inside one engine transaction, committed at the end: %d\n", kRows);
     printf("engine calls in a transaction   : %10.0f rows/s  (%.2f s)\n", kRows / batch, batch);
     printf("in-transaction / durable rate   : %10.1f\n", engine / batch);
+    printf("records of a list (object row, membership, member row) inside one transaction: %d\n", kRows);
+    printf("engine calls, one a row         : %10.0f records/s  (%.2f s)\n", kRows / records, records);
     return 0;
 }

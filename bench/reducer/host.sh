@@ -5,7 +5,7 @@
 # difference from the reducer's points.
 set -euo pipefail
 bench=${TESSARUN_BUILD:?}/bench
-for size in 10000 50000; do
+for size in 10000 100000; do
     python3 - "$bench/reducer-$size-shots.txt" "$bench/reducer-$size-points.txt" "$size" <<'PY'
 import math, sys
 shots, points, size = sys.argv[1], sys.argv[2], sys.argv[3]

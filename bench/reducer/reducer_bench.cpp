@@ -1,18 +1,19 @@
-// Reduces radial field books of 10 000 and 50 000 observations (known stations, each with a
-// back-bearing, a target height and 20 shots) through the reducer, and prints the seconds of
-// each step (timed at the progress texts), the cost of an observation at both sizes and their
-// ratio (near 1 when a run costs linear time), and the passes' points per second against a
-// plain loop of the same reduction steps over the same observations held in arrays, the
-// limit. The books are built once, inside one block of changes, in a project folder on a
-// memory file system when the host has one. It leaves the observations and the reduced points
-// in the build's bench folder, where host.sh recomputes the points on its own.
+// Reduces radial field books of 10 000 and 100 000 observations (known stations, each with a
+// back-bearing, a target height and 20 shots; the larger book holds more than 65 535 records)
+// through the reducer, and prints the seconds of each step (timed at the progress texts), the
+// cost of an observation at both sizes and their ratio (near 1 when a run costs linear time),
+// and the passes' points per second against a plain loop of the same reduction steps over the
+// same observations held in arrays, the limit. The books are built once, inside one block of
+// changes, in a project folder on a memory file system when the host has one. It leaves the
+// observations and the reduced points in the build's bench folder, where host.sh recomputes
+// the points on its own.
 #include "baselib/angles.h"
 #include "benchsupport.h"
 #include "objtestkit.h"
 #include "creducer.h"
 #include "reduction.h"
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "dbstore/dbstore.h"
 #include "objserver/classids.h"
 #include "objserver/objserver.h"
@@ -216,9 +217,9 @@ int main() {
     VProject* project = bench::NewProject(db, profile);
 
     double costs[2] = {0, 0};
-    // The second stays below the store's limit of 65 535 objects handed out at once: a run
-    // holds every raw record of its book.
-    const int sizes[2] = {10000, 50000};
+    // A run holds every raw record of its book: the second book has the store hand out more
+    // than 65 535 objects at once.
+    const int sizes[2] = {10000, 100000};
     for (int s = 0; s < 2; ++s) {
         double start = Now();
         SvrSendBeginBlockMessage(nullptr);
@@ -251,7 +252,7 @@ int main() {
         WriteFiles(bench, db, book, sizes[s]);
         db->ReleaseObject(book.fieldBook);
     }
-    printf("\ncost an observation, 50 000 against 10 000: ratio %.2f (1 is linear)\n", costs[1] / costs[0]);
+    printf("\ncost an observation, 100 000 against 10 000: ratio %.2f (1 is linear)\n", costs[1] / costs[0]);
     db->ReleaseObject(project);
     db->Close();
     SvrDeleteObject(db);

@@ -1,13 +1,15 @@
-// Imports generated data-collector files of 10 000 and 100 000 records (stations, targets
-// and observations of the short layout) through the importer class 0x4503 into fresh field
-// books of one real project folder, each file one block of changes as the importer makes it,
-// then reopens the folder and walks both raw-data lists. Prints the records a second at each
-// size, the ratio of the per-record costs (near 1 when an import costs linear time), the
-// engine's durable append rate measured by the dbengine benchmark in the same run (its own
-// program, started as a child) and the ratio of the import rate to that rate. A third field
-// book takes 100 000 points of a comma-separated file through the text-format importer (class
-// 0x4505) and a definition written here; its cost a record is printed beside the
-// data-collector import's.
+// Imports generated data-collector files of 10 000 (three times) and 100 000 records
+// (stations, targets and observations of the short layout) through the importer class 0x4503
+// into fresh field books of one real project folder, each file one block of changes as the
+// importer makes it, then reopens the folder and walks the raw-data lists. Prints the records a
+// second at each size, the ratio of the per-record costs (near 1 when an import costs linear
+// time), the engine's append rates measured by the dbengine benchmark in the same run (its own
+// program, started as a child): durable, each row its own transaction, and inside one
+// transaction, as an import's block is; the engine's rate for the three rows that the store
+// writes for each record of a list (object, membership, member row; one call a row, in one
+// transaction); and the ratios of the import rate to them. Another field book takes 100 000
+// points of a comma-separated file through the text-format importer (class 0x4505) and a
+// definition written here; its cost a record is printed beside the data-collector import's.
 #include "benchsupport.h"
 #include "objtestkit.h"
 #include "app/progress.h"
@@ -28,6 +30,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,16 +183,29 @@ uint32_t WalkList(VDB* db, int32_t bookId) {
     return members;
 }
 
-// The durable append rate that the dbengine benchmark prints, from its own run.
-double DurableAppendRate(const std::string& bench) {
+// The append rates that the dbengine benchmark prints, from its own run: durable (each row
+// its own transaction) and inside one transaction.
+struct AppendRates {
+    double durable = 0, inTransaction = 0, records = 0;
+};
+
+AppendRates EngineAppendRates(const std::string& bench) {
+    AppendRates rates;
     testkit::ChildResult run = testkit::RunChild("\"" + bench + "\\dbengine_bench.exe\"", 30 * 60 * 1000);
-    const std::string label = "engine calls   (DbiAppendRecord):";
-    size_t at = run.output.find(label);
-    if (!run.started || run.exitCode != 0 || at == std::string::npos) {
-        fprintf(stderr, "the dbengine benchmark gave no append rate:\n%s\n", run.output.c_str());
-        return 0;
+    const std::string durable = "engine calls   (DbiAppendRecord):";
+    const std::string inTransaction = "engine calls in a transaction   :";
+    const std::string records = "engine calls, one a row         :";
+    size_t at = run.output.find(durable), inside = run.output.find(inTransaction),
+           rows = run.output.find(records);
+    if (!run.started || run.exitCode != 0 || at == std::string::npos || inside == std::string::npos ||
+        rows == std::string::npos) {
+        fprintf(stderr, "the dbengine benchmark gave no append rates:\n%s\n", run.output.c_str());
+        return rates;
     }
-    return atof(run.output.c_str() + at + label.size());
+    rates.durable = atof(run.output.c_str() + at + durable.size());
+    rates.inTransaction = atof(run.output.c_str() + inside + inTransaction.size());
+    rates.records = atof(run.output.c_str() + rows + records.size());
+    return rates;
 }
 
 } // namespace
@@ -215,23 +231,34 @@ int main() {
     const int sizes[2] = {10000, 100000};
     double rates[2] = {0, 0};
     int32_t bookIds[2] = {0, 0};
+    // The short import is made three times (into a book each) and its median taken: a run of a
+    // fraction of a second is easily disturbed on a busy machine.
     for (int s = 0; s < 2; ++s) {
         std::string path = folder + "\\bench-" + std::to_string(sizes[s]) + ".vqx";
-        VFieldBook* book = NewFieldBook(db, profile);
-        if (!project || !book || !WriteFile(path, sizes[s])) {
-            fprintf(stderr, "cannot make the field book or the file %s\n", path.c_str());
+        if (!project || !WriteFile(path, sizes[s])) {
+            fprintf(stderr, "cannot make the file %s\n", path.c_str());
             return 1;
         }
-        bookIds[s] = IdOf(book);
-        double seconds = Import(db, project, book, path);
-        db->ReleaseObject(book);
-        if (seconds <= 0) {
-            fprintf(stderr, "the import of %s failed\n", path.c_str());
-            return 1;
+        std::vector<double> runs;
+        for (int run = 0; run < (s == 0 ? 3 : 1); ++run) {
+            VFieldBook* book = NewFieldBook(db, profile);
+            if (!book) {
+                fprintf(stderr, "cannot make a field book\n");
+                return 1;
+            }
+            if (run == 0) bookIds[s] = IdOf(book);
+            double seconds = Import(db, project, book, path);
+            db->ReleaseObject(book);
+            if (seconds <= 0) {
+                fprintf(stderr, "the import of %s failed\n", path.c_str());
+                return 1;
+            }
+            runs.push_back(sizes[s] / seconds);
+            printf("%6d records imported in %7.2f s: %9.0f records/s, %.1f us a record\n", sizes[s], seconds,
+                   runs.back(), 1e6 / runs.back());
         }
-        rates[s] = sizes[s] / seconds;
-        printf("%6d records imported in %7.2f s: %9.0f records/s, %.1f us a record\n", sizes[s], seconds,
-               rates[s], 1e6 / rates[s]);
+        std::sort(runs.begin(), runs.end());
+        rates[s] = runs[runs.size() / 2];
     }
     const int points = sizes[1];
     const std::string definitions = folder + "\\definitions";
@@ -273,9 +300,16 @@ int main() {
         fprintf(stderr, "the lists do not hold every record imported\n");
         return 1;
     }
-    printf("cost a record, 100 000 against 10 000: ratio %.2f (1 is linear)\n", rates[0] / rates[1]);
-    double append = DurableAppendRate(bench);
-    printf("engine durable appends (the dbengine benchmark): %9.0f rows/s\n", append);
-    if (append > 0) printf("import rate / durable append rate: %.2f\n", rates[1] / append);
+    printf("cost a record, 100 000 against 10 000 (the median of its three): ratio %.2f (1 is linear)\n",
+           rates[0] / rates[1]);
+    AppendRates append = EngineAppendRates(bench);
+    if (append.durable <= 0 || append.inTransaction <= 0 || append.records <= 0) return 1;
+    printf("engine appends (the dbengine benchmark): durable %9.0f rows/s, in a transaction %9.0f rows/s\n",
+           append.durable, append.inTransaction);
+    printf("import rate at 100 000 / durable append rate: %.2f\n", rates[1] / append.durable);
+    printf("import rate at 100 000 / in-transaction append rate: %.2f\n", rates[1] / append.inTransaction);
+    printf("engine's rate for a record's three rows (object, membership, member row) in a transaction: "
+           "%9.0f records/s; import rate at 100 000 / that rate: %.2f\n",
+           append.records, rates[1] / append.records);
     return 0;
 }

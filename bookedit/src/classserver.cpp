@@ -5,6 +5,7 @@
 #include "editorfamilies.h"
 #include "fbheader.h"
 #include "gpseditors.h"
+#include "objserver/classdescription.h"
 #include "objserver/objserver.h"
 
 namespace {
@@ -17,8 +18,8 @@ VObject* CreateBookeditWin(uint32_t defaultFlag, void* creationRecord) {
     return (new CBookeditWin(record))->Impl();
 }
 
-ClassDescriptor gBookeditWinClass = {
-    ClassIdBookedit::VBookeditWin, 0, ClassId::VView, 0, "VBookeditWin", 0, 0, CreateBookeditWin, nullptr, 0};
+ClassDescriptor gBookeditWinClass =
+    DescribeClass(ClassId::VBookeditWin, ClassId::VView, "VBookeditWin", 0, CreateBookeditWin);
 
 ClassRegNode gClassNodes[] = {{nullptr, &gBookeditWinMeta, &gBookeditWinClass}};
 SvrClassServerTable gServer(kServerFlags, gClassNodes);

@@ -215,7 +215,7 @@ CellMechanicLLH::CellMechanicLLH(STreeEdit& grid, ItemDescr* binding, const Cell
     sequence_ = reinterpret_cast<VTransformSequence*>(grid.GetTransformation());
     uint32_t output = 0;
     if (sequence_ &&
-        SvrGetPropValue(sequence_, GeoClassId::TransformSequence, SequenceProp::OutputSystem, &output))
+        SvrGetPropValue(sequence_, ClassId::VTransformSequence, SequenceProp::OutputSystem, &output))
         gridOutput_ = output == kGridOutput;
     BOOL northFirst = FALSE;
     if (VFmtParse* units = grid.GetUnitSettings())

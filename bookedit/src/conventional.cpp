@@ -22,7 +22,7 @@
 namespace {
 
 using namespace editortable;
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringLineCount = 1006;
 constexpr unsigned kStringDetailCount = 1007;
@@ -366,9 +366,8 @@ constexpr PropDescriptor kBaseRows[] = {
 };
 constexpr PropertyTable<2> kBaseTable(kBaseRows);
 
-ClassDescriptor gBaseClass = {
-    Ed::VFBInterface,  0, ClassId::VObject, 0, "VFBInterface", 0, 0, nullptr, kBaseTable.list,
-    kBaseTable.Count()};
+ClassDescriptor gBaseClass =
+    DescribeClass(Ed::VFBInterface, ClassId::VObject, "VFBInterface", 0, nullptr, kBaseTable);
 ClassRegNode gBaseNode[] = {{nullptr, nullptr, &gBaseClass}};
 EditorClasses<kEditorCount> gEditors;
 

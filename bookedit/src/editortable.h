@@ -22,7 +22,7 @@
 
 namespace editortable {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 enum class Rule { Always, Never, StationAbove, StationDirectlyAbove, StationNext, GpsStationAbove };
 
@@ -174,16 +174,8 @@ struct EditorClasses {
 
     void Describe(const EditorDef (&table)[Count], const std::array<SvrFactory, Count>& factories) {
         for (size_t i = 0; i < Count; ++i) {
-            classes[i] = {table[i].editorClass,
-                          0,
-                          ClassIdBookedit::VFBInterface,
-                          0,
-                          table[i].name,
-                          0,
-                          0,
-                          factories[i],
-                          nullptr,
-                          0};
+            classes[i] =
+                DescribeClass(table[i].editorClass, ClassId::VFBInterface, table[i].name, 0, factories[i]);
             nodes[i] = {nullptr, nullptr, &classes[i]};
         }
     }

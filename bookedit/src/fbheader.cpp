@@ -8,6 +8,7 @@
 #include "dbstore/dbstore.h"
 #include "fbinterface.h"
 #include "fbtab.h"
+#include "objserver/classdescription.h"
 #include "objserver/classids.h"
 #include "objserver/classserver.h"
 #include "objserver/metaclass.h"
@@ -131,8 +132,8 @@ VObject* CreateHeader(uint32_t defaultFlag, void* creationRecord) {
     return (new CFBHeader(record))->Impl();
 }
 
-ClassDescriptor gHeaderClass = {
-    ClassIdBookedit::VFBHeader, 0, ClassId::VRtti, 0, "VFBHeader", 0, 0, CreateHeader, nullptr, 0};
+ClassDescriptor gHeaderClass =
+    DescribeClass(ClassId::VFBHeader, ClassId::VRtti, "VFBHeader", 0, CreateHeader);
 ClassRegNode gHeaderNodes[] = {{nullptr, &gHeaderMeta, &gHeaderClass}};
 
 } // namespace

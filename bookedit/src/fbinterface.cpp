@@ -83,7 +83,7 @@ bool SourceIdOf(int32_t type, uint32_t& classId, uint16_t& index) {
 // Through the editor library's class server, so that the text is the library's whichever
 // module asks.
 std::string EditorString(unsigned id) {
-    VMetaClass* meta = SvrGetMetaClass(ClassIdBookedit::VFBInterface);
+    VMetaClass* meta = SvrGetMetaClass(ClassId::VFBInterface);
     VClassServer* server = meta ? meta->GetClassServer() : nullptr;
     if (VString* loaded = server ? server->LoadString(id) : nullptr) {
         std::string text = loaded->GetText();
@@ -94,8 +94,8 @@ std::string EditorString(unsigned id) {
 }
 
 bool IsStationEditor(uint32_t editorClassId) {
-    return editorClassId == ClassIdBookedit::VFBStation || editorClassId == ClassIdBookedit::VFBGPSStation ||
-           editorClassId == ClassIdBookedit::VFBRoadStation;
+    return editorClassId == ClassId::VFBStation || editorClassId == ClassId::VFBGPSStation ||
+           editorClassId == ClassId::VFBRoadStation;
 }
 
 template <class I>
@@ -304,9 +304,9 @@ int32_t CFBInterfaceT<I>::DeriveLevel() {
     if (rowPosition_ != -1) rowPosition_ = last + 1;
     uint32_t editor = page_->RowEditorClass(first);
     int32_t level = page_->RowLevel(first);
-    if (editor == ClassIdBookedit::VFBJob) return 1;
+    if (editor == ClassId::VFBJob) return 1;
     if (IsStationEditor(editor)) return 2;
-    if (editor == ClassIdBookedit::VFBSetObservations) return level + 1;
+    if (editor == ClassId::VFBSetObservations) return level + 1;
     return level;
 }
 
@@ -321,8 +321,8 @@ void CFBInterfaceT<I>::PullUpFollowingRows(int32_t position) {
     int32_t lift = deepest - level_ - 1;
     for (int row = position; row < rows; ++row) {
         uint32_t editor = page_->RowEditorClass(row);
-        if (level_ == 0 && editor == ClassIdBookedit::VFBJob) break;
-        if (level_ == 1 && (IsStationEditor(editor) || editor == ClassIdBookedit::VFBLLHStation)) break;
+        if (level_ == 0 && editor == ClassId::VFBJob) break;
+        if (level_ == 1 && (IsStationEditor(editor) || editor == ClassId::VFBLLHStation)) break;
         int32_t level = page_->RowLevel(row) - lift;
         page_->SendMessage(TKM_SETLEVEL, WPARAM(row), LPARAM(level < 0 ? 0 : level));
     }
@@ -512,15 +512,63 @@ struct TypeEditor {
 
 // The editor of each record type; types not listed show no rows.
 const TypeEditor kTypeEditors[] = {
-    {1, 0x4B2E},   {2, 0x4B01},  {3, 0x4B02},  {4, 0x4B03},  {5, 0x4B04},  {6, 0x4B05},  {7, 0x4B06},
-    {8, 0x4B07},   {9, 0x4B08},  {10, 0x4B09}, {11, 0x4B0A}, {12, 0x4B0B}, {13, 0x4B0C}, {14, 0x4B0E},
-    {15, 0x4B0F},  {16, 0x4B10}, {17, 0x4B33}, {18, 0x4B11}, {19, 0x4B12}, {21, 0x4B13}, {24, 0x4B0D},
-    {25, 0x4B16},  {26, 0x4B17}, {27, 0x4B18}, {28, 0x4B19}, {29, 0x4B20}, {30, 0x4B21}, {31, 0x4B22},
-    {32, 0x4B23},  {33, 0x4B2F}, {34, 0x4B24}, {35, 0x4B30}, {36, 0x4B31}, {37, 0x4B32}, {38, 0x4B25},
-    {39, 0x4B26},  {40, 0x4B27}, {41, 0x4B28}, {42, 0x4B29}, {44, 0x4B2A}, {45, 0x4B2B}, {46, 0x4B2C},
-    {47, 0x4B2D},  {50, 0x4B14}, {57, 0x4B15}, {60, 0x4B1A}, {61, 0x4B1B}, {62, 0x4B1C}, {63, 0x4B1D},
-    {64, 0x4B1E},  {65, 0x4B1F}, {66, 0x4B36}, {96, 0x4B3A}, {97, 0x4B37}, {98, 0x4B38}, {99, 0x4B39},
-    {255, 0x4B35},
+    {RecordType::RecInstrument, ClassId::VFBInstrument},
+    {RecordType::RecStation, ClassId::VFBStation},
+    {RecordType::RecTarget, ClassId::VFBTarget},
+    {RecordType::RecCollimation, ClassId::VFBCollimation},
+    {RecordType::RecAtmosphere, ClassId::VFBAtmosphere},
+    {RecordType::RecScale, ClassId::VFBScale},
+    {RecordType::RecBackBearing, ClassId::VFBBackBearing},
+    {RecordType::RecPosition, ClassId::VFBPosition},
+    {RecordType::RecObservation, ClassId::VFBObservation},
+    {RecordType::RecJob, ClassId::VFBJob},
+    {RecordType::RecReducedMeas, ClassId::VFBReducedMeas},
+    {RecordType::RecSetObservations, ClassId::VFBSetObservations},
+    {RecordType::RecNote, ClassId::VFBNote},
+    {RecordType::RecGPSInst, ClassId::VFBGPSInst},
+    {RecordType::RecGPSStation, ClassId::VFBGPSStation},
+    {RecordType::RecGPSObs, ClassId::VFBGPSObs},
+    {RecordType::RecGPSRedMeas, ClassId::VFBGPSRedMeas},
+    {RecordType::RecGPSPosition, ClassId::VFBGPSPosition},
+    {RecordType::RecGPSProj, ClassId::VFBGPSProj},
+    {RecordType::RecGPSVertAdj, ClassId::VFBGPSVertAdj},
+    {RecordType::RecGPS, ClassId::VFBGPS},
+    {RecordType::RecRoadStation, ClassId::VFBRoadStation},
+    {RecordType::RecRoadPosition, ClassId::VFBRoadPosition},
+    {RecordType::RecRoadCheck, ClassId::VFBRoadCheck},
+    {RecordType::RecRoadName, ClassId::VFBRoadName},
+    {RecordType::RecHorizAlign, ClassId::VFBHorizAlign},
+    {RecordType::RecHorizPoint, ClassId::VFBHorizPoint},
+    {RecordType::RecHorizStrt, ClassId::VFBHorizStrt},
+    {RecordType::RecHorizArc, ClassId::VFBHorizArc},
+    {RecordType::RecHorizSpiral, ClassId::VFBHorizSpiral},
+    {RecordType::RecVertAlign, ClassId::VFBVertAlign},
+    {RecordType::RecCircVC, ClassId::VFBCircVC},
+    {RecordType::RecParabVC, ClassId::VFBParabVC},
+    {RecordType::RecVertPoint, ClassId::VFBVertPoint},
+    {RecordType::RecCrossSect, ClassId::VFBCrossSect},
+    {RecordType::RecTemplate, ClassId::VFBTemplate},
+    {RecordType::RecTemplOffset, ClassId::VFBTemplOffset},
+    {RecordType::RecTemplGrade, ClassId::VFBTemplGrade},
+    {RecordType::RecTemplSlope, ClassId::VFBTemplSlope},
+    {RecordType::RecAppSuperElev, ClassId::VFBAppSuperElev},
+    {RecordType::RecDefSuperElev, ClassId::VFBDefSuperElev},
+    {RecordType::RecTemplElement, ClassId::VFBTemplElement},
+    {RecordType::RecTemplSSlope, ClassId::VFBTemplSSlope},
+    {RecordType::RecGPSHorizAdj, ClassId::VFBGPSHorizAdj},
+    {RecordType::RecGPSAntenna, ClassId::VFBGPSAntenna},
+    {RecordType::RecLevelInst, ClassId::VFBLevelInst},
+    {RecordType::RecLevelElev, ClassId::VFBLevelElev},
+    {RecordType::RecLevelStn, ClassId::VFBLevelStn},
+    {RecordType::RecLevelObs1, ClassId::VFBLevelObs1},
+    {RecordType::RecLevelObs3, ClassId::VFBLevelObs3},
+    {RecordType::RecLevelOffset, ClassId::VFBLevelOffset},
+    {RecordType::RecGPSRObs, ClassId::VFBGPSRObs},
+    {RecordType::RecLLHStation, ClassId::VFBLLHStation},
+    {RecordType::RecTransform, ClassId::VFBTransform},
+    {RecordType::RecWGS84LLH, ClassId::VFBWGS84LLH},
+    {RecordType::RecLocalLLH, ClassId::VFBLocalLLH},
+    {RecordType::RecObservationMC, ClassId::VFBObservationMC},
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "bookedit/bookedit.h"
 #include "bookedit/fbinterface.h"
 #include "dbstore/dbstore.h"
@@ -112,7 +112,7 @@ void FBTab::LoadRecords(VProgress* progress) {
     std::vector<int32_t> ids;
     if (!RecordIdsOf(database_, fieldBookId_, ids) || ids.empty()) return;
     VFBHeader::Ctor headerRecord = {0, this, database_};
-    if (VObject* header = SvrCreateObject(ClassIdBookedit::VFBHeader, &headerRecord)) {
+    if (VObject* header = SvrCreateObject(ClassId::VFBHeader, &headerRecord)) {
         static_cast<VFBHeader*>(static_cast<VRtti*>(header))->AddHeaderRows();
         SvrDeleteObject(header);
     }
@@ -150,7 +150,7 @@ void FBTab::LoadRecords(VProgress* progress) {
 void FBTab::FillHeaderRows() {
     if (GetRowCount() == 0) return;
     VFBHeader::Ctor headerRecord = {0, this, database_};
-    if (VObject* header = SvrCreateObject(ClassIdBookedit::VFBHeader, &headerRecord)) {
+    if (VObject* header = SvrCreateObject(ClassId::VFBHeader, &headerRecord)) {
         static_cast<VFBHeader*>(static_cast<VRtti*>(header))->FillHeaderRows();
         SvrDeleteObject(header);
     }

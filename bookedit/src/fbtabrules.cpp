@@ -62,12 +62,12 @@ bool FBTab::ProjectLocked() const {
 }
 
 bool FBTab::IsTransformLocked(int row) const {
-    return RowEditorClass(row) == ClassIdBookedit::VFBTransform && ProjectLocked();
+    return RowEditorClass(row) == ClassId::VFBTransform && ProjectLocked();
 }
 
 bool FBTab::IsRowReadOnly(ItemDescr* binding) {
     auto* row = reinterpret_cast<FBItemDescr*>(binding);
-    return row && (row->ReadOnly || (row->EditorClass == ClassIdBookedit::VFBTransform && ProjectLocked()));
+    return row && (row->ReadOnly || (row->EditorClass == ClassId::VFBTransform && ProjectLocked()));
 }
 
 const TResponse FBTab::Responses[] = {

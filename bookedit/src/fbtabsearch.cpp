@@ -23,11 +23,13 @@ struct PropertyRef {
 
 // The feature-code property of each record class that has one.
 constexpr PropertyRef kFeatureCodes[] = {
-    {0x4305, 0}, {0x430A, 5}, {0x430F, 2}, {0x4322, 7}, {0x4340, 7}, {0x4324, 1}, {0x4325, 1}, {0x4327, 3},
+    {ClassId::VRecPosition, 0},  {ClassId::VRecObservation, 5},  {ClassId::VRecGPS, 2},
+    {ClassId::VRecRoadCheck, 7}, {ClassId::VRecTemplElement, 7}, {ClassId::VRecLevelInst, 1},
+    {ClassId::VRecLevelElev, 1}, {ClassId::VRecLevelObs1, 3},
 };
-constexpr PropertyRef kDerivationCode = {0x4312, 2};
-constexpr PropertyRef kUserPointId = {0x431F, 0};
-constexpr PropertyRef kPointIdOfLine = {0x431F, 4};
+constexpr PropertyRef kDerivationCode = {ClassId::VRecBase, 2};
+constexpr PropertyRef kUserPointId = {ClassId::VNEEBase, 0};
+constexpr PropertyRef kPointIdOfLine = {ClassId::VNEEBase, 4};
 
 bool Is(const CellDescr& cell, PropertyRef property) {
     return cell.ClassId == property.classId && cell.Index == property.index;

@@ -24,11 +24,11 @@
 #include "recschema/recbase.h"
 #include "recschema/rectransform.h"
 #include "useraction.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringHeaderRows = 1039;
 constexpr unsigned kStringWrongTransform = 1101;

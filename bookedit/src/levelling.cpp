@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringAfterLevelStation = 1034;
 constexpr unsigned kStringAfterLevelObservation = 1035;

@@ -203,12 +203,14 @@ constexpr unsigned kStringInsert = 1009;
 
 // Editors whose records take the station before them as their source.
 bool TakesStationSource(uint32_t editorClass) {
-    return editorClass == 0x4B06 || editorClass == 0x4B08 || editorClass == 0x4B0A || editorClass == 0x4B10 ||
-           editorClass == 0x4B35;
+    return editorClass == ClassId::VFBBackBearing || editorClass == ClassId::VFBObservation ||
+           editorClass == ClassId::VFBReducedMeas || editorClass == ClassId::VFBGPSObs ||
+           editorClass == ClassId::VFBObservationMC;
 }
 
 bool EndsStationRange(uint32_t editorClass) {
-    return editorClass == 0x4B01 || editorClass == 0x4B0F || editorClass == 0x4B16 || editorClass == 0x4B1C;
+    return editorClass == ClassId::VFBStation || editorClass == ClassId::VFBGPSStation ||
+           editorClass == ClassId::VFBRoadStation || editorClass == ClassId::VFBLevelStn;
 }
 
 // The user source point id of an observation-like record: the first level that applies.
@@ -376,11 +378,11 @@ void ActionFBInsertSTN::Apply() {
 ActionFBInsert* MakeInsertAction(VDB* database, int32_t rawDataListId, FBTab* page, VFBInterface* editor,
                                  int32_t recordId) {
     uint32_t editorClass = editor && editor->GetMetaClass() ? editor->GetMetaClass()->GetId() : 0;
-    if (editorClass == ClassIdBookedit::VFBTransform)
+    if (editorClass == ClassId::VFBTransform)
         return new ActionFBInsertXFM(database, rawDataListId, page, editor, recordId);
-    if (editorClass == ClassIdBookedit::VFBStation || editorClass == ClassIdBookedit::VFBGPSStation ||
-        editorClass == ClassIdBookedit::VFBRoadStation || editorClass == ClassIdBookedit::VFBLevelStn ||
-        editorClass == ClassIdBookedit::VFBLLHStation)
+    if (editorClass == ClassId::VFBStation || editorClass == ClassId::VFBGPSStation ||
+        editorClass == ClassId::VFBRoadStation || editorClass == ClassId::VFBLevelStn ||
+        editorClass == ClassId::VFBLLHStation)
         return new ActionFBInsertSTN(database, rawDataListId, page, editor, recordId);
     return new ActionFBInsert(database, rawDataListId, page, editor, recordId);
 }
@@ -390,9 +392,7 @@ int LastRowOfHeaderRecords(FBTab& page) {
     for (int row = 0; row < page.GetRowCount(); ++row) {
         uint32_t editor = page.RowEditorClass(row);
         if (!editor) continue;
-        if (editor != ClassIdBookedit::VFBJob && editor != ClassIdBookedit::VFBNote &&
-            editor != ClassIdBookedit::VFBScale)
-            break;
+        if (editor != ClassId::VFBJob && editor != ClassId::VFBNote && editor != ClassId::VFBScale) break;
         last = row;
     }
     return last;

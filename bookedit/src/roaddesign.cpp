@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringAfterRoadStation = 1031;
 constexpr unsigned kStringAfterRoadName = 1032;

@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringAfterTemplate = 1033;
 

@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "fbinterface.h"
+#include "objserver/classdescription.h"
+#include "objserver/classids.h"
 #include "objserver/classserver.h"
 
 struct EditorPropRef {
@@ -34,7 +36,7 @@ constexpr uint8_t VE = kValueFlag | kEditableFlag, E = kEditableFlag, N = 0;
 
 // The derivation code cell of a line (column 2, editable, no value flag).
 constexpr LineCell DerivationCode(uint8_t line) {
-    return {line, 0x4312, 2, 2, kEditableFlag};
+    return {line, ClassId::VRecBase, 2, 2, kEditableFlag};
 }
 
 // A table of cells, lines in order and cells in order within a line.
@@ -120,16 +122,8 @@ private:
     void Describe(std::index_sequence<Indexes...>) {
         const SvrFactory factories[] = {&CreateTableEditor<Table, Indexes>...};
         for (size_t i = 0; i < kCount; ++i) {
-            classes_[i] = {Table[i].editorClass,
-                           0,
-                           ClassIdBookedit::VFBInterface,
-                           0,
-                           Table[i].name,
-                           0,
-                           0,
-                           factories[i],
-                           nullptr,
-                           0};
+            classes_[i] =
+                DescribeClass(Table[i].editorClass, ClassId::VFBInterface, Table[i].name, 0, factories[i]);
             nodes_[i] = {nullptr, nullptr, &classes_[i]};
         }
         described_ = true;

@@ -18,11 +18,11 @@
 #include "recschema/project.h"
 #include "recschema/rectransform.h"
 #include "tableeditor.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr unsigned kStringOneTransform = 1047;
 constexpr unsigned kStringKeepLLHStationRecords = 1048;

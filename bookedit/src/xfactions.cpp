@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr char kNoteCode[] = "XF";
 constexpr char kTextGap[] = "  "; // after each cell text of a note

@@ -1,5 +1,5 @@
 // XformWrapper: a transformation file and one of its sequences, opened to check them.
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 #include "geoxform/xformprops.h"
 #include "objserver/objserver.h"
@@ -13,7 +13,7 @@ constexpr uint16_t kNoIndex = 0xFFFF;
 XformWrapper::XformWrapper(const char* folder, const char* fileName, const char* sequenceName) {
     name_ = SvrCreateStringW(sequenceName ? sequenceName : "", 0, -1);
     VXFormStream::Ctor record = {{0}, folder ? folder : ""};
-    stream_ = static_cast<VXFormStream*>(SvrCreateObject(GeoClassId::XFormStream, &record));
+    stream_ = static_cast<VXFormStream*>(SvrCreateObject(ClassId::VXFormStream, &record));
     if (!stream_) {
         status_ = kNoStream;
         return;
@@ -28,7 +28,7 @@ XformWrapper::XformWrapper(const char* folder, const char* fileName, const char*
     VTransformSequence* sequence = stream_->GetSequence(index);
     uint32_t system = 0;
     if (!sequence ||
-        !SvrGetPropValue(sequence, GeoClassId::TransformSequence, SequenceProp::OutputSystem, &system))
+        !SvrGetPropValue(sequence, ClassId::VTransformSequence, SequenceProp::OutputSystem, &system))
         output_ = kGeographic;
     else
         output_ = system == 1 ? kGeographic : system == 2 ? kPlane : kUnknown;

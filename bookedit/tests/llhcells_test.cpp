@@ -62,7 +62,7 @@ protected:
     }
     void UseZone55() {
         VXFormStream::Ctor ctor = {{0}, TEST_DATA_DIR};
-        stream = reinterpret_cast<VXFormStream*>(SvrCreateObject(GeoClassId::XFormStream, &ctor));
+        stream = reinterpret_cast<VXFormStream*>(SvrCreateObject(ClassId::VXFormStream, &ctor));
         ASSERT_NE(stream, nullptr);
         ASSERT_EQ(stream->Open("zone55.xfm", true, false), 1);
         sequence = stream->GetSequence(0);

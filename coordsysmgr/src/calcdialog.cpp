@@ -65,13 +65,13 @@ bool CalcDialog::DestinationRunsBack() const {
 bool CalcDialog::DestinationIsPlane() const {
     if (!DestinationRunsBack()) return false;
     uint32_t output = xkGeodetic;
-    SvrGetPropValue(sequence_, GeoClassId::TransformSequence, SequenceProp::OutputSystem, &output);
+    SvrGetPropValue(sequence_, ClassId::VTransformSequence, SequenceProp::OutputSystem, &output);
     return output != xkGeodetic;
 }
 
 bool CalcDialog::OutputIsNorthFirst() const {
     VXFormBase* last = sequence_->GetNode(static_cast<uint16_t>(sequence_->NodeCount() - 1));
-    return last != nullptr && last->GetMetaClass()->IsKindOf(GeoClassId::XFormHelm);
+    return last != nullptr && last->GetMetaClass()->IsKindOf(ClassId::VXFormHelm);
 }
 
 void CalcDialog::SetupWindow() {
@@ -208,7 +208,7 @@ bool CalcDialog::CanClose() {
     const double values[7] = {result.shift[0],    result.shift[1],    result.shift[2], result.rotation[0],
                               result.rotation[1], result.rotation[2], result.scale};
     for (uint16_t i = 0; i < 7; ++i)
-        SvrSetPropValue(datum_, GeoClassId::CalculatedDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
+        SvrSetPropValue(datum_, ClassId::VCalculatedDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
                         &values[i]);
     return true;
 }

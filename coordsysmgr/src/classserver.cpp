@@ -4,6 +4,7 @@
 #include "coordsysobject.h"
 #include "helmtrandlg.h"
 
+#include "objserver/classdescription.h"
 #include "objserver/classids.h"
 #include "objserver/classserver.h"
 #include "objserver/descriptors.h"
@@ -12,19 +13,11 @@ namespace {
 
 constexpr uint32_t kServerFlags = 3;
 
-ClassDescriptor gCoordSysClass = {
-    CoordSysClassId::CoordSys, 0, ClassId::VObject, 0, "VCoordSys", 0, 0, CreateCoordSys, nullptr, 0};
+ClassDescriptor gCoordSysClass =
+    DescribeClass(ClassId::VCoordSys, ClassId::VObject, "VCoordSys", 0, CreateCoordSys);
 
-ClassDescriptor gHelmTranDlgClass = {CoordSysClassId::HelmTranDlg,
-                                     0,
-                                     ClassId::VObject,
-                                     0,
-                                     "VHelmTranDlg",
-                                     0,
-                                     0,
-                                     CreateHelmTranDlg,
-                                     nullptr,
-                                     0};
+ClassDescriptor gHelmTranDlgClass =
+    DescribeClass(ClassId::VHelmTranDlg, ClassId::VObject, "VHelmTranDlg", 0, CreateHelmTranDlg);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, &gCoordSysMeta, &gCoordSysClass},

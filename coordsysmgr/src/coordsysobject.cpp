@@ -24,7 +24,7 @@ const char kFileNameKey[] = "FileName";
 const char kSeqNameKey[] = "SeqName";
 
 VTransformSequence* AsSequence(VObject* object) {
-    return IsKind(object, GeoClassId::TransformSequence)
+    return IsKind(object, ClassId::VTransformSequence)
                ? static_cast<VTransformSequence*>(static_cast<VRtti*>(object))
                : nullptr;
 }
@@ -39,7 +39,7 @@ CCoordSys::~CCoordSys() = default;
 
 bool CCoordSys::Copy(VObject* source) {
     if (source == nullptr || source == this || source->GetMetaClass() == nullptr ||
-        source->GetMetaClass()->GetId() != CoordSysClassId::CoordSys)
+        source->GetMetaClass()->GetId() != ClassId::VCoordSys)
         return false;
     restricted_ = static_cast<CCoordSys*>(static_cast<VCoordSys*>(source))->restricted_;
     return true;
@@ -77,11 +77,10 @@ void CCoordSys::SaveCurrent(const char* profileFile, const char* section, VObjec
     profile.SetFileName(profileFile);
     VTransformSequence* system = AsSequence(sequence);
     const std::string directory =
-        TextProperty(system, GeoClassId::TransformSequence, SequenceProp::OriginDirectory);
-    const std::string fileName =
-        TextProperty(system, GeoClassId::TransformSequence, SequenceProp::OriginFile);
-    const std::string name = system ? TextProperty(system, GeoClassId::TransformSequence, SequenceProp::Name)
-                                    : std::string("WGS84");
+        TextProperty(system, ClassId::VTransformSequence, SequenceProp::OriginDirectory);
+    const std::string fileName = TextProperty(system, ClassId::VTransformSequence, SequenceProp::OriginFile);
+    const std::string name =
+        system ? TextProperty(system, ClassId::VTransformSequence, SequenceProp::Name) : std::string("WGS84");
     profile.WriteString(section, kDirectoryKey, directory.c_str());
     profile.WriteString(section, kFileNameKey, fileName.c_str());
     profile.WriteString(section, kSeqNameKey, name.c_str());

@@ -13,7 +13,7 @@ FileDialog::FileDialog(TWindow* parent, std::string* name, std::string* copyFrom
       extension_(extension ? extension : "") {
     for (VXFormStream* stream : files)
         listed_.push_back(stream
-                              ? ListName(TextProperty(stream, GeoClassId::XFormStream, XFormStreamProp::Name))
+                              ? ListName(TextProperty(stream, ClassId::VXFormStream, XFormStreamProp::Name))
                               : std::string("WGS84"));
 }
 

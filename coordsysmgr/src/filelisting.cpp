@@ -7,8 +7,8 @@
 
 VXFormStream* NewStream(const char* folder) {
     VXFormStream::Ctor ctor = {{0}, folder};
-    VObject* made = SvrCreateObject(GeoClassId::XFormStream, &ctor);
-    if (made != nullptr && !IsKind(made, GeoClassId::XFormStream)) {
+    VObject* made = SvrCreateObject(ClassId::VXFormStream, &ctor);
+    if (made != nullptr && !IsKind(made, ClassId::VXFormStream)) {
         SvrDeleteObject(made);
         return nullptr;
     }
@@ -82,9 +82,9 @@ void ClearTree(TSftTree& tree) {
 }
 
 std::string StreamName(VXFormStream* stream) {
-    return TextProperty(stream, GeoClassId::XFormStream, XFormStreamProp::Name);
+    return TextProperty(stream, ClassId::VXFormStream, XFormStreamProp::Name);
 }
 
 std::string SequenceName(VTransformSequence* sequence) {
-    return sequence ? TextProperty(sequence, GeoClassId::TransformSequence, SequenceProp::Name) : "WGS84";
+    return sequence ? TextProperty(sequence, ClassId::VTransformSequence, SequenceProp::Name) : "WGS84";
 }

@@ -12,7 +12,7 @@ VMetaClass* gHelmTranDlgMeta = nullptr;
 
 bool CHelmTranDlg::Copy(VObject* source) {
     if (source == nullptr || source == this || source->GetMetaClass() == nullptr ||
-        source->GetMetaClass()->GetId() != CoordSysClassId::HelmTranDlg)
+        source->GetMetaClass()->GetId() != ClassId::VHelmTranDlg)
         return false;
     values_ = static_cast<CHelmTranDlg*>(static_cast<VHelmTranDlg*>(source))->values_;
     return true;

@@ -278,8 +278,8 @@ void MgrDialog::CmNewFile() {
     if (copyFrom.empty()) {
         VXFormStream* stream = NewStream(folder_.c_str());
         if (stream == nullptr) return;
-        SetTextProperty(stream, GeoClassId::XFormStream, XFormStreamProp::Name, fileName.c_str());
-        SetTextProperty(stream, GeoClassId::XFormStream, XFormStreamProp::Description,
+        SetTextProperty(stream, ClassId::VXFormStream, XFormStreamProp::Name, fileName.c_str());
+        SetTextProperty(stream, ClassId::VXFormStream, XFormStreamProp::Description,
                         GetModule()->LoadString(IDS_NEW_FILE).c_str());
         AddFileItem(*tree_, stream);
         SaveStream(stream);
@@ -315,7 +315,7 @@ void MgrDialog::CmNewSystem() {
     }
     VObject::Ctor ctor = {0};
     auto* system = static_cast<VTransformSequence*>(
-        static_cast<VRtti*>(SvrCreateObject(GeoClassId::TransformSequence, &ctor)));
+        static_cast<VRtti*>(SvrCreateObject(ClassId::VTransformSequence, &ctor)));
     if (system == nullptr) {
         SvrDeleteObject(source);
         return;
@@ -335,10 +335,10 @@ void MgrDialog::CmNewSystem() {
         if (length > 0) system->Unpack(record, length);
         SvrDeleteObject(source);
     }
-    SetTextProperty(system, GeoClassId::TransformSequence, SequenceProp::Name, name.c_str());
-    SetTextProperty(system, GeoClassId::TransformSequence, SequenceProp::OriginDirectory,
-                    TextProperty(stream, GeoClassId::XFormStream, XFormStreamProp::Directory).c_str());
-    SetTextProperty(system, GeoClassId::TransformSequence, SequenceProp::OriginFile,
+    SetTextProperty(system, ClassId::VTransformSequence, SequenceProp::Name, name.c_str());
+    SetTextProperty(system, ClassId::VTransformSequence, SequenceProp::OriginDirectory,
+                    TextProperty(stream, ClassId::VXFormStream, XFormStreamProp::Directory).c_str());
+    SetTextProperty(system, ClassId::VTransformSequence, SequenceProp::OriginFile,
                     StreamName(stream).c_str());
     const bool copied = system->NodeCount() > 0;
     stream->AddSequence(system);

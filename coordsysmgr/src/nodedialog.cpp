@@ -54,8 +54,7 @@ void NodeDialog::SetupWindow() {
     SDialog::SetupWindow();
     const unsigned caption = isNew_ ? IDS_NEW_NODE : IDS_EDIT_NODE;
     SetWindowTextA(GetHandle(), (GetModule()->LoadString(caption) + ClassDescription(node_)).c_str());
-    const bool calculated =
-        IsKind(node_, GeoClassId::CalculatedDatum) || IsKind(node_, GeoClassId::XFormHelm);
+    const bool calculated = IsKind(node_, ClassId::VCalculatedDatum) || IsKind(node_, ClassId::VXFormHelm);
     ::ShowWindow(GetDlgItem(IDC_NODE_CALCULATE), calculated ? SW_SHOW : SW_HIDE);
     for (int row = 0; row < kRows; ++row)
         ::SendDlgItemMessageA(GetHandle(), IDC_NODE_EDIT0 + row, EM_LIMITTEXT, kEditLimit, 0);
@@ -174,10 +173,10 @@ bool NodeDialog::CanClose() {
 }
 
 void NodeDialog::CmCalculate() {
-    if (IsKind(node_, GeoClassId::XFormHelm)) {
+    if (IsKind(node_, ClassId::VXFormHelm)) {
         TransformDlg dialog(this, static_cast<VXFormHelm*>(node_), nullptr, units_);
         dialog.Execute();
-    } else if (IsKind(node_, GeoClassId::CalculatedDatum)) {
+    } else if (IsKind(node_, ClassId::VCalculatedDatum)) {
         const uint16_t place = step_ > 0 ? uint16_t(step_ - 1) : 0;
         CalcDialog dialog(this, units_, sequence_, static_cast<VCalculatedDatum*>(node_), place);
         dialog.Execute();
@@ -188,8 +187,8 @@ void NodeDialog::CmCalculate() {
 namespace {
 
 void NameEmptyNode(VXFormBase* node) {
-    if (TextProperty(node, GeoClassId::XFormBase, XFormBaseProp::Name).empty())
-        SetTextProperty(node, GeoClassId::XFormBase, XFormBaseProp::Name, ClassDescription(node).c_str());
+    if (TextProperty(node, ClassId::VXFormBase, XFormBaseProp::Name).empty())
+        SetTextProperty(node, ClassId::VXFormBase, XFormBaseProp::Name, ClassDescription(node).c_str());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "objserver/classids.h"
+
 enum class NodeFamily { Datum, Projection, Plane };
 
 struct NodeKindDef {
@@ -13,15 +15,23 @@ struct NodeKindDef {
 };
 
 constexpr NodeKindDef kNodeKindTable[] = {
-    {154, 0x1400, NodeFamily::Datum},      {155, 0x1403, NodeFamily::Datum},
-    {156, 0x1402, NodeFamily::Datum},      {157, 0x1401, NodeFamily::Datum},
-    {158, 0x1404, NodeFamily::Datum},      {159, 0x1405, NodeFamily::Datum},
-    {161, 0x1802, NodeFamily::Projection}, {162, 0x1808, NodeFamily::Projection},
-    {163, 0x1804, NodeFamily::Projection}, {164, 0x1803, NodeFamily::Projection},
-    {165, 0x1801, NodeFamily::Projection}, {166, 0x180B, NodeFamily::Projection},
-    {168, 0x1022, NodeFamily::Plane},      {169, 0x1021, NodeFamily::Plane},
-    {170, 0x1020, NodeFamily::Plane},      {171, 0x1023, NodeFamily::Plane},
-    {172, 0x2014, NodeFamily::Plane},
+    {154, ClassId::VDatumAndEllipsoid, NodeFamily::Datum},
+    {155, ClassId::VDatumShift, NodeFamily::Datum},
+    {156, ClassId::VDatumShiftRotate, NodeFamily::Datum},
+    {157, ClassId::VDatumShiftRotateScale, NodeFamily::Datum},
+    {158, ClassId::VUserDatum, NodeFamily::Datum},
+    {159, ClassId::VCalculatedDatum, NodeFamily::Datum},
+    {161, ClassId::VUTM, NodeFamily::Projection},
+    {162, ClassId::VDoubleStereoGraphic, NodeFamily::Projection},
+    {163, ClassId::VLambert2Parallel, NodeFamily::Projection},
+    {164, ClassId::VObliqueMercator, NodeFamily::Projection},
+    {165, ClassId::VTransverseMercator, NodeFamily::Projection},
+    {166, ClassId::VPlaneProjection, NodeFamily::Projection},
+    {168, ClassId::VShiftXForm, NodeFamily::Plane},
+    {169, ClassId::VShiftRotateXForm, NodeFamily::Plane},
+    {170, ClassId::VShiftRotateScaleXForm, NodeFamily::Plane},
+    {171, ClassId::VHongKongXForm, NodeFamily::Plane},
+    {172, ClassId::VXFormHelm, NodeFamily::Plane},
 };
 
 // The plane projection's item, which the restricted editor does not offer (nor the plane

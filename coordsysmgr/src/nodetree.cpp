@@ -65,9 +65,9 @@ int SelectedItem(const TSftTree& tree) {
 }
 
 int NodePicture(VXFormBase* node) {
-    if (IsKind(node, GeoClassId::Datum)) return kPictureDatum;
-    if (IsKind(node, GeoClassId::Projection)) return kPictureProjection;
-    if (IsKind(node, GeoClassId::Transform)) return kPicturePlane;
+    if (IsKind(node, ClassId::VDatum)) return kPictureDatum;
+    if (IsKind(node, ClassId::VProjection)) return kPictureProjection;
+    if (IsKind(node, ClassId::VTransform)) return kPicturePlane;
     return kPictureOtherNode;
 }
 
@@ -75,10 +75,10 @@ int SequencePicture(VTransformSequence* sequence) {
     const uint16_t count = sequence ? sequence->NodeCount() : 0;
     if (count == 0) return kPictureGeographic;
     VXFormBase* last = sequence->GetNode(static_cast<uint16_t>(count - 1));
-    if (IsKind(last, GeoClassId::Transform)) return kPicturePlane;
-    if (IsKind(last, GeoClassId::Datum)) return kPictureDatum;
+    if (IsKind(last, ClassId::VTransform)) return kPicturePlane;
+    if (IsKind(last, ClassId::VDatum)) return kPictureDatum;
     uint32_t output = xkNone;
-    SvrGetPropValue(sequence, GeoClassId::TransformSequence, SequenceProp::OutputSystem, &output);
+    SvrGetPropValue(sequence, ClassId::VTransformSequence, SequenceProp::OutputSystem, &output);
     return output == xkGrid ? kPictureProjection : kPictureGeographic;
 }
 
@@ -92,7 +92,7 @@ void NodeIterator::Visit(VXFormBase* node) {
 void SequenceIterator::Visit(VTransformSequence* sequence) {
     // A file's list may hold the geographic system itself as an empty place.
     const std::string name =
-        sequence ? TextProperty(sequence, GeoClassId::TransformSequence, SequenceProp::Name) : "WGS84";
+        sequence ? TextProperty(sequence, ClassId::VTransformSequence, SequenceProp::Name) : "WGS84";
     const int item = AddTreeItem(tree_, name.c_str(), level_, -1, sequence);
     SetItemPicture(tree_, item, SequencePicture(sequence));
     if (withNodes_ && sequence != nullptr) {

@@ -29,7 +29,7 @@ std::string ClassDescription(VObject* object) {
 }
 
 std::string NodeCaption(VRtti* node) {
-    const std::string name = TextProperty(node, GeoClassId::XFormBase, XFormBaseProp::Name);
+    const std::string name = TextProperty(node, ClassId::VXFormBase, XFormBaseProp::Name);
     return name.empty() ? ClassDescription(node) : name;
 }
 

@@ -17,7 +17,7 @@ public:
     Listing(TSftTree& tree, VTransformSequence* chosen, bool userOnly)
         : tree_(tree), chosen_(chosen), userOnly_(userOnly),
           chosenName_(chosen ? SequenceName(chosen) : std::string()),
-          chosenFile_(TextProperty(chosen, GeoClassId::TransformSequence, SequenceProp::OriginFile)) {}
+          chosenFile_(TextProperty(chosen, ClassId::VTransformSequence, SequenceProp::OriginFile)) {}
 
     bool OnFile(VDirectory* folder, const char* name, bool) override {
         const ListedFile listed = OpenListedFile(folder, name, userOnly_);

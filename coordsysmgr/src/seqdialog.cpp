@@ -38,7 +38,7 @@ void SeqDialog::CmCopyFrom() {
     std::string source;
     if (chosen != nullptr)
         source = GetModule()->LoadString(IDS_SOURCE) +
-                 TextProperty(chosen, GeoClassId::TransformSequence, SequenceProp::OriginFile) + ": " +
+                 TextProperty(chosen, ClassId::VTransformSequence, SequenceProp::OriginFile) + ": " +
                  SequenceName(chosen);
     SetDlgItemTextA(GetHandle(), IDC_SEQ_SOURCE, source.c_str());
 }

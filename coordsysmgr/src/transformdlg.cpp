@@ -86,7 +86,7 @@ void TransformDlg::SetupPointHeaders() {
 void TransformDlg::FillParameters() {
     for (int row = 1; row <= ParamSpread::kRows; ++row) {
         double value = 0.0;
-        SvrGetPropValue(transformation_, GeoClassId::XFormHelm, static_cast<uint16_t>(row - 1), &value);
+        SvrGetPropValue(transformation_, ClassId::VXFormHelm, static_cast<uint16_t>(row - 1), &value);
         params_->SetText(1, row, params_->Format(row, value));
     }
 }
@@ -98,7 +98,7 @@ void TransformDlg::FillOrigin() {
     } fields[] = {{IDC_ORIGINNORTH, HelmPlaneProp::OrigNorth}, {IDC_ORIGINEAST, HelmPlaneProp::OrigEast}};
     for (const auto& field : fields) {
         double value = 0.0;
-        SvrGetPropValue(transformation_, GeoClassId::XFormHelm, field.property, &value);
+        SvrGetPropValue(transformation_, ClassId::VXFormHelm, field.property, &value);
         SetDlgItemTextA(GetHandle(), field.id, FormatValue(formatters_, vtDist, value).c_str());
     }
 }
@@ -376,6 +376,6 @@ void TransformDlg::CmOk() {
     }
     if (!ReadOrigin(&values[HelmPlaneProp::OrigNorth], &values[HelmPlaneProp::OrigEast])) return;
     for (uint16_t index = 0; index < HelmPlaneProp::Count; ++index)
-        SvrSetPropValue(transformation_, GeoClassId::XFormHelm, index, &values[index]);
+        SvrSetPropValue(transformation_, ClassId::VXFormHelm, index, &values[index]);
     SDialog::CmOk();
 }

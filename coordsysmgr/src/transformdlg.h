@@ -21,7 +21,7 @@
 #include "framework/combobutton.h"
 #include "framework/dialog.h"
 #include "geoxform/xform.h"
-#include "hspread.h"
+#include "transformgrids.h"
 #include "resource_ids.h"
 
 class TransformDlg : public SDialog {

@@ -36,8 +36,8 @@ ViewDialog::ViewDialog(TWindow* parent, VFmtParseAll* units, VTransformSequence*
       editable_(editable), restricted_(restricted) {
     VObject::Ctor ctor = {0};
     start_ =
-        static_cast<VXFormBase*>(static_cast<VRtti*>(SvrCreateObject(GeoClassId::DatumAndEllipsoid, &ctor)));
-    SetTextProperty(start_, GeoClassId::XFormBase, XFormBaseProp::Name, "WGS84");
+        static_cast<VXFormBase*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VDatumAndEllipsoid, &ctor)));
+    SetTextProperty(start_, ClassId::VXFormBase, XFormBaseProp::Name, "WGS84");
     steps_ = new SSftTree(this, IDC_VIEW_STEPS, &GetCurrentModule());
     parameters_ = new SSftTree(this, IDC_VIEW_PARAMS, &GetCurrentModule());
     add_ = new SComboButton(this, IDC_ADD, IDM_NEWNODE, &GetCurrentModule());
@@ -62,7 +62,7 @@ void ViewDialog::SetupWindow() {
     SDialog::SetupWindow();
     ::SendDlgItemMessageA(GetHandle(), IDC_VIEW_NAME, EM_LIMITTEXT, 50, 0);
     SetDlgItemTextA(GetHandle(), IDC_VIEW_NAME,
-                    TextProperty(sequence_, GeoClassId::TransformSequence, SequenceProp::Name).c_str());
+                    TextProperty(sequence_, ClassId::VTransformSequence, SequenceProp::Name).c_str());
     SetDefaultPicture(*steps_);
     SetDefaultPicture(*parameters_);
     DefineTwoColumns(*parameters_);
@@ -103,10 +103,10 @@ void ViewDialog::ShowParameters(int step) {
     if (node == nullptr) return;
     PropIterator properties(*parameters_, node, units_);
     node->EnumProps(&properties);
-    const unsigned category = IsKind(node, GeoClassId::Datum)        ? IDS_CATEGORY_DATUM
-                              : IsKind(node, GeoClassId::Projection) ? IDS_CATEGORY_PROJECTION
-                              : IsKind(node, GeoClassId::Transform)  ? IDS_CATEGORY_PLANE
-                                                                     : 0;
+    const unsigned category = IsKind(node, ClassId::VDatum)        ? IDS_CATEGORY_DATUM
+                              : IsKind(node, ClassId::VProjection) ? IDS_CATEGORY_PROJECTION
+                              : IsKind(node, ClassId::VTransform)  ? IDS_CATEGORY_PLANE
+                                                                   : 0;
     AddTwoColumnRow(*parameters_, GetModule()->LoadString(IDS_CATEGORY),
                     category ? GetModule()->LoadString(category) : std::string());
     AddTwoColumnRow(*parameters_, GetModule()->LoadString(IDS_TYPE), ClassDescription(node));
@@ -120,7 +120,7 @@ bool ViewDialog::MayAdd(unsigned command) const {
     const NodeKindDef* kind = KindOf(command);
     if (kind == nullptr) return false;
     uint32_t output = xkNone;
-    SvrGetPropValue(sequence_, GeoClassId::TransformSequence, SequenceProp::OutputSystem, &output);
+    SvrGetPropValue(sequence_, ClassId::VTransformSequence, SequenceProp::OutputSystem, &output);
     switch (kind->family) {
     case NodeFamily::Datum:
         return restricted_ ? sequence_->NodeCount() == 0 : output == xkGeodetic;
@@ -208,7 +208,7 @@ bool ViewDialog::CanClose() {
         Warn(IDS_INVALID_SYSTEM_NAME);
         return false;
     }
-    SetTextProperty(sequence_, GeoClassId::TransformSequence, SequenceProp::Name, name.c_str());
+    SetTextProperty(sequence_, ClassId::VTransformSequence, SequenceProp::Name, name.c_str());
     return true;
 }
 

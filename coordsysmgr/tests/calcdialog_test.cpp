@@ -34,14 +34,14 @@ using cstest::Make;
 std::vector<double> DatumValues(VCalculatedDatum* datum) {
     std::vector<double> values(7);
     for (uint16_t i = 0; i < 7; ++i)
-        SvrGetPropValue(datum, GeoClassId::CalculatedDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
+        SvrGetPropValue(datum, ClassId::VCalculatedDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
                         &values[i]);
     return values;
 }
 
 void SetDatumValues(VCalculatedDatum* datum, const std::vector<double>& values) {
     for (uint16_t i = 0; i < 7; ++i)
-        SvrSetPropValue(datum, GeoClassId::CalculatedDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
+        SvrSetPropValue(datum, ClassId::VCalculatedDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
                         &values[i]);
 }
 
@@ -69,7 +69,7 @@ public:
             ASSERT_TRUE(formatters_->SetPrecision(type, 8));
         for (uint32_t type : {vtElev, vtNorth, vtEast})
             ASSERT_TRUE(formatters_->SetPrecision(type, 6));
-        datum_ = Make<VCalculatedDatum>(GeoClassId::CalculatedDatum);
+        datum_ = Make<VCalculatedDatum>(ClassId::VCalculatedDatum);
         ASSERT_NE(datum_, nullptr);
     }
     void TearDown() override {
@@ -198,7 +198,7 @@ TEST_F(CalcDialogTest, TabPastTheGridGoesToOkAndBackToHelp) {
 
 TEST_F(CalcDialogTest, WithoutASequenceRecoversOnTheDatumsOwnEllipsoid) {
     const uint32_t ellipsoid = kInternational1924;
-    ASSERT_TRUE(SvrSetPropValue(datum_, GeoClassId::CalculatedDatum, UserDatumProp::Ellipsoid, &ellipsoid));
+    ASSERT_TRUE(SvrSetPropValue(datum_, ClassId::VCalculatedDatum, UserDatumProp::Ellipsoid, &ellipsoid));
     const auto rows = MadeRows(5);
     const int result = Run({[&](HWND dialog) {
         Fill(dialog, rows);
@@ -221,12 +221,12 @@ TEST_F(CalcDialogTest, AnEmptyFirstColumnEndsTheList) {
 }
 
 TEST_F(CalcDialogTest, PlaneOutputTakesNorthEastElevationThroughTheSequence) {
-    sequence_ = Make<VTransformSequence>(GeoClassId::TransformSequence);
+    sequence_ = Make<VTransformSequence>(ClassId::VTransformSequence);
     ASSERT_NE(sequence_, nullptr);
     ASSERT_TRUE(sequence_->AppendNode(datum_));
-    VXFormBase* utm = Make<VXFormBase>(GeoClassId::UTM);
+    VXFormBase* utm = Make<VXFormBase>(ClassId::VUTM);
     const uint32_t zone = 32;
-    ASSERT_TRUE(SvrSetPropValue(utm, GeoClassId::UTM, 0, &zone));
+    ASSERT_TRUE(SvrSetPropValue(utm, ClassId::VUTM, 0, &zone));
     ASSERT_TRUE(sequence_->AppendNode(utm));
     const auto rows = MadeRows(5);
     std::vector<std::string> headers;
@@ -245,19 +245,18 @@ TEST_F(CalcDialogTest, ANodeBeingAddedTakesTheWholeSequenceOnTheSourceSide) {
     // The sequence holds one user datum on Clarke 1866; the calculated datum (on International
     // 1924) is not in it yet, at index 1: the source points go through the user datum, the
     // destination points stay geodetic on the calculated datum's ellipsoid.
-    sequence_ = Make<VTransformSequence>(GeoClassId::TransformSequence);
+    sequence_ = Make<VTransformSequence>(ClassId::VTransformSequence);
     ASSERT_NE(sequence_, nullptr);
-    VDatum* user = Make<VDatum>(GeoClassId::UserDatum);
+    VDatum* user = Make<VDatum>(ClassId::VUserDatum);
     ASSERT_NE(user, nullptr);
     const uint32_t clarke1866 = 5, international = kInternational1924;
     const double userShift[3] = {120.0, -35.5, 80.25};
-    ASSERT_TRUE(SvrSetPropValue(user, GeoClassId::UserDatum, UserDatumProp::Ellipsoid, &clarke1866));
+    ASSERT_TRUE(SvrSetPropValue(user, ClassId::VUserDatum, UserDatumProp::Ellipsoid, &clarke1866));
     for (uint16_t i = 0; i < 3; ++i)
-        SvrSetPropValue(user, GeoClassId::UserDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
+        SvrSetPropValue(user, ClassId::VUserDatum, static_cast<uint16_t>(UserDatumProp::ShiftX + i),
                         &userShift[i]);
     ASSERT_TRUE(sequence_->AppendNode(user));
-    ASSERT_TRUE(
-        SvrSetPropValue(datum_, GeoClassId::CalculatedDatum, UserDatumProp::Ellipsoid, &international));
+    ASSERT_TRUE(SvrSetPropValue(datum_, ClassId::VCalculatedDatum, UserDatumProp::Ellipsoid, &international));
 
     XfEllipsoidPair userPair = {};
     user->GetEllipsoidParams(&userPair);

@@ -34,11 +34,11 @@ class CoordSysTest : public ::testing::Test {
 public:
     void SetUp() override {
         cstest::RegisterLibraries();
-        object_ = static_cast<VCoordSys*>(SvrCreateObject(CoordSysClassId::CoordSys, nullptr));
+        object_ = static_cast<VCoordSys*>(SvrCreateObject(ClassId::VCoordSys, nullptr));
         ASSERT_NE(object_, nullptr);
         ASSERT_TRUE(cstest::WriteTransformationFile(
             folder_.Path(), "Alpha.xfm",
-            {{"Grid", {GeoClassId::UTM}}, {"Zone 32", {GeoClassId::DatumShift, GeoClassId::UTM}}}));
+            {{"Grid", {ClassId::VUTM}}, {"Zone 32", {ClassId::VDatumShift, ClassId::VUTM}}}));
     }
     void TearDown() override { SvrDeleteObject(object_); }
 
@@ -87,12 +87,12 @@ TEST_F(CoordSysTest, ASystemRoundTripsThroughTheProfileAndIsTheCallersAlone) {
     cstest::DeletedClasses deleted;
     VObject* loaded = object_->LoadCurrent(profile_.c_str(), kSection);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(deleted.Count(GeoClassId::XFormStream), 1u) << "the stream that read it is gone";
+    EXPECT_EQ(deleted.Count(ClassId::VXFormStream), 1u) << "the stream that read it is gone";
     EXPECT_FALSE(deleted.Deleted(loaded));
     auto* sequence = static_cast<VTransformSequence*>(static_cast<VRtti*>(loaded));
-    EXPECT_EQ(loaded->GetMetaClass()->GetId(), GeoClassId::TransformSequence);
+    EXPECT_EQ(loaded->GetMetaClass()->GetId(), ClassId::VTransformSequence);
     EXPECT_EQ(sequence->NodeCount(), 2);
-    EXPECT_EQ(TextProperty(sequence, GeoClassId::TransformSequence, SequenceProp::Name), "Zone 32");
+    EXPECT_EQ(TextProperty(sequence, ClassId::VTransformSequence, SequenceProp::Name), "Zone 32");
 
     WritePrivateProfileStringA(kSection, nullptr, nullptr, profile_.c_str());
     object_->SaveCurrent(profile_.c_str(), kSection, loaded);
@@ -108,7 +108,7 @@ TEST_F(CoordSysTest, ASystemRoundTripsThroughTheProfileAndIsTheCallersAlone) {
 }
 
 TEST_F(CoordSysTest, ViewSystemShowsTheSequenceReadOnly) {
-    VTransformSequence* sequence = cstest::MakeSystem({"Shown", {GeoClassId::DatumShift, GeoClassId::UTM}});
+    VTransformSequence* sequence = cstest::MakeSystem({"Shown", {ClassId::VDatumShift, ClassId::VUTM}});
     testkit::DialogScriptOwner owner("View owner", 20, 20, 700, 500);
     std::string caption, name;
     int steps = 0;
@@ -129,16 +129,16 @@ TEST_F(CoordSysTest, ViewSystemShowsTheSequenceReadOnly) {
 }
 
 TEST_F(CoordSysTest, BothClassesOfTheLibraryAreMadeByClassId) {
-    EXPECT_EQ(object_->GetMetaClass()->GetId(), CoordSysClassId::CoordSys);
+    EXPECT_EQ(object_->GetMetaClass()->GetId(), ClassId::VCoordSys);
     EXPECT_STREQ(object_->GetMetaClass()->GetName(), "VCoordSys");
     EXPECT_EQ(object_->GetMetaClass()->GetBase()->GetId(), 0x0100u);
     EXPECT_EQ(object_->Impl(), object_);
     VHelmTranDlg::Ctor record = {};
-    VObject* helmert = SvrCreateObject(CoordSysClassId::HelmTranDlg, &record);
+    VObject* helmert = SvrCreateObject(ClassId::VHelmTranDlg, &record);
     ASSERT_NE(helmert, nullptr);
-    EXPECT_EQ(helmert->GetMetaClass()->GetId(), CoordSysClassId::HelmTranDlg);
+    EXPECT_EQ(helmert->GetMetaClass()->GetId(), ClassId::VHelmTranDlg);
     EXPECT_FALSE(object_->Copy(helmert));
-    VObject* other = SvrCreateObject(CoordSysClassId::CoordSys, &record); // the record is not used
+    VObject* other = SvrCreateObject(ClassId::VCoordSys, &record); // the record is not used
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(object_->Copy(other));
     SvrDeleteObject(other);

@@ -81,14 +81,14 @@ public:
         cstest::RegisterLibraries();
         LoadTreePictures(GetModuleHandleA(nullptr));
         ASSERT_TRUE(cstest::WriteTransformationFile(
-            main_.Path(), "Alpha.xfm", {{"Grid", {GeoClassId::UTM}}, {"Shifted", {GeoClassId::DatumShift}}}));
+            main_.Path(), "Alpha.xfm", {{"Grid", {ClassId::VUTM}}, {"Shifted", {ClassId::VDatumShift}}}));
         ASSERT_TRUE(cstest::WriteTransformationFile(main_.Path(), "Beta.XFM",
-                                                    {{"Both", {GeoClassId::DatumShift, GeoClassId::UTM}}}));
+                                                    {{"Both", {ClassId::VDatumShift, ClassId::VUTM}}}));
         ASSERT_TRUE(
-            cstest::WriteTransformationFile(main_.Path(), "Std.xfm", {{"Standard", {GeoClassId::UTM}}}));
+            cstest::WriteTransformationFile(main_.Path(), "Std.xfm", {{"Standard", {ClassId::VUTM}}}));
         ASSERT_TRUE(SetFileAttributesA(main_.File("Std.xfm").c_str(), FILE_ATTRIBUTE_READONLY));
         ASSERT_TRUE(
-            cstest::WriteTransformationFile(other_.Path(), "Other.xfm", {{"Elsewhere", {GeoClassId::UTM}}}));
+            cstest::WriteTransformationFile(other_.Path(), "Other.xfm", {{"Elsewhere", {ClassId::VUTM}}}));
     }
     void TearDown() override {
         SetFileAttributesA(main_.File("Std.xfm").c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -156,7 +156,7 @@ TEST_F(CopyDialogsTest, TheCopyDialogListsNoneAndTheFilesWithTheirSystems) {
 }
 
 TEST_F(CopyDialogsTest, OkHandsOverTheSystemDetachedAndDestroysTheEarlierChoice) {
-    chosen_ = cstest::MakeSystem({"Earlier", {GeoClassId::UTM}});
+    chosen_ = cstest::MakeSystem({"Earlier", {ClassId::VUTM}});
     VTransformSequence* earlier = chosen_;
     copyMessage_ = true;
     cstest::DeletedClasses deleted;
@@ -182,12 +182,12 @@ TEST_F(CopyDialogsTest, OkHandsOverTheSystemDetachedAndDestroysTheEarlierChoice)
     ASSERT_NE(chosen_, nullptr);
     EXPECT_NE(chosen_, earlier);
     EXPECT_EQ(SequenceName(chosen_), "Shifted");
-    EXPECT_EQ(TextProperty(chosen_, GeoClassId::TransformSequence, SequenceProp::OriginFile), "Alpha.xfm");
+    EXPECT_EQ(TextProperty(chosen_, ClassId::VTransformSequence, SequenceProp::OriginFile), "Alpha.xfm");
     ASSERT_EQ(chosen_->NodeCount(), 1); // alive after its stream went
     EXPECT_TRUE(deleted.Deleted(earlier));
     EXPECT_FALSE(deleted.Deleted(chosen_));
     // Three streams were read and every one of them is gone.
-    EXPECT_EQ(deleted.Count(GeoClassId::XFormStream), 3u);
+    EXPECT_EQ(deleted.Count(ClassId::VXFormStream), 3u);
 }
 
 TEST_F(CopyDialogsTest, TheNewSystemDialogCopiesFromAChoiceAndNoneDropsIt) {

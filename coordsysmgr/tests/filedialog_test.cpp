@@ -27,9 +27,9 @@ public:
         for (const char* name : {"User1.xfm", "USER2.XFM", "Old.dat.XFM"}) {
             VXFormStream::Ctor ctor = {{0}, "C:\\"};
             auto* stream = static_cast<VXFormStream*>(
-                static_cast<VRtti*>(SvrCreateObject(GeoClassId::XFormStream, &ctor)));
+                static_cast<VRtti*>(SvrCreateObject(ClassId::VXFormStream, &ctor)));
             ASSERT_NE(stream, nullptr);
-            SetTextProperty(stream, GeoClassId::XFormStream, XFormStreamProp::Name, name);
+            SetTextProperty(stream, ClassId::VXFormStream, XFormStreamProp::Name, name);
             files_.push_back(stream);
         }
         files_.push_back(nullptr); // the geographic system has no stream

@@ -120,13 +120,13 @@ class MgrDialogTest : public ::testing::Test {
 public:
     void SetUp() override {
         cstest::RegisterLibraries();
-        object_ = static_cast<VCoordSys*>(SvrCreateObject(CoordSysClassId::CoordSys, nullptr));
+        object_ = static_cast<VCoordSys*>(SvrCreateObject(ClassId::VCoordSys, nullptr));
         ASSERT_NE(object_, nullptr);
         WritePrivateProfileStringA(kSection, "Directory", folder_.Path().c_str(), profile_.c_str());
         ASSERT_TRUE(cstest::WriteTransformationFile(
-            folder_.Path(), "User1.xfm", {{"Grid", {GeoClassId::UTM}}, {"Local", {GeoClassId::DatumShift}}}));
+            folder_.Path(), "User1.xfm", {{"Grid", {ClassId::VUTM}}, {"Local", {ClassId::VDatumShift}}}));
         ASSERT_TRUE(
-            cstest::WriteTransformationFile(folder_.Path(), "USER2.XFM", {{"Other", {GeoClassId::UTM}}}));
+            cstest::WriteTransformationFile(folder_.Path(), "USER2.XFM", {{"Other", {ClassId::VUTM}}}));
     }
     void TearDown() override {
         SvrDeleteObject(current_);
@@ -186,7 +186,7 @@ TEST_F(MgrDialogTest, ListsTheFilesAndProposesTheNextFreeUserFileName) {
 }
 
 TEST_F(MgrDialogTest, PickingWgs84DropsTheCurrentSystemAndTellsTheHooks) {
-    current_ = cstest::MakeSystem({"Old current", {GeoClassId::UTM}});
+    current_ = cstest::MakeSystem({"Old current", {ClassId::VUTM}});
     VObject* old = current_;
     cstest::DeletedClasses deleted;
     TransformHook hook;
@@ -224,7 +224,7 @@ TEST_F(MgrDialogTest, PickingASystemMakesItCurrentDetachedFromItsFile) {
 }
 
 TEST_F(MgrDialogTest, EscapeWritesNoFileButTheKeysAndKeepsADeletedSystem) {
-    current_ = cstest::MakeSystem({"Current", {GeoClassId::UTM}});
+    current_ = cstest::MakeSystem({"Current", {ClassId::VUTM}});
     VObject* current = current_;
     const std::string before = testkit::ReadFileBytes(folder_.File("User1.xfm"));
     TransformHook hook;
@@ -260,14 +260,14 @@ TEST_F(MgrDialogTest, FilesReadInPartOrInTextFormAreLeftAsTheyWere) {
     // A file of three systems cut short inside its last record, and a text-form file.
     ASSERT_TRUE(cstest::WriteTransformationFile(
         folder_.Path(), "Cut.xfm",
-        {{"First", {GeoClassId::UTM}}, {"Second", {GeoClassId::UTM}}, {"Third", {GeoClassId::DatumShift}}}));
+        {{"First", {ClassId::VUTM}}, {"Second", {ClassId::VUTM}}, {"Third", {ClassId::VDatumShift}}}));
     std::string cut = testkit::ReadFileBytes(folder_.File("Cut.xfm"));
     cut.resize(cut.size() - 12);
     ASSERT_TRUE(testkit::WriteFileBytes(folder_.File("Cut.xfm"), cut));
     {
         VXFormStream* text = NewStream(folder_.Path().c_str());
         ASSERT_NE(text, nullptr);
-        text->AddSequence(cstest::MakeSystem({"Written", {GeoClassId::UTM}}));
+        text->AddSequence(cstest::MakeSystem({"Written", {ClassId::VUTM}}));
         ASSERT_TRUE(text->Save("Text.xfm", true));
         SvrDeleteObject(text);
     }
@@ -371,7 +371,7 @@ TEST_F(MgrDialogTest, FlagsThreeShowTheCurrentLineAndRestrictTheEditor) {
     const char* const kHow[] = {" by Edit", " by a double-click on the tree"};
     for (const Case& c : cases) {
         SvrDeleteObject(current_);
-        current_ = cstest::MakeSystem({"Current", {GeoClassId::UTM}});
+        current_ = cstest::MakeSystem({"Current", {ClassId::VUTM}});
         std::string line;
         int submenus = -1;
         const std::string how = std::to_string(c.flags) + kHow[int(c.opened)];

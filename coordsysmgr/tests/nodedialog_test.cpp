@@ -75,7 +75,7 @@ public:
             ASSERT_TRUE(units_->SetPrecision(type, 8));
         for (uint32_t type : {vtElev, vtNorth, vtEast})
             ASSERT_TRUE(units_->SetPrecision(type, 6));
-        sequence_ = Make<VTransformSequence>(GeoClassId::TransformSequence);
+        sequence_ = Make<VTransformSequence>(ClassId::VTransformSequence);
         ASSERT_NE(sequence_, nullptr);
     }
     void TearDown() override {
@@ -108,13 +108,13 @@ public:
 
 VXFormBase* MakeUtm(VXFormBase* utm) {
     const uint32_t zone = 32, south = nsSouth;
-    SvrSetPropValue(utm, GeoClassId::UTM, UtmProp::Zone, &zone);
-    SvrSetPropValue(utm, GeoClassId::UTM, UtmProp::Hemisphere, &south);
+    SvrSetPropValue(utm, ClassId::VUTM, UtmProp::Zone, &zone);
+    SvrSetPropValue(utm, ClassId::VUTM, UtmProp::Hemisphere, &south);
     return utm;
 }
 
 TEST_F(NodeDialogTest, AUtmNodeShowsNameZoneAndAHemisphereCombo) {
-    VXFormBase* utm = MakeUtm(Append(GeoClassId::UTM));
+    VXFormBase* utm = MakeUtm(Append(ClassId::VUTM));
     std::vector<RowState> rows;
     std::string caption;
     bool calculateShown = true;
@@ -143,11 +143,11 @@ TEST_F(NodeDialogTest, AUtmNodeShowsNameZoneAndAHemisphereCombo) {
     EXPECT_EQ(hemispheres, (std::vector<std::string>{"North", "South"}));
     EXPECT_EQ(dialogBottom, lowest + 5);
     // The empty name became the class description before the dialog and stays so.
-    EXPECT_EQ(TextProperty(utm, GeoClassId::XFormBase, XFormBaseProp::Name), "UTM");
+    EXPECT_EQ(TextProperty(utm, ClassId::VXFormBase, XFormBaseProp::Name), "UTM");
 }
 
 TEST_F(NodeDialogTest, AReadOnlyDialogShowsTheEnumerationLabelInADisabledEdit) {
-    VXFormBase* utm = MakeUtm(Append(GeoClassId::UTM));
+    VXFormBase* utm = MakeUtm(Append(ClassId::VUTM));
     std::vector<RowState> rows;
     Run(utm, 1, false, {[&](HWND dialog) { rows = Rows(dialog); }});
     EXPECT_EQ(rows, (std::vector<RowState>{{"Name:", true, false, false, "UTM"},
@@ -156,7 +156,7 @@ TEST_F(NodeDialogTest, AReadOnlyDialogShowsTheEnumerationLabelInADisabledEdit) {
 }
 
 TEST_F(NodeDialogTest, ARowIsStoredWhenItsEditLosesTheFocusOrItsComboConfirms) {
-    VXFormBase* utm = MakeUtm(Append(GeoClassId::UTM));
+    VXFormBase* utm = MakeUtm(Append(ClassId::VUTM));
     uint8_t zone = 0;
     uint32_t hemisphere = 9;
     std::string zoneShown;
@@ -164,11 +164,11 @@ TEST_F(NodeDialogTest, ARowIsStoredWhenItsEditLosesTheFocusOrItsComboConfirms) {
             SetFocus(GetDlgItem(dialog, kEdit0 + 1));
             SetDlgItemTextA(dialog, kEdit0 + 1, "17");
             SetFocus(GetDlgItem(dialog, kEdit0));
-            SvrGetPropValue(utm, GeoClassId::UTM, UtmProp::Zone, &zone);
+            SvrGetPropValue(utm, ClassId::VUTM, UtmProp::Zone, &zone);
             HWND combo = GetDlgItem(dialog, kCombo0 + 2);
             SendMessageA(combo, CB_SETCURSEL, nsNorth, 0);
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kCombo0 + 2, CBN_SELENDOK), LPARAM(combo));
-            SvrGetPropValue(utm, GeoClassId::UTM, UtmProp::Hemisphere, &hemisphere);
+            SvrGetPropValue(utm, ClassId::VUTM, UtmProp::Hemisphere, &hemisphere);
             zoneShown = testkit::WindowText(GetDlgItem(dialog, kEdit0 + 1));
         }});
     EXPECT_EQ(zone, 17);
@@ -177,9 +177,9 @@ TEST_F(NodeDialogTest, ARowIsStoredWhenItsEditLosesTheFocusOrItsComboConfirms) {
 }
 
 TEST_F(NodeDialogTest, TwoBadValuesOnCloseWarnTwiceAndTheDialogStaysOpen) {
-    VXFormBase* mercator = Append(GeoClassId::TransverseMercator);
+    VXFormBase* mercator = Append(ClassId::VTransverseMercator);
     const double easting = 500000.0;
-    SvrSetPropValue(mercator, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting, &easting);
+    SvrSetPropValue(mercator, ClassId::VProjectionBase, ProjectionBaseProp::FalseEasting, &easting);
     testkit::BoxAnswerer eastingBox("Bad value for FalseEasting", IDOK);
     testkit::BoxAnswerer northingBox("Bad value for FalseNorthing", IDOK);
     std::vector<std::string> labels;
@@ -206,7 +206,7 @@ TEST_F(NodeDialogTest, TwoBadValuesOnCloseWarnTwiceAndTheDialogStaysOpen) {
                                                 "OriginLongitude:", "ScaleFactor:"}));
     EXPECT_EQ(eastingShown, Text(vtEast, easting)) << "the old value comes back";
     // The good row was stored even though others failed.
-    EXPECT_EQ(TextProperty(mercator, GeoClassId::XFormBase, XFormBaseProp::Name), "Renamed");
+    EXPECT_EQ(TextProperty(mercator, ClassId::VXFormBase, XFormBaseProp::Name), "Renamed");
 }
 
 // A distance typed with a unit suffix is read in that unit, the longest suffix that ends the
@@ -226,7 +226,7 @@ TEST_F(NodeDialogTest, ASuffixedDistanceIsReadInItsUnit) {
         {"1000'", 304.8},
         {"7", 7.0},
     };
-    VXFormBase* mercator = Append(GeoClassId::TransverseMercator);
+    VXFormBase* mercator = Append(ClassId::VTransverseMercator);
     std::vector<double> stored;
     std::vector<std::string> shown;
     Run(mercator, 2, true, {[&](HWND dialog) {
@@ -235,7 +235,7 @@ TEST_F(NodeDialogTest, ASuffixedDistanceIsReadInItsUnit) {
                 SetDlgItemTextA(dialog, kEdit0 + 1, c.typed);
                 SetFocus(GetDlgItem(dialog, kEdit0 + 2)); // leaving the row stores it
                 double easting = -1;
-                SvrGetPropValue(mercator, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting,
+                SvrGetPropValue(mercator, ClassId::VProjectionBase, ProjectionBaseProp::FalseEasting,
                                 &easting);
                 stored.push_back(easting);
                 shown.push_back(testkit::WindowText(GetDlgItem(dialog, kEdit0 + 1)));
@@ -253,19 +253,19 @@ TEST_F(NodeDialogTest, ASuffixedDistanceIsReadInItsUnit) {
 std::vector<double> DatumValues(VXFormBase* datum) {
     std::vector<double> values(7);
     for (uint16_t i = 0; i < 7; ++i)
-        SvrGetPropValue(datum, GeoClassId::CalculatedDatum, uint16_t(UserDatumProp::ShiftX + i), &values[i]);
+        SvrGetPropValue(datum, ClassId::VCalculatedDatum, uint16_t(UserDatumProp::ShiftX + i), &values[i]);
     return values;
 }
 void SetDatumValues(VXFormBase* datum, const std::vector<double>& values) {
     for (uint16_t i = 0; i < 7; ++i)
-        SvrSetPropValue(datum, GeoClassId::CalculatedDatum, uint16_t(UserDatumProp::ShiftX + i), &values[i]);
+        SvrSetPropValue(datum, ClassId::VCalculatedDatum, uint16_t(UserDatumProp::ShiftX + i), &values[i]);
 }
 
 TEST_F(NodeDialogTest, CalculateOnTheFirstStepRecoversTheParametersAgainAndAgain) {
-    VXFormBase* datum = Append(GeoClassId::CalculatedDatum);
-    MakeUtm(Append(GeoClassId::UTM));
+    VXFormBase* datum = Append(ClassId::VCalculatedDatum);
+    MakeUtm(Append(ClassId::VUTM));
     const uint32_t north = nsNorth;
-    SvrSetPropValue(sequence_->GetNode(1), GeoClassId::UTM, UtmProp::Hemisphere, &north);
+    SvrSetPropValue(sequence_->GetNode(1), ClassId::VUTM, UtmProp::Hemisphere, &north);
     // tX, tY, tZ (m), rX, rY, rZ (radians), scale.
     const std::vector<double> params = {
         -87.25, 98.5, -121.75, -2.5 * kArcSecond, 1.25 * kArcSecond, 3.75 * kArcSecond, 1.000005};

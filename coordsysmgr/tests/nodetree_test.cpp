@@ -49,7 +49,7 @@ public:
         owner_ = std::make_unique<testkit::DialogScriptOwner>("Tree owner", 20, 20, 400, 300);
         tree_ = std::make_unique<TSftTree>(owner_.get(), 100, 0, 0, 380, 260);
         ASSERT_TRUE(tree_->Create());
-        sequence_ = Make<VTransformSequence>(GeoClassId::TransformSequence);
+        sequence_ = Make<VTransformSequence>(ClassId::VTransformSequence);
         ASSERT_NE(sequence_, nullptr);
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ public:
     VXFormBase* Append(uint32_t classId, const char* name = nullptr) {
         VXFormBase* node = Make<VXFormBase>(classId);
         EXPECT_NE(node, nullptr);
-        if (name) SetTextProperty(node, GeoClassId::XFormBase, XFormBaseProp::Name, name);
+        if (name) SetTextProperty(node, ClassId::VXFormBase, XFormBaseProp::Name, name);
         EXPECT_TRUE(sequence_->AppendNode(node));
         return node;
     }
@@ -80,9 +80,9 @@ public:
 };
 
 TEST_F(NodeTreeTest, NodesAreListedByNameOrClassDescriptionWithTheirPictures) {
-    VXFormBase* shift = Append(GeoClassId::DatumShift, "Local shift");
-    VXFormBase* mercator = Append(GeoClassId::TransverseMercator);
-    VXFormBase* helmert = Append(GeoClassId::XFormHelm, "");
+    VXFormBase* shift = Append(ClassId::VDatumShift, "Local shift");
+    VXFormBase* mercator = Append(ClassId::VTransverseMercator);
+    VXFormBase* helmert = Append(ClassId::VXFormHelm, "");
     NodeIterator nodes(*tree_, 2);
     sequence_->ForEachNode(&nodes);
     EXPECT_EQ(Rows(), (std::vector<Row>{{"Local shift", 2, 1},
@@ -92,12 +92,12 @@ TEST_F(NodeTreeTest, NodesAreListedByNameOrClassDescriptionWithTheirPictures) {
     EXPECT_EQ(ItemData(*tree_, 1), mercator);
     EXPECT_EQ(ItemData(*tree_, 2), helmert);
     // The empty name stays empty: the description is the tree's text only.
-    EXPECT_EQ(TextProperty(mercator, GeoClassId::XFormBase, XFormBaseProp::Name), "");
+    EXPECT_EQ(TextProperty(mercator, ClassId::VXFormBase, XFormBaseProp::Name), "");
 }
 
 TEST_F(NodeTreeTest, NodesInsertedAtAnIndexKeepTheirOrder) {
-    Append(GeoClassId::DatumShift, "first");
-    Append(GeoClassId::UTM, "second");
+    Append(ClassId::VDatumShift, "first");
+    Append(ClassId::VUTM, "second");
     AddTreeItem(*tree_, "top", 0, -1, nullptr);
     AddTreeItem(*tree_, "bottom", 0, -1, nullptr);
     NodeIterator inserted(*tree_, 1, 1);
@@ -113,9 +113,9 @@ TEST_F(NodeTreeTest, NodesInsertedAtAnIndexKeepTheirOrder) {
 }
 
 TEST_F(NodeTreeTest, SequencesAreListedCollapsedWithTheirNodesOneLevelDeeper) {
-    Append(GeoClassId::DatumShift, "shift");
-    Append(GeoClassId::UTM);
-    SetTextProperty(sequence_, GeoClassId::TransformSequence, SequenceProp::Name, "Zone 32");
+    Append(ClassId::VDatumShift, "shift");
+    Append(ClassId::VUTM);
+    SetTextProperty(sequence_, ClassId::VTransformSequence, SequenceProp::Name, "Zone 32");
     SequenceIterator withNodes(*tree_, 1, true);
     withNodes.Visit(sequence_);
     SequenceIterator without(*tree_, 1, false);
@@ -135,18 +135,18 @@ TEST_F(NodeTreeTest, SequencePictureFollowsTheLastNodeAndTheOutput) {
         int picture;
     } cases[] = {
         {"no nodes", {}, xkGeodetic, 8},
-        {"a last datum", {GeoClassId::DatumShift}, xkGeodetic, 1},
-        {"a projection with plane output", {GeoClassId::UTM}, xkGeodetic, 2},
-        {"a projection that does not fit", {GeoClassId::UTM}, xkGrid, 8},
-        {"a last plane node", {GeoClassId::UTM, GeoClassId::ShiftXForm}, xkGeodetic, 3},
-        {"datum, projection", {GeoClassId::CalculatedDatum, GeoClassId::TransverseMercator}, xkGeodetic, 2},
-        {"a last calculated plane", {GeoClassId::UTM, GeoClassId::XFormHelm}, xkGeodetic, 3},
+        {"a last datum", {ClassId::VDatumShift}, xkGeodetic, 1},
+        {"a projection with plane output", {ClassId::VUTM}, xkGeodetic, 2},
+        {"a projection that does not fit", {ClassId::VUTM}, xkGrid, 8},
+        {"a last plane node", {ClassId::VUTM, ClassId::VShiftXForm}, xkGeodetic, 3},
+        {"datum, projection", {ClassId::VCalculatedDatum, ClassId::VTransverseMercator}, xkGeodetic, 2},
+        {"a last calculated plane", {ClassId::VUTM, ClassId::VXFormHelm}, xkGeodetic, 3},
     };
     for (const Case& c : cases) {
-        VTransformSequence* sequence = Make<VTransformSequence>(GeoClassId::TransformSequence);
+        VTransformSequence* sequence = Make<VTransformSequence>(ClassId::VTransformSequence);
         ASSERT_NE(sequence, nullptr);
         ASSERT_TRUE(
-            SvrSetPropValue(sequence, GeoClassId::TransformSequence, SequenceProp::InputSystem, &c.input));
+            SvrSetPropValue(sequence, ClassId::VTransformSequence, SequenceProp::InputSystem, &c.input));
         for (uint32_t classId : c.nodes)
             sequence->AppendNode(Make<VXFormBase>(classId));
         EXPECT_EQ(SequencePicture(sequence), c.picture) << c.what;
@@ -176,10 +176,10 @@ TEST_F(NodeTreeTest, TheTenPicturesAreLoadedOnceAndReleasedByTheLastUser) {
 
 TEST_F(NodeTreeTest, PropertiesAreTwoColumnsOfLabelAndValue) {
     cstest::FormatterSet formatters;
-    VXFormBase* utm = Append(GeoClassId::UTM, "Zone 33 south");
+    VXFormBase* utm = Append(ClassId::VUTM, "Zone 33 south");
     const uint32_t zone = 33, south = nsSouth;
-    ASSERT_TRUE(SvrSetPropValue(utm, GeoClassId::UTM, UtmProp::Zone, &zone));
-    ASSERT_TRUE(SvrSetPropValue(utm, GeoClassId::UTM, UtmProp::Hemisphere, &south));
+    ASSERT_TRUE(SvrSetPropValue(utm, ClassId::VUTM, UtmProp::Zone, &zone));
+    ASSERT_TRUE(SvrSetPropValue(utm, ClassId::VUTM, UtmProp::Hemisphere, &south));
     DefineTwoColumns(*tree_);
     PropIterator properties(*tree_, utm, formatters.get());
     utm->EnumProps(&properties);

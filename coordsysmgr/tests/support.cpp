@@ -79,10 +79,10 @@ Step For(testkit::DialogScriptOwner& owner, const std::string& caption, Step act
 }
 
 VTransformSequence* MakeSystem(const SystemDef& system) {
-    auto* sequence = Make<VTransformSequence>(GeoClassId::TransformSequence);
+    auto* sequence = Make<VTransformSequence>(ClassId::VTransformSequence);
     if (sequence == nullptr) return nullptr;
     VString* name = SvrCreateStringW(system.name.c_str(), 0, -1);
-    SvrSetPropValue(sequence, GeoClassId::TransformSequence, SequenceProp::Name, &name);
+    SvrSetPropValue(sequence, ClassId::VTransformSequence, SequenceProp::Name, &name);
     name->Release();
     for (uint32_t classId : system.nodes) {
         auto* node = Make<VXFormBase>(classId);
@@ -95,7 +95,7 @@ bool WriteTransformationFile(const std::string& folder, const std::string& fileN
                              const std::vector<SystemDef>& systems) {
     VXFormStream::Ctor ctor = {{0}, folder.c_str()};
     auto* stream =
-        static_cast<VXFormStream*>(static_cast<VRtti*>(SvrCreateObject(GeoClassId::XFormStream, &ctor)));
+        static_cast<VXFormStream*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VXFormStream, &ctor)));
     if (stream == nullptr) return false;
     for (const SystemDef& system : systems)
         stream->AddSequence(MakeSystem(system));

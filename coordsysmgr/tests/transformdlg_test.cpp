@@ -68,7 +68,7 @@ public:
     void SetUp() override {
         cstest::RegisterLibraries();
         ASSERT_NE(formatters_.get(), nullptr);
-        helm_ = cstest::Make<VXFormHelm>(GeoClassId::XFormHelm);
+        helm_ = cstest::Make<VXFormHelm>(ClassId::VXFormHelm);
         ASSERT_NE(helm_, nullptr);
     }
     void TearDown() override { SvrDeleteObject(helm_); }
@@ -76,12 +76,12 @@ public:
     std::vector<double> HelmValues() const {
         std::vector<double> values(HelmPlaneProp::Count);
         for (uint16_t i = 0; i < HelmPlaneProp::Count; ++i)
-            SvrGetPropValue(helm_, GeoClassId::XFormHelm, i, &values[i]);
+            SvrGetPropValue(helm_, ClassId::VXFormHelm, i, &values[i]);
         return values;
     }
     void SetHelmValues(const std::vector<double>& values) {
         for (uint16_t i = 0; i < HelmPlaneProp::Count; ++i)
-            SvrSetPropValue(helm_, GeoClassId::XFormHelm, i, &values[i]);
+            SvrSetPropValue(helm_, ClassId::VXFormHelm, i, &values[i]);
     }
     std::string Dist(double value) { return FormatValue(formatters_.get(), vtDist, value); }
 
@@ -491,10 +491,10 @@ TEST_F(TransformDlgTest, TheDialogObjectRunsTheSameDialog) {
     }};
     owner.cancelWhenDone = true;
     VHelmTranDlg::Ctor ctor = {{0}, owner.GetHandle(), formatters_.get(), helm_, nullptr};
-    VHelmTranDlg* object = static_cast<VHelmTranDlg*>(SvrCreateObject(CoordSysClassId::HelmTranDlg, &ctor));
+    VHelmTranDlg* object = static_cast<VHelmTranDlg*>(SvrCreateObject(ClassId::VHelmTranDlg, &ctor));
     ASSERT_NE(object, nullptr);
     ASSERT_NE(object->GetMetaClass(), nullptr);
-    EXPECT_EQ(object->GetMetaClass()->GetId(), CoordSysClassId::HelmTranDlg);
+    EXPECT_EQ(object->GetMetaClass()->GetId(), ClassId::VHelmTranDlg);
     object->Execute();
     SvrDeleteObject(object);
     EXPECT_EQ(caption, "Plane: Calculated Parameters");

@@ -118,8 +118,8 @@ public:
 };
 
 TEST_F(ViewDialogTest, ListsTheStartSystemAndTheNodesWithTheSelectedStepsParameters) {
-    Use({GeoClassId::DatumShift, GeoClassId::UTM});
-    SetTextProperty(sequence_->GetNode(0), GeoClassId::XFormBase, XFormBaseProp::Name, "Local shift");
+    Use({ClassId::VDatumShift, ClassId::VUTM});
+    SetTextProperty(sequence_->GetNode(0), ClassId::VXFormBase, XFormBaseProp::Name, "Local shift");
     std::vector<std::string> steps, labels0, labels2, values2;
     std::string caption, name;
     std::vector<bool> buttons;
@@ -156,17 +156,17 @@ TEST_F(ViewDialogTest, TheAddMenuFollowsTheKindOfCoordinatesTheSequenceEndsIn) {
         int submenus;
     } cases[] = {
         {"no nodes", {}, false, All(6, 1), All(6, 1), All(5, 0), 3},
-        {"after a datum", {GeoClassId::DatumShift}, false, All(6, 1), All(6, 1), All(5, 0), 3},
-        {"after UTM", {GeoClassId::UTM}, false, All(6, 0), All(6, 0), All(5, 1), 3},
+        {"after a datum", {ClassId::VDatumShift}, false, All(6, 1), All(6, 1), All(5, 0), 3},
+        {"after UTM", {ClassId::VUTM}, false, All(6, 0), All(6, 0), All(5, 1), 3},
         {"restricted, no nodes", {}, true, All(6, 1), {1, 1, 1, 1, 1, -1}, All(5, -1), 2},
         {"restricted, after a datum",
-         {GeoClassId::DatumShift},
+         {ClassId::VDatumShift},
          true,
          All(6, 0),
          {1, 1, 1, 1, 1, -1},
          All(5, -1),
          2},
-        {"restricted, after UTM", {GeoClassId::UTM}, true, All(6, 0), {0, 0, 0, 0, 0, -1}, All(5, -1), 2},
+        {"restricted, after UTM", {ClassId::VUTM}, true, All(6, 0), {0, 0, 0, 0, 0, -1}, All(5, -1), 2},
     };
     for (const Case& c : cases) {
         Use(c.nodes);
@@ -188,17 +188,17 @@ TEST_F(ViewDialogTest, TheAddMenuFollowsTheKindOfCoordinatesTheSequenceEndsIn) {
 }
 
 TEST_F(ViewDialogTest, ASeventhNodeIsRefusedAndItsObjectDestroyed) {
-    Use(std::vector<uint32_t>(6, GeoClassId::DatumShift));
+    Use(std::vector<uint32_t>(6, ClassId::VDatumShift));
     cstest::DeletedClasses deleted;
     testkit::BoxAnswerer limit("Coordinate system definitions are limited to six nodes.", IDOK);
     Run(true, false, {[&](HWND dialog) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(155, 0), 0); }});
     EXPECT_TRUE(limit.Found());
     EXPECT_EQ(sequence_->NodeCount(), 6);
-    EXPECT_EQ(deleted.Count(GeoClassId::DatumShift), 1u);
+    EXPECT_EQ(deleted.Count(ClassId::VDatumShift), 1u);
 }
 
 TEST_F(ViewDialogTest, DeleteWorksOnTheLastStepOnlyAndStepZeroOpensReadOnly) {
-    Use({GeoClassId::DatumShift, GeoClassId::UTM});
+    Use({ClassId::VDatumShift, ClassId::VUTM});
     std::vector<bool> deleteEnabled;
     bool startNameEnabled = true;
     std::string startCaption;
@@ -239,7 +239,7 @@ TEST_F(ViewDialogTest, DeleteWorksOnTheLastStepOnlyAndStepZeroOpensReadOnly) {
 }
 
 TEST_F(ViewDialogTest, CloseRefusesAnEmptyNameAndStoresATypedOne) {
-    Use({GeoClassId::UTM}, "Old name");
+    Use({ClassId::VUTM}, "Old name");
     testkit::BoxAnswerer invalid("Invalid Coordinate System name", IDOK);
     const int result = Run(true, false,
                            {[&](HWND d) {
@@ -252,14 +252,14 @@ TEST_F(ViewDialogTest, CloseRefusesAnEmptyNameAndStoresATypedOne) {
                             }});
     EXPECT_TRUE(invalid.Found());
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(TextProperty(sequence_, GeoClassId::TransformSequence, SequenceProp::Name), "New name");
+    EXPECT_EQ(TextProperty(sequence_, ClassId::VTransformSequence, SequenceProp::Name), "New name");
     // Escape keeps the name.
     Run(true, false, {[&](HWND d) { SetDlgItemTextA(d, kName, "Dropped"); }});
-    EXPECT_EQ(TextProperty(sequence_, GeoClassId::TransformSequence, SequenceProp::Name), "New name");
+    EXPECT_EQ(TextProperty(sequence_, ClassId::VTransformSequence, SequenceProp::Name), "New name");
 }
 
 TEST_F(ViewDialogTest, TheReadOnlyViewHidesTheButtonsAndWritesTheNameBack) {
-    Use({GeoClassId::DatumShift}, "Kept");
+    Use({ClassId::VDatumShift}, "Kept");
     std::vector<bool> buttons;
     bool readOnly = false;
     std::string caption;
@@ -277,14 +277,14 @@ TEST_F(ViewDialogTest, TheReadOnlyViewHidesTheButtonsAndWritesTheNameBack) {
     EXPECT_EQ(buttons, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(caption, "View Coordinate System");
-    EXPECT_EQ(TextProperty(sequence_, GeoClassId::TransformSequence, SequenceProp::Name), "Kept");
+    EXPECT_EQ(TextProperty(sequence_, ClassId::VTransformSequence, SequenceProp::Name), "Kept");
 }
 
 TEST_F(ViewDialogTest, ACalculatedDatumAddedBehindAShiftRecoversItsParameters) {
-    Use({GeoClassId::DatumShift});
+    Use({ClassId::VDatumShift});
     const double shift[3] = {35.5, -120.25, 64.0};
     for (uint16_t i = 0; i < 3; ++i)
-        SvrSetPropValue(sequence_->GetNode(0), GeoClassId::DatumShift, i, &shift[i]);
+        SvrSetPropValue(sequence_->GetNode(0), ClassId::VDatumShift, i, &shift[i]);
     for (uint32_t type : {vtLat, vtLon})
         ASSERT_TRUE(units_->SetPrecision(type, 8));
     ASSERT_TRUE(units_->SetPrecision(vtElev, 6));
@@ -293,11 +293,11 @@ TEST_F(ViewDialogTest, ACalculatedDatumAddedBehindAShiftRecoversItsParameters) {
     // The points go through both nodes: the shift as it stands, then the calculated datum with
     // the parameters to find.
     VTransformSequence* both =
-        cstest::MakeSystem({"both", {GeoClassId::DatumShift, GeoClassId::CalculatedDatum}});
+        cstest::MakeSystem({"both", {ClassId::VDatumShift, ClassId::VCalculatedDatum}});
     for (uint16_t i = 0; i < 3; ++i)
-        SvrSetPropValue(both->GetNode(0), GeoClassId::DatumShift, i, &shift[i]);
+        SvrSetPropValue(both->GetNode(0), ClassId::VDatumShift, i, &shift[i]);
     for (uint16_t i = 0; i < 7; ++i)
-        SvrSetPropValue(both->GetNode(1), GeoClassId::CalculatedDatum, uint16_t(UserDatumProp::ShiftX + i),
+        SvrSetPropValue(both->GetNode(1), ClassId::VCalculatedDatum, uint16_t(UserDatumProp::ShiftX + i),
                         &params[i]);
     const double positions[][3] = {
         {-33.80, 151.10, 45.0}, {-34.20, 150.70, 310.5}, {-33.50, 150.40, 820.0}, {-33.95, 151.40, 12.25}};
@@ -332,8 +332,8 @@ TEST_F(ViewDialogTest, ACalculatedDatumAddedBehindAShiftRecoversItsParameters) {
               (std::vector<std::string>{"WGS84", "Ellipsoid: Shift", "Ellipsoid: Calculated Parameters"}));
     std::vector<double> got(7);
     for (uint16_t i = 0; i < 7; ++i)
-        SvrGetPropValue(sequence_->GetNode(1), GeoClassId::CalculatedDatum,
-                        uint16_t(UserDatumProp::ShiftX + i), &got[i]);
+        SvrGetPropValue(sequence_->GetNode(1), ClassId::VCalculatedDatum, uint16_t(UserDatumProp::ShiftX + i),
+                        &got[i]);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(got[i], params[i], 0.001) << "shift " << i;
         EXPECT_NEAR(got[3 + i] / kArcSecond, params[3 + i] / kArcSecond, 0.001) << "rotation " << i;

@@ -61,7 +61,16 @@ VMetaClass* CDB::GetMetaClass() {
 
 void CDB::Fail(DBIResult result) {
     errorFlag_ = 1;
+    if (result == DBI_ERR_ROLLED_BACK) {
+        // Refused because the engine gave the transaction up: the failure that made it give up
+        // (the last one before that was not a position answer) stays the last error.
+        if (givenUpBy_ == DBI_OK) givenUpBy_ = transactionFailure_ != DBI_OK ? transactionFailure_ : result;
+        lastError_ = givenUpBy_;
+        return;
+    }
     lastError_ = result;
+    bool position = result == DBI_AT_BEGIN || result == DBI_AT_END || result == DBI_RECORD_NOT_FOUND;
+    if (transactionDepth_ > 0 && !position) transactionFailure_ = result;
 }
 
 bool CDB::Check(DBIResult result) {
@@ -223,6 +232,13 @@ bool CDB::CloseNow() {
     // Closing the engine database rolls back a transaction still open.
     transactionDepth_ = blockDepth_ = 0;
     writtenInTransaction_.clear();
+    createdInTransaction_.clear();
+    transactionFailure_ = givenUpBy_ = DBI_OK;
+    nextFreshId_ = kNullObjectId;
+    DropPending();
+    outsideEveryContainer_.clear();
+    settleFailure_ = DBI_OK;
+    withdrawnObjects_.clear(); // their users keep them, as they keep objects still handed out
     if (!database_) return true;
     DBIResult result = DbiCloseDatabase(&database_);
     database_ = nullptr;

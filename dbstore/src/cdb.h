@@ -16,7 +16,13 @@
 //   row is written with its member row when it has changed, so no member is found without
 //   its object's data;
 // - blocks (hook messages 8 and 9) are one engine transaction around everything written
-//   between them, objects released inside included; the operations inside join it.
+//   between them, objects released inside included; the operations inside join it;
+// - a transaction rolled back leaves nothing of what it created: the objects made inside it
+//   leave both tables (so that no release, flush or close writes them again), and those still
+//   handed out are given back by their users as objects without rows;
+// - inside a block the rows of what the block creates may wait to be appended in batches
+//   (cdb_pending.cpp): every operation that reads or writes "Main", "ObjCnt" or a container
+//   table settles them first, and so does the commit.
 #pragma once
 
 #include "blobstream.h"
@@ -26,6 +32,11 @@
 
 #include "baselib/boundary.h"
 
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CDB;
@@ -50,8 +61,8 @@ struct CacheTabItem {
 class CDB final : public VDB, public VServerHook {
 public:
     // The second cache keeps at most this many released objects, trimming to kCacheTrimmedCount.
-    static constexpr uint16_t kCacheLimit = 500;
-    static constexpr uint16_t kCacheTrimmedCount = 475;
+    static constexpr uint32_t kCacheLimit = 500;
+    static constexpr uint32_t kCacheTrimmedCount = 475;
 
     CDB();
     ~CDB();
@@ -73,7 +84,10 @@ public:
     bool DeleteObject(int32_t id) override;
     bool ReleaseObject(VObject* object) override;
     bool ReleaseObjectId(int32_t id) override {
-        return Entry(false, [&] { return Release(id); });
+        return Entry(false, [&] {
+            bool handedOut = openObjects_ && openObjects_->Find(id, false);
+            return handedOut ? Release(id) : ReleaseWithdrawn(nullptr, id);
+        });
     }
     VObject* CreateContainer(uint32_t classId, void* creationRecord) override;
     VObject* GetContainer(int32_t id, uint32_t reserved) override;
@@ -125,6 +139,8 @@ private:
     // Steps of a creation already done, undone when a later one fails.
     struct HalfMade {
         int32_t id = kNullObjectId;
+        bool fresh = false;    // no row of "Main" has the id
+        bool deferred = false; // its row waits (a fresh object inside a block)
         VObject* object = nullptr;
         bool tableMade = false;
         bool rowWritten = false;
@@ -135,8 +151,9 @@ private:
     // Changes as engine transactions (cdb_changes.cpp). BeginChange opens one or joins the one
     // open; EndChange(done) commits the outermost, and rolls back a failed change that is
     // outermost (one inside a block joins the block, its own undo steps done). False when the
-    // change failed or could not be committed; after a roll back every object written inside
-    // the transaction is marked changed again, so that no edit is lost with the rows.
+    // change failed or could not be committed; after a roll back the objects created inside
+    // the transaction are forgotten with their rows, and every other object written inside it
+    // is marked changed again, so that no edit of an object that lasts is lost with the rows.
     bool BeginChange();
     bool EndChange(bool done);
     template <typename Operation>
@@ -146,6 +163,12 @@ private:
         return EndChange(done);
     }
     void AfterRollBack();
+    // An object whose row a roll back took away leaves the open-object table and the second
+    // cache; one still handed out waits in withdrawnObjects_ for its users.
+    void ForgetCreated(int32_t id);
+    // One user of a withdrawn object fewer (the last one deletes it: nothing of it is stored);
+    // false when it is none. The object is found by pointer, or by id when object is none.
+    bool ReleaseWithdrawn(VObject* object, int32_t id);
     void BeginBlock();
     void EndBlock();
     // Ends every block still open, committing what they wrote; false when that fails.
@@ -172,7 +195,9 @@ private:
         });
     }
 
-    // Errors (cdb.cpp).
+    // Errors (cdb.cpp). A call that the engine refuses because it gave the open transaction up
+    // (DBI_ERR_ROLLED_BACK) records the failure that made it give up instead, so that the last
+    // error tells why (a full disk, say) and not only that nothing was written.
     void Fail(DBIResult result);
     bool Check(DBIResult result);
     // Clears the table's record and puts one value into it; a table that is not open fails.
@@ -189,7 +214,8 @@ private:
     void FreeTables();
 
     // Object ids (cdb_objects.cpp).
-    int32_t NewId();
+    // A new id; fresh: one past every id of "Main" (not one freed by a deletion).
+    int32_t NewId(bool* fresh);
     bool FreeId(int32_t id);
     bool SetIdentity(VObject* object, int32_t id);
     VObject* CreateStored(uint32_t classId, void* creationRecord, bool container);
@@ -198,7 +224,9 @@ private:
     void Discard(const HalfMade& made);
 
     // Rows of "Main" (cdb_rows.cpp).
-    bool WriteObject(VObject* object);
+    // Writes the object's row; fresh: the object is new, its id has no row yet (it is appended
+    // without a look-up).
+    bool WriteObject(VObject* object, bool fresh = false);
     VObject* ReadObject(int32_t id);
     uint8_t* PersistToBuffer(VObject* object, uint32_t* size);
     // Looks the key put in the table's record up on its active index; the row found fills the
@@ -237,9 +265,35 @@ private:
     bool DeleteMemberRow(Table* table, int32_t id, bool absentAccepted);
     bool MemberIds(Table* table, std::vector<int32_t>* ids);
     bool PutKeys(Table* table, VObject* member, VLinkList* keys);
+    bool PutMemberKeys(Table* table, int32_t id, VLinkList* keys);
+    bool AppendMember(Table* table, int32_t id, VLinkList* keys);
     bool PutKey(Table* table, uint16_t field, VObject* member, const KeyDescriptor& key);
     bool PlanDeletion(int32_t id, Memberships* memberships);
     bool CarryOutDeletion(int32_t id, const Memberships& memberships);
+
+    // Rows appended in batches while a block is open (cdb_pending.cpp).
+    bool Deferring() const;
+    bool HasPending() const;
+    // A new object of a fresh id gets its row later; it is in no container yet.
+    void DeferRow(int32_t id);
+    // The object's row is not in "Main" yet: it is to be made, or waits.
+    bool RowWaits(int32_t id) const;
+    // The row of an object whose row waits takes these bytes (the buffer is taken over).
+    void QueueRow(int32_t id, int32_t classId, uint8_t* bytes, uint32_t size);
+    // A member that the block has put nowhere yet: its membership and member row wait.
+    bool QueueNewMember(Table* table, int32_t id, VLinkList* keys);
+    // Appends every waiting row; false when a batch fails (the transaction then cannot be
+    // committed). What waited is dropped either way.
+    bool Settle();
+    void DropPending();
+    bool WriteRowless();
+    // Appends the rows of a table kBatchRows a call: fill makes row i in a cleared buffer,
+    // release (when given) gives back what filling took, for every row filled.
+    bool AppendBatches(Table* table, size_t rows, const std::function<bool(uint8_t*, size_t)>& fill,
+                       const std::function<void(uint8_t*)>& release = nullptr);
+    bool AppendPendingObjects();
+    bool AppendPendingMemberships();
+    bool AppendPendingMembers();
 
     // Walks (cdb_walks.cpp).
     int32_t ReadMemberId(Table* table, DBIResult moved);
@@ -261,10 +315,49 @@ private:
     Table* freeIds_ = nullptr;      // "OID"
     char text_[kDBTextSize] = {};
     // The open engine transaction: begins counted (blocks and the changes inside them), open
-    // blocks, and the ids written inside it, marked changed again should it be rolled back.
+    // blocks, the ids written inside it, marked changed again should it be rolled back, and
+    // the ids of the objects created inside it, forgotten then.
     uint32_t transactionDepth_ = 0;
     uint32_t blockDepth_ = 0;
     std::vector<int32_t> writtenInTransaction_;
+    std::vector<int32_t> createdInTransaction_;
+    // The last failure inside the open transaction that was not a position answer (at the
+    // start, at the end, not found), and the one that made the engine give the transaction up.
+    DBIResult transactionFailure_ = DBI_OK;
+    DBIResult givenUpBy_ = DBI_OK;
+    // Objects created in a transaction that was rolled back while they were handed out: in no
+    // table, deleted when their users give them back, left to them at Close.
+    struct Withdrawn {
+        VObject* object;
+        int16_t users;
+    };
+    std::vector<Withdrawn> withdrawnObjects_;
+    // The next id past the highest in "Main" while "OID" is known to be empty; kNullObjectId
+    // when not known (cdb_objects.cpp).
+    int32_t nextFreshId_ = kNullObjectId;
+    // The rows that wait while a block is open (cdb_pending.cpp): ids of objects created in it
+    // whose rows are still to be made, rows of "Main" made but not appended (by id), the
+    // memberships and member rows of members new to their containers, the ids created in the
+    // block that are in no container yet, and the failure of the first batch that could not be
+    // appended since the transaction began (DBI_OK: none).
+    struct PendingObject {
+        int32_t id;
+        int32_t classId;
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t size;
+    };
+    struct PendingMember {
+        int32_t containerId;
+        std::vector<uint8_t> record; // built in the container table's record buffer
+    };
+    std::unordered_set<int32_t> rowlessIds_;
+    std::vector<PendingObject> pendingObjects_;
+    std::unordered_map<int32_t, size_t> pendingObjectAt_;
+    std::vector<std::pair<int32_t, int32_t>> pendingMemberships_; // (member, container)
+    std::vector<PendingMember> pendingMembers_;
+    std::unordered_set<int32_t> outsideEveryContainer_;
+    DBIResult settleFailure_ = DBI_OK;
+    bool settling_ = false;
 };
 
 VObject* CreateDB(uint32_t defaultFlag, void* creationRecord);

@@ -3,10 +3,13 @@
 //
 // A change outside a block that fails is rolled back whole; inside a block it joins the
 // block's transaction after its own undo steps (a failure of one operation does not throw the
-// block's other work away). The tables then hold what was committed, but an object written
-// inside a rolled-back transaction may still be handed out or cached with its edits: it is
-// marked changed again (taken out of the second cache into the open-object table without
-// users, as a failed release leaves it), so that the next release or flush writes it.
+// block's other work away). The tables then hold what was committed. An object created inside
+// a rolled-back transaction has no row any more: it is taken out of both tables (deleted, or
+// withdrawn while it is handed out), so that nothing writes it again and its id, free again,
+// can be handed out anew. An object that lasts and was written inside the transaction may
+// still be handed out or cached with its edits: it is marked changed again (taken out of the
+// second cache into the open-object table without users, as a failed release leaves it), so
+// that the next release or flush writes it.
 #include "cdb.h"
 
 #include "dbobject.h"
@@ -30,21 +33,39 @@ bool CDB::EndChange(bool done) {
     XEB_ALWAYS(blockDepth_ <= transactionDepth_);
     if (transactionDepth_ == 0) return done;
     bool outermost = transactionDepth_ == 1;
+    // The rows that waited are appended before the commit; a batch that failed, now or
+    // earlier, leaves nothing to commit, and its failure is the change's.
+    DBIResult batchFailure = DBI_OK;
+    if (outermost && done && (!Settle() || settleFailure_ != DBI_OK)) {
+        done = false;
+        batchFailure = settleFailure_;
+    }
     DBIResult result = DbiEndTran(database_, !done && outermost ? DBI_END_ROLLBACK : DBI_END_COMMIT);
     --transactionDepth_;
     if (!outermost) return done && Check(result);
-    if (!done || result != DBI_OK) {
+    bool committed = done && result == DBI_OK;
+    if (!committed) {
         if (result != DBI_OK) Fail(result);
+        if (result == DBI_OK && batchFailure != DBI_OK) Fail(batchFailure);
         AfterRollBack();
-        return false;
     }
     writtenInTransaction_.clear();
-    return true;
+    createdInTransaction_.clear();
+    outsideEveryContainer_.clear();
+    settleFailure_ = DBI_OK;
+    transactionFailure_ = givenUpBy_ = DBI_OK;
+    return committed;
 }
 
 void CDB::AfterRollBack() {
-    std::vector<int32_t> written;
+    std::vector<int32_t> created, written;
+    created.swap(createdInTransaction_);
     written.swap(writtenInTransaction_);
+    DropPending();
+    outsideEveryContainer_.clear();
+    nextFreshId_ = kNullObjectId; // "Main" and "OID" are as before the transaction
+    for (int32_t id : created)
+        ForgetCreated(id);
     for (int32_t id : written) {
         if (MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr) {
             entry->changed = 1;
@@ -68,6 +89,37 @@ void CDB::AfterRollBack() {
         tables_->Remove(table);
         delete table;
     }
+}
+
+void CDB::ForgetCreated(int32_t id) {
+    MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
+    if (!entry) {
+        DropReleased(id);
+        return;
+    }
+    Withdrawn withdrawn = {entry->object, entry->users};
+    openObjects_->Remove(id);
+    if (withdrawn.users <= 0) {
+        SvrDeleteObject(withdrawn.object);
+        return;
+    }
+    // Should the list not take it, the object stays its users' as at Close.
+    Entry([&] { withdrawnObjects_.push_back(withdrawn); });
+}
+
+bool CDB::ReleaseWithdrawn(VObject* object, int32_t id) {
+    for (auto at = withdrawnObjects_.begin(); at != withdrawnObjects_.end(); ++at) {
+        int32_t withdrawnId = kNullObjectId;
+        bool match = object ? at->object == object
+                            : ReadDBIdentity(at->object, &withdrawnId, nullptr) && withdrawnId == id;
+        if (!match) continue;
+        if (--at->users > 0) return true;
+        VObject* last = at->object;
+        withdrawnObjects_.erase(at);
+        SvrDeleteObject(last);
+        return true;
+    }
+    return false;
 }
 
 void CDB::BeginBlock() {

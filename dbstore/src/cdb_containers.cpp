@@ -75,18 +75,21 @@ bool CDB::FreshBuffer(Table* table) {
 }
 
 Table* CDB::TableNamed(const char* tableName) {
+    if (!Settle()) return nullptr;
     Table* table = tables_ && XebReadable(tableName, 1) ? tables_->FindByName(tableName) : nullptr;
     if (!table) Fail(DBI_ERR_NO_SUCH_TABLE);
     return table;
 }
 
 Table* CDB::TableOfContainer(const char* tableName) {
+    if (!Settle()) return nullptr;
     Table* table = tables_ ? tables_->FindById(ContainerIdOf(tableName)) : nullptr;
     if (!table) Fail(DBI_ERR_NO_SUCH_TABLE);
     return table;
 }
 
 Table* CDB::ContainerTable(int32_t containerId, bool openWhenClosed) {
+    if (!Settle()) return nullptr;
     if (!tables_) {
         Fail(DBI_ERR_NO_SUCH_TABLE);
         return nullptr;
@@ -109,6 +112,7 @@ void CDB::DropTableCursor(int32_t containerId) {
 }
 
 bool CDB::FindMemberships(int32_t id, Memberships* memberships) {
+    if (!Settle()) return false;
     Table* table = memberships_;
     if (!StartRecord(table, kMembershipObject, &id)) return false;
     hDBICur cursor = table->Cursor();
@@ -129,7 +133,8 @@ bool CDB::FindMemberships(int32_t id, Memberships* memberships) {
 
 bool CDB::FindMembership(int32_t id, int32_t containerId, bool* found) {
     Table* table = memberships_;
-    return StartRecord(table, kMembershipObject, &id) &&
+    outsideEveryContainer_.erase(id); // looked up: the caller makes or keeps a membership
+    return Settle() && StartRecord(table, kMembershipObject, &id) &&
            Check(DbiPutField(table->Cursor(), kMembershipContainer, table->Record(), &containerId)) &&
            FindRow(table, 0, true, found);
 }
@@ -231,21 +236,46 @@ bool CDB::PutKeys(Table* table, VObject* member, VLinkList* keys) {
     return true;
 }
 
+// The member row copies the member's keys: the member's own row is written with it.
+bool CDB::PutMemberKeys(Table* table, int32_t id, VLinkList* keys) {
+    VObject* member = GetObject(id, 0);
+    if (!member) return false;
+    bool put = Entry(false, [&] { return PutKeys(table, member, keys) && WriteIfChanged(id); });
+    Release(id);
+    return put;
+}
+
+// A member new to the container: its membership and its member row are appended.
+bool CDB::AppendMember(Table* table, int32_t id, VLinkList* keys) {
+    int32_t containerId = table->ContainerId();
+    return StartRecord(table, kMemberId, &id) && PutMemberKeys(table, id, keys) &&
+           StartRecord(memberships_, kMembershipObject, &id) &&
+           Check(DbiPutField(memberships_->Cursor(), kMembershipContainer, memberships_->Record(),
+                             &containerId)) &&
+           Check(DbiAppendRecord(memberships_->Cursor(), memberships_->Record())) &&
+           Check(DbiAppendRecord(table->Cursor(), table->Record()));
+}
+
+// Without a membership the member has no member row either (memberships are written first and
+// deleted last), so a new member is appended without looking for its row; one that the open
+// block has created and put nowhere yet waits with its rows (cdb_pending.cpp).
 bool CDB::PutMember(const char* tableName, int32_t id, VLinkList* keys) {
     return Entry(false, [&]() -> bool {
         return AsOneChange([&] {
+            if (Deferring() && outsideEveryContainer_.count(id)) {
+                Table* table = tables_ ? tables_->FindById(ContainerIdOf(tableName)) : nullptr;
+                if (table) return QueueNewMember(table, id, keys);
+            }
             Table* table = TableOfContainer(tableName);
             if (!table) return false;
+            bool member = false;
+            if (!FindMembership(id, table->ContainerId(), &member)) return false;
+            if (!member) return AppendMember(table, id, keys);
             PrimaryIndexScope primary(*this, table);
             if (!primary.Ready()) return false;
             bool found = false;
             if (!StartRecord(table, kMemberId, &id) || !FindRow(table, 1, true, &found)) return false;
-            VObject* member = GetObject(id, 0);
-            if (!member) return false;
-            // The member row copies the member's keys: the member's own row is written with it.
-            bool put = Entry(false, [&] { return PutKeys(table, member, keys) && WriteIfChanged(id); });
-            Release(id);
-            if (!put || !EnsureMembership(id, table->ContainerId())) return false;
+            if (!PutMemberKeys(table, id, keys) || !EnsureMembership(id, table->ContainerId())) return false;
             if (!Check(found ? DbiModifyRecord(table->Cursor(), table->Record(), 1)
                              : DbiAppendRecord(table->Cursor(), table->Record())))
                 return false;
@@ -259,11 +289,7 @@ bool CDB::AddMember(const char* tableName, int32_t id, VLinkList* keys) {
         return AsOneChange([&] {
             Table* table = TableNamed(tableName);
             if (!table || !StartRecord(table, kMemberId, &id)) return false;
-            VObject* member = GetObject(id, 0);
-            if (!member) return false;
-            bool put = Entry(false, [&] { return PutKeys(table, member, keys) && WriteIfChanged(id); });
-            Release(id);
-            return put && EnsureMembership(id, table->ContainerId()) &&
+            return PutMemberKeys(table, id, keys) && EnsureMembership(id, table->ContainerId()) &&
                    Check(DbiAppendRecord(table->Cursor(), table->Record()));
         });
     });

@@ -1,7 +1,9 @@
 // Stored objects: ids, creation, fetching, release and deletion.
 //
 // Ids start at 1 and grow by one past the highest id in "Main"; ids freed by deletions wait in
-// "OID" and are taken again smallest first.
+// "OID" and are taken again smallest first. Once "OID" has been found empty, the next fresh id
+// is kept in memory, so that a run of creations reads neither table; freeing an id, a roll back
+// and a close forget it.
 #include "cdb.h"
 
 #include "dbobject.h"
@@ -11,16 +13,28 @@
 
 using namespace tabledefs;
 
-int32_t CDB::NewId() {
-    int32_t id = FirstId(kFreeIdTable);
-    if (id != kNullObjectId) return Check(DbiDeleteRecord(freeIds_->Cursor(), nullptr)) ? id : kNullObjectId;
-    if (lastError_ != DBI_AT_END) return kNullObjectId; // the pool could not be read
-    int32_t last = LastId(kObjectTable);
-    if (last != kNullObjectId) return last < INT32_MAX ? last + 1 : kNullObjectId;
-    return lastError_ == DBI_AT_BEGIN ? 1 : kNullObjectId;
+int32_t CDB::NewId(bool* fresh) {
+    *fresh = false;
+    if (nextFreshId_ == kNullObjectId) {
+        int32_t id = FirstId(kFreeIdTable);
+        if (id != kNullObjectId)
+            return Check(DbiDeleteRecord(freeIds_->Cursor(), nullptr)) ? id : kNullObjectId;
+        if (lastError_ != DBI_AT_END) return kNullObjectId; // the pool could not be read
+        int32_t last = LastId(kObjectTable);
+        if (last == kNullObjectId && lastError_ != DBI_AT_BEGIN) return kNullObjectId;
+        if (last == INT32_MAX) return kNullObjectId;
+        nextFreshId_ = last == kNullObjectId ? 1 : last + 1;
+    }
+    *fresh = true;
+    if (nextFreshId_ == INT32_MAX) {
+        nextFreshId_ = kNullObjectId;
+        return INT32_MAX;
+    }
+    return nextFreshId_++;
 }
 
 bool CDB::FreeId(int32_t id) {
+    nextFreshId_ = kNullObjectId; // the pool is not empty any more
     return StartRecord(freeIds_, kFreeId, &id) &&
            Check(DbiAppendRecord(freeIds_->Cursor(), freeIds_->Record()));
 }
@@ -34,6 +48,10 @@ bool CDB::SetIdentity(VObject* object, int32_t id) {
 
 // Undoes a creation that failed half-way: nothing of the object stays and its id is free again.
 void CDB::Discard(const HalfMade& made) {
+    if (made.deferred) {
+        rowlessIds_.erase(made.id);
+        outsideEveryContainer_.erase(made.id);
+    }
     if (made.entered) openObjects_->Remove(made.id);
     if (made.rowWritten) DeleteObjectRow(made.id);
     if (made.tableMade) {
@@ -52,10 +70,14 @@ bool CDB::MakeStored(uint32_t classId, void* creationRecord, bool container, Hal
         Fail(DBI_ERR_BAD_ARGUMENT); // it has no container operations
         return false;
     }
+    // Inside a block a new object of a fresh id gets its row at its first write (cdb_pending.cpp),
+    // so it is entered as changed.
+    made->deferred = made->fresh && !container && Deferring();
+    if (made->deferred) DeferRow(made->id);
     bool done = SetIdentity(made->object, made->id) &&
                 (!container || (made->tableMade = CreateContainerTable(made->id, made->object))) &&
-                (made->rowWritten = WriteObject(made->object)) &&
-                (made->entered = Enter(made->object, false));
+                (made->deferred || (made->rowWritten = WriteObject(made->object, made->fresh))) &&
+                (made->entered = Enter(made->object, made->deferred));
     if (done && container) {
         char name[kTableNameSize];
         DropTableCursor(made->id); // a cursor left by an earlier container of this id
@@ -69,7 +91,7 @@ bool CDB::MakeStored(uint32_t classId, void* creationRecord, bool container, Hal
 VObject* CDB::CreateStored(uint32_t classId, void* creationRecord, bool container) {
     if (!BeginChange()) return nullptr;
     HalfMade made;
-    made.id = NewId();
+    made.id = NewId(&made.fresh);
     if (made.id == kNullObjectId) {
         EndChange(false);
         return nullptr;
@@ -81,7 +103,11 @@ VObject* CDB::CreateStored(uint32_t classId, void* creationRecord, bool containe
         EndChange(false);
         return nullptr;
     }
-    if (EndChange(true)) return made.object;
+    if (EndChange(true)) {
+        // Inside an open transaction the object lasts only when that transaction is committed.
+        if (transactionDepth_ > 0) Entry([&] { createdInTransaction_.push_back(made.id); });
+        return made.object;
+    }
     // Not committed: nothing of it is in the tables, so only the object itself goes.
     openObjects_->Remove(made.id);
     DropTableCursor(made.id);
@@ -131,6 +157,7 @@ bool CDB::ReleaseObject(VObject* object) {
     return Entry(false, [&]() -> bool {
         int32_t id = kNullObjectId;
         if (!XebReadable(object, sizeof(void*)) || !ReadDBIdentity(object, &id, nullptr)) return false;
+        if (ReleaseWithdrawn(object, id)) return true;
         // The open-object table hands out one object per id, and a handed-out object keeps its id.
         MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
         XEB_ALWAYS(!entry || entry->object == object);
@@ -156,6 +183,7 @@ bool CDB::PlanDeletion(int32_t id, Memberships* memberships) {
 }
 
 bool CDB::CarryOutDeletion(int32_t id, const Memberships& memberships) {
+    outsideEveryContainer_.erase(id);
     if (!DeleteMemberships(id, memberships)) return false;
     ForgetObject(id);
     return DeleteObjectRow(id) && FreeId(id);

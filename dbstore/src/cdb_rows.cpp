@@ -34,7 +34,7 @@ bool CDB::FindRow(Table* table, uint16_t fieldCount, bool absentAccepted, bool* 
 
 bool CDB::LookUpObjectRow(int32_t id, bool absentAccepted, bool* found) {
     *found = false;
-    return StartRecord(objects_, kObjectId, &id) && FindRow(objects_, 1, absentAccepted, found);
+    return Settle() && StartRecord(objects_, kObjectId, &id) && FindRow(objects_, 1, absentAccepted, found);
 }
 
 bool CDB::DeleteObjectRow(int32_t id) {
@@ -62,7 +62,7 @@ uint8_t* CDB::PersistToBuffer(VObject* object, uint32_t* size) {
     return buffer;
 }
 
-bool CDB::WriteObject(VObject* object) {
+bool CDB::WriteObject(VObject* object, bool fresh) {
     int32_t id = kNullObjectId;
     VMetaClass* metaClass = object->GetMetaClass();
     if (!metaClass || !ReadDBIdentity(object, &id, nullptr)) return false;
@@ -71,10 +71,15 @@ bool CDB::WriteObject(VObject* object) {
     uint32_t size = 0;
     uint8_t* bytes = PersistToBuffer(object, &size);
     if (!bytes) return false;
+    if (RowWaits(id)) {
+        QueueRow(id, classId, bytes, size);
+        MarkChanged(object, false);
+        return true;
+    }
     BlobScope blob{objects_};
     blob.buffer = bytes;
     bool found = false;
-    if (!LookUpObjectRow(id, true, &found)) return false;
+    if (fresh ? !StartRecord(objects_, kObjectId, &id) : !LookUpObjectRow(id, true, &found)) return false;
     Table* table = objects_;
     hDBICur cursor = table->Cursor();
     uint8_t* record = table->Record();
@@ -86,6 +91,9 @@ bool CDB::WriteObject(VObject* object) {
     blob.open = true;
     if (size && !Check(DbiPutBlob(cursor, record, kObjectBlob, 0, size, blob.buffer))) return false;
     if (!Check(found ? DbiModifyRecord(cursor, record, 1) : DbiAppendRecord(cursor, record))) return false;
+    // A row appended under an id of its own: fresh ids go on past it.
+    if (!found && nextFreshId_ != kNullObjectId && id >= nextFreshId_)
+        nextFreshId_ = id < INT32_MAX ? id + 1 : kNullObjectId;
     MarkChanged(object, false);
     if (transactionDepth_ > 0) writtenInTransaction_.push_back(id);
     return true;

@@ -3,6 +3,7 @@
 // and label ids give no texts.
 #include "cdb.h"
 #include "dbobject.h"
+#include "objserver/classdescription.h"
 
 VMetaClass* gDBMetaClass = nullptr;
 VMetaClass* gDBObjectMetaClass = nullptr;
@@ -12,23 +13,17 @@ namespace {
 
 constexpr uint32_t kServerFlags = 14;
 
-const PropDescriptor kObjectIdProp = {"Object ID", 103, vtSInt32, 0, kObjectIdOffset, 0};
-const PropDescriptor kDatabaseProp = {"VDB", 104, vtObject, 0, kDatabaseOffset, 0};
-const PropDescriptor* const kDBObjectProps[] = {&kObjectIdProp, &kDatabaseProp};
+constexpr PropDescriptor kDBObjectRows[] = {
+    {"Object ID", 103, vtSInt32, 0, kObjectIdOffset, 0},
+    {"VDB", 104, vtObject, 0, kDatabaseOffset, 0},
+};
+constexpr PropertyTable<2> kDBObjectTable(kDBObjectRows);
 
-ClassDescriptor gDBClass = {ClassId::VDB, 0, ClassId::VObject, 0, "VDB", 0, 0, CreateDB, nullptr, 0};
-ClassDescriptor gDBObjectClass = {
-    ClassId::VDBObject, 0, ClassId::VRtti, 0, "VDBObject", 102, cfPublic, CreateDBObject, kDBObjectProps, 2};
-ClassDescriptor gDBContainerClass = {ClassId::VDBContainer,
-                                     0,
-                                     ClassId::VDBObject,
-                                     0,
-                                     "VDBContainer",
-                                     114,
-                                     cfPublic,
-                                     CreateDBContainer,
-                                     nullptr,
-                                     0};
+ClassDescriptor gDBClass = DescribeClass(ClassId::VDB, ClassId::VObject, "VDB", 0, CreateDB);
+ClassDescriptor gDBObjectClass = DescribeClass(ClassId::VDBObject, ClassId::VRtti, "VDBObject", 102,
+                                               CreateDBObject, kDBObjectTable, cfPublic);
+ClassDescriptor gDBContainerClass = DescribeClass(ClassId::VDBContainer, ClassId::VDBObject, "VDBContainer",
+                                                  114, CreateDBContainer, cfPublic);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, &gDBMetaClass, &gDBClass},

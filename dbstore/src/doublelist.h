@@ -1,11 +1,22 @@
 // The list template of the database object's two object caches: a doubly linked list of items
 // found by their first 32-bit value (the object id every item begins with), with a current and
 // a found node. PrioritList can move the found node to the front, so that the objects in use
-// are found first by the linear lookups.
+// come first in every walk.
+//
+// Beside the list an index keeps its nodes by key (keyindex.h), so that a find, an insertion
+// and a removal cost the same whatever the length of the list; the list's order, what Find
+// answers (the first node from the front with the key) and the current and found nodes are as
+// a list without an index has them. Builds with checks compare the index with the list: on
+// every hit, and the whole list after as many changes as the list had entries at the last
+// comparison (so the comparisons cost one node a change).
 //
 // The list owns its items and nodes (allocated from the shared heap); it never frees the
 // objects the items point to.
 #pragma once
+
+#include "keyindex.h"
+
+#include "baselib/checks.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -15,15 +26,15 @@
 template <typename Item>
 class DoubleList {
 public:
-    // A count is 16-bit: at most this many entries.
-    static constexpr uint16_t kMaxCount = 0xFFFF;
+    // A count is 32-bit: at most this many entries.
+    static constexpr uint32_t kMaxCount = 0xFFFFFFFF;
 
     DoubleList() = default;
     DoubleList(const DoubleList&) = delete;
     DoubleList& operator=(const DoubleList&) = delete;
     ~DoubleList() { Clear(); }
 
-    uint16_t GetCount() const { return count_; }
+    uint32_t GetCount() const { return count_; }
 
     // The new node becomes current. False when the list is full or memory runs out; the
     // item then stays the caller's.
@@ -33,22 +44,18 @@ public:
     // The first item from the front whose first 32-bit value equals key becomes current and
     // found; none when absent.
     Item* Find(int32_t key) {
-        for (Node* node = first_; node; node = node->next)
-            if (KeyOf(node->item) == key) {
-                current_ = found_ = node;
-                return node->item;
-            }
-        return nullptr;
+        Node* node = FirstWithKey(key);
+        if (!node) return nullptr;
+        current_ = found_ = node;
+        return node->item;
     }
 
     // Unlinks the first node whose item begins with key and frees it and its item.
     bool Remove(int32_t key) {
-        for (Node* node = first_; node; node = node->next)
-            if (KeyOf(node->item) == key) {
-                Free(node);
-                return true;
-            }
-        return false;
+        Node* node = FirstWithKey(key);
+        if (!node) return false;
+        Free(node);
+        return true;
     }
 
     // Current becomes the first node.
@@ -62,8 +69,28 @@ public:
     }
 
     void Clear() {
-        while (first_)
-            Free(first_);
+        while (Node* node = first_) {
+            Unlink(node);
+            delete node->item;
+            delete node;
+        }
+        index_.Clear();
+        current_ = found_ = nullptr;
+        count_ = 0;
+    }
+
+    // The debug check of the index against the list: every node is indexed under its key (by
+    // itself when no other node has it), and the index holds nothing else. It stops at the
+    // first disagreement.
+    void CheckIndex() const {
+        bool everyNodeIndexed = true;
+        uint32_t nodes = 0;
+        for (Node* node = first_; node && everyNodeIndexed; node = node->next, ++nodes) {
+            const typename Index::Slot* slot = index_.Find(KeyOf(node->item));
+            everyNodeIndexed = slot && (slot->count > 1 || slot->node == node);
+        }
+        XEB_ALWAYS(everyNodeIndexed);
+        if (everyNodeIndexed) XEB_ALWAYS(nodes == count_ && index_.Nodes() == count_);
     }
 
     Item* First() {
@@ -93,6 +120,7 @@ protected:
         Node* previous;
         Node* next;
     };
+    using Index = KeyIndex<Node>;
 
     static int32_t KeyOf(const Item* item) {
         int32_t key;
@@ -118,19 +146,44 @@ protected:
     Node* found_ = nullptr;
     Node* last_ = nullptr;
     Node* first_ = nullptr;
-    uint16_t count_ = 0;
+    uint32_t count_ = 0;
     // Cleared by every insertion; read by nothing.
     char errorText_[80] = {};
+    // The nodes by key.
+    Index index_;
 
 private:
+    // The first node from the front whose item begins with key.
+    Node* FirstWithKey(int32_t key) const {
+        const typename Index::Slot* slot = index_.Find(key);
+        if (!slot) return nullptr;
+        if (slot->count == 1) {
+            Node* node = slot->node;
+            XEB_ALWAYS(node && KeyOf(node->item) == key);
+            if (node && KeyOf(node->item) == key) return node;
+        }
+        return WalkToKey(key);
+    }
+
+    Node* WalkToKey(int32_t key) const {
+        for (Node* node = first_; node; node = node->next)
+            if (KeyOf(node->item) == key) return node;
+        return nullptr;
+    }
+
     bool Insert(Item* item, Node* after, Node* before) {
         errorText_[0] = '\0';
         if (count_ == kMaxCount) return false;
         Node* node = new (std::nothrow) Node{item, nullptr, nullptr};
         if (!node) return false;
+        if (!index_.Add(KeyOf(item), node)) {
+            delete node;
+            return false;
+        }
         Link(node, after, before);
         current_ = node;
         ++count_;
+        Changed();
         return true;
     }
 
@@ -138,10 +191,27 @@ private:
         if (current_ == node) current_ = nullptr;
         if (found_ == node) found_ = nullptr;
         Unlink(node);
+        int32_t key = KeyOf(node->item);
+        // The one node left with the key, if any, is found by a walk (keys are seldom shared).
+        if (typename Index::Slot* left = index_.Drop(key)) left->node = WalkToKey(key);
         delete node->item;
         delete node;
         --count_;
+        Changed();
     }
+
+    // Counts a change and compares the whole index with the list when it is due.
+    void Changed() {
+#if defined(TESSARUN_CHECKS) && TESSARUN_CHECKS
+        if (++changesSinceCheck_ <= changesBetweenChecks_) return;
+        CheckIndex();
+        changesSinceCheck_ = 0;
+        changesBetweenChecks_ = count_ > kFewestChangesBetweenChecks ? count_ : kFewestChangesBetweenChecks;
+#endif
+    }
+    static constexpr uint32_t kFewestChangesBetweenChecks = 64;
+    uint32_t changesSinceCheck_ = 0;
+    uint32_t changesBetweenChecks_ = kFewestChangesBetweenChecks;
 };
 
 template <typename Item>

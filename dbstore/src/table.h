@@ -28,6 +28,7 @@ public:
     hDBICur* CursorSlot() { return &cursor_; }
     const char* Name() const { return name_; }
     uint8_t* Record() const { return record_; }
+    uint16_t RecordSize() const { return recordSize_; }
     int32_t ContainerId() const { return containerId_; }
 
 private:

@@ -207,6 +207,46 @@ TEST(Blocks, ClosingWithBlocksOpenCommitsWhatTheyWroteAndClearsTheirCount) {
     EXPECT_EQ(ReadContents(project.Folder()).members.size(), 11u);
 }
 
+// Inside a block the rows of the records it makes are appended in batches; whatever reads the
+// tables meanwhile finds every record all the same: a walk of the list, its count, the object
+// table's count, a record fetched again after the cache let it go, a deletion.
+TEST(Blocks, WhatABlockMadeIsThereForEveryOperationBeforeItsEnd) {
+    const uint32_t kRecords = 1200; // past the cache's 500 and several batches
+    Project project;
+    VObject* list = NewList(project.Db());
+    ASSERT_NE(list, nullptr);
+    int32_t listId = IdOf(list);
+    ASSERT_TRUE(project->SetNamedObject(kProjectName, listId));
+    SvrSendBeginBlockMessage(nullptr);
+    for (uint32_t recNum = 1; recNum <= kRecords; ++recNum)
+        ASSERT_TRUE(PutNewRecord(project.Db(), list, recNum));
+    char table[kTableNameSize];
+    project->TableName(listId, table);
+    EXPECT_EQ(project->Count(table), kRecords);
+    EXPECT_EQ(project->Count(kObjectTable), kRecords + 1);
+    uint32_t walked = 0;
+    for (int32_t id = AsList(list)->FirstId(); id != kNullObjectId; id = AsList(list)->NextId())
+        ++walked;
+    EXPECT_EQ(walked, kRecords);
+    int32_t first = listId + 1, last = listId + static_cast<int32_t>(kRecords);
+    {
+        Fetched early(project.Db(), first); // long gone from the cache: read from its row
+        ASSERT_NE(early, nullptr);
+        EXPECT_EQ(TextOf(early, rpPointId), PointIdOf(1));
+    }
+    EXPECT_TRUE(project->DeleteObject(last));
+    ASSERT_TRUE(PutNewRecord(project.Db(), list, kRecords + 1)); // takes the freed id
+    project->ClearError();                                       // the walk ended at the end of the list
+    SvrSendEndBlockMessage(nullptr);
+    EXPECT_EQ(project->HasError() ? project->GetErrorCode() : DBI_OK, DBI_OK);
+    ASSERT_TRUE(project->ReleaseContainer(list));
+    ASSERT_TRUE(project->Close());
+    Contents contents = ReadContents(project.Folder());
+    EXPECT_EQ(contents.members.size(), size_t(kRecords));
+    EXPECT_EQ(contents.membersWithoutData, 0);
+    ExpectEveryObjectInTheList(project.Folder(), contents, 0);
+}
+
 // Each step makes a record, puts it into the list and releases it. In blocks, a kill leaves
 // every object in the list; without, each kill may leave the one record made but not yet put
 // outside it (its creation is a change of its own), and nothing else.

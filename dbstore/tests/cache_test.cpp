@@ -101,4 +101,34 @@ TEST_F(CacheTest, DeletingAHandedOutObjectDeletesItWhateverItsUsers) {
     EXPECT_FALSE(project_->ReleaseObjectId(1));
 }
 
+// A reduction holds every record of a field book at once: the open-object table takes more
+// than 65 535 objects, finds each of them again without a read, and gives every one back.
+TEST_F(CacheTest, MoreThan65535ObjectsAreHandedOutAtOnceAndFoundAgain) {
+    const int kObjects = 70000;
+    std::vector<VObject*> objects;
+    objects.reserve(kObjects);
+    SvrSendBeginBlockMessage(nullptr); // the rows wait and go in batches, as in an import
+    for (int i = 0; i < kObjects; ++i) {
+        VObject* object = project_->CreateObject(ClassId::VDBObject, nullptr);
+        ASSERT_NE(object, nullptr) << "object " << i + 1;
+        objects.push_back(object);
+    }
+    {
+        MessageLog log({hmObjectCreated});
+        for (int i : {0, 32767, 65534, 65535, 65536, kObjects - 1}) {
+            EXPECT_EQ(project_->GetObject(IdOf(objects[i]), 0), objects[i]) << "object " << i + 1;
+            EXPECT_TRUE(project_->ReleaseObject(objects[i]));
+        }
+        EXPECT_TRUE(log.Of(hmObjectCreated).empty()) << "an object handed out was read again";
+    }
+    const int32_t firstId = IdOf(objects[0]);
+    for (VObject* object : objects)
+        ASSERT_TRUE(project_->ReleaseObject(object));
+    project_->ClearError();
+    SvrSendEndBlockMessage(nullptr);
+    EXPECT_EQ(project_->HasError() ? project_->GetErrorCode() : DBI_OK, DBI_OK);
+    EXPECT_EQ(project_->Count(kObjectTable), uint32_t(kObjects));
+    EXPECT_FALSE(project_->ReleaseObjectId(firstId)) << "every user was given back";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // fmtdefs.dll as a class server: the one class VFMTDEFSDLG (0x4508) and GetClassServerInfo
 // (flags 30; no enumerations).
 #include "definitionsobject.h"
+#include "objserver/classdescription.h"
 #include "objserver/classserver.h"
 
 VMetaClass* gDefinitionsMetaClass = nullptr;
@@ -9,8 +10,8 @@ namespace {
 
 constexpr uint32_t kServerFlags = 30;
 
-ClassDescriptor gDefinitionsClass = {
-    ClassId::VFMTDEFSDLG, 0, ClassId::VObject, 0, "VFMTDEFSDLG", 0, 0, CreateDefinitionsObject, nullptr, 0};
+ClassDescriptor gDefinitionsClass =
+    DescribeClass(ClassId::VFMTDEFSDLG, ClassId::VObject, "VFMTDEFSDLG", 0, CreateDefinitionsObject);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, &gDefinitionsMetaClass, &gDefinitionsClass},

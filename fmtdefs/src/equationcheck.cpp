@@ -19,6 +19,10 @@ namespace {
 constexpr uint16_t kShownCategories = 8; // properties of a category below this are linkable
 constexpr uint32_t kRealType = 11;
 const char* const kFunctions[] = {"Tan", "Sin", "Cos", "ArcTan", "ArcSin", "ArcCos"};
+// The value of the symbol "PI" in the check's table. The check only compiles an equation (names
+// and types), so the figure reaches no result; the evaluator that computes equations
+// (xchange's Equation_Calc) has a pi of its own for degrees, 3.141592654.
+constexpr double kCheckPi = 3.14159;
 
 std::string gMessage;
 
@@ -139,7 +143,7 @@ EquationResult CheckEquation(int mode, const std::string& sources, HINIFILE docu
     _exp_SetErrorFunc(KeepMessage);
     SymbolTable* table = nullptr;
     if (_exp_CreateSymTab(&table) == EXP_OK && table) {
-        double pi = 3.14159;
+        double pi = kCheckPi;
         _exp_AddSymbol(table, "PI", &pi);
         for (const char* function : kFunctions)
             _exp_AddFunc1(table, function, Func_1);

@@ -43,7 +43,7 @@ void NullIfNotANumber(double triple[3]) {
 }
 
 VString** NameSlotOf(VXFormBase* node) {
-    void* block = node->GetDataBlock(GeoClassId::XFormBase);
+    void* block = node->GetDataBlock(ClassId::VXFormBase);
     return static_cast<VString**>(block);
 }
 
@@ -113,9 +113,9 @@ bool IsKindOf(VObject* object, uint32_t classId) {
 }
 
 uint16_t NodeFamily(VObject* node) {
-    if (IsKindOf(node, GeoClassId::Datum)) return XF_NODE_FAMILY_DATUM;
-    if (IsKindOf(node, GeoClassId::Projection)) return XF_NODE_FAMILY_PROJECTION;
-    if (IsKindOf(node, GeoClassId::Transform)) return XF_NODE_FAMILY_PLANE;
+    if (IsKindOf(node, ClassId::VDatum)) return XF_NODE_FAMILY_DATUM;
+    if (IsKindOf(node, ClassId::VProjection)) return XF_NODE_FAMILY_PROJECTION;
+    if (IsKindOf(node, ClassId::VTransform)) return XF_NODE_FAMILY_PLANE;
     return XF_NODE_FAMILY_OTHER;
 }
 

@@ -22,11 +22,11 @@
 namespace xfm {
 
 void* CDatum::GetDataBlock(uint32_t classId) {
-    return classId == GeoClassId::Datum ? this : CXFormBaseOf<VDatum>::GetDataBlock(classId);
+    return classId == ClassId::VDatum ? this : CXFormBaseOf<VDatum>::GetDataBlock(classId);
 }
 
 void CDatum::CopyFrom(VXFormBase* other) {
-    if (other != this && IsKindOf(other, GeoClassId::Datum))
+    if (other != this && IsKindOf(other, ClassId::VDatum))
         owner_ = static_cast<CDatum*>(static_cast<VDatum*>(other))->owner_;
     CXFormBaseOf<VDatum>::CopyFrom(other);
 }
@@ -120,7 +120,7 @@ public:
     }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != GeoClassId::DatumAndEllipsoid ||
+        if (classId != ClassId::VDatumAndEllipsoid ||
             (index != DatumEllipsoidProp::SemiMajorAxis && index != DatumEllipsoidProp::Flattening))
             return true;
         XfEllipsoidPair pair = {objsvr::NullReal(), objsvr::NullReal()};
@@ -130,21 +130,21 @@ public:
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
         // The index is stored as it comes: only an entry of the table is taken.
-        if (classId != GeoClassId::DatumAndEllipsoid || index != DatumEllipsoidProp::Ellipsoid) return true;
+        if (classId != ClassId::VDatumAndEllipsoid || index != DatumEllipsoidProp::Ellipsoid) return true;
         return XfIsEllipsoidIndex(static_cast<int32_t>(EnumValue(values)));
     }
     void PropChanged(uint32_t classId, uint16_t index, uint32_t, uint32_t) override {
-        if (classId == GeoClassId::DatumAndEllipsoid && index == DatumEllipsoidProp::Ellipsoid) {
+        if (classId == ClassId::VDatumAndEllipsoid && index == DatumEllipsoidProp::Ellipsoid) {
             if (owner_) owner_->InvalidateProjections();
-            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis, 0, 1);
-            SvrSendSetMessage(this, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Flattening, 0, 1);
+            SvrSendSetMessage(this, ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis, 0, 1);
+            SvrSendSetMessage(this, ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Flattening, 0, 1);
         }
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::DatumAndEllipsoid ? &index_ : CDatum::GetDataBlock(classId);
+        return classId == ClassId::VDatumAndEllipsoid ? &index_ : CDatum::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::DatumAndEllipsoid)) index_ = Cast(other)->index_;
+        if (other != this && IsKindOf(other, ClassId::VDatumAndEllipsoid)) index_ = Cast(other)->index_;
         CDatum::CopyFrom(other);
     }
 
@@ -188,11 +188,10 @@ public:
     explicit CDatumShift(Creation how) : CDatumAndEllipsoid(how) {}
 
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::DatumShift ? &params_.shiftX
-                                                 : CDatumAndEllipsoid::GetDataBlock(classId);
+        return classId == ClassId::VDatumShift ? &params_.shiftX : CDatumAndEllipsoid::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::DatumShift)) {
+        if (other != this && IsKindOf(other, ClassId::VDatumShift)) {
             const XfSevenParams& source = ParamsOf(other);
             params_.shiftX = source.shiftX;
             params_.shiftY = source.shiftY;
@@ -219,16 +218,16 @@ public:
     }
 
     void PropChanged(uint32_t classId, uint16_t index, uint32_t first, uint32_t count) override {
-        if (classId == GeoClassId::DatumShiftRotate)
+        if (classId == ClassId::VDatumShiftRotate)
             Rebuild(&matrix_, params_);
         else
             CDatumShift::PropChanged(classId, index, first, count);
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::DatumShiftRotate ? &params_.rotX : CDatumShift::GetDataBlock(classId);
+        return classId == ClassId::VDatumShiftRotate ? &params_.rotX : CDatumShift::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::DatumShiftRotate)) {
+        if (other != this && IsKindOf(other, ClassId::VDatumShiftRotate)) {
             const XfSevenParams& source = ParamsOf(other);
             params_.rotX = source.rotX;
             params_.rotY = source.rotY;
@@ -269,11 +268,11 @@ public:
     void Destroy() override { delete this; }
     VMetaClass* GetMetaClass() override { return *gDatumShiftRotateScale.meta; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::DatumShiftRotateScale ? &params_.scale
-                                                            : CDatumShiftRotate::GetDataBlock(classId);
+        return classId == ClassId::VDatumShiftRotateScale ? &params_.scale
+                                                          : CDatumShiftRotate::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::DatumShiftRotateScale))
+        if (other != this && IsKindOf(other, ClassId::VDatumShiftRotateScale))
             params_.scale = ParamsOf(other).scale;
         CDatumShiftRotate::CopyFrom(other);
     }
@@ -427,30 +426,30 @@ constexpr PropertyTable<UserDatumProp::Count> kUserTable(kUserProps);
 using EllipsoidDatum = Concrete<CDatumAndEllipsoid, &gDatumAndEllipsoid>;
 using ShiftDatum = Concrete<CDatumShift, &gDatumShift>;
 using ShiftRotateDatum = Concrete<CDatumShiftRotate, &gDatumShiftRotate>;
-using UserDatum = CUserDatumOf<&gUserDatum, GeoClassId::UserDatum>;
-using CalculatedDatum = CUserDatumOf<&gCalculatedDatum, GeoClassId::CalculatedDatum>;
+using UserDatum = CUserDatumOf<&gUserDatum, ClassId::VUserDatum>;
+using CalculatedDatum = CUserDatumOf<&gCalculatedDatum, ClassId::VCalculatedDatum>;
 
 ClassDescriptor gEllipsoidDescriptor =
-    DescribeClass(GeoClassId::DatumAndEllipsoid, GeoClassId::Datum, "VDatumAndEllipsoid", GS_DATUM_ELLIPSOID,
+    DescribeClass(ClassId::VDatumAndEllipsoid, ClassId::VDatum, "VDatumAndEllipsoid", GS_DATUM_ELLIPSOID,
                   CreateNode<EllipsoidDatum>, kDatumEllipsoidTable);
 ClassDescriptor gShiftDescriptor =
-    DescribeClass(GeoClassId::DatumShift, GeoClassId::DatumAndEllipsoid, "VDatumShift", GS_DATUM_SHIFT,
+    DescribeClass(ClassId::VDatumShift, ClassId::VDatumAndEllipsoid, "VDatumShift", GS_DATUM_SHIFT,
                   CreateNode<ShiftDatum>, kShiftTable);
 ClassDescriptor gShiftRotateDescriptor =
-    DescribeClass(GeoClassId::DatumShiftRotate, GeoClassId::DatumShift, "VDatumShiftRotate",
+    DescribeClass(ClassId::VDatumShiftRotate, ClassId::VDatumShift, "VDatumShiftRotate",
                   GS_DATUM_SHIFT_ROTATE, CreateNode<ShiftRotateDatum>, kRotationTable);
 ClassDescriptor gShiftRotateScaleDescriptor =
-    DescribeClass(GeoClassId::DatumShiftRotateScale, GeoClassId::DatumShiftRotate, "VDatumShiftRotateScale",
+    DescribeClass(ClassId::VDatumShiftRotateScale, ClassId::VDatumShiftRotate, "VDatumShiftRotateScale",
                   GS_DATUM_SHIFT_ROTATE_SCALE, CreateNode<CDatumShiftRotateScale>, kScaleTable);
-ClassDescriptor gUserDescriptor = DescribeClass(GeoClassId::UserDatum, GeoClassId::Datum, "VUserDatum",
+ClassDescriptor gUserDescriptor = DescribeClass(ClassId::VUserDatum, ClassId::VDatum, "VUserDatum",
                                                 GS_USER_DATUM, CreateNode<UserDatum>, kUserTable);
 ClassDescriptor gCalculatedDescriptor =
-    DescribeClass(GeoClassId::CalculatedDatum, GeoClassId::Datum, "VCalculatedDatum", GS_CALCULATED_DATUM,
+    DescribeClass(ClassId::VCalculatedDatum, ClassId::VDatum, "VCalculatedDatum", GS_CALCULATED_DATUM,
                   CreateNode<CalculatedDatum>, kUserTable);
 
 } // namespace
 
-ClassDescriptor gDatumClass = DescribeClass(GeoClassId::Datum, GeoClassId::XFormBase, "VDatum", 0, nullptr);
+ClassDescriptor gDatumClass = DescribeClass(ClassId::VDatum, ClassId::VXFormBase, "VDatum", 0, nullptr);
 ConcreteClass gDatumAndEllipsoid = {&gEllipsoidDescriptor, &gEllipsoidMeta};
 ConcreteClass gDatumShift = {&gShiftDescriptor, &gShiftMeta};
 ConcreteClass gDatumShiftRotate = {&gShiftRotateDescriptor, &gShiftRotateMeta};

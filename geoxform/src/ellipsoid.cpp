@@ -48,23 +48,23 @@ public:
     bool Persist(VPersistStream*) override { return true; }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid) return false;
+        if (classId != ClassId::VEllipsoid || index != EllipsoidProp::Ellipsoid) return false;
         GetEllipsoidChoice(&fields_.pair, out);
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid) return false;
-        SetEllipsoidChoice(this, GeoClassId::Ellipsoid, EllipsoidProp::SemiMajorAxis, &fields_.pair, values);
+        if (classId != ClassId::VEllipsoid || index != EllipsoidProp::Ellipsoid) return false;
+        SetEllipsoidChoice(this, ClassId::VEllipsoid, EllipsoidProp::SemiMajorAxis, &fields_.pair, values);
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != GeoClassId::Ellipsoid || index != EllipsoidProp::Ellipsoid ||
+        return classId != ClassId::VEllipsoid || index != EllipsoidProp::Ellipsoid ||
                ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::Ellipsoid ? &fields_ : nullptr;
+        return classId == ClassId::VEllipsoid ? &fields_ : nullptr;
     }
 
     void LLHtoXYZ(const double llh[3], double xyz[3]) override {
@@ -106,7 +106,7 @@ static_assert(sizeof(kProps) / sizeof(kProps[0]) == EllipsoidProp::Count, "one r
 constexpr PropertyTable<EllipsoidProp::Count> kPropTable(kProps);
 
 ClassDescriptor gDescriptor =
-    DescribeClass(GeoClassId::Ellipsoid, ClassId::VRtti, "VEllipsoid", GS_ELLIPSOID, Create, kPropTable);
+    DescribeClass(ClassId::VEllipsoid, ClassId::VRtti, "VEllipsoid", GS_ELLIPSOID, Create, kPropTable);
 
 } // namespace
 

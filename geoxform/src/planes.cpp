@@ -20,7 +20,7 @@
 namespace xfm {
 
 void* CTransform::GetDataBlock(uint32_t classId) {
-    return classId == GeoClassId::Transform ? this : CXFormBaseOf<VTransform>::GetDataBlock(classId);
+    return classId == ClassId::VTransform ? this : CXFormBaseOf<VTransform>::GetDataBlock(classId);
 }
 
 namespace {
@@ -44,10 +44,10 @@ public:
         return stream->GetError() == peNone;
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::ShiftXForm ? &params_.shiftX : CTransform::GetDataBlock(classId);
+        return classId == ClassId::VShiftXForm ? &params_.shiftX : CTransform::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::ShiftXForm)) {
+        if (other != this && IsKindOf(other, ClassId::VShiftXForm)) {
             const XfSevenParams& source = ParamsOf(other);
             params_.shiftX = source.shiftX;
             params_.shiftY = source.shiftY;
@@ -105,10 +105,10 @@ public:
     // Only rotations carry the notify flag here: every call rebuilds the matrix.
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override { AfterRead(); }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::ShiftRotateXForm ? &params_.rotX : CShiftXForm::GetDataBlock(classId);
+        return classId == ClassId::VShiftRotateXForm ? &params_.rotX : CShiftXForm::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::ShiftRotateXForm)) {
+        if (other != this && IsKindOf(other, ClassId::VShiftRotateXForm)) {
             const XfSevenParams& source = ParamsOf(other);
             params_.rotX = source.rotX;
             params_.rotY = source.rotY;
@@ -146,11 +146,11 @@ public:
     void Destroy() override { delete this; }
     VMetaClass* GetMetaClass() override { return *gShiftRotateScaleXForm.meta; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::ShiftRotateScaleXForm ? &params_.scale
-                                                            : CShiftRotateXForm::GetDataBlock(classId);
+        return classId == ClassId::VShiftRotateScaleXForm ? &params_.scale
+                                                          : CShiftRotateXForm::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::ShiftRotateScaleXForm))
+        if (other != this && IsKindOf(other, ClassId::VShiftRotateScaleXForm))
             params_.scale = ParamsOf(other).scale;
         CShiftRotateXForm::CopyFrom(other);
     }
@@ -189,10 +189,10 @@ public:
         return stream->GetError() == peNone;
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::HongKongXForm ? &coeffs_ : CTransform::GetDataBlock(classId);
+        return classId == ClassId::VHongKongXForm ? &coeffs_ : CTransform::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::HongKongXForm)) coeffs_ = Cast(other)->coeffs_;
+        if (other != this && IsKindOf(other, ClassId::VHongKongXForm)) coeffs_ = Cast(other)->coeffs_;
         CTransform::CopyFrom(other);
     }
     void Forward(double xyz[3]) override {
@@ -246,11 +246,11 @@ public:
         return stream->GetError() == peNone;
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::XFormHelm ? &params_ : CTransform::GetDataBlock(classId);
+        return classId == ClassId::VXFormHelm ? &params_ : CTransform::GetDataBlock(classId);
     }
     // The nine values come along from another calculated Helmert plane.
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::XFormHelm)) params_ = Cast(other)->params_;
+        if (other != this && IsKindOf(other, ClassId::VXFormHelm)) params_ = Cast(other)->params_;
         CTransform::CopyFrom(other);
     }
     void Forward(double neh[3]) override {
@@ -315,24 +315,24 @@ constexpr PropertyTable<9> kHelmTable(kHelmProps);
 using ShiftXForm = Concrete<CShiftXForm, &gShiftXForm>;
 using ShiftRotateXForm = Concrete<CShiftRotateXForm, &gShiftRotateXForm>;
 
-ClassDescriptor gShiftDescriptor = DescribeClass(GeoClassId::ShiftXForm, GeoClassId::Transform, "VShiftXForm",
+ClassDescriptor gShiftDescriptor = DescribeClass(ClassId::VShiftXForm, ClassId::VTransform, "VShiftXForm",
                                                  GS_PLANE_SHIFT, CreateNode<ShiftXForm>, kShiftTable);
 ClassDescriptor gShiftRotateDescriptor =
-    DescribeClass(GeoClassId::ShiftRotateXForm, GeoClassId::ShiftXForm, "VShiftRotateXForm",
+    DescribeClass(ClassId::VShiftRotateXForm, ClassId::VShiftXForm, "VShiftRotateXForm",
                   GS_PLANE_SHIFT_ROTATE, CreateNode<ShiftRotateXForm>, kRotationTable);
 ClassDescriptor gShiftRotateScaleDescriptor =
-    DescribeClass(GeoClassId::ShiftRotateScaleXForm, GeoClassId::ShiftRotateXForm, "VShiftRotateScaleXForm",
+    DescribeClass(ClassId::VShiftRotateScaleXForm, ClassId::VShiftRotateXForm, "VShiftRotateScaleXForm",
                   GS_PLANE_SHIFT_ROTATE_SCALE, CreateNode<CShiftRotateScaleXForm>, kScaleTable);
 ClassDescriptor gHongKongDescriptor =
-    DescribeClass(GeoClassId::HongKongXForm, GeoClassId::Transform, "VHongKongXForm", GS_HONG_KONG,
+    DescribeClass(ClassId::VHongKongXForm, ClassId::VTransform, "VHongKongXForm", GS_HONG_KONG,
                   CreateNode<CHongKongXForm>, kHongKongTable);
-ClassDescriptor gHelmDescriptor = DescribeClass(GeoClassId::XFormHelm, GeoClassId::Transform, "VXFormHelm",
+ClassDescriptor gHelmDescriptor = DescribeClass(ClassId::VXFormHelm, ClassId::VTransform, "VXFormHelm",
                                                 GS_PLANE_CALCULATED, CreateNode<CXFormHelm>, kHelmTable);
 
 } // namespace
 
 ClassDescriptor gTransformClass =
-    DescribeClass(GeoClassId::Transform, GeoClassId::XFormBase, "VTransform", 0, nullptr);
+    DescribeClass(ClassId::VTransform, ClassId::VXFormBase, "VTransform", 0, nullptr);
 ConcreteClass gShiftXForm = {&gShiftDescriptor, &gShiftMeta};
 ConcreteClass gShiftRotateXForm = {&gShiftRotateDescriptor, &gShiftRotateMeta};
 ConcreteClass gShiftRotateScaleXForm = {&gShiftRotateScaleDescriptor, &gShiftRotateScaleMeta};

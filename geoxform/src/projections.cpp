@@ -23,11 +23,11 @@
 namespace xfm {
 
 void* CProjection::GetDataBlock(uint32_t classId) {
-    return classId == GeoClassId::Projection ? &changed_ : CXFormBaseOf<VProjection>::GetDataBlock(classId);
+    return classId == ClassId::VProjection ? &changed_ : CXFormBaseOf<VProjection>::GetDataBlock(classId);
 }
 
 void CProjection::CopyFrom(VXFormBase* other) {
-    if (other != this && IsKindOf(other, GeoClassId::Projection))
+    if (other != this && IsKindOf(other, ClassId::VProjection))
         changed_ = static_cast<CProjection*>(static_cast<VProjection*>(other))->changed_;
     CXFormBaseOf<VProjection>::CopyFrom(other);
 }
@@ -80,7 +80,7 @@ public:
     }
     void* GetDataBlock(uint32_t classId) override {
         if (classId == classId_) return &params_.scaleFactor;
-        return classId == GeoClassId::ProjectionBase ? &params_ : CProjection::GetDataBlock(classId);
+        return classId == ClassId::VProjectionBase ? &params_ : CProjection::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
         if (other != this && IsKindOf(other, classId_)) {
@@ -89,7 +89,7 @@ public:
             params_.skewAzimuth = source->params_.skewAzimuth;
             CopyConstants(source);
         }
-        if (other != this && IsKindOf(other, GeoClassId::ProjectionBase)) {
+        if (other != this && IsKindOf(other, ClassId::VProjectionBase)) {
             const XfProjParams& source = Cast(other)->params_;
             params_.falseEasting = source.falseEasting;
             params_.falseNorthing = source.falseNorthing;
@@ -141,7 +141,7 @@ protected:
 
 class CTransverseMercator final : public CProjectionWith<XfTMConsts> {
 public:
-    explicit CTransverseMercator(Creation how) : CProjectionWith(how, GeoClassId::TransverseMercator, 1) {
+    explicit CTransverseMercator(Creation how) : CProjectionWith(how, ClassId::VTransverseMercator, 1) {
         if (how == Creation::kRecord) params_.scaleFactor = 1.0;
     }
     void Destroy() override { delete this; }
@@ -159,7 +159,7 @@ protected:
 
 class CObliqueMercator final : public CProjectionWith<XfObliqueMercatorConsts> {
 public:
-    explicit CObliqueMercator(Creation how) : CProjectionWith(how, GeoClassId::ObliqueMercator, 2) {
+    explicit CObliqueMercator(Creation how) : CProjectionWith(how, ClassId::VObliqueMercator, 2) {
         if (how != Creation::kDefault) params_.scaleFactor = 1.0;
         if (how == Creation::kRecord) params_.skewAzimuth = 0.0;
     }
@@ -180,7 +180,7 @@ protected:
 
 class CLambert2Parallel final : public CProjectionWith<XfLambertConsts> {
 public:
-    explicit CLambert2Parallel(Creation how) : CProjectionWith(how, GeoClassId::Lambert2Parallel, 2) {
+    explicit CLambert2Parallel(Creation how) : CProjectionWith(how, ClassId::VLambert2Parallel, 2) {
         if (how == Creation::kRecord) params_.northParallel = params_.southParallel = 0.0;
     }
     void Destroy() override { delete this; }
@@ -198,7 +198,7 @@ protected:
 
 class CDoubleStereoGraphic final : public CProjectionWith<XfDoubleStereoConsts> {
 public:
-    explicit CDoubleStereoGraphic(Creation how) : CProjectionWith(how, GeoClassId::DoubleStereoGraphic, 1) {
+    explicit CDoubleStereoGraphic(Creation how) : CProjectionWith(how, ClassId::VDoubleStereoGraphic, 1) {
         if (how != Creation::kDefault) params_.scaleFactor = 1.0;
     }
     void Destroy() override { delete this; }
@@ -222,7 +222,7 @@ struct NoConstants {};
 
 class CPlaneProjection final : public CProjectionWith<NoConstants> {
 public:
-    explicit CPlaneProjection(Creation how) : CProjectionWith(how, GeoClassId::PlaneProjection, 1) {
+    explicit CPlaneProjection(Creation how) : CProjectionWith(how, ClassId::VPlaneProjection, 1) {
         if (how == Creation::kRecord) params_.scaleFactor = 1.0;
     }
     void Destroy() override { delete this; }
@@ -274,15 +274,15 @@ public:
         return stream->GetError() == peNone;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::UTM || index != UtmProp::Zone) return true;
+        if (classId != ClassId::VUTM || index != UtmProp::Zone) return true;
         const uint8_t zone = *static_cast<const uint8_t*>(values);
         return zone >= 1 && zone <= 60;
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::UTM ? &fields_ : CProjection::GetDataBlock(classId);
+        return classId == ClassId::VUTM ? &fields_ : CProjection::GetDataBlock(classId);
     }
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::UTM)) {
+        if (other != this && IsKindOf(other, ClassId::VUTM)) {
             CUTM* source = Cast(other);
             fields_ = source->fields_;
             consts_ = source->consts_;
@@ -378,29 +378,29 @@ constexpr PropDescriptor kStereoProps[] = {
 constexpr PropertyTable<1> kStereoTable(kStereoProps);
 
 ClassDescriptor gTMDescriptor =
-    DescribeClass(GeoClassId::TransverseMercator, GeoClassId::ProjectionBase, "VTransverseMercator",
+    DescribeClass(ClassId::VTransverseMercator, ClassId::VProjectionBase, "VTransverseMercator",
                   GS_TRANSVERSE_MERCATOR, CreateNode<CTransverseMercator>, kScaleFTable);
 ClassDescriptor gUTMDescriptor =
-    DescribeClass(GeoClassId::UTM, GeoClassId::Projection, "VUTM", GS_UTM, CreateNode<CUTM>, kUtmTable);
+    DescribeClass(ClassId::VUTM, ClassId::VProjection, "VUTM", GS_UTM, CreateNode<CUTM>, kUtmTable);
 ClassDescriptor gOMDescriptor =
-    DescribeClass(GeoClassId::ObliqueMercator, GeoClassId::ProjectionBase, "VObliqueMercator",
+    DescribeClass(ClassId::VObliqueMercator, ClassId::VProjectionBase, "VObliqueMercator",
                   GS_OBLIQUE_MERCATOR, CreateNode<CObliqueMercator>, kObliqueTable);
 ClassDescriptor gLambertDescriptor =
-    DescribeClass(GeoClassId::Lambert2Parallel, GeoClassId::ProjectionBase, "VLambert2Parallel",
+    DescribeClass(ClassId::VLambert2Parallel, ClassId::VProjectionBase, "VLambert2Parallel",
                   GS_LAMBERT2_PARALLEL, CreateNode<CLambert2Parallel>, kLambertTable);
 ClassDescriptor gStereoDescriptor =
-    DescribeClass(GeoClassId::DoubleStereoGraphic, GeoClassId::ProjectionBase, "VDoubleStereoGraphic",
+    DescribeClass(ClassId::VDoubleStereoGraphic, ClassId::VProjectionBase, "VDoubleStereoGraphic",
                   GS_DOUBLE_STEREO_GRAPHIC, CreateNode<CDoubleStereoGraphic>, kStereoTable);
 ClassDescriptor gPlaneDescriptor =
-    DescribeClass(GeoClassId::PlaneProjection, GeoClassId::ProjectionBase, "VPlaneProjection",
+    DescribeClass(ClassId::VPlaneProjection, ClassId::VProjectionBase, "VPlaneProjection",
                   GS_PLANE_PROJECTION, CreateNode<CPlaneProjection>, kScaleFTable);
 
 } // namespace
 
 ClassDescriptor gProjectionClass =
-    DescribeClass(GeoClassId::Projection, GeoClassId::XFormBase, "VProjection", 0, nullptr);
-ClassDescriptor gProjectionBaseClass = DescribeClass(GeoClassId::ProjectionBase, GeoClassId::Projection,
-                                                     "VProjectionBase", 0, nullptr, kBaseTable);
+    DescribeClass(ClassId::VProjection, ClassId::VXFormBase, "VProjection", 0, nullptr);
+ClassDescriptor gProjectionBaseClass =
+    DescribeClass(ClassId::VProjectionBase, ClassId::VProjection, "VProjectionBase", 0, nullptr, kBaseTable);
 ConcreteClass gTransverseMercator = {&gTMDescriptor, &gTMMeta};
 ConcreteClass gUTM = {&gUTMDescriptor, &gUTMMeta};
 ConcreteClass gObliqueMercator = {&gOMDescriptor, &gOMMeta};

@@ -14,7 +14,7 @@ namespace xfm {
 constexpr PropDescriptor kNameProps[] = {{"Name", GS_NAME, vtString, 0, kBlockStart, 0}};
 constexpr PropertyTable<1> kNameTable(kNameProps);
 ClassDescriptor gXFormBaseClass =
-    DescribeClass(GeoClassId::XFormBase, ClassId::VRtti, "VXFormBase", 0, nullptr, kNameTable);
+    DescribeClass(ClassId::VXFormBase, ClassId::VRtti, "VXFormBase", 0, nullptr, kNameTable);
 
 const uint16_t kEllipsoidLabels[] = GS_ELLIPSOID_LABELS;
 const EnumDescriptor gEllipsoidTypesEnum = {

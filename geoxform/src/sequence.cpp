@@ -46,9 +46,9 @@ uint32_t NextSystem(uint32_t kind, uint16_t family) {
 uint16_t FamilyOfClass(uint32_t classId) {
     VMetaClass* meta = SvrGetMetaClass(classId);
     if (!meta) return XF_NODE_FAMILY_OTHER;
-    if (meta->IsKindOf(GeoClassId::Datum)) return XF_NODE_FAMILY_DATUM;
-    if (meta->IsKindOf(GeoClassId::Projection)) return XF_NODE_FAMILY_PROJECTION;
-    if (meta->IsKindOf(GeoClassId::Transform)) return XF_NODE_FAMILY_PLANE;
+    if (meta->IsKindOf(ClassId::VDatum)) return XF_NODE_FAMILY_DATUM;
+    if (meta->IsKindOf(ClassId::VProjection)) return XF_NODE_FAMILY_PROJECTION;
+    if (meta->IsKindOf(ClassId::VTransform)) return XF_NODE_FAMILY_PLANE;
     return XF_NODE_FAMILY_OTHER;
 }
 
@@ -117,7 +117,7 @@ public:
     bool Persist(VPersistStream*) override { return true; }
 
     bool GetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, void* out) override {
-        if (classId != GeoClassId::TransformSequence) return false;
+        if (classId != ClassId::VTransformSequence) return false;
         if (index == SequenceProp::Ellipsoid) {
             GetEllipsoidChoice(&fields_.pair, out);
             return true;
@@ -128,20 +128,20 @@ public:
         return true;
     }
     bool SetProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        if (classId != GeoClassId::TransformSequence || index != SequenceProp::Ellipsoid) return false;
-        SetEllipsoidChoice(this, GeoClassId::TransformSequence, SequenceProp::SemiMajorAxis, &fields_.pair,
+        if (classId != ClassId::VTransformSequence || index != SequenceProp::Ellipsoid) return false;
+        SetEllipsoidChoice(this, ClassId::VTransformSequence, SequenceProp::SemiMajorAxis, &fields_.pair,
                            values);
         InvalidateProjections();
         return true;
     }
     bool ValidateProp(uint32_t classId, uint16_t index, uint32_t, uint32_t, const void* values) override {
-        return classId != GeoClassId::TransformSequence || index != SequenceProp::Ellipsoid ||
+        return classId != ClassId::VTransformSequence || index != SequenceProp::Ellipsoid ||
                ValidEllipsoidChoice(values);
     }
     void PropChanged(uint32_t, uint16_t, uint32_t, uint32_t) override {}
     int32_t GetPropInfo(uint32_t, uint16_t, void*) override { return 0; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::TransformSequence ? &fields_ : nullptr;
+        return classId == ClassId::VTransformSequence ? &fields_ : nullptr;
     }
 
     void ForwardAll(double geodetic[3], double grid[3]) override {
@@ -274,7 +274,7 @@ bool CTransformSequence::CanDelete(uint16_t index) {
 // A node goes at index, or after the last node when index lies beyond it, so the places stay
 // filled from the first without a gap.
 bool CTransformSequence::InsertNode(VXFormBase* node, uint16_t index) {
-    if (!IsKindOf(node, GeoClassId::XFormBase) || index >= kPlaces || chain_.count >= kPlaces) return false;
+    if (!IsKindOf(node, ClassId::VXFormBase) || index >= kPlaces || chain_.count >= kPlaces) return false;
     if (index > chain_.count) index = chain_.count;
     for (uint16_t i = chain_.count; i > index; --i) {
         chain_.nodes[i] = chain_.nodes[i - 1];
@@ -453,7 +453,7 @@ int TakeRecord(void* user, const XfParsedRecord* record) {
         kind = NextSystem(kind, built.families[i]);
         VObject* made = kind == xkNone ? nullptr : SvrCreateObject(record->nodes[i].classId, nullptr);
         VXFormBase* node = static_cast<VXFormBase*>(static_cast<VRtti*>(made));
-        if (!made || !IsKindOf(made, GeoClassId::XFormBase)) {
+        if (!made || !IsKindOf(made, ClassId::VXFormBase)) {
             SvrDeleteObject(made);
             built.DeleteNodes();
             return 0;
@@ -503,8 +503,8 @@ static_assert(RowsFitBlock(kProps, sizeof(SequenceFields)), "transformation sequ
 static_assert(sizeof(kProps) / sizeof(kProps[0]) == SequenceProp::Count, "one row per index");
 constexpr PropertyTable<SequenceProp::Count> kPropTable(kProps);
 
-ClassDescriptor gDescriptor = DescribeClass(GeoClassId::TransformSequence, ClassId::VRtti,
-                                            "VTransformSequence", GS_TRANSFORM_SEQUENCE, Create, kPropTable);
+ClassDescriptor gDescriptor = DescribeClass(ClassId::VTransformSequence, ClassId::VRtti, "VTransformSequence",
+                                            GS_TRANSFORM_SEQUENCE, Create, kPropTable);
 
 } // namespace
 

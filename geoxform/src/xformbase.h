@@ -117,7 +117,7 @@ public:
         return stream->GetError() == peNone;
     }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::XFormBase ? &name_ : nullptr;
+        return classId == ClassId::VXFormBase ? &name_ : nullptr;
     }
 
     void EnumProps(VPropIterator* iterator) override {
@@ -132,7 +132,7 @@ public:
     }
     // Every node of this library keeps its Name at the same place, whatever its family.
     void CopyFrom(VXFormBase* other) override {
-        if (other != this && IsKindOf(other, GeoClassId::XFormBase)) AssignString(&name_, NameOf(other));
+        if (other != this && IsKindOf(other, ClassId::VXFormBase)) AssignString(&name_, NameOf(other));
     }
 
     VString* Name() const { return name_; }

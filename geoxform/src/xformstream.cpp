@@ -23,7 +23,7 @@ namespace {
 
 VMetaClass* gMeta = nullptr;
 
-constexpr uint32_t kSequenceClass = GeoClassId::TransformSequence;
+constexpr uint32_t kSequenceClass = ClassId::VTransformSequence;
 // A text transformation file larger than this is not one.
 constexpr DWORD kTextFileLimit = 16u << 20;
 
@@ -84,7 +84,7 @@ public:
     VMetaClass* GetMetaClass() override { return gMeta; }
     bool Persist(VPersistStream*) override { return true; }
     void* GetDataBlock(uint32_t classId) override {
-        return classId == GeoClassId::XFormStream ? &fields_ : nullptr;
+        return classId == ClassId::VXFormStream ? &fields_ : nullptr;
     }
 
     uint32_t GetUserWordA() override { return fields_.userA; }
@@ -321,7 +321,7 @@ public:
         if (!meta || !current_ || !current_->CanAppend(meta->GetId())) return false;
         VObject* made = SvrCreateObject(meta->GetId(), nullptr);
         VXFormBase* node = static_cast<VXFormBase*>(static_cast<VRtti*>(made));
-        if (!made || !IsKindOf(made, GeoClassId::XFormBase) || !current_->AppendNode(node)) {
+        if (!made || !IsKindOf(made, ClassId::VXFormBase) || !current_->AppendNode(node)) {
             SvrDeleteObject(made);
             return false;
         }
@@ -454,8 +454,8 @@ constexpr PropDescriptor kProps[] = {
 static_assert(RowsFitBlock(kProps, sizeof(XFormStreamFields)), "transformation stream rows");
 constexpr PropertyTable<3> kPropTable(kProps);
 
-ClassDescriptor gDescriptor = DescribeClass(GeoClassId::XFormStream, ClassId::VRtti, "VXFormStream",
-                                            GS_XFORM_STREAM, Create, kPropTable);
+ClassDescriptor gDescriptor =
+    DescribeClass(ClassId::VXFormStream, ClassId::VRtti, "VXFormStream", GS_XFORM_STREAM, Create, kPropTable);
 
 } // namespace
 

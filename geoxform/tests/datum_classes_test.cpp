@@ -10,7 +10,7 @@ namespace {
 
 using namespace gxtest;
 
-constexpr uint32_t kEllipsoid = GeoClassId::Ellipsoid;
+constexpr uint32_t kEllipsoid = ClassId::VEllipsoid;
 
 // Made without a creation record an ellipsoid is WGS84 (a record carries a pair pointer).
 TEST(EllipsoidObject, EllipsoidIndexReadsBackByTheBytesOfThePair) {
@@ -69,35 +69,34 @@ TEST(EllipsoidObject, ConvertsBothWaysAndCountsIterations) {
 }
 
 TEST(DatumClasses, EllipsoidPropertiesFollowTheIndexAndRefuseOneOutsideTheTable) {
-    auto datum = Make<VDatum>(GeoClassId::DatumShift);
-    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18));
-    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis),
+    auto datum = Make<VDatum>(ClassId::VDatumShift);
+    EXPECT_TRUE(U32Prop::Set(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18));
+    EXPECT_EQ(RealProp::Get(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis),
               6378388.0);
-    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Flattening),
-              297.0);
-    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 27));
-    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
+    EXPECT_EQ(RealProp::Get(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Flattening), 297.0);
+    EXPECT_FALSE(U32Prop::Set(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 27));
+    EXPECT_FALSE(U32Prop::Set(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
                               kNullEnumValue));
-    EXPECT_FALSE(RealProp::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis,
+    EXPECT_FALSE(RealProp::Set(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::SemiMajorAxis,
                                6378000.0)); // read-only
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 18u);
+    EXPECT_EQ(U32Prop::Get(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 18u);
     XfEllipsoidPair pair;
     datum->GetEllipsoidParams(&pair);
     EXPECT_EQ(pair.a, 6378388.0);
 }
 
 TEST(DatumClasses, PayloadWithAnIndexOutsideTheTableKeepsTheIndex) {
-    auto datum = Make<VDatum>(GeoClassId::DatumAndEllipsoid);
-    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 5));
+    auto datum = Make<VDatum>(ClassId::VDatumAndEllipsoid);
+    ASSERT_TRUE(U32Prop::Set(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 5));
     for (int16_t bad : {int16_t(-1), int16_t(27), int16_t(300)}) {
         const std::string payload = BytesOf(bad);
         datum->Unpack(reinterpret_cast<const uint8_t*>(payload.data()), 2);
-        EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 5u)
+        EXPECT_EQ(U32Prop::Get(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 5u)
             << bad;
     }
     const std::string good = BytesOf(int16_t(15));
     datum->Unpack(reinterpret_cast<const uint8_t*>(good.data()), 2);
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 15u);
+    EXPECT_EQ(U32Prop::Get(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 15u);
 }
 
 // Earth-centred coordinates of a geodetic point after a datum's forward step, on WGS84 both sides.
@@ -108,10 +107,10 @@ void ForwardXYZ(VDatum* datum, const double llh[3], double xyz[3]) {
 }
 
 TEST(DatumClasses, CalculatedDatumShiftMovesEveryPointByExactlyTheShift) {
-    auto datum = Make<VDatum>(GeoClassId::CalculatedDatum);
+    auto datum = Make<VDatum>(ClassId::VCalculatedDatum);
     const double shift[3] = {100.0, -50.0, 20.0};
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::CalculatedDatum, 3 + i, shift[i]));
+        ASSERT_TRUE(RealProp::Set(datum.get(), ClassId::VCalculatedDatum, 3 + i, shift[i]));
     const double llh[3] = {-33.9 * kDeg, 151.2 * kDeg, 40.0};
     double before[3], after[3];
     XfLLHtoXYZ(before, llh, nullptr);
@@ -127,9 +126,9 @@ TEST(DatumClasses, CalculatedDatumShiftMovesEveryPointByExactlyTheShift) {
 }
 
 TEST(DatumClasses, RotationAboutZFollowsTheCoordinateFrameSign) {
-    auto datum = Make<VDatum>(GeoClassId::DatumShiftRotate);
+    auto datum = Make<VDatum>(ClassId::VDatumShiftRotate);
     const double theta = 1e-4;
-    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation, theta));
+    ASSERT_TRUE(RealProp::Set(datum.get(), ClassId::VDatumShiftRotate, RotationProp::ZAxisRotation, theta));
     const double onAxis[3] = {0.0, 0.0, 0.0}; // (a, 0, 0) on the equator at longitude 0
     double xyz[3];
     ForwardXYZ(datum.get(), onAxis, xyz);
@@ -140,18 +139,18 @@ TEST(DatumClasses, RotationAboutZFollowsTheCoordinateFrameSign) {
 }
 
 TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
-    auto datum = Make<VDatum>(GeoClassId::DatumShiftRotateScale);
-    ASSERT_TRUE(U32Prop::Set(datum.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
+    auto datum = Make<VDatum>(ClassId::VDatumShiftRotateScale);
+    ASSERT_TRUE(U32Prop::Set(datum.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid,
                              1)); // Airy 1830
     const double values[] = {-446.448, 125.157, -542.060};
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShift, i, values[i]));
+        ASSERT_TRUE(RealProp::Set(datum.get(), ClassId::VDatumShift, i, values[i]));
     const double arcSecond = kDeg / 3600.0;
     const double rotations[] = {-0.1502 * arcSecond, -0.2470 * arcSecond, -0.8421 * arcSecond};
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::DatumShiftRotate, i, rotations[i]));
+        ASSERT_TRUE(RealProp::Set(datum.get(), ClassId::VDatumShiftRotate, i, rotations[i]));
     ASSERT_TRUE(
-        RealProp::Set(datum.get(), GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor, 1.0000204894));
+        RealProp::Set(datum.get(), ClassId::VDatumShiftRotateScale, ScaleProp::ScaleFactor, 1.0000204894));
     const double llh[3] = {53.0 * kDeg, -1.0 * kDeg, 80.0};
     double p[3] = {llh[0], llh[1], llh[2]};
     datum->Forward(nullptr, p);
@@ -163,47 +162,46 @@ TEST(DatumClasses, SevenParametersOnTwoEllipsoidsReturnTheStart) {
 }
 
 TEST(DatumClasses, UserDatumEllipsoidChoiceAndNullCoordinates) {
-    auto datum = Make<VDatum>(GeoClassId::UserDatum);
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 0u);
-    EXPECT_TRUE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid, 26));
-    EXPECT_EQ(RealProp::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Flattening), 298.25722356);
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 26u);
-    EXPECT_FALSE(U32Prop::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid, 40));
-    ASSERT_TRUE(RealProp::Set(datum.get(), GeoClassId::UserDatum, UserDatumProp::Flattening, 298.257223563));
-    EXPECT_EQ(U32Prop::Get(datum.get(), GeoClassId::UserDatum, UserDatumProp::Ellipsoid), 0u);
+    auto datum = Make<VDatum>(ClassId::VUserDatum);
+    EXPECT_EQ(U32Prop::Get(datum.get(), ClassId::VUserDatum, UserDatumProp::Ellipsoid), 0u);
+    EXPECT_TRUE(U32Prop::Set(datum.get(), ClassId::VUserDatum, UserDatumProp::Ellipsoid, 26));
+    EXPECT_EQ(RealProp::Get(datum.get(), ClassId::VUserDatum, UserDatumProp::Flattening), 298.25722356);
+    EXPECT_EQ(U32Prop::Get(datum.get(), ClassId::VUserDatum, UserDatumProp::Ellipsoid), 26u);
+    EXPECT_FALSE(U32Prop::Set(datum.get(), ClassId::VUserDatum, UserDatumProp::Ellipsoid, 40));
+    ASSERT_TRUE(RealProp::Set(datum.get(), ClassId::VUserDatum, UserDatumProp::Flattening, 298.257223563));
+    EXPECT_EQ(U32Prop::Get(datum.get(), ClassId::VUserDatum, UserDatumProp::Ellipsoid), 0u);
     double llh[3] = {0.5, kNull, 1.0};
     datum->Forward(nullptr, llh);
     EXPECT_TRUE(objsvr::IsNullReal(llh[0]) && objsvr::IsNullReal(llh[2]));
 }
 
 TEST(DatumClasses, CopyFromALessDerivedDatumKeepsTheExtraFields) {
-    auto shift = Make<VDatum>(GeoClassId::DatumShift);
-    ASSERT_TRUE(U32Prop::Set(shift.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 3));
-    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::DatumShift, ShiftProp::ShiftX, 11.0));
-    ASSERT_TRUE(TextProp::Set(shift.get(), GeoClassId::XFormBase, XFormBaseProp::Name, "Shift"));
-    auto rotate = Make<VDatum>(GeoClassId::DatumShiftRotate);
-    ASSERT_TRUE(RealProp::Set(rotate.get(), GeoClassId::DatumShiftRotate, RotationProp::XAxisRotation, 0.25));
+    auto shift = Make<VDatum>(ClassId::VDatumShift);
+    ASSERT_TRUE(U32Prop::Set(shift.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 3));
+    ASSERT_TRUE(RealProp::Set(shift.get(), ClassId::VDatumShift, ShiftProp::ShiftX, 11.0));
+    ASSERT_TRUE(TextProp::Set(shift.get(), ClassId::VXFormBase, XFormBaseProp::Name, "Shift"));
+    auto rotate = Make<VDatum>(ClassId::VDatumShiftRotate);
+    ASSERT_TRUE(RealProp::Set(rotate.get(), ClassId::VDatumShiftRotate, RotationProp::XAxisRotation, 0.25));
     EXPECT_FALSE(rotate->Copy(shift.get()));
     rotate->CopyFrom(shift.get());
-    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShift, ShiftProp::ShiftX), 11.0);
-    EXPECT_EQ(U32Prop::Get(rotate.get(), GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 3u);
-    EXPECT_EQ(RealProp::Get(rotate.get(), GeoClassId::DatumShiftRotate, RotationProp::XAxisRotation), 0.25);
-    EXPECT_EQ(TextProp::Get(rotate.get(), GeoClassId::XFormBase, XFormBaseProp::Name), "Shift");
+    EXPECT_EQ(RealProp::Get(rotate.get(), ClassId::VDatumShift, ShiftProp::ShiftX), 11.0);
+    EXPECT_EQ(U32Prop::Get(rotate.get(), ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 3u);
+    EXPECT_EQ(RealProp::Get(rotate.get(), ClassId::VDatumShiftRotate, RotationProp::XAxisRotation), 0.25);
+    EXPECT_EQ(TextProp::Get(rotate.get(), ClassId::VXFormBase, XFormBaseProp::Name), "Shift");
 }
 
 TEST(DatumClasses, InitialValuesByWayOfCreation) {
-    auto withRecord = Make<VDatum>(GeoClassId::DatumShiftRotateScale, Made::kRecord);
-    auto without = Make<VDatum>(GeoClassId::DatumShiftRotateScale, Made::kNoRecord);
+    auto withRecord = Make<VDatum>(ClassId::VDatumShiftRotateScale, Made::kRecord);
+    auto without = Make<VDatum>(ClassId::VDatumShiftRotateScale, Made::kNoRecord);
     for (VDatum* d : {withRecord.get(), without.get()}) {
-        EXPECT_EQ(U32Prop::Get(d, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 0u);
-        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShift, ShiftProp::ShiftY), 0.0);
-        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation), 0.0);
-        EXPECT_EQ(RealProp::Get(d, GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor), 1.0);
+        EXPECT_EQ(U32Prop::Get(d, ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid), 0u);
+        EXPECT_EQ(RealProp::Get(d, ClassId::VDatumShift, ShiftProp::ShiftY), 0.0);
+        EXPECT_EQ(RealProp::Get(d, ClassId::VDatumShiftRotate, RotationProp::ZAxisRotation), 0.0);
+        EXPECT_EQ(RealProp::Get(d, ClassId::VDatumShiftRotateScale, ScaleProp::ScaleFactor), 1.0);
     }
-    auto user = Make<VDatum>(GeoClassId::CalculatedDatum, Made::kNoRecord);
-    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, UserDatumProp::SemiMajorAxis),
-              6378137.0);
-    EXPECT_EQ(RealProp::Get(user.get(), GeoClassId::CalculatedDatum, UserDatumProp::ScaleFactor), 1.0);
+    auto user = Make<VDatum>(ClassId::VCalculatedDatum, Made::kNoRecord);
+    EXPECT_EQ(RealProp::Get(user.get(), ClassId::VCalculatedDatum, UserDatumProp::SemiMajorAxis), 6378137.0);
+    EXPECT_EQ(RealProp::Get(user.get(), ClassId::VCalculatedDatum, UserDatumProp::ScaleFactor), 1.0);
     // With every parameter at its start the datum changes no point.
     double llh[3] = {0.7, 0.2, 10.0};
     user->Forward(nullptr, llh);

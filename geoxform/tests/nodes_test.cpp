@@ -20,23 +20,23 @@ struct NodeClass {
 };
 
 const NodeClass kNodes[] = {
-    {GeoClassId::TransverseMercator, "VTransverseMercator", "Transverse Mercator", 1, 2, 40},
-    {GeoClassId::UTM, "VUTM", "UTM", 1, 2, 3},
-    {GeoClassId::ObliqueMercator, "VObliqueMercator", "Oblique Mercator", 1, 2, 48},
-    {GeoClassId::Lambert2Parallel, "VLambert2Parallel", "Lambert 2 Parallel", 1, 2, 48},
-    {GeoClassId::DoubleStereoGraphic, "VDoubleStereoGraphic", "Double Stereo Graphic", 1, 2, 40},
-    {GeoClassId::PlaneProjection, "VPlaneProjection", "Plane Projection", 1, 2, 40},
-    {GeoClassId::DatumAndEllipsoid, "VDatumAndEllipsoid", "Ellipsoid", 1, 1, 2},
-    {GeoClassId::DatumShift, "VDatumShift", "Ellipsoid: Shift", 1, 1, 26},
-    {GeoClassId::DatumShiftRotate, "VDatumShiftRotate", "Ellipsoid: Shift-Rotate", 1, 1, 50},
-    {GeoClassId::DatumShiftRotateScale, "VDatumShiftRotateScale", "Ellipsoid: Shift-Rotate-Scale", 1, 1, 58},
-    {GeoClassId::UserDatum, "VUserDatum", "Ellipsoid: User-Defined", 1, 1, 72},
-    {GeoClassId::CalculatedDatum, "VCalculatedDatum", "Ellipsoid: Calculated Parameters", 1, 1, 72},
-    {GeoClassId::ShiftXForm, "VShiftXForm", "Plane: Shift", 2, 2, 24},
-    {GeoClassId::ShiftRotateXForm, "VShiftRotateXForm", "Plane: Shift-Rotate", 2, 2, 48},
-    {GeoClassId::ShiftRotateScaleXForm, "VShiftRotateScaleXForm", "Plane: Shift-Rotate-Scale", 2, 2, 56},
-    {GeoClassId::HongKongXForm, "VHongKongXForm", "Hong Kong", 2, 2, 64},
-    {GeoClassId::XFormHelm, "VXFormHelm", "Plane: Calculated Parameters", 2, 2, 72},
+    {ClassId::VTransverseMercator, "VTransverseMercator", "Transverse Mercator", 1, 2, 40},
+    {ClassId::VUTM, "VUTM", "UTM", 1, 2, 3},
+    {ClassId::VObliqueMercator, "VObliqueMercator", "Oblique Mercator", 1, 2, 48},
+    {ClassId::VLambert2Parallel, "VLambert2Parallel", "Lambert 2 Parallel", 1, 2, 48},
+    {ClassId::VDoubleStereoGraphic, "VDoubleStereoGraphic", "Double Stereo Graphic", 1, 2, 40},
+    {ClassId::VPlaneProjection, "VPlaneProjection", "Plane Projection", 1, 2, 40},
+    {ClassId::VDatumAndEllipsoid, "VDatumAndEllipsoid", "Ellipsoid", 1, 1, 2},
+    {ClassId::VDatumShift, "VDatumShift", "Ellipsoid: Shift", 1, 1, 26},
+    {ClassId::VDatumShiftRotate, "VDatumShiftRotate", "Ellipsoid: Shift-Rotate", 1, 1, 50},
+    {ClassId::VDatumShiftRotateScale, "VDatumShiftRotateScale", "Ellipsoid: Shift-Rotate-Scale", 1, 1, 58},
+    {ClassId::VUserDatum, "VUserDatum", "Ellipsoid: User-Defined", 1, 1, 72},
+    {ClassId::VCalculatedDatum, "VCalculatedDatum", "Ellipsoid: Calculated Parameters", 1, 1, 72},
+    {ClassId::VShiftXForm, "VShiftXForm", "Plane: Shift", 2, 2, 24},
+    {ClassId::VShiftRotateXForm, "VShiftRotateXForm", "Plane: Shift-Rotate", 2, 2, 48},
+    {ClassId::VShiftRotateScaleXForm, "VShiftRotateScaleXForm", "Plane: Shift-Rotate-Scale", 2, 2, 56},
+    {ClassId::VHongKongXForm, "VHongKongXForm", "Hong Kong", 2, 2, 64},
+    {ClassId::VXFormHelm, "VXFormHelm", "Plane: Calculated Parameters", 2, 2, 72},
 };
 
 class EveryNode : public testing::TestWithParam<NodeClass> {};
@@ -69,7 +69,7 @@ TEST_P(EveryNode, IsRegisteredWithItsNameDescriptionAndKinds) {
     ASSERT_TRUE(meta);
     EXPECT_STREQ(meta->GetName(), c.name);
     EXPECT_STREQ(meta->GetDescription(), c.description);
-    EXPECT_TRUE(meta->IsKindOf(GeoClassId::XFormBase));
+    EXPECT_TRUE(meta->IsKindOf(ClassId::VXFormBase));
     EXPECT_FALSE(meta->IsAbstract());
     auto node = Make<VXFormBase>(c.id);
     ASSERT_TRUE(node);
@@ -103,8 +103,8 @@ TEST_P(EveryNode, ObjectStreamFormKeepsTheNameAndEveryParameter) {
         static_cast<VXFormBase*>(static_cast<VRtti*>(ThroughObjectStream(node.get(), c.id))));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetMetaClass(), node->GetMetaClass());
-    EXPECT_EQ(TextProp::Get(read.get(), GeoClassId::XFormBase, XFormBaseProp::Name),
-              TextProp::Get(node.get(), GeoClassId::XFormBase, XFormBaseProp::Name));
+    EXPECT_EQ(TextProp::Get(read.get(), ClassId::VXFormBase, XFormBaseProp::Name),
+              TextProp::Get(node.get(), ClassId::VXFormBase, XFormBaseProp::Name));
     EXPECT_EQ(PayloadOf(read.get()), PayloadOf(node.get()));
 }
 
@@ -115,8 +115,8 @@ TEST_P(EveryNode, CopyTakesOnlyItsOwnClassAndCopiesEverything) {
     auto target = Make<VXFormBase>(c.id);
     EXPECT_TRUE(target->Copy(source.get()));
     EXPECT_EQ(PayloadOf(target.get()), PayloadOf(source.get()));
-    EXPECT_EQ(TextProp::Get(target.get(), GeoClassId::XFormBase, XFormBaseProp::Name), c.name);
-    const uint32_t other = c.id == GeoClassId::XFormHelm ? GeoClassId::ShiftXForm : GeoClassId::XFormHelm;
+    EXPECT_EQ(TextProp::Get(target.get(), ClassId::VXFormBase, XFormBaseProp::Name), c.name);
+    const uint32_t other = c.id == ClassId::VXFormHelm ? ClassId::VShiftXForm : ClassId::VXFormHelm;
     auto stranger = Make<VXFormBase>(other);
     const std::string before = PayloadOf(target.get());
     EXPECT_FALSE(target->Copy(stranger.get()));
@@ -125,14 +125,14 @@ TEST_P(EveryNode, CopyTakesOnlyItsOwnClassAndCopiesEverything) {
 
 TEST_P(EveryNode, CopyFromSharesTheNameReference) {
     const NodeClass& c = GetParam();
-    auto source = Make<VXFormBase>(GeoClassId::HongKongXForm);
-    ASSERT_TRUE(TextProp::Set(source.get(), GeoClassId::XFormBase, XFormBaseProp::Name, "Shared"));
+    auto source = Make<VXFormBase>(ClassId::VHongKongXForm);
+    ASSERT_TRUE(TextProp::Set(source.get(), ClassId::VXFormBase, XFormBaseProp::Name, "Shared"));
     auto target = Make<VXFormBase>(c.id);
     target->CopyFrom(source.get());
     VString* a = nullptr;
     VString* b = nullptr;
-    SvrGetPropValue(source.get(), GeoClassId::XFormBase, XFormBaseProp::Name, &a);
-    SvrGetPropValue(target.get(), GeoClassId::XFormBase, XFormBaseProp::Name, &b);
+    SvrGetPropValue(source.get(), ClassId::VXFormBase, XFormBaseProp::Name, &a);
+    SvrGetPropValue(target.get(), ClassId::VXFormBase, XFormBaseProp::Name, &b);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a, b);
     a->Release();
@@ -151,11 +151,11 @@ struct Abstract {
 
 TEST(Registration, AbstractLevelsEnumerationsAndTheServer) {
     const Abstract levels[] = {
-        {GeoClassId::XFormBase, 0x0102, "VXFormBase"},
-        {GeoClassId::Transform, GeoClassId::XFormBase, "VTransform"},
-        {GeoClassId::Datum, GeoClassId::XFormBase, "VDatum"},
-        {GeoClassId::Projection, GeoClassId::XFormBase, "VProjection"},
-        {GeoClassId::ProjectionBase, GeoClassId::Projection, "VProjectionBase"},
+        {ClassId::VXFormBase, 0x0102, "VXFormBase"},
+        {ClassId::VTransform, ClassId::VXFormBase, "VTransform"},
+        {ClassId::VDatum, ClassId::VXFormBase, "VDatum"},
+        {ClassId::VProjection, ClassId::VXFormBase, "VProjection"},
+        {ClassId::VProjectionBase, ClassId::VProjection, "VProjectionBase"},
     };
     for (const Abstract& level : levels) {
         VMetaClass* meta = SvrGetMetaClass(level.id);
@@ -182,7 +182,7 @@ TEST(Registration, AbstractLevelsEnumerationsAndTheServer) {
     ASSERT_TRUE(kinds);
     EXPECT_STREQ(kinds->GetValueName(1), "xcsLLH");
     EXPECT_STREQ(kinds->GetValueLabel(0), "CoordXYZ");
-    VClassServer* server = SvrGetMetaClass(GeoClassId::XFormBase)->GetClassServer();
+    VClassServer* server = SvrGetMetaClass(ClassId::VXFormBase)->GetClassServer();
     ASSERT_TRUE(server);
     EXPECT_EQ(server->GetFlags(), 2u);
 }
@@ -195,12 +195,12 @@ public:
 };
 
 TEST(EnumProps, TransverseMercatorVisitsTheRootLevelFirst) {
-    auto tm = Make<VXFormBase>(GeoClassId::TransverseMercator);
+    auto tm = Make<VXFormBase>(ClassId::VTransverseMercator);
     Visits visits;
     tm->EnumProps(&visits);
     const std::vector<std::pair<uint32_t, uint16_t>> expected = {
-        {GeoClassId::XFormBase, 0},      {GeoClassId::ProjectionBase, 0}, {GeoClassId::ProjectionBase, 1},
-        {GeoClassId::ProjectionBase, 2}, {GeoClassId::ProjectionBase, 3}, {GeoClassId::TransverseMercator, 0},
+        {ClassId::VXFormBase, 0},      {ClassId::VProjectionBase, 0}, {ClassId::VProjectionBase, 1},
+        {ClassId::VProjectionBase, 2}, {ClassId::VProjectionBase, 3}, {ClassId::VTransverseMercator, 0},
     };
     EXPECT_EQ(visits.seen, expected);
 }

@@ -22,14 +22,14 @@ TEST_P(PlaneShifts, ForwardGivesThePointAndInverseTheStart) {
     const PlaneCase& c = GetParam();
     auto node = Make<VTransform>(c.classId);
     for (uint16_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftXForm, i, c.shift[i]));
-    if (c.classId != GeoClassId::ShiftXForm) {
+        ASSERT_TRUE(RealProp::Set(node.get(), ClassId::VShiftXForm, i, c.shift[i]));
+    if (c.classId != ClassId::VShiftXForm) {
         for (uint16_t i = 0; i < 3; ++i)
-            ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateXForm, i, c.rotation[i]));
+            ASSERT_TRUE(RealProp::Set(node.get(), ClassId::VShiftRotateXForm, i, c.rotation[i]));
     }
-    if (c.classId == GeoClassId::ShiftRotateScaleXForm) {
+    if (c.classId == ClassId::VShiftRotateScaleXForm) {
         ASSERT_TRUE(
-            RealProp::Set(node.get(), GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor, c.scale));
+            RealProp::Set(node.get(), ClassId::VShiftRotateScaleXForm, ScaleProp::ScaleFactor, c.scale));
     }
     double xyz[3] = {c.in[0], c.in[1], c.in[2]};
     node->Forward(xyz);
@@ -41,17 +41,17 @@ TEST_P(PlaneShifts, ForwardGivesThePointAndInverseTheStart) {
 }
 
 const PlaneCase kPlaneCases[] = {
-    {"shift", GeoClassId::ShiftXForm, {10, 20, 0.5}, {}, 1, {1000, 2000, 30}, {1010, 2020, 30.5}},
+    {"shift", ClassId::VShiftXForm, {10, 20, 0.5}, {}, 1, {1000, 2000, 30}, {1010, 2020, 30.5}},
     {"quarter turn about the third axis",
-     GeoClassId::ShiftRotateXForm,
+     ClassId::VShiftRotateXForm,
      {0, 0, 0},
      {0, 0, kPi / 2},
      1,
      {1, 0, 5},
      {0, -1, 5}},
-    {"scale doubles", GeoClassId::ShiftRotateScaleXForm, {0, 0, 0}, {0, 0, 0}, 2, {3, -4, 5}, {6, -8, 10}},
+    {"scale doubles", ClassId::VShiftRotateScaleXForm, {0, 0, 0}, {0, 0, 0}, 2, {3, -4, 5}, {6, -8, 10}},
     {"shift, turn and scale",
-     GeoClassId::ShiftRotateScaleXForm,
+     ClassId::VShiftRotateScaleXForm,
      {100, 200, 3},
      {0, 0, kPi / 2},
      0.5,
@@ -61,17 +61,17 @@ const PlaneCase kPlaneCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PlaneShifts, testing::ValuesIn(kPlaneCases));
 
 TEST(PlaneShiftClasses, RotationsTakeEffectThroughPropertiesAndPayloads) {
-    auto node = Make<VTransform>(GeoClassId::ShiftRotateXForm);
+    auto node = Make<VTransform>(ClassId::VShiftRotateXForm);
     double xyz[3] = {1, 0, 0};
     node->Forward(xyz);
     EXPECT_EQ(xyz[0], 1.0);
-    ASSERT_TRUE(RealProp::Set(node.get(), GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, 0.1));
+    ASSERT_TRUE(RealProp::Set(node.get(), ClassId::VShiftRotateXForm, RotationProp::ZAxisRotation, 0.1));
     double turned[3] = {1, 0, 0};
     node->Forward(turned);
     EXPECT_NEAR(turned[0], cos(0.1), 1e-15);
     EXPECT_NEAR(turned[1], -sin(0.1), 1e-15);
     // A payload's rotations rebuild the matrix: its first row is (cos 0.1, sin 0.1, 0).
-    auto read = Make<VTransform>(GeoClassId::ShiftRotateXForm, Made::kNoRecord);
+    auto read = Make<VTransform>(ClassId::VShiftRotateXForm, Made::kNoRecord);
     std::string payload =
         BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.0) + BytesOf(0.1);
     read->Unpack(reinterpret_cast<const uint8_t*>(payload.data()), 48);
@@ -82,23 +82,23 @@ TEST(PlaneShiftClasses, RotationsTakeEffectThroughPropertiesAndPayloads) {
 }
 
 TEST(PlaneShiftClasses, WithoutARecordTheRotationsAreNullAndSoIsEveryPoint) {
-    auto node = Make<VTransform>(GeoClassId::ShiftRotateScaleXForm, Made::kNoRecord);
+    auto node = Make<VTransform>(ClassId::VShiftRotateScaleXForm, Made::kNoRecord);
     EXPECT_TRUE(objsvr::IsNullReal(
-        RealProp::Get(node.get(), GeoClassId::ShiftRotateXForm, RotationProp::XAxisRotation)));
+        RealProp::Get(node.get(), ClassId::VShiftRotateXForm, RotationProp::XAxisRotation)));
     EXPECT_TRUE(objsvr::IsNullReal(
-        RealProp::Get(node.get(), GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor)));
-    EXPECT_EQ(RealProp::Get(node.get(), GeoClassId::ShiftXForm, ShiftProp::ShiftX), 0.0);
+        RealProp::Get(node.get(), ClassId::VShiftRotateScaleXForm, ScaleProp::ScaleFactor)));
+    EXPECT_EQ(RealProp::Get(node.get(), ClassId::VShiftXForm, ShiftProp::ShiftX), 0.0);
     double xyz[3] = {1, 2, 3};
     node->Forward(xyz);
     EXPECT_TRUE(objsvr::IsNullReal(xyz[0]) && objsvr::IsNullReal(xyz[1]) && objsvr::IsNullReal(xyz[2]));
 }
 
 TEST(PlaneShiftClasses, CopyFromAShiftKeepsTheRotations) {
-    auto shift = Make<VTransform>(GeoClassId::ShiftXForm);
-    ASSERT_TRUE(RealProp::Set(shift.get(), GeoClassId::ShiftXForm, ShiftProp::ShiftY, 7.0));
-    auto rotate = Make<VTransform>(GeoClassId::ShiftRotateXForm);
+    auto shift = Make<VTransform>(ClassId::VShiftXForm);
+    ASSERT_TRUE(RealProp::Set(shift.get(), ClassId::VShiftXForm, ShiftProp::ShiftY, 7.0));
+    auto rotate = Make<VTransform>(ClassId::VShiftRotateXForm);
     ASSERT_TRUE(
-        RealProp::Set(rotate.get(), GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, kPi / 2));
+        RealProp::Set(rotate.get(), ClassId::VShiftRotateXForm, RotationProp::ZAxisRotation, kPi / 2));
     EXPECT_FALSE(rotate->Copy(shift.get()));
     rotate->CopyFrom(shift.get());
     double xyz[3] = {1, 0, 0};
@@ -108,9 +108,9 @@ TEST(PlaneShiftClasses, CopyFromAShiftKeepsTheRotations) {
 }
 
 TEST(HongKongClass, DefaultsMapTheOriginToTheForwardShiftAndReturnBelowAMillimetre) {
-    auto hk = Make<VTransform>(GeoClassId::HongKongXForm, Made::kNoRecord);
-    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, HongKongProp::ForwardA), 0.9999998373);
-    EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, HongKongProp::InverseD), -23.149125);
+    auto hk = Make<VTransform>(ClassId::VHongKongXForm, Made::kNoRecord);
+    EXPECT_EQ(RealProp::Get(hk.get(), ClassId::VHongKongXForm, HongKongProp::ForwardA), 0.9999998373);
+    EXPECT_EQ(RealProp::Get(hk.get(), ClassId::VHongKongXForm, HongKongProp::InverseD), -23.149125);
     double xyz[3] = {0, 0, 12.5};
     hk->Forward(xyz);
     EXPECT_NEAR(xyz[0], -23.098331, 1e-9);
@@ -127,11 +127,11 @@ TEST(HongKongClass, DefaultsMapTheOriginToTheForwardShiftAndReturnBelowAMillimet
 }
 
 TEST(HongKongClass, ZeroPayloadMapsEveryPointToTheOrigin) {
-    auto hk = Make<VTransform>(GeoClassId::HongKongXForm);
+    auto hk = Make<VTransform>(ClassId::VHongKongXForm);
     const std::string zeros(64, '\0');
     hk->Unpack(reinterpret_cast<const uint8_t*>(zeros.data()), 64);
     for (uint16_t i = 0; i < 8; ++i)
-        EXPECT_EQ(RealProp::Get(hk.get(), GeoClassId::HongKongXForm, i), 0.0);
+        EXPECT_EQ(RealProp::Get(hk.get(), ClassId::VHongKongXForm, i), 0.0);
     double xyz[3] = {836000.0, 820000.0, 7.0};
     hk->Forward(xyz);
     EXPECT_EQ(xyz[0], 0.0);
@@ -149,9 +149,9 @@ class HelmClass : public testing::TestWithParam<HelmCase> {};
 
 TEST_P(HelmClass, ForwardGivesThePointAndInverseReturnsTheStart) {
     const HelmCase& c = GetParam();
-    auto helm = Make<VTransform>(GeoClassId::XFormHelm);
+    auto helm = Make<VTransform>(ClassId::VXFormHelm);
     for (uint16_t i = 0; i < 9; ++i)
-        ASSERT_TRUE(RealProp::Set(helm.get(), GeoClassId::XFormHelm, i, c.params[i]));
+        ASSERT_TRUE(RealProp::Set(helm.get(), ClassId::VXFormHelm, i, c.params[i]));
     double neh[3] = {c.in[0], c.in[1], c.in[2]};
     helm->Forward(neh);
     for (int i = 0; i < 3; ++i)
@@ -177,15 +177,15 @@ const HelmCase kHelmCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, HelmClass, testing::ValuesIn(kHelmCases));
 
 TEST(HelmClassCreation, IdentityWithARecordAndNullWithout) {
-    auto identity = Make<VTransform>(GeoClassId::XFormHelm);
+    auto identity = Make<VTransform>(ClassId::VXFormHelm);
     double neh[3] = {100.0, 200.0, 3.0};
     identity->Forward(neh);
     EXPECT_EQ(neh[0], 100.0);
     EXPECT_EQ(neh[2], 3.0);
-    auto blank = Make<VTransform>(GeoClassId::XFormHelm, Made::kNoRecord);
-    EXPECT_EQ(RealProp::Get(blank.get(), GeoClassId::XFormHelm, HelmPlaneProp::SlopeN), 0.0);
+    auto blank = Make<VTransform>(ClassId::VXFormHelm, Made::kNoRecord);
+    EXPECT_EQ(RealProp::Get(blank.get(), ClassId::VXFormHelm, HelmPlaneProp::SlopeN), 0.0);
     EXPECT_TRUE(
-        objsvr::IsNullReal(RealProp::Get(blank.get(), GeoClassId::XFormHelm, HelmPlaneProp::ScaleFactor)));
+        objsvr::IsNullReal(RealProp::Get(blank.get(), ClassId::VXFormHelm, HelmPlaneProp::ScaleFactor)));
     double p[3] = {100.0, 200.0, 3.0};
     blank->Forward(p);
     EXPECT_TRUE(objsvr::IsNullReal(p[0]) && objsvr::IsNullReal(p[1]) && objsvr::IsNullReal(p[2]));

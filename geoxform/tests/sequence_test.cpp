@@ -12,7 +12,7 @@ namespace {
 
 using namespace gxtest;
 
-constexpr uint32_t kSeq = GeoClassId::TransformSequence;
+constexpr uint32_t kSeq = ClassId::VTransformSequence;
 
 Owned<VTransformSequence> NewSequence() {
     return Make<VTransformSequence>(kSeq);
@@ -26,28 +26,28 @@ VXFormBase* NewNode(uint32_t classId) {
 // International 1924, a transverse Mercator and a local plane adjustment.
 Owned<VTransformSequence> ThreeNodeSequence() {
     auto seq = NewSequence();
-    VXFormBase* datum = NewNode(GeoClassId::DatumShiftRotateScale);
-    U32Prop::Set(datum, GeoClassId::DatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18);
-    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftX, -87.0);
-    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftY, -98.0);
-    RealProp::Set(datum, GeoClassId::DatumShift, ShiftProp::ShiftZ, -121.0);
-    RealProp::Set(datum, GeoClassId::DatumShiftRotate, RotationProp::ZAxisRotation, 2e-6);
-    RealProp::Set(datum, GeoClassId::DatumShiftRotateScale, ScaleProp::ScaleFactor, 1.000004);
-    VXFormBase* tm = NewNode(GeoClassId::TransverseMercator);
-    RealProp::Set(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting, 500000.0);
-    RealProp::Set(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLongitude, 9.0 * kDeg);
-    RealProp::Set(tm, GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor, 0.9996);
-    TextProp::Set(tm, GeoClassId::XFormBase, XFormBaseProp::Name, "TM 9E");
-    VXFormBase* plane = NewNode(GeoClassId::ShiftRotateScaleXForm);
-    RealProp::Set(plane, GeoClassId::ShiftXForm, ShiftProp::ShiftX, -400000.0);
-    RealProp::Set(plane, GeoClassId::ShiftXForm, ShiftProp::ShiftY, -5200000.0);
-    RealProp::Set(plane, GeoClassId::ShiftRotateXForm, RotationProp::ZAxisRotation, 0.001);
-    RealProp::Set(plane, GeoClassId::ShiftRotateScaleXForm, ScaleProp::ScaleFactor, 1.00001);
-    EXPECT_TRUE(seq->CanAppend(GeoClassId::DatumShiftRotateScale));
+    VXFormBase* datum = NewNode(ClassId::VDatumShiftRotateScale);
+    U32Prop::Set(datum, ClassId::VDatumAndEllipsoid, DatumEllipsoidProp::Ellipsoid, 18);
+    RealProp::Set(datum, ClassId::VDatumShift, ShiftProp::ShiftX, -87.0);
+    RealProp::Set(datum, ClassId::VDatumShift, ShiftProp::ShiftY, -98.0);
+    RealProp::Set(datum, ClassId::VDatumShift, ShiftProp::ShiftZ, -121.0);
+    RealProp::Set(datum, ClassId::VDatumShiftRotate, RotationProp::ZAxisRotation, 2e-6);
+    RealProp::Set(datum, ClassId::VDatumShiftRotateScale, ScaleProp::ScaleFactor, 1.000004);
+    VXFormBase* tm = NewNode(ClassId::VTransverseMercator);
+    RealProp::Set(tm, ClassId::VProjectionBase, ProjectionBaseProp::FalseEasting, 500000.0);
+    RealProp::Set(tm, ClassId::VProjectionBase, ProjectionBaseProp::OriginLongitude, 9.0 * kDeg);
+    RealProp::Set(tm, ClassId::VTransverseMercator, MethodScaleProp::ScaleFactor, 0.9996);
+    TextProp::Set(tm, ClassId::VXFormBase, XFormBaseProp::Name, "TM 9E");
+    VXFormBase* plane = NewNode(ClassId::VShiftRotateScaleXForm);
+    RealProp::Set(plane, ClassId::VShiftXForm, ShiftProp::ShiftX, -400000.0);
+    RealProp::Set(plane, ClassId::VShiftXForm, ShiftProp::ShiftY, -5200000.0);
+    RealProp::Set(plane, ClassId::VShiftRotateXForm, RotationProp::ZAxisRotation, 0.001);
+    RealProp::Set(plane, ClassId::VShiftRotateScaleXForm, ScaleProp::ScaleFactor, 1.00001);
+    EXPECT_TRUE(seq->CanAppend(ClassId::VDatumShiftRotateScale));
     EXPECT_TRUE(seq->AppendNode(datum));
-    EXPECT_TRUE(seq->CanAppend(GeoClassId::TransverseMercator));
+    EXPECT_TRUE(seq->CanAppend(ClassId::VTransverseMercator));
     EXPECT_TRUE(seq->AppendNode(tm));
-    EXPECT_TRUE(seq->CanAppend(GeoClassId::ShiftRotateScaleXForm));
+    EXPECT_TRUE(seq->CanAppend(ClassId::VShiftRotateScaleXForm));
     EXPECT_TRUE(seq->AppendNode(plane));
     TextProp::Set(seq.get(), kSeq, 0, "Three nodes");
     return seq;
@@ -64,16 +64,16 @@ TEST(Sequences, OutputSystemFollowsTheChain) {
     EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 5), 1u);
     EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 4), 1u);
     EXPECT_EQ(RealProp::Get(seq.get(), kSeq, 2), 6378137.0);
-    ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::TransverseMercator)));
+    ASSERT_TRUE(seq->AppendNode(NewNode(ClassId::VTransverseMercator)));
     EXPECT_EQ(U32Prop::Get(seq.get(), kSeq, 5), 2u);
-    EXPECT_FALSE(seq->CanAppend(GeoClassId::DatumShift));
-    EXPECT_TRUE(seq->CanAppend(GeoClassId::ShiftXForm));
-    EXPECT_TRUE(seq->CanAppend(GeoClassId::UTM)); // grid back to geodetic
-    EXPECT_FALSE(seq->CanAppend(GeoClassId::XFormStream));
+    EXPECT_FALSE(seq->CanAppend(ClassId::VDatumShift));
+    EXPECT_TRUE(seq->CanAppend(ClassId::VShiftXForm));
+    EXPECT_TRUE(seq->CanAppend(ClassId::VUTM)); // grid back to geodetic
+    EXPECT_FALSE(seq->CanAppend(ClassId::VXFormStream));
     EXPECT_EQ(seq->GetNodeInputSystem(0), 1u);
     EXPECT_EQ(seq->GetNodeOutputSystem(0), 2u);
-    EXPECT_TRUE(seq->CanInsert(GeoClassId::DatumShift, 0));
-    EXPECT_FALSE(seq->CanInsert(GeoClassId::ShiftXForm, 0));
+    EXPECT_TRUE(seq->CanInsert(ClassId::VDatumShift, 0));
+    EXPECT_FALSE(seq->CanInsert(ClassId::VShiftXForm, 0));
     EXPECT_TRUE(seq->CanDelete(0));
     EXPECT_FALSE(seq->CanDelete(1));
 }
@@ -126,12 +126,12 @@ TEST(Sequences, NullCoordinatesAndChainsThatAreNotValid) {
 
 TEST(Sequences, SixPlacesAndDeletion) {
     auto seq = NewSequence();
-    VXFormBase* first = NewNode(GeoClassId::DatumShift);
+    VXFormBase* first = NewNode(ClassId::VDatumShift);
     ASSERT_TRUE(seq->AppendNode(first));
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::DatumAndEllipsoid)));
-    Owned<VXFormBase> extra(NewNode(GeoClassId::DatumShift));
-    EXPECT_FALSE(seq->CanAppend(GeoClassId::DatumShift));
+        ASSERT_TRUE(seq->AppendNode(NewNode(ClassId::VDatumAndEllipsoid)));
+    Owned<VXFormBase> extra(NewNode(ClassId::VDatumShift));
+    EXPECT_FALSE(seq->CanAppend(ClassId::VDatumShift));
     EXPECT_FALSE(seq->AppendNode(extra.get()));
     EXPECT_FALSE(seq->InsertNode(extra.get(), 0));
     EXPECT_EQ(seq->GetNode(0), first);
@@ -165,7 +165,7 @@ TEST(Sequences, RecordRoundTripGivesTheSameSequence) {
         copy->Unpack(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint16_t>(record.size())));
     EXPECT_EQ(RecordOf(copy.get()), record);
     EXPECT_EQ(TextProp::Get(copy.get(), kSeq, 0), "Three nodes");
-    EXPECT_EQ(TextProp::Get(copy->GetNode(1), GeoClassId::XFormBase, XFormBaseProp::Name), "TM 9E");
+    EXPECT_EQ(TextProp::Get(copy->GetNode(1), ClassId::VXFormBase, XFormBaseProp::Name), "TM 9E");
     const double start[3] = {47.5 * kDeg, 8.25 * kDeg, 480.0};
     double g1[3] = {start[0], start[1], start[2]}, p1[3], g2[3] = {start[0], start[1], start[2]}, p2[3];
     seq->ForwardAll(g1, p1);
@@ -192,8 +192,8 @@ TEST(Sequences, ARefusedUnpackLeavesTheSequenceUnchanged) {
     std::string cut = record.substr(0, record.size() - 1);
     // A projection before the datum: the chain does not fit.
     auto wrong = NewSequence();
-    ASSERT_TRUE(wrong->AppendNode(NewNode(GeoClassId::TransverseMercator)));
-    ASSERT_TRUE(wrong->AppendNode(NewNode(GeoClassId::ShiftXForm)));
+    ASSERT_TRUE(wrong->AppendNode(NewNode(ClassId::VTransverseMercator)));
+    ASSERT_TRUE(wrong->AppendNode(NewNode(ClassId::VShiftXForm)));
     std::string misfit = RecordOf(wrong.get());
     misfit[4] =
         2; // starts in grid coordinates, so the projection comes back to geodetic and the plane misfits
@@ -209,8 +209,8 @@ TEST(Sequences, ARecordThatWouldExceed512BytesIsRefused) {
     auto seq = NewSequence();
     const std::string longName(120, 'n');
     for (int i = 0; i < 6; ++i) {
-        VXFormBase* node = NewNode(GeoClassId::UserDatum);
-        TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name, longName.c_str());
+        VXFormBase* node = NewNode(ClassId::VUserDatum);
+        TextProp::Set(node, ClassId::VXFormBase, XFormBaseProp::Name, longName.c_str());
         ASSERT_TRUE(seq->AppendNode(node));
     }
     uint8_t buffer[XF_RECORD_MAX];
@@ -235,7 +235,7 @@ TEST(Sequences, CopyGivesTheCopyNodesOfItsOwn) {
     double g[3] = {47.5 * kDeg, 8.25 * kDeg, 480.0}, p[3];
     copy->ForwardAll(g, p);
     EXPECT_FALSE(objsvr::IsNullReal(p[0]));
-    auto stranger = Make<VRtti>(GeoClassId::HongKongXForm);
+    auto stranger = Make<VRtti>(ClassId::VHongKongXForm);
     EXPECT_FALSE(copy->Copy(stranger.get()));
 }
 

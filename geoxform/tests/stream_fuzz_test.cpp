@@ -18,25 +18,25 @@ namespace {
 
 using namespace gxtest;
 
-constexpr uint32_t kSeq = GeoClassId::TransformSequence;
+constexpr uint32_t kSeq = ClassId::VTransformSequence;
 
 Owned<VXFormStream> StreamOn(const std::string& folder) {
     VXFormStream::Ctor ctor = {{0}, folder.c_str()};
     return Owned<VXFormStream>(
-        static_cast<VXFormStream*>(static_cast<VRtti*>(SvrCreateObject(GeoClassId::XFormStream, &ctor))));
+        static_cast<VXFormStream*>(static_cast<VRtti*>(SvrCreateObject(ClassId::VXFormStream, &ctor))));
 }
 
 // A stream of a few sequences of random chains of nodes.
 Owned<VXFormStream> RandomStream(const std::string& folder, std::mt19937& random) {
-    static const uint32_t kDatums[] = {GeoClassId::DatumAndEllipsoid, GeoClassId::DatumShift,
-                                       GeoClassId::DatumShiftRotate,  GeoClassId::DatumShiftRotateScale,
-                                       GeoClassId::UserDatum,         GeoClassId::CalculatedDatum};
-    static const uint32_t kProjections[] = {GeoClassId::TransverseMercator,  GeoClassId::UTM,
-                                            GeoClassId::ObliqueMercator,     GeoClassId::Lambert2Parallel,
-                                            GeoClassId::DoubleStereoGraphic, GeoClassId::PlaneProjection};
-    static const uint32_t kPlanes[] = {GeoClassId::ShiftXForm, GeoClassId::ShiftRotateXForm,
-                                       GeoClassId::ShiftRotateScaleXForm, GeoClassId::HongKongXForm,
-                                       GeoClassId::XFormHelm};
+    static const uint32_t kDatums[] = {ClassId::VDatumAndEllipsoid, ClassId::VDatumShift,
+                                       ClassId::VDatumShiftRotate,  ClassId::VDatumShiftRotateScale,
+                                       ClassId::VUserDatum,         ClassId::VCalculatedDatum};
+    static const uint32_t kProjections[] = {ClassId::VTransverseMercator,  ClassId::VUTM,
+                                            ClassId::VObliqueMercator,     ClassId::VLambert2Parallel,
+                                            ClassId::VDoubleStereoGraphic, ClassId::VPlaneProjection};
+    static const uint32_t kPlanes[] = {ClassId::VShiftXForm, ClassId::VShiftRotateXForm,
+                                       ClassId::VShiftRotateScaleXForm, ClassId::VHongKongXForm,
+                                       ClassId::VXFormHelm};
     auto stream = StreamOn(folder);
     const int count = static_cast<int>(random() % 4);
     for (int s = 0; s < count; ++s) {

@@ -18,8 +18,8 @@ namespace {
 
 using namespace gxtest;
 
-constexpr uint32_t kSeq = GeoClassId::TransformSequence;
-constexpr uint32_t kStream = GeoClassId::XFormStream;
+constexpr uint32_t kSeq = ClassId::VTransformSequence;
+constexpr uint32_t kStream = ClassId::VXFormStream;
 
 Owned<VXFormStream> StreamOn(const std::string& folder) {
     VXFormStream::Ctor ctor = {{0}, folder.c_str()};
@@ -61,7 +61,7 @@ void FillNode(VXFormBase* node, std::mt19937_64* random) {
         if (level->IsPropReadOnly(index)) continue;
         const uint32_t type = level->GetPropType(index);
         if (level->IsPropEnum(index)) {
-            if (level->GetId() == GeoClassId::UTM) U32Prop::Set(node, GeoClassId::UTM, index, nsSouth);
+            if (level->GetId() == ClassId::VUTM) U32Prop::Set(node, ClassId::VUTM, index, nsSouth);
             continue;
         }
         if (type == vtUInt8) {
@@ -79,13 +79,12 @@ Owned<VXFormStream> FullStream(const std::string& folder) {
     auto stream = StreamOn(folder);
     std::mt19937_64 random(1536);
     const std::vector<std::vector<uint32_t>> chains = {
-        {GeoClassId::DatumShiftRotateScale, GeoClassId::TransverseMercator,
-         GeoClassId::ShiftRotateScaleXForm},
-        {GeoClassId::UserDatum, GeoClassId::UTM, GeoClassId::HongKongXForm},
-        {GeoClassId::CalculatedDatum, GeoClassId::ObliqueMercator, GeoClassId::ShiftRotateXForm},
-        {GeoClassId::DatumShiftRotate, GeoClassId::Lambert2Parallel, GeoClassId::ShiftXForm},
-        {GeoClassId::DatumShift, GeoClassId::DoubleStereoGraphic, GeoClassId::XFormHelm},
-        {GeoClassId::DatumAndEllipsoid, GeoClassId::PlaneProjection},
+        {ClassId::VDatumShiftRotateScale, ClassId::VTransverseMercator, ClassId::VShiftRotateScaleXForm},
+        {ClassId::VUserDatum, ClassId::VUTM, ClassId::VHongKongXForm},
+        {ClassId::VCalculatedDatum, ClassId::VObliqueMercator, ClassId::VShiftRotateXForm},
+        {ClassId::VDatumShiftRotate, ClassId::VLambert2Parallel, ClassId::VShiftXForm},
+        {ClassId::VDatumShift, ClassId::VDoubleStereoGraphic, ClassId::VXFormHelm},
+        {ClassId::VDatumAndEllipsoid, ClassId::VPlaneProjection},
     };
     int n = 0;
     for (const auto& chain : chains) {
@@ -95,7 +94,7 @@ Owned<VXFormStream> FullStream(const std::string& folder) {
         for (uint32_t classId : chain) {
             VXFormBase* node = NewNode(classId);
             FillNode(node, &random);
-            TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name,
+            TextProp::Set(node, ClassId::VXFormBase, XFormBaseProp::Name,
                           ("Node " + std::to_string(classId)).c_str());
             EXPECT_TRUE(seq->AppendNode(node));
         }
@@ -128,8 +127,8 @@ TEST_F(StreamTest, SevenLinesGiveOneTransverseMercatorNode) {
     EXPECT_EQ(TextProp::Get(seq, kSeq, 0), "S1");
     EXPECT_EQ(U32Prop::Get(seq, kSeq, 4), 1u);
     ASSERT_EQ(seq->NodeCount(), 1);
-    EXPECT_EQ(seq->GetNode(0)->GetMetaClass()->GetId(), GeoClassId::TransverseMercator);
-    EXPECT_EQ(RealProp::Get(seq->GetNode(0), GeoClassId::TransverseMercator, MethodScaleProp::ScaleFactor),
+    EXPECT_EQ(seq->GetNode(0)->GetMetaClass()->GetId(), ClassId::VTransverseMercator);
+    EXPECT_EQ(RealProp::Get(seq->GetNode(0), ClassId::VTransverseMercator, MethodScaleProp::ScaleFactor),
               0.9996);
     EXPECT_EQ(TextProp::Get(seq, kSeq, 6), "seven.xfm");
     EXPECT_EQ(TextProp::Get(seq, kSeq, 8), folder.Path());
@@ -152,9 +151,9 @@ TEST_F(StreamTest, AnglesWrittenThroughTheDefaultFormatsReadBack) {
     auto stream = StreamOn(folder.Path());
     ASSERT_EQ(stream->Open("formats.xfm", true, false), 1);
     VXFormBase* node = stream->GetSequence(0)->GetNode(0);
-    EXPECT_NEAR(RealProp::Get(node, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLatitude), latitude,
+    EXPECT_NEAR(RealProp::Get(node, ClassId::VProjectionBase, ProjectionBaseProp::OriginLatitude), latitude,
                 1e-9); // 0.0001" is 5e-10 rad
-    EXPECT_EQ(RealProp::Get(node, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLongitude),
+    EXPECT_EQ(RealProp::Get(node, ClassId::VProjectionBase, ProjectionBaseProp::OriginLongitude),
               -0.034906585039886591);
 }
 
@@ -203,9 +202,9 @@ TEST_F(StreamTest, TextValuesReadWithTheNullTextAndPlainNumbers) {
     EXPECT_EQ(stream->GetFileKind(), XF_FILE_KIND_DATUM);
     VXFormBase* tm = stream->GetSequence(0)->GetNode(0);
     EXPECT_TRUE(
-        objsvr::IsNullReal(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseEasting)));
-    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::FalseNorthing), -1500.0);
-    EXPECT_EQ(RealProp::Get(tm, GeoClassId::ProjectionBase, ProjectionBaseProp::OriginLatitude), 0.25);
+        objsvr::IsNullReal(RealProp::Get(tm, ClassId::VProjectionBase, ProjectionBaseProp::FalseEasting)));
+    EXPECT_EQ(RealProp::Get(tm, ClassId::VProjectionBase, ProjectionBaseProp::FalseNorthing), -1500.0);
+    EXPECT_EQ(RealProp::Get(tm, ClassId::VProjectionBase, ProjectionBaseProp::OriginLatitude), 0.25);
 }
 
 TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
@@ -224,7 +223,7 @@ TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
     auto hk = StreamOn(folder.Path());
     VTransformSequence* seq = NewSequence("HK");
     ASSERT_TRUE(U32Prop::Set(seq, kSeq, 4, 2));
-    ASSERT_TRUE(seq->AppendNode(NewNode(GeoClassId::HongKongXForm)));
+    ASSERT_TRUE(seq->AppendNode(NewNode(ClassId::VHongKongXForm)));
     hk->AddSequence(seq);
     ASSERT_TRUE(hk->Save("hk.xfm", true));
     EXPECT_NE(testkit::ReadFileBytes(folder.File("hk.xfm")).find("    ForwardB=-2.7858e-05\r\n"),
@@ -235,7 +234,7 @@ TEST_F(StreamTest, TextSaveThenOpenKeepsEveryValueBitForBit) {
     const double defaults[] = {0.9999998373, -0.000027858, -23.098331, 23.149765,
                                1.0000001619, 0.000027858,  23.098979,  -23.149125};
     for (uint16_t i = 0; i < 8; ++i)
-        EXPECT_EQ(Bits(RealProp::Get(node, GeoClassId::HongKongXForm, i)), Bits(defaults[i]));
+        EXPECT_EQ(Bits(RealProp::Get(node, ClassId::VHongKongXForm, i)), Bits(defaults[i]));
 }
 
 TEST_F(StreamTest, BinarySaveThenOpenKeepsEveryRecord) {
@@ -274,7 +273,7 @@ TEST_F(StreamTest, SavesThatCannotBeFaithfulAreRefusedAndKeepTheOldFile) {
     Write("keep.xfm", "old");
     auto stream = StreamOn(folder.Path());
     VTransformSequence* seq = NewSequence("old; new");
-    seq->AppendNode(NewNode(GeoClassId::UTM));
+    seq->AppendNode(NewNode(ClassId::VUTM));
     stream->AddSequence(seq);
     EXPECT_FALSE(stream->Save("keep.xfm", true));
     EXPECT_EQ(testkit::ReadFileBytes(folder.File("keep.xfm")), "old");
@@ -282,8 +281,8 @@ TEST_F(StreamTest, SavesThatCannotBeFaithfulAreRefusedAndKeepTheOldFile) {
     // A record above 512 bytes stops the binary save.
     VTransformSequence* big = NewSequence(std::string(200, 'b').c_str());
     for (int i = 0; i < 5; ++i) {
-        VXFormBase* node = NewNode(GeoClassId::UserDatum);
-        TextProp::Set(node, GeoClassId::XFormBase, XFormBaseProp::Name, std::string(30, 'n').c_str());
+        VXFormBase* node = NewNode(ClassId::VUserDatum);
+        TextProp::Set(node, ClassId::VXFormBase, XFormBaseProp::Name, std::string(30, 'n').c_str());
         big->AppendNode(node);
     }
     stream->AddSequence(big);
@@ -346,7 +345,7 @@ TEST_F(StreamTest, TheListFindsSortsInsertsAndRemoves) {
     // The placeholder is not written.
     stream->AddSequence(nullptr);
     for (uint16_t i = 0; i < stream->SequenceCount(); ++i)
-        if (VTransformSequence* s = stream->GetSequence(i)) s->AppendNode(NewNode(GeoClassId::UTM));
+        if (VTransformSequence* s = stream->GetSequence(i)) s->AppendNode(NewNode(ClassId::VUTM));
     ASSERT_TRUE(stream->Save("list.xfm", false));
     auto read = StreamOn(folder.Path());
     EXPECT_EQ(read->Open("list.xfm", true, false), 2);

@@ -14,16 +14,13 @@
 #include <stdint.h>
 
 #include "apptools/view.h"
+#include "objserver/classids.h"
 
 class VDB;
 class VFmtParseAll;
 class VProgress;
 class VProject;
 class VTransformSequence;
-
-namespace ClassIdBookedit {
-constexpr uint32_t VBookeditWin = 0x2011;
-}
 
 // Slot order is part of the interface: 0-2 are VObject's, 3-9 VView's.
 class VBookeditWin : public VView {

@@ -13,77 +13,12 @@
 #include <stdint.h>
 
 #include "bookedit/celldescr.h"
+#include "objserver/classids.h"
 #include "objserver/objects.h"
 
 class FBTab;
 class VDB;
 class VString;
-
-namespace ClassIdBookedit {
-constexpr uint32_t VFBInterface = 0x4B00;
-constexpr uint32_t VFBStation = 0x4B01;
-constexpr uint32_t VFBTarget = 0x4B02;
-constexpr uint32_t VFBCollimation = 0x4B03;
-constexpr uint32_t VFBAtmosphere = 0x4B04;
-constexpr uint32_t VFBScale = 0x4B05;
-constexpr uint32_t VFBBackBearing = 0x4B06;
-constexpr uint32_t VFBPosition = 0x4B07;
-constexpr uint32_t VFBObservation = 0x4B08;
-constexpr uint32_t VFBJob = 0x4B09;
-constexpr uint32_t VFBReducedMeas = 0x4B0A;
-constexpr uint32_t VFBSetObservations = 0x4B0B;
-constexpr uint32_t VFBNote = 0x4B0C;
-constexpr uint32_t VFBGPS = 0x4B0D;
-constexpr uint32_t VFBGPSInst = 0x4B0E;
-constexpr uint32_t VFBGPSStation = 0x4B0F;
-constexpr uint32_t VFBGPSObs = 0x4B10;
-constexpr uint32_t VFBGPSPosition = 0x4B11;
-constexpr uint32_t VFBGPSProj = 0x4B12;
-constexpr uint32_t VFBGPSVertAdj = 0x4B13;
-constexpr uint32_t VFBGPSHorizAdj = 0x4B14;
-constexpr uint32_t VFBGPSAntenna = 0x4B15;
-constexpr uint32_t VFBRoadStation = 0x4B16;
-constexpr uint32_t VFBInstrument = 0x4B2E;
-constexpr uint32_t VFBGPSRedMeas = 0x4B33;
-constexpr uint32_t VFBHeader = 0x4B34;
-constexpr uint32_t VFBObservationMC = 0x4B35;
-constexpr uint32_t VFBGPSRObs = 0x4B36;
-constexpr uint32_t VFBTransform = 0x4B37;
-constexpr uint32_t VFBLLHStation = 0x4B3A;
-// Levelling.
-constexpr uint32_t VFBLevelInst = 0x4B1A;
-constexpr uint32_t VFBLevelElev = 0x4B1B;
-constexpr uint32_t VFBLevelStn = 0x4B1C;
-constexpr uint32_t VFBLevelObs1 = 0x4B1D;
-constexpr uint32_t VFBLevelObs3 = 0x4B1E;
-constexpr uint32_t VFBLevelOffset = 0x4B1F;
-// Road design.
-constexpr uint32_t VFBRoadPosition = 0x4B17;
-constexpr uint32_t VFBRoadCheck = 0x4B18;
-constexpr uint32_t VFBRoadName = 0x4B19;
-constexpr uint32_t VFBHorizAlign = 0x4B20;
-constexpr uint32_t VFBHorizPoint = 0x4B21;
-constexpr uint32_t VFBHorizStrt = 0x4B22;
-constexpr uint32_t VFBHorizArc = 0x4B23;
-constexpr uint32_t VFBHorizSpiral = 0x4B2F;
-constexpr uint32_t VFBVertAlign = 0x4B24;
-constexpr uint32_t VFBCircVC = 0x4B30;
-constexpr uint32_t VFBParabVC = 0x4B31;
-constexpr uint32_t VFBVertPoint = 0x4B32;
-constexpr uint32_t VFBCrossSect = 0x4B25;
-// Road templates and super-elevation.
-constexpr uint32_t VFBTemplate = 0x4B26;
-constexpr uint32_t VFBTemplOffset = 0x4B27;
-constexpr uint32_t VFBTemplGrade = 0x4B28;
-constexpr uint32_t VFBTemplSlope = 0x4B29;
-constexpr uint32_t VFBTemplElement = 0x4B2C;
-constexpr uint32_t VFBTemplSSlope = 0x4B2D;
-constexpr uint32_t VFBAppSuperElev = 0x4B2A;
-constexpr uint32_t VFBDefSuperElev = 0x4B2B;
-// Latitude and longitude.
-constexpr uint32_t VFBWGS84LLH = 0x4B38;
-constexpr uint32_t VFBLocalLLH = 0x4B39;
-} // namespace ClassIdBookedit
 
 // Flags of InsertRows.
 namespace InsertFlags {

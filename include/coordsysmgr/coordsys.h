@@ -5,7 +5,7 @@
 // (geoxform's VXFormHelm, class 0x2014), and the point selector interface through which its
 // caller hands it common points.
 //
-// A caller creates the dialog object with SvrCreateObject(CoordSysClassId::HelmTranDlg, &ctor),
+// A caller creates the dialog object with SvrCreateObject(ClassId::VHelmTranDlg, &ctor),
 // runs Execute (modal; the transformation is changed only by OK) and deletes the object with
 // SvrDeleteObject. The object owns nothing of its creation record; every pointer in it must
 // outlive Execute. Operations stand in the slot order callers rely on.
@@ -16,15 +16,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "objserver/classids.h"
 #include "objserver/fmtparse.h"
 #include "objserver/objects.h"
 
 class VXFormHelm;
-
-namespace CoordSysClassId {
-constexpr uint32_t CoordSys = 0x2010;
-constexpr uint32_t HelmTranDlg = 0x2013;
-} // namespace CoordSysClassId
 
 // RunManager's flags.
 constexpr uint16_t kManagerShowCurrent = 0x0001; // the "Current System:" line

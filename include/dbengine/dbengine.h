@@ -21,8 +21,9 @@
 // and every open cursor of the database at its start (its range kept). Rolling back an inner
 // begin leaves the transaction open, but spent: until its outermost end every write call
 // answers DBI_ERR_ROLLED_BACK and writes nothing, and that end answers DBI_ERR_ROLLED_BACK for
-// a commit. A write or a commit that fails so that SQLite gives the transaction up (a full
-// disk, a failing sync) rolls it back in the same way. Closing a database, or giving it
+// a commit. A call that fails so that SQLite gives the transaction up (a full disk met by a
+// write, by a read that must spill the page cache or by the commit; a failing sync) rolls it
+// back in the same way. Closing a database, or giving it
 // another folder, with a transaction open rolls the transaction back.
 //
 // Tables, fields and indexes are named by identifiers of 1 to 31 characters: letters, digits
@@ -271,6 +272,11 @@ DBIAPI DBIResult DbiGetRecordCount(hDBICur cursor, uint32_t* count);
 // (BLOB fields only where a BLOB is open for writing in the buffer); delete removes the
 // current row. A key already in a unique index answers DBI_ERR_KEY_VIOLATION and writes nothing.
 DBIAPI DBIResult DbiAppendRecord(hDBICur cursor, const uint8_t* record);
+// Appends the records in order, each as DbiAppendRecord would (its BLOBs open for writing
+// included), with one statement prepared once for all of them, all or none: a failure answers
+// the first record's failure and leaves the table as before the call. The last record becomes
+// current. Outside a transaction the call is one durable transaction.
+DBIAPI DBIResult DbiAppendRecords(hDBICur cursor, uint32_t count, const uint8_t* const* records);
 DBIAPI DBIResult DbiModifyRecord(hDBICur cursor, const uint8_t* record, DbiBool16 freeLock);
 DBIAPI DBIResult DbiDeleteRecord(hDBICur cursor, uint8_t* record);
 
@@ -291,3 +297,15 @@ DBIAPI DBIResult DbiFreeBlob(hDBICur cursor, uint8_t* record, uint16_t fieldNumb
 
 // The engine's text for a result, at most DBI_MESSAGE_SIZE bytes with the NUL.
 DBIAPI DBIResult DbiGetErrorString(DBIResult result, char* message);
+
+// A seam for tests of what a full disk does: from this call on, the database files of every
+// folder may grow by that many bytes in all (DBI_WRITES_UNLIMITED: no limit, as at start). A
+// write that would grow them further fails as on a full disk (DBI_ERR_DISK_FULL; the
+// transaction open is given up, see Transactions above); overwriting bytes a file already
+// has costs nothing, and truncating a file gives its bytes back. Not one of the store's calls.
+enum : uint32_t { DBI_WRITES_UNLIMITED = 0xFFFFFFFF };
+DBIAPI void DbiLimitWrites(uint32_t bytes);
+// The page cache of the databases whose folders are set from this call on, in KiB (0: the
+// engine's own, 64 MiB). A transaction whose pages outgrow it writes them into the log before
+// its commit; tests make it small to meet a full disk there. Not one of the store's calls.
+DBIAPI void DbiSetPageCache(uint32_t kibibytes);

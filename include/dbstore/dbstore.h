@@ -17,9 +17,10 @@
 // SINT32 null) stands for none and ends every walk.
 //
 // Operations answer true/false (1/0) or none; a failing engine call sets the store's error
-// flag and keeps the engine's result as the last error code until ClearError. No exception
-// leaves an operation: out of memory inside one answers its failure with DBI_OUT_OF_MEMORY
-// recorded.
+// flag and keeps the engine's result as the last error code until ClearError, except that a
+// call refused because the engine gave the open transaction up (DBI_ERR_ROLLED_BACK) keeps the
+// failure that made it give up (DBI_ERR_DISK_FULL, say). No exception leaves an operation: out
+// of memory inside one answers its failure with DBI_OUT_OF_MEMORY recorded.
 //
 // Changes: every operation that writes more than one row or table (creating an object or a
 // container, Put, Add and Remove of members, DeleteObject, DeleteContainer, EmptyContainer,
@@ -31,7 +32,13 @@
 // message 9 (hmEndBlock) ends it; blocks nest, and only the outermost end commits. Everything
 // written in a block, objects released inside it included, is one engine transaction: a
 // process killed inside it leaves the project as it was before the block. Close with a block
-// open commits what the block wrote and ends it.
+// open commits what the block wrote and ends it. A block whose commit fails (or whose
+// transaction the engine gave up, on a full disk) leaves the tables as before it and nothing
+// of what it created: the objects created in it are forgotten (a release, flush or close
+// never writes them), and one still handed out is deleted when its users give it back. The
+// error flag then tells the sender of the end that the block was not kept. Inside a block the
+// rows of what it creates are appended in batches rather than one call at a time; every
+// operation, and the block's commit, finds them written.
 #pragma once
 
 #include "objserver/objserver.h"

@@ -16,37 +16,10 @@
 
 #include "geoxform/kernel/xftypes.h"
 #include "geoxform/xformprops.h"
+#include "objserver/classids.h"
 #include "objserver/objects.h"
 
 class VTransformSequence;
-
-namespace GeoClassId {
-constexpr uint32_t XFormBase = 0x1000;
-constexpr uint32_t Ellipsoid = 0x1001;
-constexpr uint32_t Transform = 0x1002;
-constexpr uint32_t Datum = 0x1003;
-constexpr uint32_t ProjectionBase = 0x1004;
-constexpr uint32_t Projection = 0x1005;
-constexpr uint32_t XFormStream = 0x1006;
-constexpr uint32_t TransformSequence = 0x1007;
-constexpr uint32_t ShiftRotateScaleXForm = 0x1020;
-constexpr uint32_t ShiftRotateXForm = 0x1021;
-constexpr uint32_t ShiftXForm = 0x1022;
-constexpr uint32_t HongKongXForm = 0x1023;
-constexpr uint32_t DatumAndEllipsoid = 0x1400;
-constexpr uint32_t DatumShiftRotateScale = 0x1401;
-constexpr uint32_t DatumShiftRotate = 0x1402;
-constexpr uint32_t DatumShift = 0x1403;
-constexpr uint32_t UserDatum = 0x1404;
-constexpr uint32_t CalculatedDatum = 0x1405;
-constexpr uint32_t TransverseMercator = 0x1801;
-constexpr uint32_t UTM = 0x1802;
-constexpr uint32_t ObliqueMercator = 0x1803;
-constexpr uint32_t Lambert2Parallel = 0x1804;
-constexpr uint32_t DoubleStereoGraphic = 0x1808;
-constexpr uint32_t PlaneProjection = 0x180B;
-constexpr uint32_t XFormHelm = 0x2014;
-} // namespace GeoClassId
 
 // Enumerations of the library.
 namespace GeoEnumId {

@@ -96,6 +96,10 @@ struct LinkRequest {
     size_t bound = 0;
     // Longest silence in milliseconds; 0 takes the port's receive time-out.
     DWORD timeout = 0;
+    // A send-only request whose bytes go out even once the transfer is cancelled: the bytes a
+    // protocol owes its peer when it ends a transfer (CAN, an abort packet). Its send is bounded
+    // as any other; a cancel does not end it, a failed port does.
+    bool evenWhenCancelled = false;
 
     static LinkRequest Bytes(size_t count) {
         LinkRequest request;
@@ -117,6 +121,10 @@ struct LinkRequest {
     }
     LinkRequest& Within(DWORD milliseconds) {
         timeout = milliseconds;
+        return *this;
+    }
+    LinkRequest& EvenWhenCancelled() {
+        evenWhenCancelled = true;
         return *this;
     }
 };
@@ -156,11 +164,10 @@ public:
     // Waits the time (with or without a port), keeping the dialog alive: kDone, or kCancelled,
     // or kPortFailed when the port fails meanwhile.
     LinkResult Delay(DWORD milliseconds);
-    // Drops the bytes that have arrived and were not taken, without waiting: at most as many as
-    // the port's receive queue holds (what a real port can have waiting; endless input is not
-    // read on), and answers how many. For a protocol that starts each command on an empty
-    // line, or that must know whether a reply brought more than it asked for.
-    size_t DropInput();
+    // Drops up to most bytes that have arrived, without waiting (the rest of a damaged frame
+    // before the peer is asked again): the number dropped. A port that fails meanwhile leaves
+    // the session failed.
+    size_t Discard(size_t most);
 
     // The port's receive time-out (the library's 3000 ms where the port keeps 0).
     DWORD ReceiveTimeout() const;
@@ -170,11 +177,13 @@ public:
 
 private:
     // One round between two polls: the idle procedure (or one message), then the clock's pause,
-    // which need not go beyond until. kDone to go on, else kCancelled or kPortFailed.
-    LinkResult Idle(DWORD until);
+    // which need not go beyond until. kDone to go on, else kCancelled (never when heedCancel is
+    // false) or kPortFailed.
+    LinkResult Idle(DWORD until, bool heedCancel = true);
     // The port failed when its handle is gone or it recorded a new code.
     bool PortFailedNow();
-    LinkResult Send(const uint8_t* bytes, size_t length);
+    // heedCancel false: the send of a request made EvenWhenCancelled.
+    LinkResult Send(const uint8_t* bytes, size_t length, bool heedCancel);
     LinkResult Wait(const LinkRequest& request, std::string& reply);
     void TakePort(__CDB* port);
 

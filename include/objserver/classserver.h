@@ -154,8 +154,8 @@ private:
 
 // The registration of a class server of one class and no enumerations, in one static object:
 //
-//     static SvrSingleClassServer gServer(42, {ClassId::VFBUsageDlg, 0, ClassId::VObject, 0,
-//                                              "VFBUsageDlg", 0, 0, CreateFBUsageDlg, nullptr, 0},
+//     static SvrSingleClassServer gServer(42, DescribeClass(ClassId::VFBUsageDlg, ClassId::VObject,
+//                                                           "VFBUsageDlg", 0, CreateFBUsageDlg),
 //                                         &gFBUsageDlgMetaClass);
 class SvrSingleClassServer {
 public:

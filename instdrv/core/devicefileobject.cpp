@@ -122,13 +122,14 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     if (!link) return E_FAIL;
     // The window object of the owner outlives the progress window made over it.
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
-    // The window's Cancel ends the waits of the link's session.
-    LinkSession& session = link->Session();
     progress_ = new Progress(owner.get());
-    progress_->CancelsToken(&session.Token());
     progress_->Create();
     progress_->Show(SW_SHOW);
     progress_->SetText(Narrow(name_).c_str(), 100);
+    // The receive is a transfer of its own: a cancel before it does not stop it, and the
+    // window's Cancel reaches the link's waits.
+    link->Session().Token().Reset();
+    progress_->SetCancelToken(&link->Session().Token());
     link->progressProc = OnProgress;
     link->progressUserData = uint32_t(uintptr_t(this));
     DeviceFileRecord record = {};
@@ -141,7 +142,6 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     record.fileId = fileId;
     record.fileNumber = fileNumber;
     TransferCancelFlag = 0;
-    session.Token().Reset();
     const bool received = link->ReceiveFile(&record) != 0;
     delete progress_;
     progress_ = nullptr;

@@ -13,8 +13,6 @@ namespace {
 // The serial library's receive time-out where a port keeps 0.
 const DWORD kLibraryDefaultTimeout = 3000;
 const int32_t kLibraryDefaultBaud = 38400;
-// The serial library's receive queue where a port keeps 0.
-const size_t kLibraryDefaultQueue = 1050;
 
 class SystemLinkClock : public LinkClock {
 public:
@@ -143,23 +141,23 @@ bool LinkSession::PortFailedNow() {
     return true;
 }
 
-LinkResult LinkSession::Idle(DWORD until) {
+LinkResult LinkSession::Idle(DWORD until, bool heedCancel) {
     LinkClock& clock = CurrentLinkClock();
     LlcPortParams params = {};
     if (port_ && LlcQueryPortParams(port_, &params) && params.idleProc) {
         const int goOn = params.idleProc(port_, params.idleUserData);
         if (PortFailedNow()) return LinkResult::kPortFailed;
-        if (goOn == 0) return LinkResult::kCancelled;
+        if (goOn == 0 && heedCancel) return LinkResult::kCancelled;
     } else {
         DispatchOneMessage();
         if (port_ && PortFailedNow()) return LinkResult::kPortFailed;
     }
-    if (token_.Cancelled()) return LinkResult::kCancelled;
+    if (heedCancel && token_.Cancelled()) return LinkResult::kCancelled;
     clock.Pause(until);
     return LinkResult::kDone;
 }
 
-LinkResult LinkSession::Send(const uint8_t* bytes, size_t length) {
+LinkResult LinkSession::Send(const uint8_t* bytes, size_t length, bool heedCancel) {
     LinkClock& clock = CurrentLinkClock();
     LlcPortParams params = {};
     LlcQueryPortParams(port_, &params);
@@ -168,7 +166,7 @@ LinkResult LinkSession::Send(const uint8_t* bytes, size_t length) {
     const DWORD start = clock.Now();
     size_t sent = 0;
     while (sent < length) {
-        if (token_.Cancelled()) return LinkResult::kCancelled;
+        if (heedCancel && token_.Cancelled()) return LinkResult::kCancelled;
         const int room = LlcTxPortBufferFree(port_);
         if (room > 0) {
             const size_t piece = std::min(length - sent, size_t(room));
@@ -179,7 +177,7 @@ LinkResult LinkSession::Send(const uint8_t* bytes, size_t length) {
         }
         if (PortFailedNow()) return LinkResult::kPortFailed;
         if (Passed(clock, start, limit)) return LinkResult::kSendFailed;
-        const LinkResult idle = Idle(start + limit);
+        const LinkResult idle = Idle(start + limit, heedCancel);
         if (idle != LinkResult::kDone) return idle;
     }
     return LinkResult::kDone;
@@ -217,28 +215,17 @@ LinkResult LinkSession::Exchange(const LinkRequest& request, std::string& reply)
     reply.clear();
     if (state_ == State::kPortFailed) return LinkResult::kPortFailed;
     if (!port_) return LinkResult::kNoPort;
-    if (token_.Cancelled()) return LinkResult::kCancelled;
+    const bool waits = request.count > 0 || (request.terminator >= 0 && request.terminator <= 255);
+    const bool heedCancel = waits || !request.evenWhenCancelled;
+    if (heedCancel && token_.Cancelled()) return LinkResult::kCancelled;
     if (request.sendLength > 0) {
-        const LinkResult sent = Send(static_cast<const uint8_t*>(request.send), request.sendLength);
+        const LinkResult sent =
+            Send(static_cast<const uint8_t*>(request.send), request.sendLength, heedCancel);
         if (sent != LinkResult::kDone) return sent;
     }
-    const bool waits = request.count > 0 || (request.terminator >= 0 && request.terminator <= 255);
     if (!waits) return LinkResult::kDone;
     reply.reserve(std::min<size_t>(request.count ? request.count : request.bound, 4096));
     return Wait(request, reply);
-}
-
-size_t LinkSession::DropInput() {
-    if (!port_ || state_ == State::kPortFailed) return 0;
-    LlcPortParams params = {};
-    LlcQueryPortParams(port_, &params);
-    const size_t most = params.receiveQueueSize > 0 ? size_t(params.receiveQueueSize) : kLibraryDefaultQueue;
-    size_t dropped = 0;
-    unsigned char byte = 0;
-    while (dropped < most && LlcGetByte(port_, &byte) > 0)
-        ++dropped;
-    PortFailedNow();
-    return dropped;
 }
 
 LinkResult LinkSession::Delay(DWORD milliseconds) {
@@ -251,4 +238,14 @@ LinkResult LinkSession::Delay(DWORD milliseconds) {
         if (idle != LinkResult::kDone) return idle;
     }
     return token_.Cancelled() ? LinkResult::kCancelled : LinkResult::kDone;
+}
+
+size_t LinkSession::Discard(size_t most) {
+    if (state_ != State::kReady || !port_) return 0;
+    size_t dropped = 0;
+    unsigned char byte = 0;
+    while (dropped < most && LlcGetByte(port_, &byte) > 0)
+        ++dropped;
+    PortFailedNow();
+    return dropped;
 }

@@ -23,4 +23,5 @@ void COpenDevice::SetupWindow() {
 
 void COpenDevice::CmCancel() {
     TransferCancelFlag = 1;
+    if (token_) token_->Cancel();
 }

@@ -200,22 +200,6 @@ TEST_F(CardLinkTest, AReaderThatNeverAnswersFailsAfterThreeTriesInTestClockTime)
     EXPECT_LT(linkClock.Pauses(), 50) << "the test clock went straight to each time-out";
 }
 
-// The cancel of a test: at a time of the test clock, as the user's press would, through the
-// idle procedure of the port.
-struct CancelAt {
-    DWORD at;
-    LinkSession* session;
-    bool done = false;
-    static int Idle(__CDB*, uint32_t data) {
-        CancelAt& self = *reinterpret_cast<CancelAt*>(uintptr_t(data));
-        if (!self.done && serialio_test::TestClock::Now() >= self.at) {
-            self.done = true;
-            self.session->Token().Cancel();
-        }
-        return 1;
-    }
-};
-
 class CardLinkHostile : public CardLinkTest, public testing::WithParamInterface<HostileCase> {
 protected:
     HostileOutcome RunCommand() {

@@ -315,9 +315,11 @@ TEST(TotalStation, ClearAnsweredNoDoesNothingAndASendLeavesTheListEmpty) {
     qmv.Close();
 }
 
-TEST(CopyingWindow, CancelSetsTheFlagAndThePositionIsHeldInTheRange) {
+TEST(CopyingWindow, CancelSetsTheFlagCancelsTheSessionAndThePositionIsHeldInTheRange) {
     TransferCancelFlag = 0;
+    CancelToken token;
     Progress progress(nullptr);
+    progress.SetCancelToken(&token);
     ASSERT_TRUE(progress.Create());
     progress.Show(SW_SHOW);
     progress.SetText("ROAD1", 200);
@@ -328,8 +330,10 @@ TEST(CopyingWindow, CancelSetsTheFlagAndThePositionIsHeldInTheRange) {
     progress.SetPosition(120);
     EXPECT_EQ(120, int(SendDlgItemMessageA(progress.GetHandle(), IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0)));
     EXPECT_EQ("ROAD1", testkit::WindowText(GetDlgItem(progress.GetHandle(), IDC_PROGRESS_TEXT)));
+    EXPECT_FALSE(token.Cancelled());
     SendMessageA(GetDlgItem(progress.GetHandle(), IDCANCEL), BM_CLICK, 0, 0);
     EXPECT_EQ(1, TransferCancelFlag);
+    EXPECT_TRUE(token.Cancelled()) << "the receive's session is cancelled";
     EXPECT_TRUE(IsWindowVisible(progress.GetHandle())) << "the receive closes it, not Cancel";
     RedrawWindow(progress.GetHandle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

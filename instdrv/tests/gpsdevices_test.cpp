@@ -13,7 +13,7 @@
 #include "dialogscript.h"
 #include "fake_nodes.h"
 #include "hostile_line.h"
-#include "line_variants.h"
+#include "faulty_line.h"
 #include "link_fixture.h"
 #include "receiver_replies.h"
 #include "testkit.h"
@@ -158,7 +158,7 @@ class ReceiverDevices : public LinkTest, public testing::WithParamInterface<Line
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        ApplyLine(instrument, GetParam());
+        FaultyLine(instrument, GetParam());
         instrument.PlugInto(creation);
     }
     void TearDown() override {

@@ -63,36 +63,6 @@ void VanishAt(ScriptedInstrument& instrument, DWORD at, int code) {
     if (instrument.Port()) instrument.Port()->FailRead(at, code);
 }
 
-namespace {
-const char kFloodClass[] = "LinkTestFlood";
-} // namespace
-
-MessageFlood::MessageFlood() {
-    WNDCLASSA type = {};
-    type.lpfnWndProc = Procedure;
-    type.hInstance = GetModuleHandleA(nullptr);
-    type.lpszClassName = kFloodClass;
-    RegisterClassA(&type);
-    window_ = CreateWindowA(kFloodClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-    SetWindowLongPtrA(window_, GWLP_USERDATA, LONG_PTR(this));
-    PostMessageA(window_, WM_APP, 0, 0);
-}
-
-MessageFlood::~MessageFlood() {
-    DestroyWindow(window_);
-    MSG left;
-    while (PeekMessageA(&left, nullptr, WM_APP, WM_APP, PM_REMOVE)) {
-    }
-    UnregisterClassA(kFloodClass, GetModuleHandleA(nullptr));
-}
-
-LRESULT CALLBACK MessageFlood::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
-    ++reinterpret_cast<MessageFlood*>(GetWindowLongPtrA(window, GWLP_USERDATA))->handled_;
-    PostMessageA(window, WM_APP, 0, 0);
-    return 0;
-}
-
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;

@@ -9,6 +9,7 @@
 // test-clock milliseconds from the start of the operation, or from the cancel for kCancel.
 #pragma once
 
+#include "message_flood.h"
 #include "scripted_instrument.h"
 
 #include <windows.h>
@@ -62,21 +63,24 @@ size_t BytesTaken(const ScriptedInstrument& instrument);
 // Makes the instrument's port fail with the code at the time (the device layer's read error).
 void VanishAt(ScriptedInstrument& instrument, DWORD at, int code);
 
-// A window that posts itself a message for every one it handles, so that the thread's queue is
-// never empty while it lives: the load under which a wait that counts only its quiet rounds
-// never ends.
-class MessageFlood {
-public:
-    MessageFlood();
-    ~MessageFlood();
-    MessageFlood(const MessageFlood&) = delete;
-    MessageFlood& operator=(const MessageFlood&) = delete;
-    int Handled() const { return handled_; }
+// The load under which a wait that counts only its quiet rounds never ends (the serial tests').
+using serialio_test::MessageFlood;
 
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND window_ = nullptr;
-    int handled_ = 0;
+// The cancel of a test: at a time of the test clock, as the user's press would, through the
+// idle procedure of the port (LlcSetPortIdleProc with the object as user data; the link clock
+// is told to wake at the time).
+struct CancelAt {
+    DWORD at;
+    LinkSession* session;
+    bool done = false;
+    static int Idle(__CDB*, uint32_t data) {
+        CancelAt& self = *reinterpret_cast<CancelAt*>(uintptr_t(data));
+        if (!self.done && serialio_test::TestClock::Now() >= self.at) {
+            self.done = true;
+            self.session->Token().Cancel();
+        }
+        return 1;
+    }
 };
 
 // The names in a folder (not "." and ".."), in the order the system lists them.

@@ -7,7 +7,7 @@
 #include "../devices/gpsreceivers/hxw3comm.h"
 #include "boxanswerer.h"
 #include "hostile_line.h"
-#include "line_variants.h"
+#include "faulty_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "receiver_replies.h"
@@ -61,7 +61,7 @@ class Hxw3CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        ApplyLine(instrument, GetParam());
+        FaultyLine(instrument, GetParam());
         instrument.PlugInto(creation);
         comm.reset(new TestHXW3Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort()) << comm->errorText;
@@ -158,7 +158,7 @@ TEST_P(Hxw3CommTest, FullRepliesStayInsideTheirBuffers) {
         for (int i = maximum + 1; i < maximum + 33; ++i)
             ASSERT_EQ(0xEE, buffer[i]) << maximum << " " << i;
         // The rest of the over-long reply comes in and is dropped by the next command.
-        comm->Session().Delay(kFaultyLineDelay);
+        comm->Session().Delay(kFaultyDelay);
     }
 }
 
@@ -489,7 +489,7 @@ class Hxw3Hostile : public LinkTest, public testing::WithParamInterface<std::tup
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        ApplyLine(instrument, std::get<1>(GetParam()));
+        FaultyLine(instrument, std::get<1>(GetParam()));
         instrument.PlugInto(creation);
         comm.reset(new HXW3Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort());
@@ -596,7 +596,7 @@ TEST_P(Hxw3Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
 // 200 ms pause. A command takes from the line at most the 1008 characters of its reply buffer,
 // the place of its carriage return and the byte that passes them, and drops at most the port's
 // 2048-byte queue before it.
-const DWORD kPause = 200, kSilence = 5000, kFaultySlack = kFaultyLineDelay;
+const DWORD kPause = 200, kSilence = 5000, kFaultySlack = kFaultyDelay;
 const size_t kMostPerCommand = 2 * 504 + 2 + 2048;
 const Hxw3HostileCase kHxw3HostileCases[] = {
     {{Hostility::kShortFile, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10, 0}, false},

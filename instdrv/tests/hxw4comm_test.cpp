@@ -5,7 +5,7 @@
 // table. Every test runs on a clean line and once more on the seeded faulty line.
 #include "../devices/gpsreceivers/hxw4comm.h"
 #include "hostile_line.h"
-#include "line_variants.h"
+#include "faulty_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "receiver_replies.h"
@@ -78,7 +78,7 @@ class Hxw4CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        ApplyLine(instrument, GetParam());
+        FaultyLine(instrument, GetParam());
         instrument.PlugInto(creation);
         comm.reset(new TestHXW4Comm(&settings));
         instrument.SetListener([this](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
@@ -359,7 +359,7 @@ TEST_P(Hxw4CommTest, AReplyWithAWrongHeaderSumOrEndIsTriedAgain) {
         EXPECT_EQ(kHxw4Failed, comm->Transact(kHxw4OpenLink, 0, nullptr, reply, &length)) << c.what;
         EXPECT_STREQ("Error getting response", comm->errorText) << c.what;
         // What a wrong frame left behind goes with the silence of the next try's wait.
-        comm->Session().DropInput();
+        comm->Session().Discard(receiverlink::kMostPending);
     }
 }
 
@@ -449,7 +449,7 @@ class Hxw4Hostile : public LinkTest, public testing::WithParamInterface<std::tup
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        ApplyLine(instrument, std::get<1>(GetParam()));
+        FaultyLine(instrument, std::get<1>(GetParam()));
         instrument.PlugInto(creation);
         comm.reset(new HXW4Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort());
@@ -564,10 +564,10 @@ TEST_P(Hxw4Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
 }
 
 // A receive: open link, open file, blocks, close file, close link, each frame answered 1 ms after
-// it is heard (up to 300 ms later on the faulty line). A try takes from the line at most the 520
+// it is heard (up to 200 ms later on the faulty line). A try takes from the line at most the 520
 // bytes skipped before a start byte and the one past them, the header and a body of 514 bytes;
 // endless input meets the three tries of the block and the three of the closing of the link.
-const DWORD kSilence = 5000, kSlack = kFaultyLineDelay + 5;
+const DWORD kSilence = 5000, kSlack = kFaultyDelay + 5;
 const size_t kMostPerTry = 521 + 1 + 5 + 514;
 const Hxw4HostileCase kHxw4HostileCases[] = {
     {{Hostility::kShortFile, "Error getting response", 6 * kSlack, 0}, false},
@@ -575,8 +575,7 @@ const Hxw4HostileCase kHxw4HostileCases[] = {
     {{Hostility::kNoFrameStart, "Error getting response", 3 * kSlack + 10, 6 * kMostPerTry}, false},
     {{Hostility::kNoFrameEnd, "Error getting response", 3 * kSlack + 10, 6 * kMostPerTry}, false},
     {{Hostility::kSilence, "Error getting response", 3 * kSilence + 4 * kSlack, 0}, false},
-    {{Hostility::kCutLine, "Error getting response", 3 * kSilence + 4 * kSlack + 3 * kFaultyLineDelay, 0},
-     false},
+    {{Hostility::kCutLine, "Error getting response", 3 * kSilence + 4 * kSlack + 3 * kFaultyDelay, 0}, false},
     {{Hostility::kVanishedPort, "Error getting response (port error -14)", 3 * kSlack + 60, 0}, false},
     {{Hostility::kCancel, "", 1000, 0}, false},
     // 4096 pages of 16 entries of the RAM: the 4097th page passes the bound.

@@ -1,8 +1,8 @@
 // The link session on the scripted instrument and the test clock: what ends an exchange (a
 // count, a terminator, silence, the deadline of a trickle, the bound of endless input, a
 // cancel, a failing or vanished port, a full transmit queue), that a flood of messages cannot
-// hold the clock, that the bytes behind a reply stay for the next exchange, what dropping the
-// input takes, and that a seeded faulty line gives the same outcomes on every run.
+// hold the clock, that the bytes behind a reply stay for the next exchange, and that a seeded
+// faulty line gives the same outcomes on every run.
 #include "hostile_line.h"
 #include "link_fixture.h"
 
@@ -199,23 +199,32 @@ TEST_F(LinkSessionTest, ADelayKeepsTheDialogAliveForItsTime) {
     EXPECT_GT(rounds, 0);
 }
 
-// Dropping the input takes what has arrived and no more: the bytes still on their way stay
-// for the next exchange, no time passes, and endless input is read no further than a real
-// port's receive queue (the link base's 2048 bytes) could hold.
-TEST_F(LinkSessionTest, DroppingTheInputTakesWhatHasArrivedWithoutWaiting) {
-    const DWORD start = TestClock::Now();
-    instrument.Send("ABCDE", start);
-    instrument.Send("FGH", start + 100);
-    EXPECT_EQ(5u, Session().DropInput());
-    EXPECT_EQ(start, TestClock::Now()) << "no wait";
-    EXPECT_EQ(0u, Session().DropInput()) << "nothing has arrived since";
-    ASSERT_EQ(LinkResult::kDone, Run(LinkRequest::Bytes(3)));
-    EXPECT_EQ("FGH", reply);
+TEST_F(LinkSessionTest, AfterACancelOnlyTheBytesOwedThePeerGo) {
+    Session().Token().Cancel();
+    EXPECT_EQ(LinkResult::kCancelled, Run(LinkRequest::SendOnly().Sending("a", 1)));
+    EXPECT_EQ(LinkResult::kDone, Run(LinkRequest::SendOnly().Sending("\x18", 1).EvenWhenCancelled()));
+    EXPECT_EQ(LinkResult::kCancelled, Run(LinkRequest::Bytes(1).Sending("b", 1).EvenWhenCancelled()))
+        << "a wait ends on the cancel all the same";
+    EXPECT_EQ("\x18", instrument.Heard());
+    // Its send is bounded as any other.
+    instrument.Port()->transmitRoom = 0;
+    EXPECT_EQ(LinkResult::kSendFailed, Run(LinkRequest::SendOnly().Sending("\x18", 1).EvenWhenCancelled()));
+    EXPECT_EQ(2000u + 2 * Session().LineTime(1), took);
+}
 
-    const std::string flood(1 << 20, 'j');
-    instrument.Send(flood, TestClock::Now());
-    EXPECT_EQ(2048u, Session().DropInput());
-    EXPECT_EQ(flood.size() - 2048, Unread());
+TEST_F(LinkSessionTest, ADiscardDropsWhatHasArrivedUpToItsMostWithoutWaiting) {
+    instrument.Send("0123456789", TestClock::Now());
+    instrument.Send("later", TestClock::Now() + 100);
+    const DWORD start = TestClock::Now();
+    EXPECT_EQ(4u, Session().Discard(4));
+    EXPECT_EQ(6u, Session().Discard(100)) << "only what has arrived";
+    EXPECT_EQ(start, TestClock::Now()) << "no wait";
+    ASSERT_EQ(LinkResult::kDone, Run(LinkRequest::Bytes(5)));
+    EXPECT_EQ("later", reply);
+    instrument.Port()->FailRead(TestClock::Now(), LLC_ERR_NO_SUCH_PORT);
+    EXPECT_EQ(0u, Session().Discard(100));
+    EXPECT_EQ(LinkSession::State::kPortFailed, Session().GetState());
+    EXPECT_EQ(LLC_ERR_NO_SUCH_PORT, Session().PortError());
 }
 
 TEST_F(LinkSessionTest, ASeededFaultyLineGivesTheSameOutcomesOnEveryRun) {

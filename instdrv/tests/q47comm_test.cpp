@@ -5,7 +5,7 @@
 // once more on the seeded faulty line.
 #include "../devices/gpsreceivers/q47comm.h"
 #include "hostile_line.h"
-#include "line_variants.h"
+#include "faulty_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "receiver_runs.h"
@@ -66,7 +66,7 @@ class Q47CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        ApplyLine(instrument, GetParam());
+        FaultyLine(instrument, GetParam());
         instrument.PlugInto(creation);
         comm.reset(new TestQ47Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort()) << comm->errorText;
@@ -355,7 +355,7 @@ TEST_P(Q47CommTest, AFailedDownloadLeavesTheOldFileAsItWas) {
 
 // The endless listing of this receiver: one that never reports an empty session. The list asks
 // for session numbers 0 to 99 and no further, and ends within the set-up (about 7 s with its
-// reset), a 200 ms pause and an 80-byte header per session (up to 300 ms later each on the
+// reset), a 200 ms pause and an 80-byte header per session (up to 200 ms later each on the
 // faulty line) and the closing reset.
 TEST_P(Q47CommTest, TheSessionListEndsAtItsHundredSessions) {
     for (int i = 0; i < 120; ++i)
@@ -363,7 +363,7 @@ TEST_P(Q47CommTest, TheSessionListEndsAtItsHundredSessions) {
     const DWORD start = serialio_test::TestClock::Now();
     EXPECT_EQ(100u, ListedNames().size());
     const DWORD took = serialio_test::TestClock::Now() - start;
-    const DWORD slack = GetParam() == Line::kFaulty ? kFaultyLineDelay + 5 : 5;
+    const DWORD slack = GetParam() == Line::kFaulty ? kFaultyDelay + 5 : 5;
     EXPECT_LE(took, 7000 + 10 * slack + 100 * (200 + 2 * slack) + 5200 + slack) << "test-clock ms";
     // The identify requests heard, in order: 0x02 and the session number.
     const std::string heard = instrument.Heard();
@@ -396,7 +396,7 @@ class Q47Hostile : public LinkTest, public testing::WithParamInterface<std::tupl
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        ApplyLine(instrument, std::get<1>(GetParam()));
+        FaultyLine(instrument, std::get<1>(GetParam()));
         instrument.PlugInto(creation);
         comm.reset(new Q47Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort());
@@ -472,8 +472,8 @@ TEST_P(Q47Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
 
 // The set-up before a download: a reset (0 byte, 200 ms, a byte awaited for 5000 ms), the four
 // NME sentences and the PRT, RID, REC and HOS sentences, each with its 200 ms pause, 1.8 s in
-// all before the first reply is read, then the identify. A faulty line holds each reply back up to 300 ms.
-const DWORD kSetUp = 5200 + 8 * 200, kSilence = 5000, kSlack = kFaultyLineDelay + 5;
+// all before the first reply is read, then the identify. A faulty line holds each reply back up to 200 ms.
+const DWORD kSetUp = 5200 + 8 * 200, kSilence = 5000, kSlack = kFaultyDelay + 5;
 // A reply or a drop after it takes at most: the 80 bytes of a reply, the byte past them, 1024
 // bytes dropped, and the 1050 bytes of the port's queue that the next sentence drops.
 const size_t kMostPerSentence = 81 + 1024 + 1050;

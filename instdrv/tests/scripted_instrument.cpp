@@ -118,10 +118,11 @@ void ScriptedInstrument::ReplyPerBlock(size_t blockLength, std::vector<Reply> re
     pendingBytes_ = 0;
 }
 
-void ScriptedInstrument::SetFaults(int dropPercent, int garblePercent, DWORD maxExtraDelay) {
+void ScriptedInstrument::SetFaults(int dropPercent, int garblePercent, DWORD maxExtraDelay, int outOf) {
     dropPercent_ = dropPercent;
     garblePercent_ = garblePercent;
     maxExtraDelay_ = maxExtraDelay;
+    faultsOutOf_ = outOf > 0 ? outOf : 100;
 }
 
 // A linear congruential generator: the same seed hits the same bytes on every run.
@@ -133,8 +134,9 @@ uint32_t ScriptedInstrument::NextRandom() {
 void ScriptedInstrument::Send(const std::string& bytes, DWORD at) {
     if (!port_) return;
     for (char byte : bytes) {
-        if (int(NextRandom() % 100) < dropPercent_) continue;
-        if (int(NextRandom() % 100) < garblePercent_) byte = char(byte ^ (1 << (NextRandom() % 8)));
+        if (int(NextRandom() % uint32_t(faultsOutOf_)) < dropPercent_) continue;
+        if (int(NextRandom() % uint32_t(faultsOutOf_)) < garblePercent_)
+            byte = char(byte ^ (1 << (NextRandom() % 8)));
         DWORD arrival = at + (maxExtraDelay_ ? NextRandom() % (maxExtraDelay_ + 1) : 0);
         // A line keeps the order of its bytes: a delayed byte holds back those behind it.
         arrival = std::max(arrival, lastArrival_);

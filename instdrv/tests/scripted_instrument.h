@@ -69,9 +69,10 @@ public:
     }
     // Sends bytes that reach the program at the given test-clock time (now or later).
     void Send(const std::string& bytes, DWORD at);
-    // Faults on the bytes the instrument sends, in percent, and the longest extra delay in ms;
-    // the seed decides which bytes are hit.
-    void SetFaults(int dropPercent, int garblePercent, DWORD maxExtraDelay);
+    // Faults on the bytes the instrument sends, in percent (or, with outOf, in so many parts:
+    // 10000 for the rare faults that a line with long checked blocks survives), and the longest
+    // extra delay in ms; the seed decides which bytes are hit.
+    void SetFaults(int dropPercent, int garblePercent, DWORD maxExtraDelay, int outOf = 100);
 
     const std::vector<Entry>& Transcript() const { return transcript_; }
     // Every byte heard, in order, and every byte sent as the program got it.
@@ -99,6 +100,7 @@ private:
     serialio::DriverOps original_ = {}; // the scripted port's own operations
     uint32_t random_;
     int dropPercent_ = 0, garblePercent_ = 0;
+    int faultsOutOf_ = 100;
     DWORD maxExtraDelay_ = 0;
     DWORD lastArrival_ = 0;
     size_t blockLength_ = 0;

@@ -418,21 +418,25 @@ TEST(LabelTemplates, OnlyTheFirstPercentSIsFilledAndTheTemplateIsBounded) {
     EXPECT_EQ("a %s b", FillLabelTemplate("a %s b", 50, "%s")) << "the value is not a format either";
 }
 
-TEST(OpeningDevice, CancelSetsTheFlagAndLeavesTheNoticeOpen) {
+TEST(OpeningDevice, CancelSetsTheFlagCancelsTheSessionAndLeavesTheNoticeOpen) {
     TransferCancelFlag = 0;
     Owner owner;
     HWND window = nullptr;
     std::string label, caption;
+    CancelToken token;
     {
         COpenDevice notice(&owner, "HXW3A Receiver");
+        notice.SetCancelToken(&token);
         ASSERT_TRUE(notice.Create());
         window = notice.GetHandle();
         ShowWindow(window, SW_SHOW);
         label = Text(window, IDC_OPENING_DEVICE_LABEL);
         caption = testkit::WindowText(window);
         Snapshot(window, "instdrv_opening_device");
+        EXPECT_FALSE(token.Cancelled());
         SendMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
         EXPECT_EQ(1, TransferCancelFlag);
+        EXPECT_TRUE(token.Cancelled()) << "the waiting link's session is cancelled";
         EXPECT_TRUE(IsWindow(window)) << "the waiting code closes it, not Cancel";
         EXPECT_TRUE(IsWindowVisible(window));
     }

@@ -1,11 +1,14 @@
 // The Wexlon command and XMODEM link and device against a collector emulator written from the
 // command and block tables: the attention exchange, "DIR" listings of TAB fields, and XMODEM
 // in both directions with 1024-byte blocks (CRC-16 computed here bit by bit, or the 8-bit sum).
+// Every test of the link runs on the clean and on the faulty line (faulty_line.h); the
+// hostile collectors of the table below end each receive and listing within its time.
 #include "../devices/wexlon/pcomms.h"
 #include "../devices/wexlon/wexlondevice.h"
 #include "fake_nodes.h"
+#include "faulty_line.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
-#include "memory_pc_file.h"
 #include "testkit.h"
 
 #include <stdio.h>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -49,10 +53,18 @@ public:
         instrument.SetListener(
             [this](ScriptedInstrument& self, const std::string& bytes, DWORD at) { Take(self, bytes, at); });
     }
+    // The line its blocks go through (the clean line when none is given).
+    FaultyLine* line = nullptr;
+    // A hostile collector: for a command it answers true with what it sends in place of its
+    // own answer (nothing: silence); it then stays in its command state.
+    std::function<bool(const std::string& command, std::string* answer)> instead;
+    // Called when the collector has taken this many blocks from the PC (0: never).
+    int cancelAfterBlocks = 0;
+    std::function<void()> onCancel;
     std::map<std::string, std::vector<std::string>> listings; // pattern: lines without CR LF
     std::vector<std::string> silentPatterns;
     std::map<std::string, std::string> files; // what "sendxmodem" sends
-    bool resendSecondBlock = false;
+    int resendSecondBlock = 0;                // times block 2 is sent again after its ACK
     // Sent once in place of the block of that number: a header with these two bytes over other
     // data with its own right CRC, then, after the PC's answer, the right block.
     struct DamagedBlock {
@@ -88,6 +100,11 @@ private:
         const std::string command = line_.substr(0, line_.size() - 2);
         line_.clear();
         commands.push_back(command);
+        std::string answer;
+        if (instead && instead(command, &answer)) {
+            if (!answer.empty()) self.Send(answer, at + 1);
+            return;
+        }
         if (command.empty()) {
             self.Send("OK\r\n", at + 1);
         } else if (command.compare(0, 4, "DIR ") == 0) {
@@ -118,13 +135,20 @@ private:
         const uint8_t start = number % 2 ? 0x02 : 0x01;
         auto damaged = damagedOnce.find(number);
         if (damaged != damagedOnce.end()) {
-            self.Send(CollectorBlock(start, damaged->second.number, damaged->second.data,
-                                     damaged->second.complement),
-                      at + 1);
+            SendChecked(self,
+                        CollectorBlock(start, damaged->second.number, damaged->second.data,
+                                       damaged->second.complement),
+                        at + 1);
             damagedOnce.erase(damaged);
             return;
         }
-        self.Send(CollectorBlock(start, uint8_t(number), outgoing_.substr(offset, 1024)), at + 1);
+        SendChecked(self, CollectorBlock(start, uint8_t(number), outgoing_.substr(offset, 1024)), at + 1);
+    }
+    void SendChecked(ScriptedInstrument& self, const std::string& block, DWORD at) {
+        if (line)
+            line->SendChecked(block, at);
+        else
+            self.Send(block, at);
     }
     void Sending(ScriptedInstrument& self, uint8_t byte, DWORD at) {
         answers += char(byte);
@@ -135,8 +159,8 @@ private:
                 state_ = State::kCommand;
                 return;
             }
-            if (resendSecondBlock && next_ == 2) {
-                resendSecondBlock = false;
+            if (resendSecondBlock > 0 && next_ == 2) {
+                --resendSecondBlock;
                 SendBlock(self, 2, at);
                 return;
             }
@@ -163,9 +187,17 @@ private:
             --nakBlocks;
             return self.Send("\x15", at + 1);
         }
-        received += data;
+        // A block sent again (its ACK lost) is acknowledged and not taken twice.
+        if (uint8_t(blocks.back()[1]) != lastTaken_) {
+            received += data;
+            lastTaken_ = uint8_t(blocks.back()[1]);
+            ++taken_;
+        }
         self.Send("\x06", at + 1);
+        if (cancelAfterBlocks && taken_ == cancelAfterBlocks && onCancel) onCancel();
     }
+    uint8_t lastTaken_ = 0;
+    int taken_ = 0;
     std::string line_, outgoing_, pending_;
     int next_ = 1;
 };
@@ -174,18 +206,22 @@ void WINAPI KeepPercent(int percent, uint32_t user) {
     reinterpret_cast<std::vector<int>*>(user)->push_back(percent);
 }
 
-class WexlonTest : public LinkTest {
+// The link on a clean or a faulty line, with the collector behind it.
+class WexlonLinkTest : public LinkTest {
 protected:
+    explicit WexlonLinkTest(Line kind) : line(instrument, kind) {}
     void SetUp() override {
         LinkTest::SetUp();
         instrument.PlugInto(creation);
         comm.reset(new PComms(&settings));
         ASSERT_EQ(1, comm->OpenPort()) << comm->errorText;
+        collector.line = &line;
     }
     void TearDown() override {
         comm.reset();
         LinkTest::TearDown();
     }
+    bool Clean() const { return !line.Faulty(); }
     std::string WriteFile(const std::string& name, const std::string& body) {
         const std::string path = folder.File(name);
         std::ofstream(path, std::ios::binary) << body;
@@ -214,9 +250,17 @@ protected:
     }
 
     WexlonCollector collector{instrument};
+    FaultyLine line;
     std::unique_ptr<PComms> comm;
     testkit::TempFolder folder;
 };
+
+// Every test of the link runs on the clean and on the faulty line.
+class WexlonTest : public WexlonLinkTest, public testing::WithParamInterface<Line> {
+protected:
+    WexlonTest() : WexlonLinkTest(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Lines, WexlonTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
 
 TEST(WexlonChecks, CrcAndSumOfTheSerialLibrary) {
     const std::string digits = "123456789";
@@ -235,7 +279,7 @@ TEST(WexlonChecks, CrcAndSumOfTheSerialLibrary) {
         EXPECT_EQ(d.packed, PComms::PackDate(d.text)) << d.text;
 }
 
-TEST_F(WexlonTest, ASendGoesInThreeSohBlocksWithTheirCrc) {
+TEST_P(WexlonTest, ASendGoesInThreeSohBlocksWithTheirCrc) {
     std::string body;
     for (int i = 0; i < 2500; ++i)
         body += char(i * 31 + 7);
@@ -258,7 +302,7 @@ TEST_F(WexlonTest, ASendGoesInThreeSohBlocksWithTheirCrc) {
     EXPECT_EQ(body, collector.received.substr(0, 2500));
 }
 
-TEST_F(WexlonTest, AfterANakStartTheBlocksCarryTheSum) {
+TEST_P(WexlonTest, AfterANakStartTheBlocksCarryTheSum) {
     collector.askForChecksum = true;
     const std::string body(100, 'S');
     ASSERT_TRUE(comm->SendOneFile(WriteFile("notes.lib", body).c_str())) << comm->errorText;
@@ -267,13 +311,13 @@ TEST_F(WexlonTest, AfterANakStartTheBlocksCarryTheSum) {
     EXPECT_EQ(uint8_t(100 * 'S'), uint8_t(collector.blocks[0][1027]));
 }
 
-TEST_F(WexlonTest, ANameIsSentAsItsShortName) {
+TEST_P(WexlonTest, ANameIsSentAsItsShortName) {
     ASSERT_TRUE(comm->SendOneFile(WriteFile("route.Wpt", "xyz").c_str())) << comm->errorText;
     EXPECT_EQ(1,
               std::count(collector.commands.begin(), collector.commands.end(), "receivexmodem\troute.Wpt 3"));
 }
 
-TEST_F(WexlonTest, ARefusedBlockIsSentAgainAndOneNeverTakenFails) {
+TEST_P(WexlonTest, ARefusedBlockIsSentAgainAndOneNeverTakenFails) {
     collector.nakBlocks = 1;
     ASSERT_TRUE(comm->SendOneFile(WriteFile("a.raw", std::string(1500, 'a')).c_str())) << comm->errorText;
     EXPECT_EQ(3u, collector.blocks.size()) << "block 1 twice, then block 2";
@@ -288,7 +332,7 @@ TEST_F(WexlonTest, ARefusedBlockIsSentAgainAndOneNeverTakenFails) {
         EXPECT_EQ(1, uint8_t(block[1])) << "never block 2";
 }
 
-TEST_F(WexlonTest, AReceiveCutsTheLastBlockToTheListedSize) {
+TEST_P(WexlonTest, AReceiveCutsTheLastBlockToTheListedSize) {
     std::string body;
     for (int i = 0; i < 2500; ++i)
         body += char(i % 253);
@@ -300,18 +344,33 @@ TEST_F(WexlonTest, AReceiveCutsTheLastBlockToTheListedSize) {
     EXPECT_EQ(100, percents.back());
 }
 
-TEST_F(WexlonTest, AResentBlockIsWrittenOnce) {
+TEST_P(WexlonTest, AResentBlockIsWrittenOnce) {
     const std::string body(3000, 'r');
     collector.files["FIELD.RAW"] = body;
-    collector.resendSecondBlock = true;
+    collector.resendSecondBlock = 1;
     std::string got;
     ASSERT_EQ(1, Receive("FIELD.RAW", 3000, &got)) << comm->errorText;
     EXPECT_EQ(body, got);
 }
 
+TEST_P(WexlonTest, ABlockSentAgainWithoutEndIsRefusedAfterTheTries) {
+    collector.files["FIELD.RAW"] = std::string(3000, 'r');
+    collector.resendSecondBlock = 1000000;
+    std::string got;
+    EXPECT_EQ(0, Receive("FIELD.RAW", 3000, &got));
+    EXPECT_STREQ("Comms data error", comm->errorText);
+    // C, ACK for block 1, for block 2 and for it sent again three times, then CAN (and on the
+    // faulty line a NAK for each block that the faults hit).
+    if (Clean())
+        EXPECT_EQ("C" + std::string(5, '\x06') + "\x18", collector.answers);
+    else
+        EXPECT_EQ('\x18', collector.answers.back());
+    EXPECT_EQ(std::vector<std::string>{}, FolderNames(folder.Path())) << "nothing claimed, no partial file";
+}
+
 // A block whose number and complement do not add up to 255 is refused with a NAK and never
 // written, though its CRC is right; the block sent again then is taken.
-TEST_F(WexlonTest, ABlockWhoseComplementIsWrongIsRefused) {
+TEST_P(WexlonTest, ABlockWhoseComplementIsWrongIsRefused) {
     const struct {
         const char* what;
         int block;
@@ -326,6 +385,9 @@ TEST_F(WexlonTest, ABlockWhoseComplementIsWrongIsRefused) {
     std::string body;
     for (int i = 0; i < 2500; ++i)
         body += char('a' + i % 26);
+    // On the faulty line the faults may hit the damaged block's next sendings too (the seed has
+    // them hit three in a row): the link gets the tries to ride them out.
+    if (!Clean()) comm->tries = 6;
     for (const auto& c : cases) {
         collector.files["FIELD.RAW"] = body;
         collector.answers.clear();
@@ -333,22 +395,34 @@ TEST_F(WexlonTest, ABlockWhoseComplementIsWrongIsRefused) {
         std::string got;
         ASSERT_EQ(1, Receive("FIELD.RAW", 2500, &got)) << c.what << ": " << comm->errorText;
         EXPECT_EQ(body, got) << c.what;
-        // C, then one answer a block: ACK, NAK for the damaged one, ACK for it sent again.
+        // C, then one answer a block: ACK, NAK for the damaged one, ACK for it sent again (and
+        // on the faulty line a NAK more for each block that the faults hit).
         std::string expected = "C";
         for (int block = 1; block <= 3; ++block)
             expected += block == c.block ? "\x15\x06" : "\x06";
-        EXPECT_EQ(expected + "\x06", collector.answers) << c.what << " (the last ACK is the EOT's)";
+        if (Clean())
+            EXPECT_EQ(expected + "\x06", collector.answers) << c.what << " (the last ACK is the EOT's)";
+        else
+            EXPECT_LE(std::count(expected.begin(), expected.end(), '\x15'),
+                      std::count(collector.answers.begin(), collector.answers.end(), '\x15'))
+                << c.what;
     }
 }
 
-TEST_F(WexlonTest, ASilentCollectorFailsTheReceive) {
+// Four receive time-outs of the test clock (the try count's three and one), then the failure:
+// only EOT ends a file.
+TEST_P(WexlonTest, ASilentCollectorFailsTheReceiveAfterFourTimeOuts) {
     collector.silentAfterSendxmodem = true;
     std::string got;
+    const DWORD start = serialio_test::TestClock::Now();
     EXPECT_EQ(0, Receive("FIELD.RAW", 100, &got));
+    EXPECT_EQ(4u * 5000u, serialio_test::TestClock::Now() - start);
     EXPECT_STREQ("Error getting response", comm->errorText);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.File("in_FIELD.RAW").c_str()));
+    EXPECT_EQ(std::vector<std::string>{}, FolderNames(folder.Path())) << "no partial file either";
 }
 
-TEST_F(WexlonTest, ZeroBytesAndUnknownSizes) {
+TEST_P(WexlonTest, ZeroBytesAndUnknownSizes) {
     collector.files["EMPTY.RAW"] = "";
     std::string got;
     std::vector<int> percents;
@@ -362,7 +436,7 @@ TEST_F(WexlonTest, ZeroBytesAndUnknownSizes) {
         << "whole blocks when the size is unknown";
 }
 
-TEST_F(WexlonTest, RawGroupsGiveTheirKinds) {
+TEST_P(WexlonTest, RawGroupsGiveTheirKinds) {
     collector.listings["*.RAW"] = {"JOB1\tA\t26-2-14\t120", "JOB2\tB\t26-2-15\t130", "JOB3\tA\t26-2-16\t140"};
     collector.listings["*.WPT"] = {"ROUTE\t77"};
     DeviceFileRecord* list = nullptr;
@@ -387,11 +461,202 @@ TEST_F(WexlonTest, RawGroupsGiveTheirKinds) {
     EXPECT_EQ(comm->tries, attentions) << "the attention exchange tries times in a row";
 }
 
-class WexlonDeviceTest : public LinkTest {
+// A send that the user cancels after the collector took the first block: CAN, no more blocks,
+// the cancel's text, all within a poll round of the press.
+TEST_P(WexlonTest, ACancelledSendEndsWithCan) {
+    CancelAt cancel{0, &comm->Session()};
+    collector.cancelAfterBlocks = 1;
+    collector.onCancel = [&] {
+        cancel.at = serialio_test::TestClock::Now();
+        comm->Session().Token().Cancel();
+    };
+    EXPECT_FALSE(comm->SendOneFile(WriteFile("big.raw", std::string(5000, 'b')).c_str()));
+    EXPECT_STREQ("Transfer cancelled by user.", comm->errorText);
+    EXPECT_LE(serialio_test::TestClock::Now() - cancel.at, 1000u);
+    EXPECT_EQ('\x18', instrument.Heard().back()) << "CAN is the last byte";
+    EXPECT_EQ(std::string(1024, 'b'), collector.received) << "no block after the cancel";
+}
+
+// The hostile collectors, on the test clock: a receive of a file listed at 2500 bytes, and a
+// listing, each against a collector that does one thing wrong. The times are those of the link:
+// a receive time-out of 5000 ms per wait, a 1000 ms pause before each NAK, the try count of 3.
+class WexlonHostile : public WexlonLinkTest, public testing::WithParamInterface<HostileCase> {
+protected:
+    WexlonHostile() : WexlonLinkTest(Line::kClean) {}
+    static std::string Body(size_t size) {
+        std::string body;
+        for (size_t i = 0; i < size; ++i)
+            body += char(i * 7 + 3);
+        return body;
+    }
+    // The collector answers the command that begins with prefix with these bytes, once.
+    void Answer(const std::string& prefix, const std::string& bytes) {
+        collector.instead = [prefix, bytes](const std::string& command, std::string* answer) {
+            if (command.compare(0, prefix.size(), prefix) != 0) return false;
+            *answer = bytes;
+            return true;
+        };
+    }
+    // The line's side of the rows that every operation shares; false for a row of its own.
+    bool ArrangeCommon(const std::string& prefix) {
+        cancel.session = &comm->Session();
+        switch (GetParam().hostility) {
+        case Hostility::kSilence:
+            Answer(prefix, "");
+            return true;
+        case Hostility::kVanishedPort:
+            // 50 ms after the command, which is not answered.
+            collector.instead = [this, prefix](const std::string& command, std::string*) {
+                if (command.compare(0, prefix.size(), prefix) != 0) return false;
+                VanishAt(instrument, serialio_test::TestClock::Now() + 50, LLC_ERR_NO_SUCH_PORT);
+                return true;
+            };
+            return true;
+        case Hostility::kCancel:
+            Answer(prefix, "");
+            cancel.at = start + 2000;
+            linkClock.WakeAt(cancel.at);
+            LlcSetPortIdleProc(comm->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+            return true;
+        default:
+            return false;
+        }
+    }
+    HostileOutcome Outcome(bool failed) {
+        HostileOutcome outcome;
+        const DWORD end = serialio_test::TestClock::Now();
+        outcome.took = end - (GetParam().hostility == Hostility::kCancel ? cancel.at : start);
+        outcome.failed = failed;
+        outcome.text = comm->errorText;
+        outcome.bytesTaken = BytesTaken(instrument);
+        return outcome;
+    }
+
+    DWORD start = serialio_test::TestClock::Now();
+    CancelAt cancel{0, nullptr};
+};
+
+class WexlonHostileReceive : public WexlonHostile {
+protected:
+    HostileOutcome Run() {
+        const std::string sendxmodem = "sendxmodem\t";
+        if (!ArrangeCommon(sendxmodem)) {
+            switch (GetParam().hostility) {
+            case Hostility::kShortFile: // EOT after the first block
+                collector.files["FIELD.RAW"] = Body(1000);
+                break;
+            case Hostility::kLongFile: // a fourth block
+                collector.files["FIELD.RAW"] = Body(4000);
+                break;
+            case Hostility::kNoFrameStart:
+                Answer(sendxmodem, EndlessBytes('j'));
+                break;
+            case Hostility::kNoFrameEnd:
+                Answer(sendxmodem, "\x01\x01\xFE" + EndlessBytes('d'));
+                break;
+            case Hostility::kCutLine:
+                Answer(sendxmodem, CollectorBlock(0x01, 1, Body(1024)).substr(0, 500));
+                break;
+            default:
+                ADD_FAILURE() << "no receive case for " << GetParam();
+            }
+        }
+        FolderWatch watch(folder.Path());
+        DeviceFileRecord record = {};
+        snprintf(record.name, sizeof record.name, "FIELD.RAW");
+        snprintf(record.pcPath, sizeof record.pcPath, "%s", folder.File("FIELD.RAW").c_str());
+        record.size = 2500;
+        const int result = comm->ReceiveFile(&record);
+        HostileOutcome outcome = Outcome(result == 0);
+        outcome.fileClaimed = watch.Claimed("FIELD.RAW");
+        outcome.partialLeft = watch.OtherNewFile("FIELD.RAW");
+        return outcome;
+    }
+};
+
+TEST_P(WexlonHostileReceive, EndsWithinItsTimeWithItsFailure) {
+    ExpectHostileOutcome(GetParam(), Run());
+    const Hostility hostility = GetParam().hostility;
+    if (hostility != Hostility::kVanishedPort && hostility != Hostility::kShortFile)
+        EXPECT_EQ('\x18', instrument.Heard().back()) << "the collector is told with CAN";
+}
+
+// The most bytes a receive takes of an endless line: four bad blocks (each its first byte, the
+// 1028 behind it, and two clearings of the line of 2048 bytes before the NAK, but the last).
+const size_t kMostOfEndlessBlocks = 4 * (1 + 1028) + 3 * 2 * 2048;
+const HostileCase kWexlonReceiveCases[] = {
+    {Hostility::kShortFile, "Comms data error", 10, 0},
+    {Hostility::kLongFile, "Comms data error", 10, 0},
+    {Hostility::kNoFrameStart, "Comms data error", 3 * 1000 + 10, kMostOfEndlessBlocks},
+    {Hostility::kNoFrameEnd, "Comms data error", 3 * 1000 + 10, kMostOfEndlessBlocks},
+    // The cut block's silence, its NAK's pause, then three silences more than the try count.
+    {Hostility::kCutLine, "Error getting response", 5000 + 1000 + 3 * 5000 + 30, 0},
+    {Hostility::kSilence, "Error getting response", 4 * 5000 + 30, 0},
+    {Hostility::kVanishedPort, "Error getting response (port error -14)", 50 + 10, 0},
+    {Hostility::kCancel, "Transfer cancelled by user.", 10, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, WexlonHostileReceive, testing::ValuesIn(kWexlonReceiveCases));
+
+class WexlonHostileListing : public WexlonHostile {
+protected:
+    HostileOutcome Run() {
+        const std::string dir = "DIR ";
+        if (!ArrangeCommon(dir)) {
+            switch (GetParam().hostility) {
+            case Hostility::kNoFrameEnd: // a line without its LF
+                Answer(dir, EndlessBytes('n'));
+                break;
+            case Hostility::kEndlessListing: {
+                std::string lines;
+                for (int i = 0; i <= kWexlonMostListed; ++i)
+                    lines += "F\t1\r\n";
+                Answer(dir, lines);
+                break;
+            }
+            case Hostility::kCutLine:
+                Answer(dir, "JOB1\tA\t26");
+                break;
+            default:
+                ADD_FAILURE() << "no listing case for " << GetParam();
+            }
+        }
+        DeviceFileRecord* list = nullptr;
+        const int result = comm->GetFileList(nullptr, &list);
+        HostileOutcome outcome = Outcome(result == 0);
+        for (DeviceFileRecord* r = list; r; r = r->next)
+            ++listed;
+        FreeDeviceFileRecords(list);
+        return outcome;
+    }
+    size_t listed = 0;
+};
+
+TEST_P(WexlonHostileListing, EndsWithinItsTimeWithItsFailure) {
+    ExpectHostileOutcome(GetParam(), Run());
+    EXPECT_LE(listed, size_t(kWexlonMostListed));
+    EXPECT_EQ(1, std::count(collector.commands.begin(), collector.commands.end(), "DIR *.RAW"))
+        << "no other kind is asked for";
+}
+
+// The three attention answers, and then the bound of a line (2047 bytes and the one beyond) or
+// of the listing (its 65 535 lines of five bytes and the one beyond).
+const HostileCase kWexlonListingCases[] = {
+    {Hostility::kNoFrameEnd, "Error receiving buffer", 10, 3 * 4 + 2048},
+    {Hostility::kEndlessListing, "Error receiving buffer", 10, 3 * 4 + (size_t(kWexlonMostListed) + 1) * 5},
+    {Hostility::kCutLine, "Error receiving buffer", 5000 + 10, 0},
+    {Hostility::kSilence, "Error receiving buffer", 5000 + 10, 0},
+    {Hostility::kVanishedPort, "Error receiving buffer (port error -14)", 50 + 10, 0},
+    {Hostility::kCancel, "Transfer cancelled by user.", 10, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, WexlonHostileListing, testing::ValuesIn(kWexlonListingCases));
+
+// The device on the clean and on the faulty line.
+class WexlonDeviceTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
         instrument.PlugInto(creation);
+        collector.line = &line;
         ASSERT_EQ(S_OK, TheWexlonDevice().Open(nullptr, L"\\Devices"));
     }
     void TearDown() override {
@@ -399,9 +664,11 @@ protected:
         LinkTest::TearDown();
     }
     WexlonCollector collector{instrument};
+    FaultyLine line{instrument, GetParam()};
 };
+INSTANTIATE_TEST_SUITE_P(Lines, WexlonDeviceTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
 
-TEST_F(WexlonDeviceTest, AListingThatFailsAtItsSecondKindShowsTheFirst) {
+TEST_P(WexlonDeviceTest, AListingThatFailsAtItsSecondKindShowsTheFirst) {
     collector.listings["*.RAW"] = {"JOB1\tA\t26-2-14\t120"};
     collector.silentPatterns = {"*.LIB"};
     WexlonDevice& device = TheWexlonDevice();
@@ -427,7 +694,7 @@ public:
     std::wstring path;
 };
 
-TEST_F(WexlonDeviceTest, ASendRightAfterACancelledCopyReachesTheCollector) {
+TEST_P(WexlonDeviceTest, ASendRightAfterACancelledCopyReachesTheCollector) {
     WexlonDevice& device = TheWexlonDevice();
     ASSERT_EQ(S_OK, device.Connect());
     testkit::TempFolder folder;

@@ -7,7 +7,10 @@
 #include "../devices/zembrel/zembrelobject.h"
 #include "boxanswerer.h"
 #include "fake_nodes.h"
+#include "faulty_line.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
+#include "instdrv/receivedfile.h"
 #include "memory_pc_file.h"
 #include "testkit.h"
 
@@ -46,6 +49,8 @@ public:
         instrument.SetListener(
             [this](ScriptedInstrument& self, const std::string& bytes, DWORD at) { Take(self, bytes, at); });
     }
+    // The line its packets go through (the clean line when none is given).
+    FaultyLine* line = nullptr;
     long baud = 4800;
     std::vector<std::string> packets; // heard at the receiver's baud
     struct File {
@@ -53,12 +58,17 @@ public:
         std::string body;
         uint16_t firstWeek, secondWeek;
         uint32_t firstSeconds, secondSeconds;
+        uint32_t listed = 0; // the length the directory gives, when not the body's
     };
     std::vector<File> files;
     int perBlock = 240;
-    int wrongBlockOnce = 0;   // the block number asked for that is once answered with the one before
-    int shortBlock = 0;       // the block that carries 10 bytes fewer than it should
-    int cancelAtBlock = 0;    // the block at whose request the user cancels
+    int announcedMore = 0;  // files the directory announces beyond those it lists
+    int wrongBlockOnce = 0; // the block number asked for that is once answered with the one before
+    int shortBlock = 0;     // the block that carries 10 bytes fewer than it should
+    int cancelAtBlock = 0;  // the block at whose request the user cancels
+    // From the request of this block on, these bytes once in place of the reply, then silence.
+    int hostileFromBlock = 0;
+    std::string hostileReply;
     std::vector<int> asked;   // block numbers of the read requests
     std::vector<int> shownAt; // the "Copying" bar at each read request and at the close
     std::vector<int> operations;
@@ -77,12 +87,19 @@ private:
             packets.push_back(packet);
             const uint8_t id = uint8_t(packet[1]);
             if (id == 0x3F)
-                self.Send(Packet(0x7E, Bytes({0x3F})) + Packet(0x3F, "IMHH-119"), at + 1);
+                Reply(self, Packet(0x7E, Bytes({0x3F})) + Packet(0x3F, "IMHH-119"), at + 1);
             else if (id == 0x6E)
-                self.Send(Packet(0x7E, Bytes({0x6E})), at + 1);
+                Reply(self, Packet(0x7E, Bytes({0x6E})), at + 1);
             else if (id == 0x46)
-                self.Send(Service(packet.substr(4, packet.size() - 6)), at + 1);
+                Reply(self, Service(packet.substr(4, packet.size() - 6)), at + 1);
         }
+    }
+    // Packets (or a hostile reply) to the link.
+    void Reply(ScriptedInstrument& self, const std::string& bytes, DWORD at) {
+        if (line)
+            line->SendChecked(bytes, at);
+        else
+            self.Send(bytes, at);
     }
     static int CopyingPosition() {
         HWND copying = FindWindowA(nullptr, "Copying");
@@ -97,14 +114,15 @@ private:
     std::string Service(const std::string& payload) {
         const std::string ack = Packet(0x7E, Bytes({0x46}));
         const uint8_t service = uint8_t(payload[0]);
-        if (service == 7) return ack + Packet(0x46, Bytes({7}) + std::string(8, '\0') + char(files.size()));
+        if (service == 7)
+            return ack + Packet(0x46, Bytes({7}) + std::string(8, '\0') + char(files.size() + announcedMore));
         if (service == 2) {
             std::string replies = ack;
             for (const File& f : files) {
                 std::string entry = Bytes({2, 0, 0, 0});
                 std::string name = f.name;
                 name.resize(8, '\0');
-                entry += name + Le(uint32_t(f.body.size()), 4);
+                entry += name + Le(f.listed ? f.listed : uint32_t(f.body.size()), 4);
                 entry.resize(56, '\0');
                 entry +=
                     Le(f.firstWeek, 2) + Le(f.firstSeconds, 4) + Le(f.secondWeek, 2) + Le(f.secondSeconds, 4);
@@ -116,6 +134,7 @@ private:
         // File transfer: 6, operation, block, 2 zero bytes, name, baud, 4 zero bytes.
         const uint8_t operation = uint8_t(payload[1]);
         operations.push_back(operation);
+        if (silent_) return std::string();
         const uint32_t block = uint8_t(payload[2]) | uint8_t(payload[3]) << 8;
         const std::string name = std::string(payload.substr(8, 8).c_str());
         const File* file = nullptr;
@@ -129,8 +148,14 @@ private:
         if (operation == 3 || operation == 4) shownAt.push_back(CopyingPosition());
         if (operation == 4) {
             asked.push_back(int(block));
+            if (hostileFromBlock && int(block) >= hostileFromBlock) {
+                silent_ = true;
+                return hostileReply;
+            }
             if (int(block) == cancelAtBlock) {
-                TransferCancelFlag = 1;
+                // The user's press of the "Copying" window's Cancel.
+                HWND copying = FindWindowA(nullptr, "Copying");
+                if (copying) SendMessageA(GetDlgItem(copying, IDCANCEL), BM_CLICK, 0, 0);
                 cancelAtBlock = 0;
             }
             uint32_t answered = block;
@@ -147,11 +172,7 @@ private:
         return ack; // close and abort
     }
     std::string pending_;
-};
-
-class TestZembrelLink : public ZembrelLink {
-protected:
-    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
+    bool silent_ = false;
 };
 
 // A device on the heap with the test clock and, when given, a PC file in memory.
@@ -161,30 +182,24 @@ public:
     ~TestZembrelDevice() override {
         if (destroyed_) ++*destroyed_;
     }
+    // A disk that fills: the block's bytes go to the received file only while it has room.
     MemoryPcFile* memoryFile = nullptr;
-    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
-        if (!memoryFile) return ZembrelDevice::CreateReceiveFile(path);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
+    bool WriteReceived(ReceivedFile& file, const uint8_t* bytes, uint32_t count) override {
+        if (memoryFile && !memoryFile->Write(bytes, count)) return false;
+        return ZembrelDevice::WriteReceived(file, bytes, count);
     }
-
-protected:
-    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
-    void Pause(DWORD milliseconds) override { serialio_test::TestClock::Advance(milliseconds); }
 
 private:
     int* destroyed_;
 };
 
-class ZembrelLinkTest : public LinkTest {
+// Every test of the link runs on the clean and on the faulty line.
+class ZembrelLinkTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
         instrument.StayPluggedInto(creation);
+        receiver.line = &line;
     }
     void TearDown() override {
         link.ClosePort();
@@ -200,8 +215,10 @@ protected:
     void Arrive(const std::string& bytes) { instrument.Send(bytes, serialio_test::TestClock::Now()); }
 
     ZembrelReceiver receiver{instrument};
-    TestZembrelLink link;
+    FaultyLine line{instrument, GetParam()};
+    ZembrelLink link;
 };
+INSTANTIATE_TEST_SUITE_P(Lines, ZembrelLinkTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
 
 TEST(ZembrelPackets, TheIdentificationAndBaudPackets) {
     EXPECT_EQ(Bytes({0x01, 0x3F, 0xC0, 0x08, 'I', 'M', 'H', 'H', '-', '1', '1', '9', 0xF6, 0x02}),
@@ -214,7 +231,7 @@ TEST(ZembrelPackets, TheIdentificationAndBaudPackets) {
         EXPECT_EQ(c.byte, ZembrelLink::BaudByte(c.baud)) << c.baud;
 }
 
-TEST_F(ZembrelLinkTest, AReceiverAtAnotherBaudIsFoundAndSwitched) {
+TEST_P(ZembrelLinkTest, AReceiverAtAnotherBaudIsFoundAndSwitched) {
     ASSERT_EQ(S_OK, link.Identify());
     ASSERT_EQ(S_OK, link.SetReceiverBaud());
     const std::vector<long> expected = {9600, 9600, 38400, 19200, 4800, 9600};
@@ -227,14 +244,14 @@ TEST_F(ZembrelLinkTest, AReceiverAtAnotherBaudIsFoundAndSwitched) {
     EXPECT_TRUE(link.portOpen);
 }
 
-TEST_F(ZembrelLinkTest, SettingsNamingTwoBaudsFailAtOnce) {
+TEST_P(ZembrelLinkTest, SettingsNamingTwoBaudsFailAtOnce) {
     link.portSettings = 0x6A30;
     EXPECT_EQ(E_FAIL, link.Identify());
     EXPECT_TRUE(LineBauds().empty()) << "no port was opened";
     EXPECT_FALSE(link.portOpen);
 }
 
-TEST_F(ZembrelLinkTest, AWrongSumIsReadAgainFromTheNextStartByte) {
+TEST_P(ZembrelLinkTest, AWrongSumIsReadAgainFromTheNextStartByte) {
     ASSERT_EQ(S_OK, link.OpenPort(9600));
     const std::string good = Packet(0x46, Bytes({6, 4, 1, 0, 0, 0}));
     // A broken packet whose byte at offset 5 starts the good one.
@@ -247,7 +264,7 @@ TEST_F(ZembrelLinkTest, AWrongSumIsReadAgainFromTheNextStartByte) {
     EXPECT_EQ(good, std::string(reinterpret_cast<char*>(buffer), good.size()));
 }
 
-TEST_F(ZembrelLinkTest, AReplyOfAnotherServiceOrTooLongIsNotTaken) {
+TEST_P(ZembrelLinkTest, AReplyOfAnotherServiceOrTooLongIsNotTaken) {
     ASSERT_EQ(S_OK, link.OpenPort(9600));
     Arrive(Packet(0x7E, Bytes({0x11, 0x22})));
     EXPECT_EQ(E_FAIL, link.WaitAck(0x46)) << "an acknowledgement of other commands";
@@ -257,11 +274,14 @@ TEST_F(ZembrelLinkTest, AReplyOfAnotherServiceOrTooLongIsNotTaken) {
     EXPECT_EQ(S_OK, link.WaitAck(0x46)) << "a packet too long for an acknowledgement is passed over";
 }
 
-class ZembrelDeviceTest : public LinkTest {
+// The device on a clean or a faulty line, with the receiver behind it.
+class ZembrelDeviceFixture : public LinkTest {
 protected:
+    explicit ZembrelDeviceFixture(Line kind) : line(instrument, kind) {}
     void SetUp() override {
         LinkTest::SetUp();
         instrument.StayPluggedInto(creation);
+        receiver.line = &line;
         receiver.baud = 9600;
         device = new TestZembrelDevice(&destroyed);
         ASSERT_EQ(S_OK, device->Open(nullptr, L"\\Devices")); // Open starts the count at 0
@@ -307,10 +327,18 @@ protected:
     }
 
     ZembrelReceiver receiver{instrument};
+    FaultyLine line;
     TestZembrelDevice* device = nullptr;
     int destroyed = 0;
     testkit::TempFolder folder;
 };
+
+// Every test of the device runs on the clean and on the faulty line.
+class ZembrelDeviceTest : public ZembrelDeviceFixture, public testing::WithParamInterface<Line> {
+protected:
+    ZembrelDeviceTest() : ZembrelDeviceFixture(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Lines, ZembrelDeviceTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
 
 TEST(ZembrelTimes, GpsWeekAndSecondsInLocalTime) {
     // Week 1000, second 0 is 1999-03-07 00:00:00 UTC; week 2405 second 536417 is 2026-02-14 05:00:17.
@@ -334,7 +362,7 @@ TEST(ZembrelTimes, GpsWeekAndSecondsInLocalTime) {
     }
 }
 
-TEST_F(ZembrelDeviceTest, TheListingNamesAndTimesItsFiles) {
+TEST_P(ZembrelDeviceTest, TheListingNamesAndTimesItsFiles) {
     receiver.files = {
         {"SITE0011", "abc", 1000, 0, 0, 0}, {"", "x", 1, 1, 1, 1}, {"LONGNAME", "defg", 1, 1, 2405, 536417}};
     const std::vector<ISystemInfo*> children = List();
@@ -356,7 +384,21 @@ TEST_F(ZembrelDeviceTest, TheListingNamesAndTimesItsFiles) {
     EXPECT_TRUE(device->connected_);
 }
 
-TEST_F(ZembrelDeviceTest, ADownloadWritesWhatEachBlockCarries) {
+// A directory whose entries stop before the number it announced: the silence ends the listing
+// at its time-out, and a listing cut short shows no files at all.
+TEST_P(ZembrelDeviceTest, ADirectoryThatFallsSilentShowsNoFiles) {
+    receiver.files = {{"SITE0011", "abc", 1000, 0, 0, 0}, {"SITE0012", "de", 1000, 0, 0, 0}};
+    receiver.announcedMore = 1;
+    const DWORD start = serialio_test::TestClock::Now();
+    EXPECT_EQ(E_FAIL, device->BeginEnum());
+    ISystemInfo* child = nullptr;
+    EXPECT_TRUE(FAILED(device->Next(&child))) << "no child";
+    device->EndEnum();
+    EXPECT_LE(serialio_test::TestClock::Now() - start, 1000u + 2000u + 5000u + 1000u)
+        << "the connect's pause, the identification's, the silence of one entry and the line";
+}
+
+TEST_P(ZembrelDeviceTest, ADownloadWritesWhatEachBlockCarries) {
     receiver.files = {{"SITE1", Body(600), 1, 0, 0, 0}};
     receiver.wrongBlockOnce = 3;
     IFileInfo* file = File(L"SITE1.GPS");
@@ -373,7 +415,7 @@ TEST_F(ZembrelDeviceTest, ADownloadWritesWhatEachBlockCarries) {
     EXPECT_EQ((std::vector<int>{0, 0, 33, 33, 66}), receiver.shownAt);
 }
 
-TEST_F(ZembrelDeviceTest, ShortRepliesCancelsAndFailedWritesLeaveNoFile) {
+TEST_P(ZembrelDeviceTest, ShortRepliesCancelsAndFailedWritesLeaveNoFile) {
     receiver.files = {{"SITE1", Body(600), 1, 0, 0, 0}};
     IFileInfo* file = File(L"SITE1.GPS");
     ASSERT_NE(nullptr, file);
@@ -401,7 +443,103 @@ TEST_F(ZembrelDeviceTest, ShortRepliesCancelsAndFailedWritesLeaveNoFile) {
     device->memoryFile = nullptr;
 }
 
-TEST_F(ZembrelDeviceTest, APcFileThatCannotBeMadeAbortsAndClosesTheProgress) {
+// The hostile receivers, on the test clock: the download of a file of 600 bytes (three blocks of
+// 240) against a receiver that does one thing wrong from the request of block 2 on. The times
+// are those of the link: a receive time-out of 5000 ms, three requests of a block, and the
+// abort's wait for its acknowledgement.
+class ZembrelHostile : public ZembrelDeviceFixture, public testing::WithParamInterface<HostileCase> {
+protected:
+    ZembrelHostile() : ZembrelDeviceFixture(Line::kClean) {}
+    HostileOutcome Run() {
+        const Hostility hostility = GetParam().hostility;
+        receiver.files = {{"SITE1", Body(600), 1, 0, 0, 0}};
+        if (hostility == Hostility::kShortFile) receiver.files[0].listed = 1000;
+        if (hostility == Hostility::kLongFile) receiver.files[0].listed = 300;
+        IFileInfo* file = File(L"SITE1.GPS");
+        if (!file) {
+            ADD_FAILURE() << "not listed";
+            return HostileOutcome();
+        }
+        const DWORD start = serialio_test::TestClock::Now();
+        CancelAt cancel{start + 2000, &device->Session()};
+        const std::string blockTwo = Packet(0x46, Bytes({6, 4, 2, 0, 0, 0}) + std::string(240, 'c'));
+        switch (hostility) {
+        case Hostility::kShortFile:
+        case Hostility::kLongFile:
+            break;
+        case Hostility::kSilence:
+            receiver.hostileFromBlock = 2;
+            break;
+        case Hostility::kNoFrameStart:
+            receiver.hostileFromBlock = 2;
+            receiver.hostileReply = EndlessBytes('j');
+            break;
+        case Hostility::kNoFrameEnd:
+            receiver.hostileFromBlock = 2;
+            receiver.hostileReply = Bytes({0x01, 0x46, 0xB9, 0xFF}) + EndlessBytes('d');
+            break;
+        case Hostility::kCutLine:
+            receiver.hostileFromBlock = 2;
+            receiver.hostileReply = Packet(0x7E, Bytes({0x46})) + blockTwo.substr(0, 100);
+            break;
+        case Hostility::kVanishedPort:
+            receiver.hostileFromBlock = 2;
+            VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
+            break;
+        case Hostility::kCancel:
+            receiver.hostileFromBlock = 2;
+            linkClock.WakeAt(cancel.at);
+            LlcSetPortIdleProc(device->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+            break;
+        default:
+            ADD_FAILURE() << "no download case for " << GetParam();
+        }
+        FolderWatch watch(folder.Path());
+        const std::string path = folder.File("site1.gps");
+        const std::wstring wide(path.begin(), path.end());
+        receiver.operations.clear();
+        const HRESULT result = file->CopyTo(wide.c_str());
+        HostileOutcome outcome;
+        outcome.took =
+            serialio_test::TestClock::Now() - (hostility == Hostility::kCancel ? cancel.at : start);
+        outcome.failed = FAILED(result);
+        char code[16];
+        snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+        outcome.text = device->Session().WithPortError(code);
+        outcome.bytesTaken = BytesTaken(instrument);
+        outcome.fileClaimed = watch.Claimed("site1.gps");
+        outcome.partialLeft = watch.OtherNewFile("site1.gps");
+        return outcome;
+    }
+};
+
+TEST_P(ZembrelHostile, EndsWithinItsTimeWithItsFailure) {
+    ExpectHostileOutcome(GetParam(), Run());
+    if (GetParam().hostility != Hostility::kVanishedPort) {
+        ASSERT_FALSE(receiver.operations.empty());
+        EXPECT_EQ(0, receiver.operations.back()) << "the receiver's transfer is aborted";
+    }
+}
+
+// The most a download takes of an endless line: before each of the three requests of block 2
+// and the abort the line is emptied (its queue of 2048 bytes), and each wait for a reply passes
+// over at most the bytes of two seconds of the line at 9600 baud (1919) and the one beyond, or
+// for a damaged packet its 261 bytes and then as many.
+const size_t kMostOfEndlessPackets = 4 * (2048 + 261 + 1920);
+const HostileCase kZembrelDownloadCases[] = {
+    {Hostility::kShortFile, "0x80004005", 10, 0},
+    {Hostility::kLongFile, "0x80004005", 10, 0},
+    {Hostility::kNoFrameStart, "0x80004005", 50, kMostOfEndlessPackets},
+    {Hostility::kNoFrameEnd, "0x80004005", 50, kMostOfEndlessPackets},
+    // Three requests of the block, each waited for its time-out, then the abort's.
+    {Hostility::kCutLine, "0x80004005", 4 * 5000 + 50, 0},
+    {Hostility::kSilence, "0x80004005", 4 * 5000 + 50, 0},
+    {Hostility::kVanishedPort, "0x80004005 (port error -14)", 50, 0},
+    {Hostility::kCancel, "0x80004005", 10, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ZembrelHostile, testing::ValuesIn(kZembrelDownloadCases));
+
+TEST_P(ZembrelDeviceTest, APcFileThatCannotBeMadeAbortsAndClosesTheProgress) {
     receiver.files = {{"SITE1", Body(100), 1, 0, 0, 0}};
     IFileInfo* file = File(L"SITE1.GPS");
     ASSERT_NE(nullptr, file);
@@ -418,7 +556,7 @@ TEST_F(ZembrelDeviceTest, APcFileThatCannotBeMadeAbortsAndClosesTheProgress) {
     EXPECT_EQ(0, receiver.operations.back()) << "aborted";
 }
 
-TEST_F(ZembrelDeviceTest, AFailedConnectIsTriedAgainAndStrangersAreNoChildren) {
+TEST_P(ZembrelDeviceTest, AFailedConnectIsTriedAgainAndStrangersAreNoChildren) {
     receiver.baud = 1; // never heard
     EXPECT_EQ(E_FAIL, device->Connect());
     EXPECT_FALSE(device->connected_);
@@ -437,7 +575,7 @@ TEST_F(ZembrelDeviceTest, AFailedConnectIsTriedAgainAndStrangersAreNoChildren) {
     EXPECT_EQ(E_NOTIMPL, device->CopyHere(stranger));
 }
 
-TEST_F(ZembrelDeviceTest, ReleaseToZeroDeletesTheDeviceOnce) {
+TEST_P(ZembrelDeviceTest, ReleaseToZeroDeletesTheDeviceOnce) {
     device->Close();
     device->AddRef(); // 2
     EXPECT_EQ(1u, device->Release());

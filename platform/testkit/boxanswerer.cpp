@@ -77,25 +77,71 @@ SeenBox InspectBox(HWND box, const std::string& fragment) {
 
 BoxAnswerer::BoxAnswerer(const BoxQuery& query, int button, DWORD timeoutMilliseconds) {
     thread_ = std::thread([this, query, button, timeoutMilliseconds] {
-        DWORD start = GetTickCount();
-        for (;;) {
-            if (HWND box = FindBox(query)) {
-                seen_ = InspectBox(box, query.fragment);
-                found_ = true;
-                if (!query.screenshot.empty()) {
-                    PaintNow(box);
-                    HWND owner = GetWindow(box, GW_OWNER);
-                    SaveScreenshot(owner ? std::vector<HWND>{GetAncestor(owner, GA_ROOT), box}
-                                         : std::vector<HWND>{box},
-                                   query.screenshot);
-                }
-                PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                return;
-            }
-            if (GetTickCount() - start >= timeoutMilliseconds) return;
-            Sleep(20);
+        HWND box = nullptr;
+        if (!WaitUntil([&] { return (box = FindBox(query)) != nullptr; }, timeoutMilliseconds)) return;
+        seen_ = InspectBox(box, query.fragment);
+        found_ = true;
+        if (!query.screenshot.empty()) {
+            PaintNow(box);
+            HWND owner = GetWindow(box, GW_OWNER);
+            SaveScreenshot(owner ? std::vector<HWND>{GetAncestor(owner, GA_ROOT), box}
+                                 : std::vector<HWND>{box},
+                           query.screenshot);
         }
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
     });
+}
+
+namespace {
+
+struct MessageBoxSearch {
+    const std::string* ignoredCaption;
+    HWND found;
+};
+
+// A message box is a dialog with the message text 0xFFFF.
+BOOL CALLBACK MatchMessageBox(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<MessageBoxSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    if (ClassName(window) != "#32770" || !GetDlgItem(window, 0xFFFF)) return TRUE;
+    if (!search->ignoredCaption->empty() && WindowText(window) == *search->ignoredCaption) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+MessageBoxWatcher::MessageBoxWatcher(int button, std::string ignoredCaption)
+    : button_(button), ignoredCaption_(std::move(ignoredCaption)), thread_(&MessageBoxWatcher::Watch, this) {}
+
+MessageBoxWatcher::~MessageBoxWatcher() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::vector<std::string> MessageBoxWatcher::Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+}
+
+void MessageBoxWatcher::Watch() {
+    while (!stop_) {
+        MessageBoxSearch search{&ignoredCaption_, nullptr};
+        auto found = [&] {
+            EnumWindows(MatchMessageBox, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr || stop_;
+        };
+        if (!WaitUntil(found, 100) || !search.found) continue;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            texts_.push_back(WindowText(GetDlgItem(search.found, 0xFFFF)));
+        }
+        PostMessageA(search.found, WM_COMMAND, button_, 0);
+        // The box goes before the next is looked for.
+        WaitUntilGone(search.found, 2000);
+    }
 }
 
 } // namespace testkit

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -67,6 +68,28 @@ private:
     std::thread thread_;
     std::atomic<bool> found_{false};
     SeenBox seen_;
+};
+
+// Answers every message box of this process (a dialog with the message text 0xFFFF) with the
+// button, from a thread of its own, while it lives, and keeps the boxes' texts in order. A
+// dialog with the caption ignoredCaption (when given) is left alone.
+class MessageBoxWatcher {
+public:
+    explicit MessageBoxWatcher(int button = IDOK, std::string ignoredCaption = std::string());
+    ~MessageBoxWatcher();
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+    std::vector<std::string> Texts();
+
+private:
+    void Watch();
+
+    int button_;
+    std::string ignoredCaption_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::thread thread_;
 };
 
 } // namespace testkit

@@ -5,6 +5,7 @@
 // link the window class library.
 #pragma once
 
+#include "testkit.h"
 #include "winlib/window.h"
 
 #include <windows.h>
@@ -50,6 +51,13 @@ private:
 // Presses a dialog's button the way a click does: a command from the button.
 inline void PostCommand(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+}
+
+// Presses the button (as its WM_COMMAND) and waits until the dialog has gone, closed or
+// hidden; answers whether it went within the time.
+inline bool PressAndWaitGone(HWND dialog, int id, DWORD timeoutMilliseconds = 5000) {
+    PostCommand(dialog, id);
+    return WaitUntilGone(dialog, timeoutMilliseconds);
 }
 
 } // namespace testkit

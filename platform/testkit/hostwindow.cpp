@@ -92,12 +92,10 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* capti
 }
 
 HWND WaitForProcessWindow(DWORD processId, const char* className, const char* caption, DWORD milliseconds) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND window = FindProcessWindow(processId, className, caption)) return window;
-        if (GetTickCount() - start >= milliseconds) return nullptr;
-        Sleep(20);
-    }
+    HWND window = nullptr;
+    WaitUntil([&] { return (window = FindProcessWindow(processId, className, caption)) != nullptr; },
+              milliseconds);
+    return window;
 }
 
 } // namespace testkit

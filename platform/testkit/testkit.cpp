@@ -62,6 +62,19 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start >= timeoutMilliseconds) return false;
+        Sleep(10);
+    }
+}
+
+bool WaitUntilGone(HWND window, DWORD timeoutMilliseconds) {
+    return WaitUntil([window] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMilliseconds);
+}
+
 void PumpMessages(DWORD milliseconds) {
     PumpUntil([] { return false; }, milliseconds);
 }
@@ -124,12 +137,13 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM data) {
 
 HWND WaitForTopWindow(const std::string& caption, DWORD timeoutMilliseconds, DWORD processId) {
     TopSearch search{caption, processId ? processId : GetCurrentProcessId(), nullptr};
-    DWORD start = GetTickCount();
-    for (;;) {
-        EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found || GetTickCount() - start >= timeoutMilliseconds) return search.found;
-        Sleep(20);
-    }
+    WaitUntil(
+        [&search] {
+            EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMilliseconds);
+    return search.found;
 }
 
 std::vector<ChildInfo> Children(HWND parent) {

@@ -37,6 +37,11 @@ void PumpMessages(DWORD milliseconds);
 void DispatchPending();
 // Dispatches messages until the condition holds or the time is up; answers the condition.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds);
+// Checks the condition every 10 ms until it holds or the time is up, dispatching nothing: for
+// what another thread or another process makes true. Answers the condition.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds);
+// Waits until the window is destroyed or hidden; answers whether it went in time.
+bool WaitUntilGone(HWND window, DWORD timeoutMilliseconds);
 
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);

@@ -103,7 +103,7 @@ const PropDescriptor kFieldBookDescriptors[FieldBookProp::Count] = {
     FB_PROP("Calibrated", RS_CALIBRATED, vtBool, 0, calibrated),
     FB_PROP("Selected", RS_SELECTED, vtBool, 0, selected),
     FB_PROP("VQX Type", RS_VQX_TYPE, vtEnum, 0, vqxType),
-    FB_PROP("HelmXForm", RS_HELMXFORM, GeoClassId::XFormHelm, pfObject | pfReadOnly, helmXForm),
+    FB_PROP("HelmXForm", RS_HELMXFORM, ClassId::VXFormHelm, pfObject | pfReadOnly, helmXForm),
     FB_PROP("Plane Curvature Correction", RS_PLANE_CURVATURE_CORRECTION, vtBool, 0, planeCurvatureCorr),
 };
 #undef FB_PROP
@@ -126,7 +126,7 @@ public:
         data_.scaleFactor = objsvr::NullReal();
         data_.rawDataListId = data_.pointListId = data_.mruListId1 = data_.mruListId2 = kNullObjectId;
         VObject::Ctor helmRecord = {0};
-        data_.helmXForm = static_cast<VXFormHelm*>(SvrCreateObject(GeoClassId::XFormHelm, &helmRecord));
+        data_.helmXForm = static_cast<VXFormHelm*>(SvrCreateObject(ClassId::VXFormHelm, &helmRecord));
         // A record without the is-new flag is not expected; it is taken as no record.
         if (XebReadable(record, sizeof *record) && record->isNew) TakeNewRecord(*record);
     }
@@ -222,7 +222,7 @@ void CFieldBook::MakeHelmertIdentity() {
     if (!data_.helmXForm) return;
     for (uint16_t index = 0; index < kHelmertPropCount; ++index) {
         double value = index == hpScaleFactor ? 1.0 : 0.0;
-        SvrSetPropValue(data_.helmXForm, GeoClassId::XFormHelm, index, &value);
+        SvrSetPropValue(data_.helmXForm, ClassId::VXFormHelm, index, &value);
     }
 }
 
@@ -319,8 +319,8 @@ void CFieldBook::PersistSequence(VPersistStream* stream) {
         VString* name = nullptr;
         VString* file = nullptr;
         if (data_.sequence) {
-            SvrGetPropValue(data_.sequence, GeoClassId::TransformSequence, kSequenceName, &name);
-            SvrGetPropValue(data_.sequence, GeoClassId::TransformSequence, kSequenceOriginFile, &file);
+            SvrGetPropValue(data_.sequence, ClassId::VTransformSequence, kSequenceName, &name);
+            SvrGetPropValue(data_.sequence, ClassId::VTransformSequence, kSequenceOriginFile, &file);
         }
         stream->WriteString(name);
         stream->WriteString(file);

@@ -7,7 +7,7 @@ VTransformSequence* LoadSequence(const char* fileName, const char* sequenceName)
     const TransformationFile file = LocateTransformationFile(fileName);
     if (!file.Found()) return nullptr;
     VXFormStream::Ctor record = {{0}, file.folder.c_str()};
-    VXFormStream* stream = static_cast<VXFormStream*>(SvrCreateObject(GeoClassId::XFormStream, &record));
+    VXFormStream* stream = static_cast<VXFormStream*>(SvrCreateObject(ClassId::VXFormStream, &record));
     if (!stream) return nullptr;
     VTransformSequence* sequence = nullptr;
     if (stream->Open(file.name.c_str(), true, false) > 0) {

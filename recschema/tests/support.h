@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objserver/objserver.h"
+#include "objtestkit.h"
 #include "recschema/recbase.h"
 #include "recschema/vqxinfo.h"
 
@@ -16,17 +17,10 @@ namespace rstest {
 void RegisterSchema();
 void UnregisterSchema();
 
-struct ObjectDeleter {
-    void operator()(VObject* object) const { SvrDeleteObject(object); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, ObjectDeleter>;
+using objtest::ObjectDeleter;
+using objtest::Owned;
 
-// A new object of the class as its interface, or none.
-template <class T>
-Owned<T> Create(uint32_t classId, void* creationRecord = nullptr) {
-    return Owned<T>(static_cast<T*>(SvrCreateObject(classId, creationRecord)));
-}
+using objtest::Create;
 
 // A line layout context with the layout, coordinate order and distance unit given.
 Owned<VVQXInfo> Layout(int32_t vqxType, int32_t coordOrder = 0, int32_t distanceUnit = 0);

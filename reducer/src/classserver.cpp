@@ -4,6 +4,7 @@
 
 #include "strings.h"
 
+#include "objserver/classdescription.h"
 #include "objserver/classids.h"
 #include "objserver/classserver.h"
 #include "objserver/descriptors.h"
@@ -14,8 +15,8 @@ namespace {
 
 constexpr uint32_t kServerFlags = 34;
 
-ClassDescriptor gReducerClass = {ClassId::VReducer,           0, ClassId::VObject, 0,       "VReducer",
-                                 ReducerString::kDescription, 0, CreateReducer,    nullptr, 0};
+ClassDescriptor gReducerClass = DescribeClass(ClassId::VReducer, ClassId::VObject, "VReducer",
+                                              ReducerString::kDescription, CreateReducer);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, &gReducerMetaClass, &gReducerClass},

@@ -7,7 +7,7 @@
 #include "strings.h"
 #include "texts.h"
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "baselib/geodesy.h"
 #include "baselib/linklist.h"
 #include "dbstore/dbstore.h"
@@ -175,7 +175,12 @@ bool CReducer::GridMode() const {
 // ---- progress and messages ---------------------------------------------------------------
 
 bool CReducer::Report(unsigned textId, uint16_t percent) {
-    return progress_->Progress(LoadText(textId), percent);
+    // A pass reports every record with the same text: it is read from the string table once.
+    if (textId != reportedTextId_) {
+        reportedText_ = TextOfId(textId);
+        reportedTextId_ = textId;
+    }
+    return progress_->Progress(SvrCreateStringW(reportedText_.c_str(), 0, -1), percent);
 }
 
 void CReducer::ShowText(const std::string& text) {

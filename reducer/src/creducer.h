@@ -293,6 +293,8 @@ private:
 
     // Reports percent with a new reference to the text of the id; true: the user cancelled.
     bool Report(unsigned textId, uint16_t percent);
+    unsigned reportedTextId_ = 0;
+    std::string reportedText_;
     void ShowError(unsigned textId);
     void ShowText(const std::string& text);
     bool GeodeticMode() const;

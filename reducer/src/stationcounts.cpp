@@ -1,14 +1,8 @@
 #include "stationcounts.h"
 
+#include "tables.h"
+
 #include <new>
-
-namespace {
-
-std::string TextOf(VString* id) {
-    return id ? std::string(id->GetText()) : std::string();
-}
-
-} // namespace
 
 bool StationCountList::Add(VString* id) {
     std::string key = TextOf(id);
@@ -19,7 +13,7 @@ bool StationCountList::Add(VString* id) {
         return true;
     }
     try {
-        items_.reserve(items_.size() + 1);
+        ReserveOneMore(items_);
         byId_.emplace(key, items_.size());
     } catch (const std::bad_alloc&) {
         return false;

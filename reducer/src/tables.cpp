@@ -21,7 +21,7 @@ void Release(VString*& string) {
 
 bool LevelTable::Add(VString* pointId, double elevation) {
     try {
-        entries_.reserve(entries_.size() + 1);
+        ReserveOneMore(entries_);
         first_.emplace(TextOf(pointId), static_cast<int32_t>(entries_.size()));
     } catch (const std::bad_alloc&) {
         return false;
@@ -65,7 +65,7 @@ bool PointTable::Add(const PointValues& values) {
     PointEntry* entry = new (std::nothrow) PointEntry;
     if (!entry) return false;
     try {
-        entries_.reserve(entries_.size() + 1);
+        ReserveOneMore(entries_);
         // An id already there keeps its first entry: emplace leaves it.
         first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
     } catch (const std::bad_alloc&) {

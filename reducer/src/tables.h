@@ -194,5 +194,13 @@ private:
     bool hasArray_ = false;
 };
 
+// Room in the vector for one element more, so that the push_back after it cannot fail. It
+// grows by doubling: a reservation of exactly one more would copy every element at every
+// addition, and a run of n points would cost n squared. Throws std::bad_alloc as reserve does.
+template <class Element>
+void ReserveOneMore(std::vector<Element>& elements) {
+    if (elements.size() == elements.capacity()) elements.reserve(elements.empty() ? 16 : 2 * elements.size());
+}
+
 // The text of a string reference; "" for none.
 std::string TextOf(VString* string);

@@ -21,8 +21,4 @@ std::string TextOfId(unsigned id) {
     return text;
 }
 
-VString* LoadText(unsigned id) {
-    return SvrCreateStringW(TextOfId(id).c_str(), 0, -1);
-}
-
 } // namespace reducer

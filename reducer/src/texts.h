@@ -7,8 +7,7 @@
 
 namespace reducer {
 
-// A new string holding the text of the id (at most 500 characters); the caller's reference.
-VString* LoadText(unsigned id);
+// The text of the id (at most 500 characters).
 std::string TextOfId(unsigned id);
 
 } // namespace reducer

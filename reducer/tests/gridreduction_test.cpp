@@ -417,8 +417,8 @@ TEST_F(GridReduction, OnlyALocalDatumStationIsTakenFromTheLLHTable) {
         VString* id = rdtest::NewString(ids[pointClass]);
         const Located station = reducer.TakeGpsStationFromLLH(id);
         id->Release();
-        EXPECT_EQ(station.found, pointClass == 2) << pointClass;
-        if (pointClass != 2) continue;
+        EXPECT_EQ(station.found, pointClass == reducer::kLLHDatumStationClass) << pointClass;
+        if (pointClass != reducer::kLLHDatumStationClass) continue;
         EXPECT_NEAR(station.llh[0], 0.9, 1e-12);
         EXPECT_NEAR(station.llh[1], 0.1, 1e-12);
         EXPECT_NEAR(station.llh[2], 50, 1e-6);

@@ -136,7 +136,8 @@ TEST_F(Pass1, AGpsStationTakesItsBaseInstrumentsAntennaInEitherOrder) {
         if (c.entered) {
             EXPECT_NEAR(reducer.Points().At(found).height, c.height, 1e-12);
             EXPECT_EQ(reducer.Points().At(found).gpsFlag, 1);
-            EXPECT_EQ(reducer.Points().At(found).pointClass, 2); // a new field book is not calibrated
+            // A new field book is not calibrated.
+            EXPECT_EQ(reducer.Points().At(found).pointClass, reducer::kGpsPositionClass);
         }
         bool warned = c.recordedHeight > 0 && c.method == 1 && c.recordedHeight < c.radius * 0.001;
         EXPECT_EQ(boxes.Texts().size(), warned ? 1u : 0u);

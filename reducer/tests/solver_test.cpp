@@ -108,7 +108,9 @@ TEST_F(Solver, OnlyAnOlderEntryOfTheMethodsClassShortCutsTheSearch) {
         int32_t pointClass;
         uint32_t recordNumber;
         double north; // of the located station
-    } cases[] = {{3, 4, 7}, {3, 6, 10}, {4, 4, 10}};
+    } cases[] = {{reducer::kObservationClass, 4, 7},
+                 {reducer::kObservationClass, 6, 10},
+                 {reducer::kMeasuredCorrectedClass, 4, 10}};
     for (const auto& c : cases) {
         CReducer reducer;
         Solve solve;
@@ -193,7 +195,7 @@ TEST_F(Solver, ANestedLocateThatFailsPartWayLeavesTheCallersReductionAsItIs) {
         EXPECT_NEAR(entry.position[1], 2094.241228262, 1e-7);
         EXPECT_NEAR(entry.position[2], 57.674396824, 1e-7);
         EXPECT_EQ(entry.height, 1.62);
-        EXPECT_EQ(entry.pointClass, 7);
+        EXPECT_EQ(entry.pointClass, reducer::kStationClass);
         EXPECT_NEAR(RecordReal(7, ClassId::VRecStation, RecStationProp::CalcNorthing), 922.912475099, 1e-7);
         EXPECT_NEAR(RecordReal(7, ClassId::VRecStation, RecStationProp::CalcElevation), 54.487939604, 1e-7);
         reducer.Finish(kReduceCancelled);
@@ -297,7 +299,7 @@ TEST_F(Solver, AnObservationShownAsAPositionIsReducedInTheSecondPass) {
     ASSERT_GE(reducer.Points().Find("P"), 0);
     EXPECT_LT(reducer.Points().Find("R"), 0);
     const PointEntry& p = reducer.Points().At(reducer.Points().Find("P"));
-    EXPECT_EQ(p.pointClass, 7);
+    EXPECT_EQ(p.pointClass, reducer::kStationClass);
     EXPECT_EQ(p.recordNumber, 2u);
     EXPECT_NEAR(p.position[0], 10, kTolerance);
     ASSERT_EQ(reducer.ReadRawDataPass3(), kReduceDone);

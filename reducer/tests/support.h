@@ -6,11 +6,12 @@
 
 #include "dbstore/dbstore.h"
 #include "objserver/objserver.h"
+#include "objtestkit.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
 #include "testkit.h"
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,8 @@ namespace rdtest {
 void RegisterServers();
 void UnregisterServers();
 
-struct ObjectDeleter {
-    void operator()(VObject* object) const { SvrDeleteObject(object); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, ObjectDeleter>;
+using objtest::ObjectDeleter;
+using objtest::Owned;
 
 // Shows nothing; records every call and answers "cancel" on the cancelAt-th call (1-based;
 // 0: never) and on every call after it.

@@ -21,7 +21,8 @@ struct StringRef {
     VString* string;
 };
 
-PointValues Values(VString* id, double a, double b, double c, int32_t pointClass = 3) {
+PointValues Values(VString* id, double a, double b, double c,
+                   int32_t pointClass = reducer::kObservationClass) {
     return {id, 1, 0, id, {a, b, c}, nullptr, pointClass, 0};
 }
 
@@ -41,11 +42,11 @@ TEST(Tables, FindAnswersTheFirstEqualIdAndUpdateOverwritesEveryField) {
 
     // Renaming the first P1 makes the next P1 the first; the new name finds the renamed one.
     StringRef p9("P9");
-    ASSERT_TRUE(table.Update(0, Values(p9.string, -1, -2, -3, 7)));
+    ASSERT_TRUE(table.Update(0, Values(p9.string, -1, -2, -3, reducer::kStationClass)));
     EXPECT_EQ(table.Find(p1.string), 2);
     EXPECT_EQ(table.Find(p9.string), 0);
     EXPECT_EQ(table.At(0).position[2], -3);
-    EXPECT_EQ(table.At(0).pointClass, 7);
+    EXPECT_EQ(table.At(0).pointClass, reducer::kStationClass);
     EXPECT_FALSE(table.Update(12, Values(p9.string, 0, 0, 0)));
     // The table holds references of its own.
     EXPECT_GE(p1.string->GetRefCount(), 2);

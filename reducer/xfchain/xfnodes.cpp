@@ -11,6 +11,7 @@
 #include "geoxform/kernel/planexform.h"
 #include "geoxform/kernel/transmerc.h"
 #include "geoxform/kernel/xfpayload.h"
+#include "objserver/classids.h"
 
 namespace {
 
@@ -122,19 +123,19 @@ void StereoInverse(const XfNode* node, const XfEllipsoidPair*, double plane[3], 
 // ---- 3-D similarities on earth-centred or plane triples -----------------------------------
 
 void ApplySimilarity(const XfNode* node, double xyz[3]) {
-    if (node->classId == 0x1403 || node->classId == 0x1022) {
+    if (node->classId == ClassId::VDatumShift || node->classId == ClassId::VShiftXForm) {
         const double shift[3] = {node->seven.shiftX, node->seven.shiftY, node->seven.shiftZ};
         XfVecAdd3(xyz, shift);
-    } else if (node->classId != 0x1400) {
+    } else if (node->classId != ClassId::VDatumAndEllipsoid) {
         XfHelmert3dForward(xyz, &node->rotation, &node->seven);
     }
 }
 
 void ReverseSimilarity(const XfNode* node, double xyz[3]) {
-    if (node->classId == 0x1403 || node->classId == 0x1022) {
+    if (node->classId == ClassId::VDatumShift || node->classId == ClassId::VShiftXForm) {
         const double shift[3] = {node->seven.shiftX, node->seven.shiftY, node->seven.shiftZ};
         XfVecSub3(xyz, shift);
-    } else if (node->classId != 0x1400) {
+    } else if (node->classId != ClassId::VDatumAndEllipsoid) {
         XfHelmert3dReverse(xyz, &node->rotation, &node->seven);
     }
 }
@@ -170,21 +171,31 @@ void HongKongInverse(const XfNode* node, const XfEllipsoidPair*, double plane[3]
 }
 
 const XfNodeHandler kHandlers[] = {
-    {0x1801, XF_NODE_PROJECTION, 40, DecodeProjection<5>, PrepareTM, TMForward, TMInverse},
-    {0x1802, XF_NODE_PROJECTION, 3, DecodeUtm, PrepareUtm, UtmForward, UtmInverse},
-    {0x1803, XF_NODE_PROJECTION, 48, DecodeProjection<6>, PrepareObliqueMercator, ObliqueForward,
-     ObliqueInverse},
-    {0x1804, XF_NODE_PROJECTION, 48, DecodeProjection<6>, PrepareLambert, LambertForward, LambertInverse},
-    {0x1808, XF_NODE_PROJECTION, 40, DecodeProjection<5>, PrepareDoubleStereo, StereoForward, StereoInverse},
-    {0x1020, XF_NODE_TRANSFORM, 56, DecodePlaneShift<7>, PrepareRotation, PlaneForward, PlaneInverse},
-    {0x1021, XF_NODE_TRANSFORM, 48, DecodePlaneShift<6>, PrepareRotation, PlaneForward, PlaneInverse},
-    {0x1022, XF_NODE_TRANSFORM, 24, DecodePlaneShift<3>, PrepareNothing, PlaneForward, PlaneInverse},
-    {0x1023, XF_NODE_TRANSFORM, 64, DecodeHongKong, PrepareNothing, HongKongForward, HongKongInverse},
-    {0x1400, XF_NODE_DATUM, 2, DecodeDatum<0>, PrepareNothing, DatumForward, DatumInverse},
-    {0x1401, XF_NODE_DATUM, 58, DecodeDatum<7>, PrepareRotation, DatumForward, DatumInverse},
-    {0x1402, XF_NODE_DATUM, 50, DecodeDatum<6>, PrepareRotation, DatumForward, DatumInverse},
-    {0x1403, XF_NODE_DATUM, 26, DecodeDatum<3>, PrepareNothing, DatumForward, DatumInverse},
-    {0x1404, XF_NODE_DATUM, 72, DecodeUserDatum, PrepareRotation, DatumForward, DatumInverse},
+    {ClassId::VTransverseMercator, XF_NODE_PROJECTION, 40, DecodeProjection<5>, PrepareTM, TMForward,
+     TMInverse},
+    {ClassId::VUTM, XF_NODE_PROJECTION, 3, DecodeUtm, PrepareUtm, UtmForward, UtmInverse},
+    {ClassId::VObliqueMercator, XF_NODE_PROJECTION, 48, DecodeProjection<6>, PrepareObliqueMercator,
+     ObliqueForward, ObliqueInverse},
+    {ClassId::VLambert2Parallel, XF_NODE_PROJECTION, 48, DecodeProjection<6>, PrepareLambert, LambertForward,
+     LambertInverse},
+    {ClassId::VDoubleStereoGraphic, XF_NODE_PROJECTION, 40, DecodeProjection<5>, PrepareDoubleStereo,
+     StereoForward, StereoInverse},
+    {ClassId::VShiftRotateScaleXForm, XF_NODE_TRANSFORM, 56, DecodePlaneShift<7>, PrepareRotation,
+     PlaneForward, PlaneInverse},
+    {ClassId::VShiftRotateXForm, XF_NODE_TRANSFORM, 48, DecodePlaneShift<6>, PrepareRotation, PlaneForward,
+     PlaneInverse},
+    {ClassId::VShiftXForm, XF_NODE_TRANSFORM, 24, DecodePlaneShift<3>, PrepareNothing, PlaneForward,
+     PlaneInverse},
+    {ClassId::VHongKongXForm, XF_NODE_TRANSFORM, 64, DecodeHongKong, PrepareNothing, HongKongForward,
+     HongKongInverse},
+    {ClassId::VDatumAndEllipsoid, XF_NODE_DATUM, 2, DecodeDatum<0>, PrepareNothing, DatumForward,
+     DatumInverse},
+    {ClassId::VDatumShiftRotateScale, XF_NODE_DATUM, 58, DecodeDatum<7>, PrepareRotation, DatumForward,
+     DatumInverse},
+    {ClassId::VDatumShiftRotate, XF_NODE_DATUM, 50, DecodeDatum<6>, PrepareRotation, DatumForward,
+     DatumInverse},
+    {ClassId::VDatumShift, XF_NODE_DATUM, 26, DecodeDatum<3>, PrepareNothing, DatumForward, DatumInverse},
+    {ClassId::VUserDatum, XF_NODE_DATUM, 72, DecodeUserDatum, PrepareRotation, DatumForward, DatumInverse},
 };
 
 } // namespace

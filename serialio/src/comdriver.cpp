@@ -2,8 +2,11 @@
 //
 // Every query of the device first asks the system for its communication errors and queue
 // state (ClearCommError, which also clears the device's error condition) and keeps the error
-// bits. A write never hands the system more than the free room of the transmit queue; a read
-// never asks for more than has arrived.
+// bits. When the system refuses that query the device is gone or broken (a USB adapter pulled
+// out, a driver that failed): the query's operation fails with the mapped system error, kept
+// in the status, so that the port layer records it and a wait ends with it instead of taking
+// the silence for an instrument that does not answer. A write never hands the system more than
+// the free room of the transmit queue; a read never asks for more than has arrived.
 #include "comdriver.h"
 
 #include "timedops.h"
@@ -35,31 +38,38 @@ int FailWithSystemError(DriverPort* port) {
     return Fail(port, MapSystemError(GetLastError()));
 }
 
-// The error bits and queue state; a refused query counts as empty queues.
-COMSTAT QueryState(ComDevice* device) {
-    COMSTAT state;
-    memset(&state, 0, sizeof state);
+// The error bits and queue state: 0, or the mapped system error of a refused query (also in
+// the status), with the state then counting as empty queues.
+int QueryState(DriverPort* port, COMSTAT* state) {
+    memset(state, 0, sizeof *state);
     DWORD errors = 0;
-    if (ClearCommError(device->handle, &errors, &state)) {
-        device->errors |= errors;
-    } else {
-        memset(&state, 0, sizeof state);
+    if (!ClearCommError(Device(port)->handle, &errors, state)) {
+        memset(state, 0, sizeof *state);
+        return FailWithSystemError(port);
     }
-    return state;
-}
-
-DWORD BytesQueuedForOutput(ComDevice* device) {
-    COMSTAT state = QueryState(device);
-    return state.cbOutQue + device->output.PendingBytes();
-}
-
-DWORD BytesReceived(ComDevice* device) {
-    COMSTAT state = QueryState(device);
-    return state.cbInQue + device->input.Held();
+    Device(port)->errors |= errors;
+    return 0;
 }
 
 int ClampToInt(DWORD value) {
     return value > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(value);
+}
+
+// The bytes waiting to go out (the system's queue and the writes still in its hands), or the
+// code of a refused query.
+int BytesQueuedForOutput(DriverPort* port) {
+    COMSTAT state;
+    const int refused = QueryState(port, &state);
+    if (refused) return refused;
+    return ClampToInt(state.cbOutQue + Device(port)->output.PendingBytes());
+}
+
+// The bytes received and not yet taken, or the code of a refused query.
+int BytesReceived(DriverPort* port) {
+    COMSTAT state;
+    const int refused = QueryState(port, &state);
+    if (refused) return refused;
+    return ClampToInt(state.cbInQue + Device(port)->input.Held());
 }
 
 // The free room of a queue of the size that holds used bytes.
@@ -79,12 +89,16 @@ int ApplyControl(DriverPort* port, const DCB& changed) {
 int ComReadBlock(DriverPort* port, void* buffer, int length) {
     ComDevice* device = Device(port);
     port->count = 0;
-    COMSTAT state = QueryState(device);
+    COMSTAT state;
+    const int refused = QueryState(port, &state);
+    if (refused) return refused;
     if (length <= 0) return 0;
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
     DWORD moved = device->input.Take(bytes, static_cast<DWORD>(length));
     if (moved < static_cast<DWORD>(length) && state.cbInQue > 0) {
-        if (!device->input.Fill(device->handle, state.cbInQue)) QueryState(device);
+        // A read that failed leaves an error condition for the query to clear.
+        if (!device->input.Fill(device->handle, state.cbInQue) && QueryState(port, &state) && moved == 0)
+            return port->status;
         moved += device->input.Take(bytes + moved, static_cast<DWORD>(length) - moved);
     }
     port->count = static_cast<int32_t>(moved);
@@ -95,11 +109,16 @@ int ComWriteBlock(DriverPort* port, const void* data, int length) {
     ComDevice* device = Device(port);
     port->count = 0;
     if (length <= 0) return 0;
-    DWORD room = FreeRoom(device->transmitQueueSize, BytesQueuedForOutput(device));
+    const int queued = BytesQueuedForOutput(port);
+    if (queued < 0) return queued;
+    DWORD room = FreeRoom(device->transmitQueueSize, static_cast<DWORD>(queued));
     DWORD amount = std::min(static_cast<DWORD>(length), room);
     if (amount > 0 && !device->output.Full()) {
         DWORD written = 0;
-        if (!device->output.Start(device->handle, data, amount, &written)) QueryState(device);
+        COMSTAT state;
+        if (!device->output.Start(device->handle, data, amount, &written) && QueryState(port, &state) &&
+            written == 0)
+            return port->status;
         port->count = static_cast<int32_t>(written);
     }
     if (port->count >= length) return 0;
@@ -116,8 +135,12 @@ int ComGetByte(DriverPort* port) {
 int ComPeekByte(DriverPort* port) {
     ComDevice* device = Device(port);
     if (device->input.Held() == 0) {
-        COMSTAT state = QueryState(device);
-        if (state.cbInQue > 0 && !device->input.Fill(device->handle, state.cbInQue)) QueryState(device);
+        COMSTAT state;
+        const int refused = QueryState(port, &state);
+        if (refused) return refused;
+        if (state.cbInQue > 0 && !device->input.Fill(device->handle, state.cbInQue) &&
+            QueryState(port, &state))
+            return port->status;
     }
     int byte = device->input.Front();
     return byte >= 0 ? byte : LLC_ERR_NO_DATA;
@@ -189,21 +212,23 @@ int ComSetRts(DriverPort* port, int on) {
 }
 
 int ComTxUsed(DriverPort* port) {
-    return ClampToInt(BytesQueuedForOutput(Device(port)));
+    return BytesQueuedForOutput(port);
 }
 
 int ComTxFree(DriverPort* port) {
-    ComDevice* device = Device(port);
-    return ClampToInt(FreeRoom(device->transmitQueueSize, BytesQueuedForOutput(device)));
+    const int queued = BytesQueuedForOutput(port);
+    if (queued < 0) return queued;
+    return ClampToInt(FreeRoom(Device(port)->transmitQueueSize, static_cast<DWORD>(queued)));
 }
 
 int ComRxUsed(DriverPort* port) {
-    return ClampToInt(BytesReceived(Device(port)));
+    return BytesReceived(port);
 }
 
 int ComRxFree(DriverPort* port) {
-    ComDevice* device = Device(port);
-    return ClampToInt(FreeRoom(device->receiveQueueSize, BytesReceived(device)));
+    const int received = BytesReceived(port);
+    if (received < 0) return received;
+    return ClampToInt(FreeRoom(Device(port)->receiveQueueSize, static_cast<DWORD>(received)));
 }
 
 int ComPurgeTx(DriverPort* port) {
@@ -228,7 +253,8 @@ int ComModemStatus(DriverPort* port) {
 
 int ComLineErrors(DriverPort* port) {
     ComDevice* device = Device(port);
-    QueryState(device);
+    COMSTAT state;
+    QueryState(port, &state);
     return static_cast<int>(device->errors & (CE_BREAK | CE_FRAME | CE_OVERRUN | CE_RXPARITY));
 }
 
@@ -254,7 +280,8 @@ int Bit(DWORD bits, DWORD mask) {
 int ComReport(DriverPort* port, LineOutput output) {
     if (!output) return 0;
     ComDevice* device = Device(port);
-    COMSTAT state = QueryState(device);
+    COMSTAT state;
+    QueryState(port, &state);
     DWORD modem = 0;
     GetCommModemStatus(device->handle, &modem);
     const DCB& c = device->control;
@@ -436,6 +463,29 @@ DriverPort* CreateComDriverPort(int portIndex, long baud, char parity, int dataB
     port->device = device;
     PutComOperations(&port->ops);
     ComSetLine(port, baud, parity, dataBits, stopBits);
+    return port;
+}
+
+DriverPort* CreateComDriverPortOnHandle(HANDLE handle) {
+    DriverPort* port = NewDriverPort();
+    if (!port) return nullptr;
+    ComDevice* device = new (std::nothrow) ComDevice;
+    if (!device) {
+        port->status = LLC_ERR_NO_MEMORY;
+        return port;
+    }
+    device->receiveQueueSize = NextReceiveQueueSize();
+    device->transmitQueueSize = NextTransmitQueueSize();
+    memset(&device->control, 0, sizeof device->control);
+    device->control.DCBlength = sizeof device->control;
+    device->errors = 0;
+    device->savedEventMask = 0;
+    device->spare = 0;
+    device->handle = handle;
+    memset(&device->savedTimeouts, 0, sizeof device->savedTimeouts);
+    port->kind = kComDriverKind;
+    port->device = device;
+    PutComOperations(&port->ops);
     return port;
 }
 

@@ -27,6 +27,12 @@ struct ComDevice {
 // whether the device opened and took the settings. Null when memory runs out.
 DriverPort* CreateComDriverPort(int portIndex, long baud, char parity, int dataBits, int stopBits);
 
+// A COM driver port with the COM operations over a device handle opened elsewhere, which the
+// port then owns and closes; its line settings are not touched. For the tests, which hand it
+// handles that are no serial device (or no longer one) to see how the driver meets a device
+// that is gone. Null when memory runs out.
+DriverPort* CreateComDriverPortOnHandle(HANDLE handle);
+
 // The library's code for a system error: -14 no such port, -3 port in use, -1 any other.
 int MapSystemError(DWORD error);
 

@@ -199,10 +199,10 @@ bool CommPort::IdleRound() {
         if (!IsStillOpen()) return false;
         if (goOn == 0) return false;
     } else {
-        bool dispatched = DispatchOneMessage();
+        DispatchOneMessage();
         if (!IsStillOpen()) return false;
-        if (dispatched) return true;
     }
+    // After a dispatched message too: the clock must move on however many messages come.
     PauseBetweenAttempts();
     return true;
 }
@@ -212,10 +212,13 @@ int CommPort::TimedWait(Attempt attempt) {
     const DWORD timeout = static_cast<uint32_t>(parameters.receiveTimeout);
     const DWORD start = TickCount();
     for (;;) {
-        if (attempt()) {
+        const int moved = attempt();
+        if (moved > 0) {
             driver->ops.clearStatus(driver);
             return 1;
         }
+        // A device that failed (gone, broken) will not move the byte later: its code is kept.
+        if (moved < 0) return Fail(moved);
         if (!IdleRound()) {
             if (!IsStillOpen()) return 0; // closed by a call during the idle round: not touched again
             break;
@@ -228,11 +231,19 @@ int CommPort::TimedWait(Attempt attempt) {
 }
 
 int CommPort::TimedGetAttempt(unsigned char* byte) {
-    if (driver->ops.rxUsed(driver) < 1) return 0;
-    int next = driver->ops.getByte(driver);
-    if (next < 0) return 0;
+    const int received = driver->ops.rxUsed(driver);
+    if (received <= 0) return received;
+    const int next = driver->ops.getByte(driver);
+    if (next == LLC_ERR_NO_DATA) return 0;
+    if (next < 0) return next;
     *byte = static_cast<unsigned char>(next);
     return 1;
+}
+
+int CommPort::TimedPutAttempt(int byte) {
+    const int result = driver->ops.putByte(driver, byte & 0xFF);
+    if (result == 0) return 1;
+    return result == LLC_ERR_TX_FULL ? 0 : result;
 }
 
 int CommPort::GetByteTimed(unsigned char* byte) {
@@ -242,7 +253,7 @@ int CommPort::GetByteTimed(unsigned char* byte) {
 
 int CommPort::SendByteTimed(int byte) {
     if (!driver) return NoDevice(0);
-    return TimedWait([&] { return driver->ops.putByte(driver, byte & 0xFF) == 0; });
+    return TimedWait([&] { return TimedPutAttempt(byte); });
 }
 
 int CommPort::GetBuffer(unsigned char* buffer, int count) {
@@ -261,9 +272,10 @@ int CommPort::SendBuffer(const unsigned char* data, int count) {
     while (sent < count) {
         const int sentBefore = sent;
         bool moved = TimedWait([&] {
-            driver->ops.writeBlock(driver, data + sent, count - sent);
+            const int result = driver->ops.writeBlock(driver, data + sent, count - sent);
             sent += driver->count > 0 ? driver->count : 0;
-            return sent > sentBefore;
+            if (sent > sentBefore) return 1;
+            return result == LLC_ERR_TX_FULL ? 0 : result;
         });
         if (!moved) return 0;
     }

@@ -2,7 +2,9 @@
 //
 // Timed gets and sends of single bytes wait here, calling the port's idle procedure between
 // attempts (0 ends the wait) or dispatching one message; line reads and writes wait in the
-// device layer, which dispatches messages but never calls the idle procedure.
+// device layer, which dispatches messages but never calls the idle procedure. A byte that has
+// not moved yet (nothing received, the transmit queue full) is waited for; a device that
+// failed ends the wait at once with its code recorded, for the caller's message.
 #pragma once
 
 #include "driverport.h"
@@ -63,9 +65,13 @@ private:
     // 0, or a call during the round closed this port).
     bool IdleRound();
     bool IsStillOpen();
+    // Attempts until one moves its byte (1), the receive time-out passes or the idle round ends
+    // the wait (0, no code), or an attempt meets a failed device (0, its code recorded). An
+    // attempt answers 1 moved, 0 not yet, or the driver's negative code.
     template <class Attempt>
     int TimedWait(Attempt attempt);
     int TimedGetAttempt(unsigned char* byte);
+    int TimedPutAttempt(int byte);
 };
 
 // Opens a COM port for a validated record: the handle, or null with the code in record->error.

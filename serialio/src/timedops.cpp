@@ -49,8 +49,10 @@ private:
 } // namespace
 
 int DeviceIdle(DriverPort* port) {
-    if (DispatchAllMessages() == 0) PauseBetweenAttempts();
-    return IsDriverPortOpen(port) ? 0 : kDriverPortGone;
+    DispatchAllMessages();
+    if (!IsDriverPortOpen(port)) return kDriverPortGone;
+    PauseBetweenAttempts();
+    return 0;
 }
 
 int TimedReadLine(DriverPort* port, char* buffer, int size, int terminator, long timeoutMilliseconds) {

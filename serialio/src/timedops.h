@@ -19,7 +19,7 @@ const int kLineEndNone = -1; // read: ends at CR LF; write: sends nothing
 // reached through the message dispatch) closed its port; the port is not touched again.
 const int kDriverPortGone = -2;
 
-// The idle routine of this layer: dispatches every pending message, then 0, or
+// The idle routine of this layer: dispatches every pending message and pauses, then 0, or
 // kDriverPortGone when the port was closed meanwhile.
 int DeviceIdle(DriverPort* port);
 

@@ -9,8 +9,8 @@ DWORD SystemTickCount() {
 }
 
 void SystemPause() {
-    // Wakes at once for new input, so a wait never delays the program's windows.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    // At once while any message waits, so a wait never delays the program's windows.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 const WaitHooks kSystemHooks = {SystemTickCount, SystemPause};

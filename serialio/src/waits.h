@@ -1,9 +1,11 @@
 // The clock and the message pumping of every wait in the serial port library.
 //
 // Waits poll the millisecond tick count: an operation is attempted, and between attempts the
-// caller's idle procedure runs or the thread's messages are dispatched. Elapsed times are
-// taken as unsigned differences, so a wait is right across the wrap of the tick count.
-// Tests replace the clock (and the pause between attempts) through SetWaitHooks.
+// caller's idle procedure runs or the thread's messages are dispatched, and then the clock
+// pauses. Every round pauses, however many messages came, so that a clock that moves only in
+// its pauses (a test's) still reaches the end of every wait. Elapsed times are taken as
+// unsigned differences, so a wait is right across the wrap of the tick count. Tests replace
+// the clock (and the pause between attempts) through SetWaitHooks.
 #pragma once
 
 #include <windows.h>
@@ -13,10 +15,11 @@ namespace serialio {
 
 struct WaitHooks {
     DWORD (*tickCount)(); // milliseconds
-    void (*pause)();      // yields between two attempts when nothing else ran
+    void (*pause)();      // yields between two attempts
 };
 
-// Null restores the system clock and a pause of at most 1 ms that ends on any new message.
+// Null restores the system clock and a pause of at most 1 ms that ends at once while a message
+// waits.
 void SetWaitHooks(const WaitHooks* hooks);
 
 DWORD TickCount();

@@ -1,7 +1,10 @@
 // The COM driver without a port: line settings in the control block, the mapping of system
-// errors, and a driver port for a port the system does not have.
+// errors, a driver port for a port the system does not have, and one over a device that is
+// gone.
 #include "comdriver.h"
+#include "port_fixture.h"
 #include "serialio/llc.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,77 @@ TEST(ComDriver, APortTheSystemLacksKeepsTheDefaultTable) {
     EXPECT_EQ(LLC_ERR_NOT_SUPPORTED, port->ops.getByte(port));
     EXPECT_EQ(0, port->ops.close(port));
     EXPECT_FALSE(IsDriverPortOpen(port));
+}
+
+// A device that is gone: a handle that is no serial device, whose state the system refuses to
+// report as it refuses that of an adapter pulled out of the machine. The refusal, mapped as the
+// system reported it here, is what every query of the device answers and what the port layer
+// keeps for its caller's message.
+class GoneDevice : public serialio_test::PortLayerTest {
+protected:
+    void SetUp() override {
+        PortLayerTest::SetUp();
+        handle = CreateFileA(folder.File("not-a-port").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                             CREATE_ALWAYS, FILE_FLAG_OVERLAPPED, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, handle);
+        DWORD errors = 0;
+        COMSTAT state = {};
+        SetLastError(0);
+        ASSERT_FALSE(ClearCommError(handle, &errors, &state));
+        refusal = MapSystemError(GetLastError());
+        ASSERT_LT(refusal, 0);
+    }
+    static DriverPort* Create(int, long, char, int, int) { return CreateComDriverPortOnHandle(handle); }
+
+    testkit::TempFolder folder{"sio"};
+    static HANDLE handle;
+    int refusal = 0;
+};
+HANDLE GoneDevice::handle = INVALID_HANDLE_VALUE;
+
+TEST_F(GoneDevice, EveryQueryOfItFailsWithTheRefusal) {
+    DriverPort* port = CreateComDriverPortOnHandle(handle);
+    ASSERT_TRUE(port);
+    unsigned char buffer[8] = {};
+    const struct {
+        const char* what;
+        int (*run)(DriverPort* port, unsigned char* buffer);
+    } queries[] = {
+        {"received count", [](DriverPort* p, unsigned char*) { return p->ops.rxUsed(p); }},
+        {"receive room", [](DriverPort* p, unsigned char*) { return p->ops.rxFree(p); }},
+        {"bytes to send", [](DriverPort* p, unsigned char*) { return p->ops.txUsed(p); }},
+        {"transmit room", [](DriverPort* p, unsigned char*) { return p->ops.txFree(p); }},
+        {"byte read", [](DriverPort* p, unsigned char*) { return p->ops.getByte(p); }},
+        {"byte peek", [](DriverPort* p, unsigned char*) { return p->ops.peekByte(p); }},
+        {"block read", [](DriverPort* p, unsigned char* b) { return p->ops.readBlock(p, b, 8); }},
+        {"block write", [](DriverPort* p, unsigned char* b) { return p->ops.writeBlock(p, b, 8); }},
+        {"byte write", [](DriverPort* p, unsigned char*) { return p->ops.putByte(p, 'x'); }},
+    };
+    for (const auto& query : queries) {
+        port->ops.clearStatus(port);
+        EXPECT_EQ(refusal, query.run(port, buffer)) << query.what;
+        EXPECT_EQ(refusal, port->status) << query.what;
+    }
+    EXPECT_EQ(0, port->ops.close(port));
+    handle = INVALID_HANDLE_VALUE;
+}
+
+TEST_F(GoneDevice, APortOnItFailsAtOnceAndKeepsTheCode) {
+    SetDriverPortCreator(Create);
+    LlcPortParams record = Record(0);
+    record.receiveTimeout = 5000;
+    __CDB* port = LlcOpenPort(&record);
+    ASSERT_TRUE(port) << record.error;
+    const DWORD start = serialio_test::TestClock::Now();
+    unsigned char byte = 0;
+    EXPECT_EQ(0, LlcGetByteTimed(port, &byte));
+    EXPECT_EQ(0u, serialio_test::TestClock::Now() - start) << "not the silence of an instrument";
+    EXPECT_EQ(refusal, LastError(port));
+    EXPECT_EQ(0, LlcGetByte(port, &byte));
+    EXPECT_EQ(0, LlcSendBuffer(port, "AB", 2));
+    EXPECT_EQ(refusal, LastError(port));
+    LlcClosePort(port);
+    handle = INVALID_HANDLE_VALUE;
 }
 
 } // namespace

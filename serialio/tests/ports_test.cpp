@@ -1,6 +1,7 @@
 // Port objects on COM ports over scripted driver ports: opening with defaults, port slots,
 // handle validation, timed waits with the idle procedure or message pumping, parameter
 // changes, and the byte, line, buffer, flow-control and queue operations.
+#include "message_flood.h"
 #include "port_fixture.h"
 
 #include <string.h>
@@ -353,6 +354,79 @@ TEST_F(TimedWaits, WithoutIdleProcedureOneMessageIsPumpedPerAttempt) {
     EXPECT_EQ(3u, message.wParam);
     DestroyWindow(window);
 }
+
+// Every wait under a message that is always waiting: each round dispatches one and still moves
+// the clock, so the wait ends at its time-out and not only when the thread falls quiet.
+struct FloodedWait {
+    const char* what;
+    int (*run)(__CDB* port);
+    DWORD takes; // test-clock milliseconds: the port's receive or send time-out, or the delay
+};
+
+int GetLine(__CDB* port) {
+    char line[16];
+    return LlcGetLine(port, line, sizeof line);
+}
+int SendLine(__CDB* port) {
+    return LlcSendLine(port, "LINE");
+}
+int ShortDelay(__CDB* port) {
+    LlcDelayPort(port, 30);
+    return 0;
+}
+
+const FloodedWait kFloodedWaits[] = {{"timed get", TimedGet, 100},    {"timed send", TimedSend, 100},
+                                     {"buffer read", GetBuffer, 100}, {"buffer send", SendBuffer, 100},
+                                     {"delay", ShortDelay, 30},       {"line read", GetLine, 100},
+                                     {"line send", SendLine, 70}};
+
+class FloodedWaits : public TimedWaits, public testing::WithParamInterface<FloodedWait> {};
+
+TEST_P(FloodedWaits, EndAtTheirTimeOut) {
+    SCOPED_TRACE(GetParam().what);
+    SetTimeouts(100, 70);
+    script->transmitRoom = 0;
+    serialio_test::MessageFlood flood;
+    const DWORD start = TestClock::Now();
+    EXPECT_EQ(0, GetParam().run(port));
+    EXPECT_EQ(GetParam().takes, TestClock::Now() - start);
+    EXPECT_GT(flood.Handled(), 0) << "the wait kept the messages moving";
+    EXPECT_EQ(0, LastError(port)) << "a time-out leaves no code";
+}
+
+INSTANTIATE_TEST_SUITE_P(ComPorts, FloodedWaits, testing::ValuesIn(kFloodedWaits));
+
+// A device that fails (the driver's query of it refused: the device is gone) ends every wait at
+// once with its code, which the caller then finds in the port's last error.
+struct FailedDevice {
+    const char* what;
+    void (*fail)(ScriptedDriverPort* script);
+    int (*run)(__CDB* port);
+};
+
+const FailedDevice kFailedDevices[] = {
+    {"timed get, received count refused", [](ScriptedDriverPort* s) { s->rxUsedOverride = LLC_ERR_SYSTEM; },
+     TimedGet},
+    {"timed get, read refused", [](ScriptedDriverPort* s) { s->FailRead(0, LLC_ERR_SYSTEM); }, TimedGet},
+    {"buffer read", [](ScriptedDriverPort* s) { s->FailRead(0, LLC_ERR_SYSTEM); }, GetBuffer},
+    {"timed send", [](ScriptedDriverPort* s) { s->writeCode = LLC_ERR_SYSTEM; }, TimedSend},
+    {"buffer send", [](ScriptedDriverPort* s) { s->writeCode = LLC_ERR_SYSTEM; }, SendBuffer},
+};
+
+class FailedDevices : public TimedWaits, public testing::WithParamInterface<FailedDevice> {};
+
+TEST_P(FailedDevices, EndTheWaitAtOnceWithTheirCode) {
+    SCOPED_TRACE(GetParam().what);
+    SetTimeouts(5000, 5000);
+    GetParam().fail(script);
+    const DWORD start = TestClock::Now();
+    EXPECT_EQ(0, GetParam().run(port));
+    EXPECT_EQ(0u, TestClock::Now() - start) << "no time-out is waited for";
+    EXPECT_EQ(LLC_ERR_SYSTEM, LastError(port));
+    EXPECT_EQ(0, script->status) << "the driver's status is taken over and cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(ComPorts, FailedDevices, testing::ValuesIn(kFailedDevices));
 
 TEST_F(TimedWaits, APortClosedByTheIdleProcedureEndsTheWait) {
     static __CDB* toClose;

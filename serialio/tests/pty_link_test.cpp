@@ -131,24 +131,25 @@ TEST_F(PtyLink, EndToEnd) {
     EXPECT_EQ(3, llc.GetLine(port, line, sizeof line));
     EXPECT_STREQ("BYE", line);
 
-    // The peer has closed its end: reads time out with no code, they never hang.
+    // The peer has closed its end, and with it the pseudo-terminal hangs up: the device is gone
+    // as a pulled-out adapter is, and the system refuses to report its state. A read ends then
+    // with that refusal kept as the port's code; the next one at once, never after waiting out
+    // its time-out as for an instrument that does not answer, and nothing hangs.
     LlcPortParams shortWait = Settings(115200, 8, 3, 1);
     shortWait.receiveTimeout = 1500;
     ASSERT_EQ(1, llc.SetupPortParams(port, &shortWait));
     DWORD start = GetTickCount();
     EXPECT_EQ(0, llc.GetLine(port, line, sizeof line));
     DWORD waited = GetTickCount() - start;
-    EXPECT_GE(waited, 1400u);
     EXPECT_LT(waited, 6000u);
+    const int gone = LastError(port);
+    EXPECT_LT(gone, 0) << "the code of the device that is gone";
     unsigned char byte;
-    idleCalls = 0;
     start = GetTickCount();
     EXPECT_EQ(0, llc.GetByteTimed(port, &byte));
     waited = GetTickCount() - start;
-    EXPECT_GE(waited, 1400u);
-    EXPECT_LT(waited, 6000u);
-    EXPECT_GT(idleCalls, 0) << "the wait ran the idle procedure";
-    EXPECT_EQ(0, LastError(port));
+    EXPECT_LT(waited, 1000u) << "not the receive time-out of 1500 ms";
+    EXPECT_EQ(gone, LastError(port));
 
     EXPECT_EQ(1, llc.ClosePort(port));
     EXPECT_EQ(1, llc.IsPortAvailable(portIndex));

@@ -10,6 +10,7 @@
 #include "cimpzkc.h"
 #include "strings.h"
 
+#include "objserver/classdescription.h"
 #include "objserver/classids.h"
 #include "objserver/classserver.h"
 #include "objserver/descriptors.h"
@@ -18,35 +19,30 @@ namespace {
 
 constexpr uint32_t kServerFlags = 30;
 
-ClassDescriptor Describe(uint32_t id, uint32_t base, const char* name, uint16_t description, uint16_t flags,
-                         SvrFactory factory) {
-    return ClassDescriptor{id, 0, base, 0, name, description, flags, factory, nullptr, 0};
-}
-
-ClassDescriptor gXchangeClass = Describe(ClassId::VXchange, ClassId::VObject, "VXchange",
-                                         XchangeString::kImportExport, cfPublic, nullptr);
+ClassDescriptor gXchangeClass = DescribeClass(ClassId::VXchange, ClassId::VObject, "VXchange",
+                                              XchangeString::kImportExport, nullptr, cfPublic);
 ClassDescriptor gImportClass =
-    Describe(ClassId::VImport, ClassId::VXchange, "VImport", XchangeString::kImport, cfPublic, nullptr);
+    DescribeClass(ClassId::VImport, ClassId::VXchange, "VImport", XchangeString::kImport, nullptr, cfPublic);
 ClassDescriptor gExportClass =
-    Describe(ClassId::VExport, ClassId::VXchange, "VExport", XchangeString::kExport, cfPublic, nullptr);
+    DescribeClass(ClassId::VExport, ClassId::VXchange, "VExport", XchangeString::kExport, nullptr, cfPublic);
 ClassDescriptor gImpVQXClass =
-    Describe(ClassId::VImpVQX, ClassId::VImport, "VImpVQX", XchangeString::kVQXImport, 0, CreateImpVQX);
+    DescribeClass(ClassId::VImpVQX, ClassId::VImport, "VImpVQX", XchangeString::kVQXImport, CreateImpVQX);
 ClassDescriptor gExpVQXClass =
-    Describe(ClassId::VExpVQX, ClassId::VExport, "VExpVQX", XchangeString::kVQXExport, 0, CreateExpVQX);
-ClassDescriptor gExpVQX57Class =
-    Describe(ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", XchangeString::kVQXExport, 0, CreateExpVQX57);
-ClassDescriptor gExpRED41Class = Describe(ClassId::VExpRED41, ClassId::VExport, "VExpRED41",
-                                          XchangeString::kReducedCoordExport, 0, CreateExpRED41);
-ClassDescriptor gExpRED57Class = Describe(ClassId::VExpRED57, ClassId::VExport, "VExpRED57",
-                                          XchangeString::kReducedCoordExport, 0, CreateExpRED57);
+    DescribeClass(ClassId::VExpVQX, ClassId::VExport, "VExpVQX", XchangeString::kVQXExport, CreateExpVQX);
+ClassDescriptor gExpVQX57Class = DescribeClass(ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57",
+                                               XchangeString::kVQXExport, CreateExpVQX57);
+ClassDescriptor gExpRED41Class = DescribeClass(ClassId::VExpRED41, ClassId::VExport, "VExpRED41",
+                                               XchangeString::kReducedCoordExport, CreateExpRED41);
+ClassDescriptor gExpRED57Class = DescribeClass(ClassId::VExpRED57, ClassId::VExport, "VExpRED57",
+                                               XchangeString::kReducedCoordExport, CreateExpRED57);
 ClassDescriptor gImportTdfClass =
-    Describe(ClassId::VImpTDF, ClassId::VImport, "VImpTDF", XchangeString::kVQXImport, 0, CreateImportTdf);
+    DescribeClass(ClassId::VImpTDF, ClassId::VImport, "VImpTDF", XchangeString::kVQXImport, CreateImportTdf);
 ClassDescriptor gExportTdfClass =
-    Describe(ClassId::VExpTDF, ClassId::VExport, "VExpTDF", XchangeString::kVQXImport, 0, CreateExportTdf);
-ClassDescriptor gExportRedTdfClass = Describe(ClassId::VExpRedTDF, ClassId::VExport, "VExpRedTDF",
-                                              XchangeString::kVQXImport, 0, CreateExportRedTdf);
+    DescribeClass(ClassId::VExpTDF, ClassId::VExport, "VExpTDF", XchangeString::kVQXImport, CreateExportTdf);
+ClassDescriptor gExportRedTdfClass = DescribeClass(ClassId::VExpRedTDF, ClassId::VExport, "VExpRedTDF",
+                                                   XchangeString::kVQXImport, CreateExportRedTdf);
 ClassDescriptor gImpZKCClass =
-    Describe(ClassId::VImpZKC, ClassId::VImport, "VImpZKC", XchangeString::kCardImport, 0, CreateImpZKC);
+    DescribeClass(ClassId::VImpZKC, ClassId::VImport, "VImpZKC", XchangeString::kCardImport, CreateImpZKC);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, nullptr, &gXchangeClass},

@@ -12,8 +12,11 @@ namespace xchange {
 
 namespace {
 
-// pi as 3.141592654, over 180.
-constexpr double kRadiansPerDegree = 0.017453292522222223;
+// The degrees, minutes and seconds of a function's argument become radians with pi taken as
+// 3.141592654, the figure format definitions' equations have always been evaluated with, so an
+// equation keeps the value it had. It is 4.1e-10 above the double nearest pi (baselib's kPi).
+constexpr double kEquationPi = 3.141592654;
+constexpr double kRadiansPerDegree = kEquationPi / 180; // 0.017453292522222223
 const char* const kFunctions[] = {"Tan", "Sin", "Cos", "ArcTan", "ArcSin", "ArcCos"};
 
 double Apply(int function, double x) {

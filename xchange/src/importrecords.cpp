@@ -2,6 +2,8 @@
 #include "importrecords.h"
 
 #include "props.h"
+#include "strings.h"
+#include "texts.h"
 #include "vqxformat.h"
 
 #include "app/progress.h"
@@ -96,6 +98,49 @@ void RemoveRecords(VDB* database, VDBContainerBase* rawData, std::vector<int32_t
     ids.clear();
 }
 
+void ImportBlock::Begin() {
+    if (open_) return;
+    SvrSendBeginBlockMessage(sender_);
+    open_ = true;
+}
+
+bool ImportBlock::End() {
+    if (!open_) return true;
+    open_ = false;
+    // The error flag, cleared first, tells whether the store committed the block.
+    database_->ClearError();
+    SvrSendEndBlockMessage(sender_);
+    if (!database_->HasError()) return true;
+    reason_ = StoreReason(database_);
+    return false;
+}
+
+std::string StoreReason(VDB* database) {
+    char text[kErrorTextSize] = {};
+    database->GetErrorText(text);
+    text[sizeof text - 1] = '\0';
+    std::string reason = text;
+    // The engine's texts end without a full stop; the messages add their own.
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(database->GetErrorCode()) : reason;
+}
+
+std::string StoreFailureText(uint32_t line, const char* path, const std::string& reason) {
+    char text[768];
+    if (line == 0)
+        snprintf(text, sizeof text, OwnText(XchangeString::kFileNotKept).c_str(), path, reason.c_str());
+    else
+        snprintf(text, sizeof text, OwnText(XchangeString::kLineNotStored).c_str(), line, path,
+                 reason.c_str());
+    return text;
+}
+
+void WarnBackedOut(HWND owner, const std::string& failure) {
+    if (!failure.empty()) Warn(owner, failure);
+    Warn(owner, OwnText(XchangeString::kBackedOut));
+}
+
 void ImportRecords::StartNumbering() {
     nextNumber_ = HighestRecordNumber(database_, rawData_) + 1;
 }
@@ -103,15 +148,22 @@ void ImportRecords::StartNumbering() {
 bool ImportRecords::Store(uint32_t classId, const std::string* line, bool counted,
                           const std::function<void(VObject*)>& fill) {
     VObject* record = database_->CreateObject(classId, nullptr);
-    if (!record) return false;
+    if (!record) {
+        reason_ = StoreReason(database_);
+        return false;
+    }
     int32_t id = ObjectIdOf(record);
     created_.push_back(id);
     SetU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber, nextNumber_);
     if (line) static_cast<VRecBase*>(record)->ParseLine(line->c_str(), layout_);
     if (fill) fill(record);
     bool put = rawData_->Put(id, nullptr);
+    if (!put) reason_ = StoreReason(database_);
     bool released = database_->ReleaseObject(record);
-    if (!put || !released) return false;
+    if (!put || !released) {
+        if (reason_.empty()) reason_ = StoreReason(database_);
+        return false;
+    }
     ++nextNumber_;
     if (!counted) return true;
     ++count_;

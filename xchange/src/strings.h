@@ -40,6 +40,8 @@ enum : unsigned {
     kKindInteger = 248,
     kKindCoded = 249,
     kDamagedText = 250,
+    kLineNotStored = 260, // "%u" the line number, "%s" the file, "%s" the store's reason
+    kFileNotKept = 261,   // "%s" the file, "%s" the store's reason
 };
 } // namespace XchangeString
 

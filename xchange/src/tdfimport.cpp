@@ -54,18 +54,18 @@ std::string TrimmedRight(std::string text) {
 } // namespace
 
 import_data::import_data(const ImportTarget& target, StationMemory& memory)
-    : ProcessTDF(target.owner), target_(target), memory_(memory) {}
+    : ProcessTDF(target.owner), target_(target), memory_(memory), block_(target.database, this) {}
 
 import_data::~import_data() {
     Finish();
 }
 
-void import_data::Finish() {
+bool import_data::Finish() {
     CloseInput();
-    if (inBlock_) SvrSendEndBlockMessage(this);
-    inBlock_ = false;
+    bool kept = block_.End();
     delete evaluator_;
     evaluator_ = nullptr;
+    return kept;
 }
 
 uint32_t import_data::Run() {
@@ -76,8 +76,7 @@ uint32_t import_data::Run() {
     }
     if (!OpenInput()) return 0;
     saved_ = ReadBinding(target_.project);
-    SvrSendBeginBlockMessage(this);
-    inBlock_ = true;
+    block_.Begin();
     if (!saved_.hasData) {
         TransformBinding fresh;
         fresh.hasData = 1;
@@ -95,8 +94,10 @@ uint32_t import_data::Run() {
         entry.valueText.clear();
     for (uint32_t pass = 1; pass <= passCount; ++pass)
         if (RunPass(pass) == Step::Stop) return BackOut();
-    Finish();
-    return 1;
+    if (Finish()) return 1;
+    WriteBinding(target_.project, saved_);
+    Warn(owner_, StoreFailureText(0, target_.path, block_.Reason()));
+    return 0;
 }
 
 // Refuses a project whose data came with a transformation file; nothing is changed here.
@@ -178,7 +179,7 @@ import_data::Step import_data::RunPass(uint32_t pass) {
 
 import_data::Step import_data::AddJobRecord() {
     VObject* job = target_.database->CreateObject(ClassId::VRecJob, nullptr);
-    if (!job) return Stop(DefinitionString::kObjectSaveFailed);
+    if (!job) return StoreStop(DefinitionString::kObjectSaveFailed);
     int32_t id = ObjectIdOf(job);
     created_.push_back(id);
     VFieldBook* book = target_.fieldBook;
@@ -400,7 +401,7 @@ import_data::Step import_data::BuildRecord() {
     int32_t recordType = RecordTypeOfClass(link.classId);
     if (!recordType) return Step::Go;
     VObject* record = target_.database->CreateObject(link.classId, nullptr);
-    if (!record) return Stop(DefinitionString::kObjectSaveFailed);
+    if (!record) return StoreStop(DefinitionString::kObjectSaveFailed);
     int32_t id = ObjectIdOf(record);
     created_.push_back(id);
     for (const EquationLink& equation : equations.items) {
@@ -460,9 +461,10 @@ void import_data::KeepStations(VObject* record, int32_t recordType) {
 
 import_data::Step import_data::Put(VObject* record, int32_t id) {
     bool put = target_.rawData->Put(id, nullptr);
+    std::string reason = put ? std::string() : StoreReason(target_.database);
     bool released = target_.database->ReleaseObject(record);
-    if (!put) return Stop(DefinitionString::kObjectSaveFailed);
-    if (!released) return Stop(DefinitionString::kObjectUnloadFailed);
+    if (!put) return StoreStop(DefinitionString::kObjectSaveFailed, reason);
+    if (!released) return StoreStop(DefinitionString::kObjectUnloadFailed);
     return Step::Go;
 }
 
@@ -486,6 +488,11 @@ import_data::Step import_data::Stop(unsigned message, const std::string& detail)
     snprintf(line, sizeof line, OwnText(XchangeString::kStopLine).c_str(), lineFeeds_ + 1, target_.path);
     Warn(owner_, text + "\n" + line);
     return Step::Stop;
+}
+
+import_data::Step import_data::StoreStop(unsigned message, std::string reason) {
+    if (reason.empty()) reason = StoreReason(target_.database);
+    return Stop(0, OwnText(message) + "\n" + reason);
 }
 
 uint32_t import_data::BackOut() {

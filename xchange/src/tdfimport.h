@@ -13,7 +13,8 @@
 // once the definition has loaded and the data file has opened; every stop after that (a bad
 // separator, a store failure, a cancel, a pass whose file does not open) backs the import
 // out: its records are taken out of the list and the store, and the project's transformation
-// values are put back.
+// values are put back. A store failure names the store's reason (a full disk, say), also when
+// the block cannot be committed at the end, which leaves nothing of the import in the project.
 #pragma once
 
 #include "equationcalc.h"
@@ -75,8 +76,11 @@ private:
     Step Put(VObject* record, int32_t id);
     Step Count();
     Step Stop(unsigned message, const std::string& detail = std::string());
+    // A stop with the message and the store's reason (none: the one of its last failure).
+    Step StoreStop(unsigned message, std::string reason = std::string());
     uint32_t BackOut();
-    void Finish();
+    // False when the store could not commit the import's block.
+    bool Finish();
 
     ImportTarget target_;
     StationMemory& memory_;
@@ -87,7 +91,7 @@ private:
     uint32_t nextNumber_ = 1;
     uint32_t imported_ = 0;
     bool calculateStation_ = false;
-    bool inBlock_ = false;
+    ImportBlock block_;
     TransformBinding saved_;
     std::vector<int32_t> created_; // every record this import has put into the store
 

@@ -5,7 +5,7 @@
 #include "strings.h"
 #include "texts.h"
 #include "vqxformat.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 #include "app/progress.h"
 #include "framework/transformfolder.h"
@@ -17,6 +17,7 @@
 #include "recschema/recbase.h"
 #include "recschema/recjob.h"
 #include "recschema/recnote.h"
+#include "recschema/recordtypes.h"
 #include "recschema/recstation.h"
 
 #include <stdio.h>
@@ -59,21 +60,22 @@ std::string TrimmedRight(std::string text) {
 } // namespace
 
 VQXFileImport::VQXFileImport(const ImportTarget& target, ImporterMemory& memory)
-    : target_(target), memory_(memory), unreadable_(target.owner, target.path) {}
+    : target_(target), memory_(memory), block_(target.database, this),
+      unreadable_(target.owner, target.path) {}
 
 VQXFileImport::~VQXFileImport() {
     Finish();
 }
 
-void VQXFileImport::Finish() {
-    if (inBlock_) SvrSendEndBlockMessage(this);
-    inBlock_ = false;
+bool VQXFileImport::Finish() {
+    bool kept = block_.End();
     delete records_;
     records_ = nullptr;
     delete lines_;
     lines_ = nullptr;
     SvrDeleteObject(layout_);
     layout_ = nullptr;
+    return kept;
 }
 
 uint32_t VQXFileImport::Run() {
@@ -94,8 +96,7 @@ uint32_t VQXFileImport::Run() {
     if (!layout_) return 0;
     records_ = new ImportRecords(target_.database, target_.rawData, target_.progress, layout_);
     saved_ = ReadBinding(target_.project);
-    SvrSendBeginBlockMessage(this);
-    inBlock_ = true;
+    block_.Begin();
     records_->StartNumbering();
     if (headerFault.empty()) ReadHeader(header);
     calculateStation_ = GetU32(target_.project, ClassId::VProject, ProjectProp::CalculateStation) == 1;
@@ -116,8 +117,7 @@ uint32_t VQXFileImport::Run() {
         if (ImportLine(line) == Step::Fail) return BackOut();
     }
     if (CheckEndOfFile() == Step::Fail) return BackOut();
-    Finish();
-    return 1;
+    return Finish() ? 1 : NotKept();
 }
 
 void VQXFileImport::ShowDamagedLine() {
@@ -135,7 +135,7 @@ bool VQXFileImport::BookHoldsTransform() {
         if (!record) return false;
         uint32_t type = GetU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
         target_.database->ReleaseObject(record);
-        if (type == 97) return true;
+        if (type == RecordType::RecTransform) return true;
     }
     return false;
 }
@@ -161,17 +161,17 @@ VQXFileImport::Step VQXFileImport::ImportLine(std::string line) {
         line.find_first_not_of(' ') == std::string::npos ? 0 : RecordClassOf(code, line.c_str());
     if (!classId) return Step::Go;
     switch (code) {
-    case 6:
+    case RecordType::RecScale:
         if (layout_->GetVQXType() == kLongLayout && AddCorrectionNotes() == Step::Fail) return Step::Fail;
         scaleSeen_ = true;
         return Store(classId, line, true);
-    case 13:
+    case RecordType::RecNote:
         return ImportNote(line);
-    case 14:
+    case RecordType::RecGPSInst:
         return ImportGPSInstrument(line);
-    case 15:
+    case RecordType::RecGPSStation:
         return ImportGPSStation(line);
-    case 97:
+    case RecordType::RecTransform:
         return ImportTransform(line);
     default:
         return Store(classId, line, true);
@@ -310,12 +310,22 @@ VQXFileImport::Step VQXFileImport::Store(uint32_t classId, const std::string& li
 }
 
 // Takes every record of this file out of the raw data and the store and puts the project's
-// transformation binding back; says so unless the user chose it (a refused line not left out).
+// transformation binding back; says why when the store stopped it, and that the import has been
+// backed out unless the user chose it (a refused line not left out).
 uint32_t VQXFileImport::BackOut(bool tell) {
+    std::string failure;
+    if (records_->StoreFailed())
+        failure = StoreFailureText(lines_->LineNumber(), target_.path, records_->Reason());
     records_->DeleteAll();
     WriteBinding(target_.project, saved_);
     Finish();
-    if (tell) Warn(target_.owner, OwnText(XchangeString::kBackedOut));
+    if (tell) WarnBackedOut(target_.owner, failure);
+    return 0;
+}
+
+uint32_t VQXFileImport::NotKept() {
+    WriteBinding(target_.project, saved_);
+    WarnBackedOut(target_.owner, StoreFailureText(0, target_.path, block_.Reason()));
     return 0;
 }
 

@@ -10,7 +10,9 @@
 // A file that fails (a transformation that does not fit the project, a cancel, a store
 // failure, a refused line that the user does not leave out) is backed out: its records are
 // taken out of the list and deleted from the store and the project's transformation binding
-// is put back as it was, so the project is left as before.
+// is put back as it was, so the project is left as before. A file that the store cannot keep
+// (a record that cannot be stored, a block that cannot be committed: a full disk) is backed
+// out in the same way, after a message with the store's reason.
 #pragma once
 
 #include "importrecords.h"
@@ -83,16 +85,19 @@ private:
     // Stores one line record, with what its class takes from the project and the file.
     Step Store(uint32_t classId, const std::string& line, bool counted);
     uint32_t BackOut(bool tell = true);
-    void Finish();
+    // The file's block was not committed: its records are gone with it; the binding goes back.
+    uint32_t NotKept();
+    // False when the store could not commit the file's block.
+    bool Finish();
 
     ImportTarget target_;
     ImporterMemory& memory_;
     ImportLines* lines_ = nullptr;
     VVQXInfo* layout_ = nullptr;
     ImportRecords* records_ = nullptr;
+    ImportBlock block_;
     LineChecks checks_;
     UnreadableLines unreadable_;
-    bool inBlock_ = false;
     TransformBinding saved_;
     bool calculateStation_ = false;
     bool bookHadTransform_ = false;

@@ -35,9 +35,8 @@ CardFileImport::~CardFileImport() {
     Finish();
 }
 
-void CardFileImport::Finish() {
-    if (inBlock_) SvrSendEndBlockMessage(this);
-    inBlock_ = false;
+bool CardFileImport::Finish() {
+    bool kept = block_.End();
     delete records_;
     records_ = nullptr;
     delete reader_;
@@ -46,6 +45,7 @@ void CardFileImport::Finish() {
     lines_ = nullptr;
     SvrDeleteObject(layout_);
     layout_ = nullptr;
+    return kept;
 }
 
 uint32_t CardFileImport::Run() {
@@ -70,8 +70,7 @@ uint32_t CardFileImport::Run() {
     reader_ = new MemCard(mode);
     reader_->SetCardFormat(-1, -1);
     records_ = new ImportRecords(target_.database, target_.rawData, target_.progress, layout_);
-    SvrSendBeginBlockMessage(this);
-    inBlock_ = true;
+    block_.Begin();
     records_->StartNumbering();
     if (!BookHoldsJob() && !AddJobHeader()) return BackOut();
     for (;;) {
@@ -89,8 +88,7 @@ uint32_t CardFileImport::Run() {
         if (!ImportRecord(read == ImportLines::Read::End ? std::string() : line)) return BackOut();
         if (read == ImportLines::Read::End) break;
     }
-    Finish();
-    return 1;
+    return Finish() ? 1 : NotKept();
 }
 
 // Card data holds no transformation: a project bound to one refuses it, a project without
@@ -197,10 +195,21 @@ void CardFileImport::ShowReadError() {
     Warn(target_.owner, text);
 }
 
+// A cancel, a read error and a refused line have had their say; a store failure is named here.
 uint32_t CardFileImport::BackOut() {
+    std::string failure;
+    if (records_ && records_->StoreFailed())
+        failure = StoreFailureText(lines_->LineNumber(), target_.path, records_->Reason());
     if (records_) records_->DeleteAll();
     WriteBinding(target_.project, saved_);
     Finish();
+    if (!failure.empty()) WarnBackedOut(target_.owner, failure);
+    return 0;
+}
+
+uint32_t CardFileImport::NotKept() {
+    WriteBinding(target_.project, saved_);
+    WarnBackedOut(target_.owner, StoreFailureText(0, target_.path, block_.Reason()));
     return 0;
 }
 

@@ -5,8 +5,9 @@
 // notes and a scale record). A file is one block of changes. A card record that cannot be
 // read or written into lines (a missing field, a value wider than its column) and a damaged
 // line are refused with a question (unreadablelines.h); a refused line that the user does
-// not leave out, a read error or a cancel backs the file out whole, with the project's
-// transformation values put back as they were.
+// not leave out, a read error, a cancel or a store that cannot keep the records (a full disk)
+// backs the file out whole, with the project's transformation values put back as they were;
+// a store failure is named with the store's reason.
 #pragma once
 
 #include "cardreader.h"
@@ -19,7 +20,7 @@ namespace xchange {
 class CardFileImport {
 public:
     explicit CardFileImport(const ImportTarget& target)
-        : target_(target), unreadable_(target.owner, target.path) {}
+        : target_(target), block_(target.database, this), unreadable_(target.owner, target.path) {}
     ~CardFileImport();
     CardFileImport(const CardFileImport&) = delete;
     CardFileImport& operator=(const CardFileImport&) = delete;
@@ -39,15 +40,18 @@ private:
     bool ImportRecord(const std::string& cardLine);
     void ShowReadError();
     uint32_t BackOut();
-    void Finish();
+    // The file's block was not committed: its records are gone with it; the binding goes back.
+    uint32_t NotKept();
+    // False when the store could not commit the file's block.
+    bool Finish();
 
     ImportTarget target_;
     ImportLines* lines_ = nullptr;
     VVQXInfo* layout_ = nullptr;
     ImportRecords* records_ = nullptr;
     MemCard* reader_ = nullptr;
+    ImportBlock block_;
     UnreadableLines unreadable_;
-    bool inBlock_ = false;
     TransformBinding saved_;
 };
 

@@ -336,15 +336,21 @@ uint32_t ImportFolder::ObjectCount() {
 }
 
 void ImportFolder::Reopen() {
+    StoreBytes();
+}
+
+std::string ImportFolder::StoreBytes() {
     db->ReleaseObject(fieldBook);
     db->ReleaseObject(project);
     fieldBook = nullptr;
     project = nullptr;
-    ASSERT_TRUE(db->Close());
-    ASSERT_TRUE(db->Open(storeFolder.c_str()));
+    EXPECT_TRUE(db->Close());
+    std::string bytes = testkit::ReadFileBytes(storeFolder + "\\tables.sqlite3");
+    EXPECT_TRUE(db->Open(storeFolder.c_str()));
     project = static_cast<VProject*>(db->GetContainer(projectId, 0));
     fieldBook = static_cast<VFieldBook*>(db->GetObject(fieldBookId, 0));
-    ASSERT_TRUE(project && fieldBook);
+    EXPECT_TRUE(project && fieldBook);
+    return bytes;
 }
 
 void TextExportFolder::SetUp() {

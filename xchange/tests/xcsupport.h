@@ -156,6 +156,8 @@ protected:
     uint32_t ObjectCount();
     // Writes everything, closes the folder and opens it again.
     void Reopen();
+    // The bytes of the store's database file, taken while the folder is closed (Reopen).
+    std::string StoreBytes();
 
     int32_t projectId = 0;
     std::vector<VImpVQX*> importers;

@@ -11,6 +11,7 @@
 
 #include "baselib/linklist.h"
 #include "baselib/sharedheap.h"
+#include "objserver/classdescription.h"
 #include "objserver/classids.h"
 #include "objserver/classserver.h"
 #include "objserver/descriptors.h"
@@ -291,27 +292,26 @@ VObject* CreateNothing(uint32_t, void* record) {
     return nullptr;
 }
 
-ClassDescriptor Describe(uint32_t id, uint32_t base, const char* name, uint16_t flags, SvrFactory factory) {
-    return ClassDescriptor{id, 0, base, 0, name, 0, flags, factory, nullptr, 0};
-}
-
-ClassDescriptor gXchangeClass = Describe(ClassId::VXchange, ClassId::VObject, "VXchange", cfPublic, nullptr);
-ClassDescriptor gImportClass = Describe(ClassId::VImport, ClassId::VXchange, "VImport", cfPublic, nullptr);
-ClassDescriptor gExportClass = Describe(ClassId::VExport, ClassId::VXchange, "VExport", cfPublic, nullptr);
+ClassDescriptor gXchangeClass =
+    DescribeClass(ClassId::VXchange, ClassId::VObject, "VXchange", 0, nullptr, cfPublic);
+ClassDescriptor gImportClass =
+    DescribeClass(ClassId::VImport, ClassId::VXchange, "VImport", 0, nullptr, cfPublic);
+ClassDescriptor gExportClass =
+    DescribeClass(ClassId::VExport, ClassId::VXchange, "VExport", 0, nullptr, cfPublic);
 ClassDescriptor gVqx57ExporterClass =
-    Describe(ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", 0, CreateVqx57Exporter);
+    DescribeClass(ClassId::VExpVQX57, ClassId::VExport, "VExpVQX57", 0, CreateVqx57Exporter);
 ClassDescriptor gTextExporterClass =
-    Describe(ClassId::VExpTDF, ClassId::VExport, "VExpTDF", 0, CreateTextExporter);
+    DescribeClass(ClassId::VExpTDF, ClassId::VExport, "VExpTDF", 0, CreateTextExporter);
 ClassDescriptor gReducedExporterClass =
-    Describe(ClassId::VExpRED57, ClassId::VExport, "VExpRED57", 0, CreateReducedExporter);
+    DescribeClass(ClassId::VExpRED57, ClassId::VExport, "VExpRED57", 0, CreateReducedExporter);
 ClassDescriptor gVqxImporterClass =
-    Describe(ClassId::VImpVQX, ClassId::VImport, "VImpVQX", 0, CreateVqxImporter);
+    DescribeClass(ClassId::VImpVQX, ClassId::VImport, "VImpVQX", 0, CreateVqxImporter);
 ClassDescriptor gTextImporterClass =
-    Describe(ClassId::VImpTDF, ClassId::VImport, "VImpTDF", 0, CreateTextImporter);
+    DescribeClass(ClassId::VImpTDF, ClassId::VImport, "VImpTDF", 0, CreateTextImporter);
 ClassDescriptor gAbstractImporterClass =
-    Describe(kAbstractImporter, ClassId::VImport, "VImpAbstract", 0, nullptr);
+    DescribeClass(kAbstractImporter, ClassId::VImport, "VImpAbstract", 0, nullptr);
 ClassDescriptor gRefusingImporterClass =
-    Describe(kRefusingImporter, ClassId::VImport, "VImpRefusing", 0, CreateNothing);
+    DescribeClass(kRefusingImporter, ClassId::VImport, "VImpRefusing", 0, CreateNothing);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, nullptr, &gXchangeClass},

@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 constexpr double kMicrometre = 1e-6;
 constexpr uint32_t kRover = 1, kBase = 0;

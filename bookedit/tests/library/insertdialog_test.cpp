@@ -23,6 +23,7 @@
 #include "recschema/rectransform.h"
 #include "treekit/treekit.h"
 #include "xformfolder.h"
+#include "testkit.h"
 
 namespace {
 
@@ -78,10 +79,12 @@ protected:
             BoxWatch watch;
             watch.dialog = dialog;
             std::thread watcher([&watch] {
-                for (int i = 0; i < 200 && !watch.done && watch.seen.empty(); ++i) {
-                    EnumWindows(CloseBox, reinterpret_cast<LPARAM>(&watch));
-                    Sleep(10);
-                }
+                testkit::WaitUntil(
+                    [&watch] {
+                        EnumWindows(CloseBox, reinterpret_cast<LPARAM>(&watch));
+                        return watch.done || !watch.seen.empty();
+                    },
+                    2000);
             });
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
             watch.done = true;
@@ -507,7 +510,7 @@ TEST_F(InsertPane, EveryRowIsLabelledByItsPropertyAndNoLabelIsCut) {
             EXPECT_GE(columns[0].width, std::min<int>(optimal, client.right * 2 / 3))
                 << name << ": labels whole";
             EXPECT_GE(client.right - columns[0].width, client.right / 3) << name << ": room for the value";
-            if (editorClass == ClassIdBookedit::VFBObservation) {
+            if (editorClass == ClassId::VFBObservation) {
                 UpdateWindow(dialog);
                 testkit::SaveScreenshot(dialog, "bookedit_insert_observation");
             }

@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 struct Kind {
     const char* name;

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "apptools/printer.h"
 #include "dbstore/dbstore.h"
 #include "metafilepages.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 // Keeps what the hook messages of one number carried.
 class Recorder final : public VServerHook {

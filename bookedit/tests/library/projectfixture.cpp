@@ -15,7 +15,7 @@ class ProgramServers : public ::testing::Environment {
 public:
     void SetUp() override {
         SvrRegisterClient("Tesrun32.osc");
-        ASSERT_NE(SvrGetMetaClass(ClassIdBookedit::VBookeditWin), nullptr);
+        ASSERT_NE(SvrGetMetaClass(ClassId::VBookeditWin), nullptr);
     }
     void TearDown() override { SvrUnregisterClient(); }
 };
@@ -153,7 +153,7 @@ VBookeditWin* ProjectTest::NewView() {
     if (project)
         SvrGetPropValue(reinterpret_cast<VRtti*>(project), ClassId::VProject, ProjectProp::FPAll, &units);
     VBookeditWin::Ctor record = {0, units, nullptr, fieldBookListId, project, database};
-    VObject* object = SvrCreateObject(ClassIdBookedit::VBookeditWin, &record);
+    VObject* object = SvrCreateObject(ClassId::VBookeditWin, &record);
     return static_cast<VBookeditWin*>(object);
 }
 

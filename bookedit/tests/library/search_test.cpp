@@ -18,6 +18,7 @@
 #include "resource.h"
 #include "searchreplace.h"
 #include "treekit/treekit.h"
+#include "testkit.h"
 
 namespace {
 
@@ -78,18 +79,18 @@ std::string PressForBox(HWND dialog, int id) {
     std::atomic<bool> pressed{false};
     std::string text;
     std::thread watcher([&] {
-        while (!pressed) {
-            OwnedBoxSearch search = {dialog, nullptr};
+        OwnedBoxSearch search = {dialog, nullptr};
+        auto found = [&] {
             EnumWindows(FindOwnedBox, LPARAM(&search));
-            if (search.box) {
-                char shown[512] = {};
-                GetDlgItemTextA(search.box, 0xFFFF, shown, sizeof shown);
-                text = shown;
-                PostMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                return;
-            }
-            Sleep(5); // polls for the box
-        }
+            return search.box != nullptr || pressed;
+        };
+        while (!pressed && !search.box)
+            testkit::WaitUntil(found, 100);
+        if (!search.box) return;
+        char shown[512] = {};
+        GetDlgItemTextA(search.box, 0xFFFF, shown, sizeof shown);
+        text = shown;
+        PostMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     Press(dialog, id);
     pressed = true;

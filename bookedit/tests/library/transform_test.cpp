@@ -20,11 +20,11 @@
 #include "recschema/rectransform.h"
 #include "treekit/treekit.h"
 #include "xformfolder.h"
-#include "xformwrapper.h"
+#include "bookedit/xformwrapper.h"
 
 namespace {
 
-namespace Ed = ClassIdBookedit;
+namespace Ed = ClassId;
 
 const char kFixtureFolder[] = TEST_DATA_DIR "\\xfm";
 const char kStationQuestion[] = "Do you wish to save the records associated with this LLH STN record ?";

@@ -89,7 +89,7 @@ void ExpectNoPageAnswers(VBookeditWin* view, const char* when) {
 } // namespace
 
 TEST_F(View, TheViewClassComesFromTheProgramFoldersListAsAKindOfView) {
-    VMetaClass* meta = SvrGetMetaClass(ClassIdBookedit::VBookeditWin);
+    VMetaClass* meta = SvrGetMetaClass(ClassId::VBookeditWin);
     ASSERT_NE(meta, nullptr);
     EXPECT_TRUE(meta->IsKindOf(ClassId::VView));
     EXPECT_STREQ(meta->GetName(), "VBookeditWin");

@@ -67,15 +67,12 @@ public:
     BoxCounter(const std::string& fragment, int button) {
         thread_ = std::thread([this, fragment, button] {
             while (!stop_) {
-                HWND box = fwtest::FindBox(fragment);
-                if (!box) {
-                    Sleep(10);
+                HWND box = nullptr;
+                if (!testkit::WaitUntil([&] { return (box = fwtest::FindBox(fragment)) != nullptr; }, 100))
                     continue;
-                }
                 ++count_;
                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                for (int i = 0; i < 200 && IsWindow(box); ++i)
-                    Sleep(10);
+                testkit::WaitUntil([box] { return !IsWindow(box); }, 2000);
             }
         });
     }

@@ -1,7 +1,7 @@
 // Progress: the modeless "Copying" window that shows while a device file is received: a text
-// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag, cancels the
-// receive's session when it was given one, and leaves the window open; the receive that made it
-// destroys it when it ends.
+// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag, and cancels
+// the receive's link session when it was given one, and leaves the window open; the receive
+// that made it destroys it when it ends.
 #pragma once
 
 #include "framework/dialog.h"
@@ -12,8 +12,6 @@ public:
     // Over the owner (null: none), which outlives it; made with Create and shown by the caller.
     explicit Progress(TWindow* owner);
     ~Progress() override;
-    // The cancel of the receive's session (null: none), which must outlive the window.
-    void CancelsToken(CancelToken* token) { token_ = token; }
 
     bool Find(TEventInfo& event) override;
     void CmCancel() override;
@@ -22,6 +20,8 @@ public:
     // The bar at the value, held within the range.
     void SetPosition(int value);
     int Position() const { return position_; }
+    // The cancel token of the session the receive runs on (null: none); it outlives the window.
+    void SetCancelToken(CancelToken* token) { token_ = token; }
 
 private:
     CancelToken* token_ = nullptr;

@@ -104,7 +104,7 @@ bool HXW3Comm::SendCommand(const char* text, uint8_t* reply, int maximum, int* l
     LinkSession& session = Session();
     if (session.Cancelled()) return false;
     if (length) *length = 0;
-    session.DropInput();
+    session.Discard(kMostPending);
     const std::string line = std::string(text) + char(kCr);
     std::string none;
     LinkResult result = session.Exchange(LinkRequest::SendOnly().Sending(line.data(), line.size()), none);

@@ -80,7 +80,7 @@ void Q47Comm::RecordError(int code) {
 int Q47Comm::SendSentence(const char* text, char* reply, int maximum, bool binary) {
     LinkSession& session = Session();
     if (session.Cancelled()) return 0;
-    session.DropInput();
+    session.Discard(kMostPending);
     const size_t length = strlen(text);
     const size_t most = maximum > 0 ? size_t(maximum) : 0;
     for (int attempt = 0; attempt < kSentenceTries; ++attempt) {
@@ -110,13 +110,13 @@ int Q47Comm::SendSentence(const char* text, char* reply, int maximum, bool binar
 
 int Q47Comm::ResetReceiver() {
     LinkSession& session = Session();
-    session.DropInput();
+    session.Discard(kMostPending);
     const uint8_t zero = 0;
     std::string answer;
     if (session.Exchange(LinkRequest::SendOnly().Sending(&zero, 1), answer) == LinkResult::kDone &&
         session.Delay(kSentencePause) == LinkResult::kDone)
         session.Exchange(LinkRequest::Bytes(1), answer); // whatever comes, or nothing
-    session.DropInput();
+    session.Discard(kMostPending);
     return 1;
 }
 
@@ -268,7 +268,7 @@ int Q47Comm::GetFileList(const uint32_t*, DeviceFileRecord** list) {
     int sameDay = 0;
     for (uint32_t session = 0; session < kQ47Sessions; ++session) {
         if (link.Cancelled()) return ResetReceiver(), deliver(0);
-        link.DropInput();
+        link.Discard(kMostPending);
         if (!Identify(uint8_t(session))) return ResetReceiver(), deliver(0);
         std::string header;
         LinkResult result = link.Delay(kSentencePause);
@@ -360,7 +360,7 @@ Q47Comm::ReceiveState Q47Comm::SetUp(Receive&) {
 }
 
 Q47Comm::ReceiveState Q47Comm::IdentifySession(Receive& receive) {
-    Session().DropInput();
+    Session().Discard(kMostPending);
     return Identify(uint8_t(receive.file.deviceValue)) ? ReceiveState::kHeader : ReceiveState::kReset;
 }
 
@@ -405,13 +405,13 @@ Q47Comm::ReceiveState Q47Comm::ReadIon(Receive& receive) {
 }
 
 Q47Comm::ReceiveState Q47Comm::ReadFixedBlock(Receive& receive) {
-    Session().DropInput();
+    Session().Discard(kMostPending);
     return ReadMemory(kQ47FixedAddress, kQ47FixedWords, true, receive) ? ReceiveState::kSessionData
                                                                        : ReceiveState::kReset;
 }
 
 Q47Comm::ReceiveState Q47Comm::ReadSessionData(Receive& receive) {
-    Session().DropInput();
+    Session().Discard(kMostPending);
     return ReadMemory(receive.parsed.startAddress, receive.parsed.words, false, receive)
                ? ReceiveState::kCommit
                : ReceiveState::kReset;
@@ -456,7 +456,7 @@ bool Q47Comm::ReadMemory(uint32_t address, uint32_t words, bool fixedBlock, Rece
         result = session.Exchange(LinkRequest::Bytes(2 * count).Sending(request, sizeof request), piece);
         if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
         // More than was asked for: the receiver's memory is not read as it answers.
-        if (session.DropInput() > 0) {
+        if (session.Discard(kMostPending) > 0) {
             RecordError(IDS_ERROR_GETTING_RESPONSE);
             return false;
         }

@@ -19,6 +19,10 @@ const size_t kMostListedEntries = 65535;
 const size_t kPageEntries = 16;
 const size_t kMostListedPages = (kMostListedEntries + kPageEntries - 1) / kPageEntries;
 
+// The input dropped before a command: at most what the port's receive queue holds (the link
+// base's 2048 bytes), so that endless input is not read on.
+const size_t kMostPending = 2048;
+
 // The pages and entries one listing has taken, against those bounds.
 class ListingBound {
 public:

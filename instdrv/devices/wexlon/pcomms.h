@@ -4,15 +4,23 @@
 // 1024-byte blocks: received blocks start with SOH or STX and carry a CRC-16; sent blocks
 // always start with SOH and carry a CRC-16 after "C" or an 8-bit sum after NAK. Only EOT ends
 // a received file; a block is sent again until it is acknowledged. Nothing is deleted.
+//
+// Every exchange goes through the link's session (CommBase::Session), each with its bound: an
+// attention answer of four bytes, a listing line of at most the line buffer with its LF, a
+// listing of at most kWexlonMostListed entries, a block of its fixed length. A cancel ends any
+// wait within a poll round; a receive then sends CAN. A received file goes through
+// ReceivedFile: it is claimed only when the collector delivered the size its listing gave (a
+// listed size of 0 is taken as unknown), and a file that ends short of it or runs past it fails
+// with "Comms data error" and leaves nothing under the PC name.
 #pragma once
 
 #include <stdint.h>
 
-#include <memory>
 #include <string>
 
 #include "instdrv/commbase.h"
-#include "../gpsreceivers/pcfilewriter.h"
+
+class ReceivedFile;
 
 // Kinds of the collector's files: raw data (listed as 9; 13 in the first raw group of a
 // listing, 12 in any other), feature-code libraries, waypoint lists, transformation files.
@@ -24,7 +32,9 @@ enum : uint32_t {
     kWexlonFirstRawKind = 13,
     kWexlonXfmKind = 18
 };
-enum : int { kXmodemBlock = 1024, kWexlonLineMax = 2047 };
+// The line buffer holds a line of 2047 bytes and its zero; a listing (of every kind together)
+// holds at most 65 535 entries.
+enum : int { kXmodemBlock = 1024, kWexlonLineMax = 2047, kWexlonMostListed = 65535 };
 
 class PComms : public CommBase {
 public:
@@ -36,7 +46,7 @@ public:
     int ReceiveFile(DeviceFileRecord* file) override;
     int DeleteFile(const char*) override { return 0; }
     // Records carry the kind (13, 12, 10, 11 or 18) and, for raw files, the packed date in
-    // the device value.
+    // the device value. A failure hands over the entries made before it.
     int GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list) override;
 
     // The attention exchange once: true when "OK\r\n" came back.
@@ -54,14 +64,52 @@ public:
     int32_t errorCount = 0;
     int32_t blockSize = kXmodemBlock;
 
-protected:
-    virtual std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) { return CreatePcFile(path); }
-
 private:
+    // The steps of a receive; each wait of a step is one exchange of the session.
+    enum class ReceiveStep {
+        kBlockStart, // waiting for SOH, STX or EOT
+        kBlockBody,  // the number, its complement, the data and the CRC
+        kBadBlock,   // refusing a damaged block: pause, NAK
+        kGoodBlock,  // writing a checked block, ACK
+        kEndOfFile,  // EOT came: ACK, the size check, the file claimed
+    };
+    // What a step hands the next.
+    struct ReceiveState {
+        ReceiveStep step = ReceiveStep::kBlockStart;
+        uint8_t expected = 1; // the number of the next new block
+        std::string block;    // the number, complement, data and CRC of the block read
+    };
+
+    // The text of the id (with the port's code when the port failed) as the last error.
     void RecordError(int id);
     bool Attention();
-    bool ReadLine(std::string* line);
     bool SendCommandLine(const std::string& text);
-    // 1 a good block in block, 0 a bad one, -1 end of file (EOT), -2 no byte came.
-    int ReadBlock(uint8_t* block, uint8_t* number);
+    // Clears the line before an operation and before a NAK: what has arrived, up to the receive
+    // queue. What waits to go out is left to go: the session queues only what the port has room
+    // for, and the last of it may be the CAN that a cancelled transfer owes the collector.
+    void ClearLine();
+    // A control byte to the collector, even after a cancel (CAN is what a cancel owes it).
+    void SendControl(uint8_t byte);
+
+    // A receive's steps; each answers the next step, or false to end the receive (the error
+    // recorded, the partial file left to ReceivedFile's discard).
+    bool ReadBlockStart(ReceiveState& state);
+    bool ReadBlockBody(ReceiveState& state);
+    bool RefuseBlock(ReceiveState& state);
+    bool TakeBlock(ReceiveState& state, DeviceFileRecord& file, ReceivedFile& pcFile);
+    // Whether the block read is whole: its complement and CRC agree.
+    bool BlockChecks(const std::string& block) const;
+    // A failed exchange of a receive: the cancel's text or the text of the id, and CAN when the
+    // line can still carry it.
+    bool ReceiveFailed(LinkResult result, int id);
+    void Progress(uint32_t done, uint32_t size);
+
+    // The block until the collector acknowledges it (true), at most tries times: NAK, EOT or no
+    // answer sends it again, CAN refuses it, a cancel or a dead port ends the tries.
+    bool SendBlock(const uint8_t* block, size_t length);
+    // The collector's answer to a block: up to tries bytes, each within the receive time-out,
+    // until ACK or EOT (true), NAK or CAN (false); lastByte keeps the last one (0 when none).
+    bool ReadAnswer();
+    // A send that ends: CAN when asked, the error of the id.
+    bool EndSend(HANDLE file, int id, bool sendCan);
 };

@@ -27,6 +27,14 @@ PComms* WexlonDevice::Comm() const {
     return static_cast<PComms*>(ownComm);
 }
 
+HRESULT WexlonDevice::Connect() {
+    const HRESULT connected = GpsReceiverDevice::Connect();
+    // Whatever the device does next (list, receive, send) is a new operation: a transfer
+    // cancelled before it must not stop it.
+    if (ownComm) ownComm->Session().Token().Reset();
+    return connected;
+}
+
 HRESULT WexlonDevice::DeleteAll() {
     return DirectoryBase<Devices, OldDevices>::DeleteAll();
 }
@@ -45,5 +53,6 @@ HRESULT WexlonDevice::CopyHere(ISystemInfo* source) {
     if (!ownComm) return E_FAIL;
     // A copy is a new transfer: a cancelled one before it must not stop it.
     TransferCancelFlag = 0;
+    ownComm->Session().Token().Reset();
     return ownComm->SendFiles(&node) ? S_OK : E_FAIL;
 }

@@ -2,6 +2,7 @@
 #include "zembreldevice.h"
 
 #include "instdrv/baudconversions.h"
+#include "instdrv/receivedfile.h"
 #include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "widetext.h"
@@ -27,6 +28,9 @@ const size_t kPathMax = 99;
 const int kInfoLargest = 24;
 const int kEntryLargest = 74;
 const int kTransferLargest = 261;
+// Requests of one block before the download fails: a reply that does not come, fails its
+// checks or carries another block asks for the block again.
+const int kBlockTries = 3;
 enum : uint8_t { kServiceDelete = 1, kServiceListing = 2, kServiceTransfer = 6, kServiceInfo = 7 };
 enum : uint8_t { kAbort = 0, kOpen = 2, kClose = 3, kReadBlock = 4 };
 
@@ -130,12 +134,15 @@ HRESULT ZembrelDevice::SetPortNumber(DWORD number) {
 }
 
 HRESULT ZembrelDevice::ConnectSession() {
+    // A connection is an operation of its own: a cancel before it does not stop it.
+    Session().Token().Reset();
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
     const std::string name = NarrowTextCut(name_.c_str(), 100);
     std::unique_ptr<COpenDevice> notice(new COpenDevice(owner.get(), name.c_str()));
+    notice->SetCancelToken(&Session().Token());
     notice->Create();
-    Pause(1000);
-    HRESULT result = Identify();
+    HRESULT result = Session().Delay(1000) == LinkResult::kDone ? S_OK : E_FAIL;
+    if (SUCCEEDED(result)) result = Identify();
     if (SUCCEEDED(result)) result = SetReceiverBaud();
     notice.reset();
     return result;
@@ -169,7 +176,8 @@ HRESULT ZembrelDevice::FileService(uint8_t operation, const std::string& name, b
         packet[20 + i] = uint8_t(baud >> (8 * i));
     }
     PutName(packet + 12, name);
-    return SendPacket(packet, sizeof packet, clearFirst);
+    // The abort goes even after a cancel: it is what the receiver is owed.
+    return SendPacket(packet, sizeof packet, clearFirst, operation == kAbort);
 }
 
 HRESULT ZembrelDevice::ReadFileReply(uint8_t* buffer) {
@@ -214,6 +222,7 @@ HRESULT ZembrelDevice::ReadChildrenIfDue() {
     if (!reReadFlag_) return S_OK;
     HRESULT result = Connect();
     if (FAILED(result)) return result;
+    Session().Token().Reset();
     while (ISystemInfo* child = children_.First())
         RemoveChild(child);
     int files = 0;
@@ -226,7 +235,15 @@ HRESULT ZembrelDevice::ReadChildrenIfDue() {
         const std::wstring parent = path_ + L"\\" + name_;
         uint8_t entry[kZembrelPacketMax];
         for (int i = 0; i < files; ++i) {
-            if (FAILED(ReadDirectoryEntry(entry)) || entry[4 + 4] == 0) continue;
+            if (FAILED(ReadDirectoryEntry(entry))) {
+                // A damaged entry is passed over; silence, a cancel or a dead port ends the
+                // listing, which then holds nothing.
+                if (LastReadEnd() == LinkResult::kDone) continue;
+                while (ISystemInfo* child = children_.First())
+                    RemoveChild(child);
+                return E_FAIL;
+            }
+            if (entry[4 + 4] == 0) continue;
             ZembrelObject* file = new ZembrelObject();
             if (FAILED(file->InitFromEntry(entry + 4, parent.c_str(), this)))
                 delete file;
@@ -249,6 +266,7 @@ void ZembrelDevice::DeleteNamedChild(ISystemInfo* child) {
 }
 
 HRESULT ZembrelDevice::DeleteChildren(ISystemInfo** children, DWORD count) {
+    Session().Token().Reset();
     for (DWORD i = 0; i < count; ++i)
         DeleteNamedChild(children ? children[i] : nullptr);
     reReadFlag_ = 1;
@@ -262,6 +280,7 @@ HRESULT ZembrelDevice::DeleteAll() {
     while (SUCCEEDED(Next(&child)))
         children.push_back(child);
     EndEnum();
+    Session().Token().Reset();
     for (ISystemInfo* each : children) {
         DeleteNamedChild(each);
         each->Release();
@@ -270,13 +289,23 @@ HRESULT ZembrelDevice::DeleteAll() {
 }
 
 HRESULT ZembrelDevice::Abort(const std::string& name) {
-    if (SUCCEEDED(FileService(kAbort, name, true, 0))) WaitAck(kZembrelFile);
+    const bool cancelled = Session().Cancelled();
+    // After a cancel the abort still goes (it is what the receiver is owed), but nothing more
+    // is waited for.
+    if (SUCCEEDED(FileService(kAbort, name, true, 0)) && !cancelled) WaitAck(kZembrelFile);
     return E_FAIL;
 }
 
+bool ZembrelDevice::WriteReceived(ReceivedFile& file, const uint8_t* bytes, uint32_t count) {
+    return file.Write(bytes, count);
+}
+
 HRESULT ZembrelDevice::Download(const std::wstring& fileName, uint32_t length, const wchar_t* pcPath) {
+    // A download is a transfer of its own; the window's Cancel reaches the link's waits.
+    Session().Token().Reset();
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
     std::unique_ptr<Progress> progress(new Progress(owner.get()));
+    progress->SetCancelToken(&Session().Token());
     progress->Create();
     const std::string shown = NarrowTextCut(fileName.c_str(), 260);
     progress->SetText(shown.c_str(), 100);
@@ -294,8 +323,9 @@ HRESULT ZembrelDevice::Download(const std::wstring& fileName, uint32_t length, c
     if (FAILED(result)) return finish(result);
     const uint32_t blocks = Field32(reply + 4 + 2);
     const uint32_t perBlock = reply[4 + 6];
-    std::unique_ptr<PcFileWriter> file = CreateReceiveFile(path.c_str());
-    if (!file) {
+    // The file is claimed only when the blocks bring the length the directory gave.
+    ReceivedFile file(path.c_str(), length);
+    if (!file.Open()) {
         // The receiver's transfer is ended before the question is shown.
         Abort(name);
         progress.reset();
@@ -305,37 +335,32 @@ HRESULT ZembrelDevice::Download(const std::wstring& fileName, uint32_t length, c
         return finish(E_FAIL);
     }
     uint32_t remaining = length;
-    for (uint32_t block = 1; block <= blocks && SUCCEEDED(result); ++block) {
+    for (uint32_t block = 1; block <= blocks; ++block) {
         bool written = false;
-        while (!written) {
-            if (TransferCancelFlag) {
-                file.reset();
-                ::DeleteFileA(path.c_str());
-                Abort(name);
-                return finish(E_FAIL);
-            }
+        for (int asked = 0; !written; ++asked) {
+            if (Session().Cancelled() || asked == kBlockTries) return finish(Abort(name));
             result = FileService(kReadBlock, name, true, block);
-            if (FAILED(result)) break;
+            if (FAILED(result)) return finish(result);
             if (FAILED(WaitAck(kZembrelFile)) || FAILED(ReadFileReply(reply)) ||
-                Field32(reply + 4 + 2) != block)
+                Field32(reply + 4 + 2) != block) {
+                // A dead port answers no request again.
+                if (Session().GetState() == LinkSession::State::kPortFailed) return finish(E_FAIL);
                 continue; // the same block again
-            // Never more than the reply carries.
-            const uint32_t carried = reply[3] > 6 ? uint32_t(reply[3] - 6) : 0;
-            const uint32_t count = std::min(std::min(perBlock, remaining), carried);
-            if (!file->Write(reply + 4 + 6, count)) {
-                file.reset();
-                ::DeleteFileA(path.c_str());
-                Abort(name);
-                return finish(E_FAIL);
             }
+            // Every block but the last carries a whole block; one that carries less than the
+            // file still needs, or any block after the last one the length needs, does not
+            // belong to the file listed.
+            const uint32_t carried = reply[3] > 6 ? uint32_t(reply[3] - 6) : 0;
+            const uint32_t count = std::min(perBlock, remaining);
+            if (count == 0 || carried < count || !file.Arrived(count)) return finish(Abort(name));
+            if (!WriteReceived(file, reply + 4 + 6, count)) return finish(Abort(name));
             remaining -= count;
             written = true;
             progress->SetPosition(int((block - 1) * 100 / blocks));
         }
     }
-    if (SUCCEEDED(result) && remaining != 0) result = E_FAIL; // bytes the receiver never sent
-    if (SUCCEEDED(result) && SUCCEEDED(FileService(kClose, name, true, 0))) WaitAck(kZembrelFile);
-    file.reset();
-    if (FAILED(result)) ::DeleteFileA(path.c_str());
-    return finish(result);
+    // Fewer blocks than the length needs: bytes the receiver never sent.
+    if (remaining != 0) return finish(Abort(name));
+    if (SUCCEEDED(FileService(kClose, name, true, 0))) WaitAck(kZembrelFile);
+    return finish(file.Commit() ? S_OK : E_FAIL);
 }

@@ -4,15 +4,22 @@
 // directory is read with the file services 7 and 2 into ZembrelObject children; a file is
 // downloaded block by block (service 6) with the "Copying" window; files are deleted with
 // service 1. Nothing is copied into the receiver.
+//
+// The notice's and the window's Cancel cancel the link's session; each operation starts with
+// its token reset. A download asks for a block at most kBlockTries times and claims its PC file
+// (ReceivedFile) only when the blocks brought the length the directory gave: a block short of
+// what the file still needs, a block beyond the length, fewer blocks than it needs, a failed
+// write or a cancel abort the receiver's transfer and leave nothing under the PC name.
 #pragma once
 
 #include "deviceslots.h"
 #include "instdrv/devices.h"
 #include "zembrellink.h"
-#include "../gpsreceivers/pcfilewriter.h"
 
 #include <memory>
 #include <string>
+
+class ReceivedFile;
 
 class ZembrelDevice : public DeviceSlots<ZembrelDevice>, public ZembrelLink {
 public:
@@ -54,7 +61,8 @@ public:
 
     // The download of one receiver file into a PC file, with the progress window.
     HRESULT Download(const std::wstring& name, uint32_t length, const wchar_t* pcPath);
-    virtual std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) { return CreatePcFile(path); }
+    // Writes a block's bytes into the received file: true when all reached it.
+    virtual bool WriteReceived(ReceivedFile& file, const uint8_t* bytes, uint32_t count);
 
     HWND owner_ = nullptr;
     bool connected_ = false;

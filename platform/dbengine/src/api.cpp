@@ -9,6 +9,7 @@
 #include "names.h"
 #include "record.h"
 #include "results.h"
+#include "writelimit.h"
 
 #include <string.h>
 
@@ -67,7 +68,7 @@ DBIResult Written(DbiDatabase* database, Write write) {
     DBIResult result = database->CheckWritable();
     if (result != DBI_OK) return result;
     result = write();
-    if (result != DBI_OK) database->NoteFailedWrite();
+    if (result != DBI_OK) database->NoteGivenUp();
     return result;
 }
 
@@ -76,6 +77,14 @@ DBIResult CheckLock(uint16_t lock) {
 }
 
 } // namespace
+
+DBIAPI void DbiLimitWrites(uint32_t bytes) {
+    LimitWrites(bytes);
+}
+
+DBIAPI void DbiSetPageCache(uint32_t kibibytes) {
+    SetPageCache(kibibytes);
+}
 
 DBIAPI DBIResult DbiInitFn(uint16_t version, const DbiEnvironment* environment) {
     if (environment) return DBI_ERR_NOT_SUPPORTED;
@@ -376,6 +385,17 @@ DBIAPI DBIResult DbiAppendRecord(hDBICur cursor, const uint8_t* record) {
         if (result != DBI_OK) return result;
         if (!record) return DBI_ERR_BAD_ARGUMENT;
         return Written(cursor->database, [&] { return cursor->Append(record); });
+    });
+}
+
+DBIAPI DBIResult DbiAppendRecords(hDBICur cursor, uint32_t count, const uint8_t* const* records) {
+    return Guarded([&]() -> DBIResult {
+        DBIResult result = UsableCursor(cursor);
+        if (result != DBI_OK) return result;
+        if (count && !records) return DBI_ERR_BAD_ARGUMENT;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!records[i]) return DBI_ERR_BAD_ARGUMENT;
+        return Written(cursor->database, [&] { return cursor->AppendAll(count, records); });
     });
 }
 

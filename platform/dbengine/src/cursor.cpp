@@ -5,6 +5,7 @@
 #include "names.h"
 #include "record.h"
 #include "results.h"
+#include "sql.h"
 
 using namespace dbengine;
 
@@ -48,25 +49,70 @@ std::vector<Value> DbiCursor::WriteValues(const uint8_t* record, bool modify, st
     return values;
 }
 
-DBIResult DbiCursor::Append(const uint8_t* record) {
-    std::vector<size_t> columns;
-    std::vector<Value> values = WriteValues(record, false, &columns);
+// An INSERT writes every field (BLOB fields from the BLOB open for writing, or blank).
+std::string DbiCursor::InsertSql() const {
     std::string names, marks;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        names += (i ? ", " : "") + Quote(table->fields[columns[i]].name);
+    for (size_t i = 0; i < table->fields.size(); ++i) {
+        names += (i ? ", " : "") + Quote(table->fields[i].name);
         marks += i ? ", ?" : "?";
     }
-    DBIResult result = DBI_OK;
-    CachedStatement statement(database->Statement(
-        "INSERT INTO " + Quote(table->name) + "(" + names + ") VALUES(" + marks + ")", &result));
-    if (!statement.Get()) return result;
-    for (size_t i = 0; i < values.size(); ++i)
-        BindValue(statement.Get(), static_cast<int>(i + 1), values[i]);
-    if (sqlite3_step(statement.Get()) != SQLITE_DONE) return database->LastFailure();
+    return "INSERT INTO " + Quote(table->name) + "(" + names + ") VALUES(" + marks + ")";
+}
 
+// The values are bound where they lie, in the buffer and its BLOBs, for the one step.
+DBIResult DbiCursor::Insert(sqlite3_stmt* statement, const uint8_t* record) {
+    for (size_t i = 0; i < table->fields.size(); ++i) {
+        const Field& field = table->fields[i];
+        int parameter = static_cast<int>(i + 1);
+        if (field.type != DBI_FIELD_BLOB) {
+            BindRecordValue(statement, parameter, record, field);
+            continue;
+        }
+        Blob* blob = FindBlob(record, static_cast<uint16_t>(i + 1));
+        if (blob && blob->mode == DBI_BLOB_WRITE)
+            sqlite3_bind_blob(statement, parameter, blob->bytes.data(), static_cast<int>(blob->bytes.size()),
+                              SQLITE_STATIC);
+        else
+            sqlite3_bind_null(statement, parameter);
+    }
+    DBIResult result = DBI_OK;
+    if (sqlite3_step(statement) != SQLITE_DONE) result = database->LastFailure();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result;
+}
+
+// The cursor goes to the appended row, when it lies inside the cursor's range.
+void DbiCursor::MoveToAppended(const uint8_t* record) {
     DbiRow row = RowOfRecord(record, sqlite3_last_insert_rowid(database->connection));
     std::vector<Value> rowKey = KeyOf(row);
     if (!BelowLow(rowKey) && !AboveHigh(rowKey)) MoveTo(row);
+}
+
+DBIResult DbiCursor::Append(const uint8_t* record) {
+    DBIResult result = DBI_OK;
+    CachedStatement statement(database->Statement(InsertSql(), &result));
+    if (!statement.Get()) return result;
+    result = Insert(statement.Get(), record);
+    if (result == DBI_OK) MoveToAppended(record);
+    return result;
+}
+
+DBIResult DbiCursor::AppendAll(uint32_t count, const uint8_t* const* records) {
+    if (count == 0) return DBI_OK;
+    DBIResult result = DBI_OK;
+    Transaction change(database->connection);
+    if (change.BeginResult() != SQLITE_OK) return FromSqlite(change.BeginResult());
+    {
+        CachedStatement statement(database->Statement(InsertSql(), &result));
+        if (!statement.Get()) return result;
+        for (uint32_t i = 0; i < count && result == DBI_OK; ++i)
+            result = Insert(statement.Get(), records[i]);
+    }
+    if (result != DBI_OK) return result; // the savepoint takes the rows back
+    int committed = change.Commit();
+    if (committed != SQLITE_OK) return FromSqlite(committed);
+    MoveToAppended(records[count - 1]);
     return DBI_OK;
 }
 

@@ -66,6 +66,8 @@ struct DbiCursor {
     DBIResult Count(uint32_t* count);
 
     DBIResult Append(const uint8_t* record);
+    // The records in order with one statement, all or none.
+    DBIResult AppendAll(uint32_t count, const uint8_t* const* records);
     DBIResult Modify(const uint8_t* record);
     DBIResult Delete();
 
@@ -105,6 +107,10 @@ private:
     void Fill(uint8_t* record, const DbiRow& row);
 
     // cursor.cpp
+    std::string InsertSql() const;
+    // Binds the record's values to the INSERT statement and runs it once.
+    DBIResult Insert(sqlite3_stmt* statement, const uint8_t* record);
+    void MoveToAppended(const uint8_t* record);
     void FreeBlobsOf(const uint8_t* record);
     std::vector<dbengine::Value> WriteValues(const uint8_t* record, bool modify,
                                              std::vector<size_t>* columns);

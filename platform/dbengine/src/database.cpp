@@ -5,6 +5,7 @@
 #include "names.h"
 #include "results.h"
 #include "sql.h"
+#include "writelimit.h"
 
 #include <windows.h>
 
@@ -18,7 +19,14 @@ const char kDatabaseFileName[] = "tables.sqlite3";
 
 namespace {
 const size_t kStatementCacheLimit = 512;
+// The page cache of every connection made from now on, in KiB (database.h).
+const uint32_t kDefaultPageCacheKiB = 64 * 1024;
+uint32_t g_pageCacheKiB = kDefaultPageCacheKiB;
 } // namespace
+
+void SetPageCache(uint32_t kibibytes) {
+    g_pageCacheKiB = kibibytes ? kibibytes : kDefaultPageCacheKiB;
+}
 
 namespace {
 
@@ -79,6 +87,7 @@ std::vector<std::string> DatabaseFiles(const std::string& folder) {
 DBIResult Connect(const std::string& folder, sqlite3** connection) {
     std::string path;
     if (!AnsiToUtf8(folder + "\\" + kDatabaseFileName, &path)) return DBI_ERR_NO_FOLDER;
+    if (!UseLimitedFiles()) return DBI_ERR_INTERNAL;
     sqlite3* db = nullptr;
     int opened = sqlite3_open_v2(
         path.c_str(), &db,
@@ -92,9 +101,10 @@ DBIResult Connect(const std::string& folder, sqlite3** connection) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    const char* const setUp[] = {"PRAGMA locking_mode = EXCLUSIVE", "PRAGMA journal_mode = WAL",
-                                 "PRAGMA synchronous = FULL", "BEGIN EXCLUSIVE"};
-    for (const char* step : setUp) {
+    const std::string setUp[] = {"PRAGMA locking_mode = EXCLUSIVE", "PRAGMA journal_mode = WAL",
+                                 "PRAGMA synchronous = FULL",
+                                 "PRAGMA cache_size = -" + std::to_string(g_pageCacheKiB), "BEGIN EXCLUSIVE"};
+    for (const std::string& step : setUp) {
         int result = RunSql(db, step);
         if (result != SQLITE_DONE) {
             DBIResult failure = FromSqlite(result);

@@ -9,6 +9,9 @@
 //   appends its pages to the write-ahead log and syncs it before the call returns (one sync
 //   per write); a killed process leaves the log, replayed at the next open; a torn last
 //   frame fails its checksum and is dropped, so a row is old or new, never half written;
+// - a page cache of up to 64 MiB: a transaction as large as an import of 100 000 records
+//   keeps its pages in memory until its commit, so that its cost stays the same per row instead
+//   of spilling pages into the log and reading them back;
 // - busy time-out 0: a locked folder is reported at once, not waited for;
 // - defensive mode, untrusted schema, no double-quoted literals (SQLITE_DQS=0).
 //
@@ -81,11 +84,12 @@ struct DbiDatabase {
 
     DBIResult BeginTransaction();
     DBIResult EndTransaction(uint16_t end);
-    // Before a write call: DBI_ERR_ROLLED_BACK while the open transaction is spent.
-    DBIResult CheckWritable() const;
-    // After a write call that failed: a transaction that SQLite gave up is rolled back as a
-    // roll back would.
-    void NoteFailedWrite();
+    // Before a write call: DBI_ERR_ROLLED_BACK while the open transaction is spent (given up by
+    // SQLite since the last call included).
+    DBIResult CheckWritable();
+    // After a call that failed, before a write and before the outermost commit: a transaction
+    // that SQLite gave up is rolled back as a roll back would, and spent.
+    void NoteGivenUp();
 
 private:
     void Disconnect();
@@ -108,5 +112,7 @@ void CloseCursor(DbiCursor* cursor);
 
 // The name of the database file in a folder.
 extern const char kDatabaseFileName[];
+// The page cache of the connections made from now on (DbiSetPageCache).
+void SetPageCache(uint32_t kibibytes);
 
 } // namespace dbengine

@@ -116,6 +116,30 @@ Value RecordValue(const uint8_t* record, const Field& field) {
     }
 }
 
+int BindRecordValue(sqlite3_stmt* statement, int parameter, const uint8_t* record, const Field& field) {
+    if (!IsSet(record, field) || field.type == DBI_FIELD_BLOB) return sqlite3_bind_null(statement, parameter);
+    const uint8_t* at = ValueAt(record, field);
+    switch (field.type) {
+    case DBI_FIELD_INT16:
+    case DBI_FIELD_BOOL:
+        return sqlite3_bind_int(statement, parameter, Load<int16_t>(at));
+    case DBI_FIELD_UINT16:
+        return sqlite3_bind_int(statement, parameter, Load<uint16_t>(at));
+    case DBI_FIELD_INT32:
+        return sqlite3_bind_int(statement, parameter, Load<int32_t>(at));
+    case DBI_FIELD_FLOAT: {
+        double real = Load<double>(at);
+        return isnan(real) ? sqlite3_bind_blob(statement, parameter, at, 8, SQLITE_STATIC)
+                           : sqlite3_bind_double(statement, parameter, real);
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(at);
+        return sqlite3_bind_text(statement, parameter, text, static_cast<int>(strnlen(text, field.size)),
+                                 SQLITE_STATIC);
+    }
+    }
+}
+
 void StoreRecordValue(uint8_t* record, const Field& field, const Value& value) {
     if (field.type == DBI_FIELD_BLOB) return;
     uint8_t* at = ValueAt(record, field);

@@ -24,6 +24,9 @@ void GetFieldValue(const uint8_t* record, const Field& field, void* value, bool*
 // The field's value in a buffer as SQLite stores it: integers, booleans as 0/1, floats (a NaN
 // as its 8 bytes, since SQLite would turn it into a blank), texts.
 Value RecordValue(const uint8_t* record, const Field& field);
+// Binds the field's value in the buffer (as RecordValue gives it) to a statement's parameter,
+// without copying: the buffer must outlive the statement's next step.
+int BindRecordValue(sqlite3_stmt* statement, int parameter, const uint8_t* record, const Field& field);
 // Stores a value read from the database into the buffer; a value of another kind than the
 // field's (not written by this engine) reads as blank.
 void StoreRecordValue(uint8_t* record, const Field& field, const Value& value);

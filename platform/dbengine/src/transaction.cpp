@@ -33,6 +33,7 @@ DBIResult DbiDatabase::EndTransaction(uint16_t end) {
         return DBI_OK;
     }
     if (--transactionDepth > 0) return DBI_OK;
+    NoteGivenUp();
     if (transactionSpent) {
         transactionSpent = false;
         return DBI_ERR_ROLLED_BACK;
@@ -45,13 +46,15 @@ DBIResult DbiDatabase::EndTransaction(uint16_t end) {
     return failure;
 }
 
-DBIResult DbiDatabase::CheckWritable() const {
+DBIResult DbiDatabase::CheckWritable() {
+    NoteGivenUp();
     return transactionDepth > 0 && transactionSpent ? DBI_ERR_ROLLED_BACK : DBI_OK;
 }
 
-void DbiDatabase::NoteFailedWrite() {
-    // SQLite rolls a transaction back by itself after some failures (a full disk, an I/O error);
-    // the connection is then in autocommit mode again.
+void DbiDatabase::NoteGivenUp() {
+    // SQLite rolls a transaction back by itself after some failures (a full disk, an I/O error),
+    // of a read as well as of a write (a read may have to spill the page cache); the connection
+    // is then in autocommit mode again, and a write must not slip out as a transaction of its own.
     if (transactionDepth == 0 || transactionSpent || !sqlite3_get_autocommit(connection)) return;
     RollBack();
     transactionSpent = true;

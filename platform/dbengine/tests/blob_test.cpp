@@ -1,6 +1,9 @@
 // BLOB fields are written and read whole through record buffers.
 #include "engine_fixture.h"
 
+#include <memory>
+#include <vector>
+
 using namespace enginetest;
 
 namespace {
@@ -93,6 +96,40 @@ TEST_F(BlobTest, ModifyReplacesTheBlobOnlyWhenOneIsWritten) {
     Reopen();
     ASSERT_EQ(OpenTable(database_, "Main", &cursor_), DBI_OK);
     EXPECT_EQ(ReadBlob(1), shorter);
+}
+
+// DbiAppendRecords: rows with their BLOBs in one call, all or none, the last one current.
+TEST_F(BlobTest, AppendRecordsWritesEveryRowWithItsBlobOrNone) {
+    std::vector<std::unique_ptr<Record>> records;
+    std::vector<const uint8_t*> pointers;
+    for (int32_t id = 1; id <= 300; ++id) {
+        records.push_back(std::make_unique<Record>(cursor_));
+        Record& record = *records.back();
+        record.PutInt32(1, id);
+        record.PutInt32(2, 0x0600 + id % 7);
+        record.PutBool(3, id % 2 == 0);
+        if (id % 3 != 0) ASSERT_EQ(record.PutBlob(4, Pattern(static_cast<size_t>(id), id)), DBI_OK);
+        pointers.push_back(record.Data());
+    }
+    ASSERT_EQ(DbiAppendRecords(cursor_, 300, pointers.data()), DBI_OK);
+    Record current(cursor_);
+    ASSERT_EQ(DbiGetRecord(cursor_, DBI_NO_LOCK, current.Data()), DBI_OK);
+    EXPECT_EQ(current.Int32(1), 300);
+    // A batch with a key already in the table is refused whole.
+    Record fresh(cursor_), taken(cursor_);
+    fresh.PutInt32(1, 301);
+    taken.PutInt32(1, 5);
+    const uint8_t* clash[] = {fresh.Data(), taken.Data()};
+    EXPECT_EQ(DbiAppendRecords(cursor_, 2, clash), DBI_ERR_KEY_VIOLATION);
+    EXPECT_EQ(DbiAppendRecords(cursor_, 0, nullptr), DBI_OK);
+    const uint8_t* none[] = {nullptr};
+    EXPECT_EQ(DbiAppendRecords(cursor_, 1, none), DBI_ERR_BAD_ARGUMENT);
+    Reopen();
+    ASSERT_EQ(OpenTable(database_, "Main", &cursor_), DBI_OK);
+    EXPECT_EQ(WalkIds(cursor_).size(), 300u);
+    EXPECT_EQ(ReadBlob(301), "<missing>");
+    for (int32_t id : {1, 2, 3, 299, 300})
+        EXPECT_EQ(ReadBlob(id), id % 3 != 0 ? Pattern(static_cast<size_t>(id), id) : "") << id;
 }
 
 } // namespace

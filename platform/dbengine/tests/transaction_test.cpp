@@ -3,6 +3,7 @@
 // back puts every table back and every cursor at its start.
 #include "child_modes.h"
 #include "engine_fixture.h"
+#include "testkit.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -241,6 +242,74 @@ TEST_F(TransactionTest, EndsAndBeginsCheckTheirArguments) {
     EXPECT_STREQ(message, "The transaction has been rolled back; nothing of it was written");
 }
 
+// A disk that fills up (DbiLimitWrites): the files may grow by that many bytes more. Inside a
+// transaction SQLite writes when its page cache spills and at the commit; either failure gives
+// the whole transaction up, and every table is as before it. Outside one, the write that does
+// not fit is the only one lost (each commit grows the write-ahead log, but over the room that a
+// given-up transaction left in it). Lifting the limit lets the database write again.
+struct FullDiskCase {
+    const char* name;
+    uint32_t room;          // bytes the files may grow by
+    int32_t appends;        // rows appended inside the transaction
+    uint32_t cacheKiB;      // the page cache (0: the engine's own), small to make it spill
+    bool failsBeforeCommit; // the page cache spills into the full disk before the commit
+};
+
+class FullDiskTest : public TransactionTest, public testing::WithParamInterface<FullDiskCase> {
+protected:
+    void TearDown() override {
+        DbiLimitWrites(DBI_WRITES_UNLIMITED);
+        DbiSetPageCache(0);
+        TransactionTest::TearDown();
+    }
+};
+
+TEST_P(FullDiskTest, ATransactionThatDoesNotFitIsGivenUpWholeWithTheDisksReason) {
+    const FullDiskCase& c = GetParam();
+    DbiSetPageCache(c.cacheKiB);
+    ReopenTables();
+    DbiLimitWrites(c.room);
+    ASSERT_EQ(DbiBeginTran(database_), DBI_OK);
+    DBIResult first = DBI_OK;
+    int32_t appended = 0;
+    for (int32_t id = 1000; id < 1000 + c.appends && first == DBI_OK; ++id, ++appended)
+        first = AppendRow(ledger_, id);
+    if (c.failsBeforeCommit) {
+        EXPECT_EQ(first, DBI_ERR_DISK_FULL) << "after " << appended << " rows";
+        // Given up: nothing more is written until the outermost end, which tells so.
+        EXPECT_EQ(AppendRow(journal_, 99), DBI_ERR_ROLLED_BACK);
+        EXPECT_EQ(DbiEndTran(database_, DBI_END_COMMIT), DBI_ERR_ROLLED_BACK);
+    } else {
+        EXPECT_EQ(first, DBI_OK);
+        EXPECT_EQ(DbiEndTran(database_, DBI_END_COMMIT), DBI_ERR_DISK_FULL);
+    }
+    EXPECT_EQ(Rows(ledger_), RowsBefore());
+    DbiLimitWrites(DBI_WRITES_UNLIMITED);
+    ASSERT_EQ(AppendRow(journal_, 97), DBI_OK);
+    ReopenTables();
+    EXPECT_EQ(Rows(ledger_), RowsBefore());
+    std::map<int32_t, std::string> journal = RowsBefore();
+    journal[97] = NoteOf(97, 0);
+    EXPECT_EQ(Rows(journal_), journal);
+}
+
+TEST_F(TransactionTest, OnAFullDiskAWriteOfItsOwnIsTheOnlyOneLost) {
+    DbiLimitWrites(0);
+    EXPECT_EQ(AppendRow(journal_, 98), DBI_ERR_DISK_FULL); // its commit would grow the log
+    DbiLimitWrites(DBI_WRITES_UNLIMITED);
+    ASSERT_EQ(AppendRow(journal_, 97), DBI_OK);
+    ReopenTables();
+    std::map<int32_t, std::string> journal = RowsBefore();
+    journal[97] = NoteOf(97, 0);
+    EXPECT_EQ(Rows(journal_), journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest,
+                         testing::Values(FullDiskCase{"FullBeforeTheCommit", 0, 50, 0, false},
+                                         FullDiskCase{"FullWhenTheCacheSpills", 256 * 1024, 60000, 2048,
+                                                      true}),
+                         [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+
 // A child appends 100 000 rows inside a transaction and is killed: what the mode ended
 // decides what the folder holds afterwards.
 struct KillCase {
@@ -267,10 +336,12 @@ TEST_P(TransactionKillTest, AKilledProcessKeepsOnlyWhatTheOutermostEndCommitted)
     ASSERT_TRUE(testkit::StartProcess("\"" + testkit::ThisProgram() + "\" --transaction-child \"" +
                                           folder.Path() + "\" " + GetParam().mode + " \"" + report + "\"",
                                       &child));
-    DWORD start = GetTickCount();
-    while (testkit::ReadFileBytes(report) != "done\n" &&
-           WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT && GetTickCount() - start < 300000)
-        Sleep(10);
+    testkit::WaitUntil(
+        [&] {
+            return testkit::ReadFileBytes(report) == "done\n" ||
+                   WaitForSingleObject(child.hProcess, 0) != WAIT_TIMEOUT;
+        },
+        300000);
     DWORD code = 0;
     GetExitCodeProcess(child.hProcess, &code);
     TerminateProcess(child.hProcess, 99);

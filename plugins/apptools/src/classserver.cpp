@@ -3,6 +3,7 @@
 // of the class list's order, which is VView, VUndoList, VPrinter, VFileLink, VAboutDlg. Only
 // VView is public, and it has no factory.
 #include "classes.h"
+#include "objserver/classdescription.h"
 
 VMetaClass* gFileLinkMeta = nullptr;
 VMetaClass* gUndoListMeta = nullptr;
@@ -13,16 +14,15 @@ namespace {
 
 constexpr uint32_t kServerFlags = 36;
 
-ClassDescriptor gViewClass = {ClassId::VView, 0,       ClassId::VObject, 0, "VView", 0,
-                              cfPublic,       nullptr, nullptr,          0};
-ClassDescriptor gFileLinkClass = {
-    ClassId::VFileLink, 0, ClassId::VPersistent, 0, "VFileLink", 0, 0, CreateFileLink, nullptr, 0};
-ClassDescriptor gUndoListClass = {
-    ClassId::VUndoList, 0, ClassId::VObject, 0, "VUndoList", 0, 0, CreateUndoList, nullptr, 0};
-ClassDescriptor gPrinterClass = {ClassId::VPrinter, 0, ClassId::VObject, 0, "VPrinter", 0, 0, CreatePrinter,
-                                 nullptr,           0};
-ClassDescriptor gAboutDlgClass = {
-    ClassId::VAboutDlg, 0, ClassId::VObject, 0, "VAboutDlg", 0, 0, CreateAboutDlg, nullptr, 0};
+ClassDescriptor gViewClass = DescribeClass(ClassId::VView, ClassId::VObject, "VView", 0, nullptr, cfPublic);
+ClassDescriptor gFileLinkClass =
+    DescribeClass(ClassId::VFileLink, ClassId::VPersistent, "VFileLink", 0, CreateFileLink);
+ClassDescriptor gUndoListClass =
+    DescribeClass(ClassId::VUndoList, ClassId::VObject, "VUndoList", 0, CreateUndoList);
+ClassDescriptor gPrinterClass =
+    DescribeClass(ClassId::VPrinter, ClassId::VObject, "VPrinter", 0, CreatePrinter);
+ClassDescriptor gAboutDlgClass =
+    DescribeClass(ClassId::VAboutDlg, ClassId::VObject, "VAboutDlg", 0, CreateAboutDlg);
 
 ClassRegNode gClassNodes[] = {
     {nullptr, &gAboutDlgMeta, &gAboutDlgClass},

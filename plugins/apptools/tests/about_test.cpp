@@ -20,13 +20,7 @@ namespace {
 const DWORD kWaitMilliseconds = 10000;
 
 bool WaitGone(HWND window) {
-    DWORD start = GetTickCount();
-    while (IsWindow(window) && IsWindowVisible(window))
-        if (GetTickCount() - start > kWaitMilliseconds)
-            return false;
-        else
-            Sleep(10);
-    return true;
+    return testkit::WaitUntilGone(window, kWaitMilliseconds);
 }
 
 // The dialog of that caption once its thread has finished setting it up and waits for input.

@@ -4,10 +4,9 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <mutex>
+#include "boxanswerer.h"
+
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace apptest {
@@ -25,22 +24,11 @@ constexpr char kWithoutUtilityLibrary[] = "--without-apptools";
 constexpr DWORD kViewClassMissing = 7;
 DWORD RunWithoutUtilityLibrary();
 
-// Answers every message box of this process with the button, from its own thread, and keeps
-// their texts.
-class MessageBoxWatcher {
+// Answers every message box of this process with the button and keeps their texts; the print
+// progress dialog, which shows a static text of the same id, is left alone.
+class MessageBoxWatcher : public testkit::MessageBoxWatcher {
 public:
-    explicit MessageBoxWatcher(int button = IDOK);
-    ~MessageBoxWatcher();
-    std::vector<std::string> Texts();
-
-private:
-    void Watch();
-
-    int button_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::string> texts_;
-    std::thread thread_;
+    explicit MessageBoxWatcher(int button = IDOK) : testkit::MessageBoxWatcher(button, "Print Progress") {}
 };
 
 } // namespace apptest

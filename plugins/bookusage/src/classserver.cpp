@@ -1,6 +1,7 @@
 // bookusage.dll as a class server: the one class VFBUsageDlg (0x4A00) and GetClassServerInfo
 // (flags 42: demand loaded; versions 512; no enumerations).
 #include "objserver/classserver.h"
+#include "objserver/classdescription.h"
 #include "usagedlgobject.h"
 
 VMetaClass* gFBUsageDlgMetaClass = nullptr;
@@ -10,8 +11,8 @@ namespace {
 constexpr uint32_t kServerFlags = 42;
 
 SvrSingleClassServer gServer(kServerFlags,
-                             {ClassId::VFBUsageDlg, 0, ClassId::VObject, 0, "VFBUsageDlg", 0, 0,
-                              CreateFBUsageDlg, nullptr, 0},
+                             DescribeClass(ClassId::VFBUsageDlg, ClassId::VObject, "VFBUsageDlg", 0,
+                                           CreateFBUsageDlg),
                              &gFBUsageDlgMetaClass);
 
 } // namespace

@@ -2,6 +2,7 @@
 // versions 512; no enumerations) and its one class, VPointview on the utility library's
 // public view base, which must be registered first.
 #include "classes.h"
+#include "objserver/classdescription.h"
 
 VMetaClass* gPointviewMeta = nullptr;
 
@@ -10,8 +11,8 @@ namespace {
 constexpr uint32_t kServerFlags = 35;
 
 SvrSingleClassServer gServer(kServerFlags,
-                             {ClassId::VPointview, 0, ClassId::VView, 0, "VPointview", 0, 0, CreatePointview,
-                              nullptr, 0},
+                             DescribeClass(ClassId::VPointview, ClassId::VView, "VPointview", 0,
+                                           CreatePointview),
                              &gPointviewMeta);
 
 } // namespace

@@ -2,7 +2,7 @@
 // announced point, and the tree printing's pages handed to the owner view.
 #include "rpwindow.h"
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "objserver/vstring.h"
 #include "resource.h"
 #include "winlib/module.h"

@@ -13,9 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/progress.h"
+#include "apptools/progress.h"
 #include "dbstore/dbstore.h"
 #include "objserver/objserver.h"
+#include "objtestkit.h"
 #include "pointview/pointview.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
@@ -32,11 +33,8 @@ constexpr char kWithoutUtilityLibrary[] = "--without-apptools";
 constexpr DWORD kViewClassMissing = 7;
 DWORD RunWithoutUtilityLibrary();
 
-struct ObjectDeleter {
-    void operator()(VObject* object) const { SvrDeleteObject(object); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, ObjectDeleter>;
+using objtest::ObjectDeleter;
+using objtest::Owned;
 
 class RecordingProgress final : public VProgress {
 public:

@@ -23,6 +23,7 @@
 #include "recschema/rectarget.h"
 #include "recschema/rectransform.h"
 #include "recschema/redcoord.h"
+#include "objtestkit.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -307,23 +308,7 @@ TEST_F(StoredRecords, EveryPropertyComesBack) {
     }
 }
 
-// A byte stream in memory.
-class MemoryStream final : public VStream {
-public:
-    uint32_t Read(void* buffer, uint32_t n) override {
-        uint32_t count = static_cast<uint32_t>(std::min<size_t>(n, bytes.size() - position));
-        memcpy(buffer, bytes.data() + position, count);
-        position += count;
-        return count;
-    }
-    bool Write(const void* buffer, uint32_t n) override {
-        bytes.append(static_cast<const char*>(buffer), n);
-        return true;
-    }
-
-    std::string bytes;
-    size_t position = 0;
-};
+using objtest::MemoryStream;
 
 // The stored form of values: integers, enumerations and booleans as 4 bytes, reals as 8,
 // strings as a 4-byte length and the characters (0 for no string), all little-endian.
@@ -369,13 +354,13 @@ TEST(RecordPersist, StoredFormIsInStoredOrder) {
             AppendStored(expected, p);
         for (size_t i = 0; i < c.props.size(); ++i)
             AppendStored(expected, c.props[c.storedOrder.empty() ? i : c.storedOrder[i]]);
-        ASSERT_GE(bytes.bytes.size(), 4u) << c.what;
-        EXPECT_EQ(bytes.bytes.substr(4), expected) << c.what; // after the object id
+        ASSERT_GE(bytes.Bytes().size(), 4u) << c.what;
+        EXPECT_EQ(bytes.Bytes().substr(4), expected) << c.what; // after the object id
 
         // Read back into a record made for loading, the same values.
         rstest::Owned<VRecBase> back(static_cast<VRecBase*>(record->GetMetaClass()->CreateObject(nullptr)));
         ASSERT_NE(back, nullptr);
-        bytes.position = 0;
+        bytes.Rewind();
         stream = SvrCreatePersistStream(&bytes, false);
         EXPECT_TRUE(back->Persist(stream)) << c.what;
         stream->Destroy();

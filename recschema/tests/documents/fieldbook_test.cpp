@@ -23,7 +23,7 @@ using docs::U32;
 namespace {
 
 const uint32_t kFieldBook = ClassId::VFieldBook;
-const uint32_t kHelmert = GeoClassId::XFormHelm;
+const uint32_t kHelmert = ClassId::VXFormHelm;
 
 // A setting as the field book holds it: a 32-bit value, a real or a text.
 struct Setting {
@@ -299,7 +299,7 @@ protected:
     // out; the test owns it.
     docs::Owned<VTransformSequence> Sequence(const char* name) {
         VXFormStream::Ctor record = {{0}, xfmFolder.c_str()};
-        docs::Owned<VXFormStream> stream = docs::Create<VXFormStream>(GeoClassId::XFormStream, &record);
+        docs::Owned<VXFormStream> stream = docs::Create<VXFormStream>(ClassId::VXFormStream, &record);
         if (!stream || stream->Open("sitegrids.xfm", true, false) != 2) return nullptr;
         uint16_t index = stream->FindSequence(name);
         docs::Owned<VTransformSequence> sequence(stream->GetSequence(index));
@@ -378,11 +378,11 @@ TEST_F(FieldBookStoreTest, AFieldBookReadBackKeepsItsSettingsItsHelmertPartAndIt
     VTransformSequence* sequence = book->GetSequence();
     ASSERT_NE(sequence, nullptr);
     EXPECT_NE(sequence, siteA.get());
-    EXPECT_EQ(GetText(sequence, GeoClassId::TransformSequence, 0), "Site A");
-    EXPECT_EQ(GetText(sequence, GeoClassId::TransformSequence, 6), "sitegrids.xfm");
+    EXPECT_EQ(GetText(sequence, ClassId::VTransformSequence, 0), "Site A");
+    EXPECT_EQ(GetText(sequence, ClassId::VTransformSequence, 6), "sitegrids.xfm");
     ASSERT_EQ(sequence->NodeCount(), 1);
-    EXPECT_EQ(GetReal(sequence->GetNode(0), GeoClassId::ShiftXForm, 0), 100.5);
-    EXPECT_EQ(GetReal(sequence->GetNode(0), GeoClassId::ShiftXForm, 1), -20.25);
+    EXPECT_EQ(GetReal(sequence->GetNode(0), ClassId::VShiftXForm, 0), 100.5);
+    EXPECT_EQ(GetReal(sequence->GetNode(0), ClassId::VShiftXForm, 1), -20.25);
     EXPECT_TRUE(db->ReleaseObject(book));
 }
 
@@ -397,7 +397,7 @@ TEST_F(FieldBookStoreTest, WithoutTheRegistryValueTheSequenceIsFoundInTheManager
     ASSERT_NE(book, nullptr);
     VTransformSequence* sequence = book->GetSequence();
     ASSERT_NE(sequence, nullptr);
-    EXPECT_EQ(GetText(sequence, GeoClassId::TransformSequence, 0), "Site A");
+    EXPECT_EQ(GetText(sequence, ClassId::VTransformSequence, 0), "Site A");
     EXPECT_TRUE(db->ReleaseObject(book));
 }
 
@@ -470,7 +470,7 @@ TEST_F(FieldBookStoreTest, TheSequenceReadBackIsTheFieldBooksOwnAndAGivenOneStay
     EXPECT_TRUE(db->ReleaseObject(book));
     Reopen();
     EXPECT_FALSE(watch.Deleted(static_cast<VObject*>(siteB.get())));
-    EXPECT_EQ(docs::GetText(siteB.get(), GeoClassId::TransformSequence, 0), "Site B");
+    EXPECT_EQ(docs::GetText(siteB.get(), ClassId::VTransformSequence, 0), "Site B");
 }
 
 TEST_F(FieldBookTest, CopyTakesEverythingButTheSequenceAndKeepsItsOwnHelmertObject) {
@@ -480,8 +480,7 @@ TEST_F(FieldBookTest, CopyTakesEverythingButTheSequenceAndKeepsItsOwnHelmertObje
     docs::SetText(source.get(), kFieldBook, FieldBookProp::Name, "Levels");
     docs::SetReal(source.get(), kFieldBook, FieldBookProp::ScaleFactor, 1.0001);
     docs::SetReal(HelmertOf(source.get()), kHelmert, 0, 3.5);
-    docs::Owned<VTransformSequence> sequence =
-        docs::Create<VTransformSequence>(GeoClassId::TransformSequence);
+    docs::Owned<VTransformSequence> sequence = docs::Create<VTransformSequence>(ClassId::VTransformSequence);
     source->SetSequence(sequence.get());
 
     EXPECT_TRUE(target->Copy(source.get()));
@@ -493,7 +492,7 @@ TEST_F(FieldBookTest, CopyTakesEverythingButTheSequenceAndKeepsItsOwnHelmertObje
     docs::Owned<VObject> other = docs::Create<VObject>(ClassId::VMruString);
     EXPECT_FALSE(target->Copy(other.get()));
     source.reset(); // the sequence is the test's own: the field book leaves it alone
-    EXPECT_EQ(GetText(sequence.get(), GeoClassId::TransformSequence, 0), "<null>");
+    EXPECT_EQ(GetText(sequence.get(), ClassId::VTransformSequence, 0), "<null>");
 }
 
 } // namespace

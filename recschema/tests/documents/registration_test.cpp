@@ -55,7 +55,7 @@ const PropertyCase kProperties[] = {
     {ClassId::VFieldBook, FieldBookProp::PPMCorrection, "PPM Correction", "", vtSInt16, 0},
     {ClassId::VFieldBook, FieldBookProp::ApplyTransform, "Apply Transfromation", "", vtBool, 0},
     {ClassId::VFieldBook, FieldBookProp::ScaleFactor, "Scale Factor", "S.F.", vtScaleF, 0},
-    {ClassId::VFieldBook, FieldBookProp::HelmXForm, "HelmXForm", "HelmXForm", GeoClassId::XFormHelm, 0x900},
+    {ClassId::VFieldBook, FieldBookProp::HelmXForm, "HelmXForm", "HelmXForm", ClassId::VXFormHelm, 0x900},
     {ClassId::VFieldBook, FieldBookProp::PlaneCurvatureCorr, "Plane Curvature Correction",
      "Plane Curvature Correction", vtBool, 0},
     {ClassId::VMru, MruProp::TextCount, "MRU Count", "MRU Count", vtInt, 0},

@@ -2,6 +2,7 @@
 #include "recordkit.h"
 
 #include "objserver/objserver.h"
+#include "objtestkit.h"
 
 #include <windows.h>
 
@@ -144,32 +145,8 @@ void ExpectFormatKeepsToBuffer(VRecBase* record, VVQXInfo* layout, const std::st
 
 namespace {
 
-// A byte stream in memory: writes append, reads run from the start.
-class MemoryStream final : public VStream {
-public:
-    uint32_t Read(void* buffer, uint32_t n) override {
-        uint32_t available = static_cast<uint32_t>(bytes.size()) - position;
-        uint32_t count = n < available ? n : available;
-        memcpy(buffer, bytes.data() + position, count);
-        position += count;
-        return count;
-    }
-    bool Write(const void* buffer, uint32_t n) override {
-        const uint8_t* from = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), from, from + n);
-        return true;
-    }
-
-    std::vector<uint8_t> bytes;
-    uint32_t position = 0;
-};
-
-struct PersistStreamDeleter {
-    void operator()(VPersistStream* stream) const {
-        if (stream) stream->Destroy();
-    }
-};
-using OwnedStream = std::unique_ptr<VPersistStream, PersistStreamDeleter>;
+using objtest::MemoryStream;
+using OwnedStream = objtest::OwnedPersistStream;
 
 bool WriteRecord(VRecBase* record, MemoryStream* bytes) {
     OwnedStream writer(SvrCreatePersistStream(bytes, true));
@@ -243,7 +220,7 @@ Owned<VRecBase> StoredAndReadBack(VRecBase* record) {
     if (!reader) return nullptr;
     VPersistent* object = reader->ReadObject(ClassId::VRecBase);
     Owned<VRecBase> copy(static_cast<VRecBase*>(object));
-    if (reader->GetError() != 0 || bytes.position != bytes.bytes.size()) return nullptr;
+    if (reader->GetError() != 0 || bytes.Position() != bytes.Bytes().size()) return nullptr;
     return copy;
 }
 
@@ -251,8 +228,8 @@ std::string OwnStoredBytes(VRecBase* record) {
     // The stream's object tag and class id, then the record base level.
     const size_t skipped = 5 + 28;
     MemoryStream bytes;
-    if (!WriteRecord(record, &bytes) || bytes.bytes.size() < skipped) return "<not stored>";
-    return std::string(bytes.bytes.begin() + skipped, bytes.bytes.end());
+    if (!WriteRecord(record, &bytes) || bytes.Bytes().size() < skipped) return "<not stored>";
+    return bytes.Bytes().substr(skipped);
 }
 
 void SetValuesOffTheLine(VRecBase* record) {

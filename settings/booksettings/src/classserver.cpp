@@ -1,6 +1,7 @@
 // booksettings.dll as a class server: the one class VFBSettingsDlg (0x4800) and
 // GetClassServerInfo (flags 41: demand loaded; versions 512; no enumerations).
 #include "objserver/classserver.h"
+#include "objserver/classdescription.h"
 #include "settingsobject.h"
 
 VMetaClass* gFBSettingsDlgMetaClass = nullptr;
@@ -10,8 +11,8 @@ namespace {
 constexpr uint32_t kServerFlags = 41;
 
 SvrSingleClassServer gServer(kServerFlags,
-                             {ClassId::VFBSettingsDlg, 0, ClassId::VObject, 0, "VFBSettingsDlg", 0, 0,
-                              CreateFBSettingsDlg, nullptr, 0},
+                             DescribeClass(ClassId::VFBSettingsDlg, ClassId::VObject, "VFBSettingsDlg", 0,
+                                           CreateFBSettingsDlg),
                              &gFBSettingsDlgMetaClass);
 
 } // namespace

@@ -144,7 +144,7 @@ const TResponse DestSelectSpread::Responses[] = {
 };
 
 DestSelectSpread::DestSelectSpread(TWindow* owner, int id, VFmtParseAll* formatters, TModule* module)
-    : HSpread(owner, id, module), formatters_(formatters) {}
+    : HSpread(owner, id, module, GridLook::Settings), formatters_(formatters) {}
 
 bool DestSelectSpread::Find(TEventInfo& event) {
     return event.Search(this, Responses) || HSpread::Find(event);
@@ -203,8 +203,8 @@ SelectPtDialog::SelectPtDialog(TWindow* parent, PointPair* pairs, uint16_t* coun
     VObject* stored =
         fieldBookList_ ? fieldBookList_ : static_cast<VObject*>(static_cast<VRtti*>(fieldBook_));
     if (stored) SvrGetPropValue(static_cast<VRtti*>(stored), ClassId::VDBObject, dpDatabase, &database_);
-    bookGrid_ = new FBSelectSpread(this, IDC_SP_BOOKGRID, module);
-    sourceGrid_ = new SourceSelectSpread(this, IDC_SP_SOURCEGRID, module);
+    bookGrid_ = new FBSelectSpread(this, IDC_SP_BOOKGRID, module, GridLook::Settings);
+    sourceGrid_ = new SourceSelectSpread(this, IDC_SP_SOURCEGRID, module, GridLook::Settings);
     destGrid_ = new DestSelectSpread(this, IDC_SP_DESTGRID, formatters, module);
     add_ = new TGlyphButton(this, IDC_SP_ADD, IDB_SP_ADD, IDB_SP_ADD_DISABLED);
     remove_ = new TGlyphButton(this, IDC_SP_REMOVE, IDB_SP_REMOVE, IDB_SP_REMOVE_DISABLED);

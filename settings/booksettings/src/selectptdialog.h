@@ -17,7 +17,7 @@
 
 #include "coordsysmgr/coordsys.h"
 #include "framework/dialog.h"
-#include "hspread.h"
+#include "coordsysmgr/hspread.h"
 
 class TGlyphButton;
 class VDB;

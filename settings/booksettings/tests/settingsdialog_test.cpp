@@ -609,7 +609,7 @@ double ShiftEast(VObject* book) {
     VXFormHelm* transformation = Value<VXFormHelm*>(book, FieldBookProp::HelmXForm);
     double shift = -1;
     EXPECT_TRUE(transformation &&
-                SvrGetPropValue(transformation, GeoClassId::XFormHelm, HelmPlaneProp::ShiftE, &shift));
+                SvrGetPropValue(transformation, ClassId::VXFormHelm, HelmPlaneProp::ShiftE, &shift));
     return shift;
 }
 

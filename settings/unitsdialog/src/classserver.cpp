@@ -1,6 +1,7 @@
 // unitsdialog.dll as a class server: the one class VusUnitsDlg (0x4000) and
 // GetClassServerInfo (flags 8: demand loaded; no enumerations).
 #include "objserver/classserver.h"
+#include "objserver/classdescription.h"
 #include "unitsdlgobject.h"
 
 VMetaClass* gUnitsDlgMetaClass = nullptr;
@@ -10,8 +11,8 @@ namespace {
 constexpr uint32_t kServerFlags = 8;
 
 SvrSingleClassServer gServer(kServerFlags,
-                             {ClassId::VusUnitsDlg, 0, ClassId::VObject, 0, "VusUnitsDlg", 0, 0,
-                              CreateUnitsDlg, nullptr, 0},
+                             DescribeClass(ClassId::VusUnitsDlg, ClassId::VObject, "VusUnitsDlg", 0,
+                                           CreateUnitsDlg),
                              &gUnitsDlgMetaClass);
 
 } // namespace

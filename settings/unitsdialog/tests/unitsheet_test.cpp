@@ -230,14 +230,10 @@ class MenuChooser {
 public:
     explicit MenuChooser(char mnemonic) {
         thread_ = std::thread([this, mnemonic] {
-            for (int i = 0; i < 500 && !chosen_; ++i) {
-                if (HWND menu = VisibleMenu()) {
-                    PostMessageA(menu, WM_CHAR, WPARAM(mnemonic), 1);
-                    chosen_ = true;
-                    return;
-                }
-                Sleep(20);
-            }
+            HWND menu = nullptr;
+            if (!testkit::WaitUntil([&] { return (menu = VisibleMenu()) != nullptr; }, 10000)) return;
+            PostMessageA(menu, WM_CHAR, WPARAM(mnemonic), 1);
+            chosen_ = true;
         });
     }
     ~MenuChooser() { Join(); }
