@@ -7,5 +7,5 @@ build=${TESSARUN_BUILD:?}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/tools/lib/wine.sh"
 use_test_prefix
-PTY_LINK_SECONDS=600 TESSARUN_ZMODEM_BENCH=1 "$root/serialio/tests/pty_link.sh" "$build/wine-run" \
+PTY_LINK_SECONDS=3000 TESSARUN_ZMODEM_BENCH=1 "$root/serialio/tests/pty_link.sh" "$build/wine-run" \
     "$build/bench/zmodem.exe" "$root/instdrv/tests/zmodem_peer.pl" "$WINEPREFIX" 5 Bench

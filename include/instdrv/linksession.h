@@ -168,6 +168,10 @@ public:
     // before the peer is asked again): the number dropped. A port that fails meanwhile leaves
     // the session failed.
     size_t Discard(size_t most);
+    // Takes the bytes that have arrived, at most most of them, without waiting (a link that
+    // looks at what its instrument sent between two sends of its own): kDone with the bytes
+    // (none when nothing has come), or kCancelled, kPortFailed or kNoPort with none.
+    LinkResult TakeWaiting(std::string& bytes, size_t most);
 
     // The port's receive time-out (the library's 3000 ms where the port keeps 0).
     DWORD ReceiveTimeout() const;

@@ -39,6 +39,10 @@ public:
     HANDLE Handle() const { return file_; }
     // True when all count bytes reached the file.
     bool Write(const void* bytes, uint32_t count);
+    // Closes the partial file and keeps it, for a writer that opens it by PartialPath itself (a
+    // transfer engine with a file of its own); the link then gives Arrived what it wrote, and
+    // Commit and Discard work on the file as before. False when there is no partial file.
+    bool ReleaseForWriter();
 
     // The instrument's bytes of the file, as they arrive: false once more came than listed.
     bool Arrived(uint64_t bytes);

@@ -1,32 +1,48 @@
 // ZModem: the ZMODEM file transfer engine of the instrument drivers. It sends PC files to, and
 // receives one file from, an instrument over a serial port that its caller has opened, with
 // the published ZMODEM protocol in one fixed profile:
-//   - every byte read waits up to 4000 ms (both time-outs of the port are set to 4000 ms at
-//     set-up, and every send and receive puts the port's own back before it returns);
 //   - as sender: CRC-32 when the receiver's ZRINIT asks for it, else CRC-16; 1024-byte
-//     subpackets streamed with ZCRCG, ZCRCW at a resynchronisation or when the receiver's
-//     buffer length is reached, ZCRCE at the end of a file; the file goes under its base
-//     name (no drive or folder of the PC on the line);
+//     subpackets streamed, each KiB asking for an acknowledgement (ZCRCQ) and never more than
+//     4 KiB beyond the receiver's last one, ZCRCW at a resynchronisation or when the
+//     receiver's buffer length is reached, ZCRCE at the end of a file; the file goes under
+//     its base name (no drive or folder of the PC on the line); a ZRPOS rewinds the file to
+//     the receiver's position, and subpackets get shorter where the line keeps spoiling them;
 //   - as receiver: capabilities 0x27 with buffer length 0; the file is written to the path
-//     given at set-up, whatever its sender calls it; twenty errors in a row fail; a set
-//     transfer cancel flag ends the receive with five CAN bytes.
-// Results of Send: kDone, or kFailed. Results of Receive: kDone (a file came), kNothingReceived
-// (the sender offered no file), kFailed, or kCancelled. On a failure the part of a file
-// written so far stays on disk.
+//     given at set-up, whatever its sender calls it; after a bad frame one ZRPOS (behind the
+//     sender's attention sequence, when its ZSINIT gave one) asks for the data again and
+//     everything up to the sender's answer is passed over, as one error; twenty errors in a
+//     row fail;
+//   - a request (ZRINIT, ZRQINIT, ZFILE, ZRPOS, ZEOF, ZFIN, a ZCRCW subpacket) whose answer
+//     is lost, garbled or late is retried; a line on which no good frame comes while answers
+//     are due (a cut line, a peer gone, endless noise) ends the transfer within about 10 s,
+//     and so does a port that fails; the counts and time-outs are in zmodemlimits.h;
+//   - the user's cancel (the transfer cancel flag) ends a transfer within a second with five
+//     CAN bytes.
+// Results of Send: kDone, or kFailed. Results of Receive: kDone (a file came whole),
+// kNothingReceived (the sender ended without offering a file), kFailed, or kCancelled. A file
+// is received into a partial file beside the receive path (ReceivedFile) and takes the receive
+// path's place only when the sender's end of file came at the bytes written and, where the
+// offer gave a length, at that length: a receive that fails, is cancelled or ends short or
+// long leaves nothing under the receive path (nor a partial file). Further offers of the same
+// receive are refused (ZSKIP): one receive, one file.
 //
 // One object per port and one transfer at a time: set-up, then one send or receive. The
 // object holds every state of the transfer; the progress notification is its one virtual
-// operation. It runs on the user-interface thread (the serial library's waits keep the
-// windows alive) and the serial library cannot report a port's flow control, so the engine
-// leaves it as the caller set it.
+// operation. It runs on the user-interface thread: the serial library's waits keep the
+// windows alive, and the engine lets them run while a line floods it. The serial library
+// cannot report a port's flow control, so the engine leaves it as the caller set it.
 #pragma once
 
+#include "instdrv/linksession.h"
 #include "serialio/llc.h"
 
 #include <stdint.h>
 #include <stdio.h>
 
+#include <memory>
 #include <string>
+
+class ReceivedFile;
 
 class ZModem {
 public:
@@ -39,12 +55,21 @@ public:
     virtual void OnProgress(long total, long done);
 
     // Keeps the open port and the receive path (at most 259 characters), sets the port's
-    // time-outs to 4000 ms and resets the transfer state. Sends nothing.
+    // time-outs for the transfer (see zmodemlimits.h) and resets the transfer state. Sends
+    // nothing.
     void Setup(__CDB* port, const char* receivePath);
     // Sends the files of the null-terminated list of PC paths.
     int Send(const char* const* paths);
     // Receives a file into the receive path.
     int Receive();
+
+    // The serial library's code of the port failure that ended the last transfer (below 0),
+    // or 0 when the port did not fail (a dead line leaves 0: the port had nothing to say).
+    int PortError() const { return portError_; }
+    // The cancel token of the link session the transfer runs in (null: none): its cancel
+    // ends the transfer as the transfer cancel flag does. The engine times its waits by the
+    // link sessions' clock (CurrentLinkClock).
+    void SetCancelToken(const CancelToken* token) { cancelToken_ = token; }
 
 protected:
     // Closes a file left open. Not virtual: the engine is never deleted through this base.
@@ -69,8 +94,9 @@ private:
     enum class ReceiveState {
         kRequest,
         kOpenFile,
-        kAskData,
-        kNextHeader,
+        kAskData,    // send ZRPOS at the bytes written
+        kResync,     // pass over everything until the answer to that ZRPOS
+        kNextHeader, // the header after a ZCRCE or ZCRCW subpacket
         kData,
         kFinish,
         kDone,
@@ -78,25 +104,41 @@ private:
         kFailed,
         kCancelled
     };
+    // Why a transfer must end at once, whatever state it is in.
+    enum class Stop { kNone, kCancel, kPortFailed, kDeadLine };
 
-    // Line: sending
+    // Line: time and the reasons to stop
+    uint32_t Now() const { return CurrentLinkClock().Now(); }
+    bool Reached(uint32_t deadline) const { return int32_t(Now() - deadline) >= 0; }
+    bool CancelRequested() const;
+    bool CheckCancel();
+    bool PortFailed();
+    void KeepAlive();
+    void Heard();
+    void ExpectAnswer();
+    void BeginTransfer(bool receiving);
+    // Line: sending (false: the transfer must stop; the reason is in stop_)
     bool SendLine(const std::string& bytes);
-    bool SendHexHeader(uint8_t type, uint32_t position);
+    // A hex header, and an XON behind it in the same write when asked (its type has none).
+    bool SendHexHeader(uint8_t type, uint32_t position, bool withXon = false);
     bool SendBinaryHeader(uint8_t type, uint32_t position);
     bool SendSubpacket(const uint8_t* data, size_t count, uint8_t end);
     void SendCancel();
-    // Line: reading (results below 0 are the k* values of zmodemline.cpp)
-    int ReadRaw();
+    // Line: reading (results below 0 are the k* values of zmodemframes.h)
+    int ReadRaw(uint32_t deadline);
     void PushBack(int byte);
-    int ReadEscaped();
+    int ReadEscaped(uint32_t deadline);
     bool InputWaiting();
-    int ReadHeader();
-    int ReadHexHeader();
-    int ReadBinaryHeader(bool crc32);
+    int32_t GarbageAllowed() const;
+    int ReadHeader(uint32_t deadline, int32_t garbageAllowed);
+    int ReadHeader(uint32_t deadline) { return ReadHeader(deadline, GarbageAllowed()); }
+    int ReadHexHeader(uint32_t deadline);
+    int ReadBinaryHeader(bool crc32, uint32_t deadline);
     int ReadSubpacket(uint8_t* buffer, size_t most, size_t* count);
     uint32_t HeaderPosition() const;
 
     // Sending
+    SendState Stopped();
     SendState AwaitReceiver();
     bool WaitForReceiverInit();
     SendState NextFile();
@@ -105,21 +147,24 @@ private:
     SendState SendData();
     SendState AwaitAck();
     SendState HandleReverseChannel(bool* goOn);
+    SendState AwaitWindow(bool* goOn);
     SendState AfterInterrupt(int answer);
+    SendState RetryFrame();
+    SendState Rewind(uint32_t position);
     SendState EndOfFile();
     SendState Finish();
     bool SeekTo(uint32_t position);
     void CloseFile();
 
     // Receiving
+    ReceiveState StoppedReceive();
     ReceiveState Request();
     ReceiveState AnswerFinish();
     ReceiveState OpenReceivedFile();
     ReceiveState AskData();
-    ReceiveState NextHeader(int header);
+    ReceiveState AwaitHeader(bool resync);
     ReceiveState ReceiveData();
-    ReceiveState CountError();
-    bool Cancelled();
+    ReceiveState CountError(bool badFrame);
 
     void RestorePort();
 
@@ -127,14 +172,20 @@ private:
     LlcPortParams portParams_; // the port's parameters found at set-up, put back at the end
     bool havePortParams_;
     char receivePath_[260];
+    const CancelToken* cancelToken_;
+    uint32_t deadLineTimeout_; // kDeadLineTimeout and the longest subpacket at the line's rate
 
     // The file of the transfer: open only between its offer and its end; size -1 when unknown.
+    // A send reads file_; a receive writes received_, which claims the receive path only for
+    // a file that came whole.
     FILE* file_;
+    std::unique_ptr<ReceivedFile> received_;
     long fileSize_;
     uint32_t txPosition_; // sender: the next byte to send; receiver: the bytes written
     uint32_t rxPosition_; // the position the receiver acknowledged last
     uint32_t lastSync_;   // the position of the last resynchronisation
     uint32_t sentSinceHeader_;
+    uint32_t sentSinceAck_; // sender: bytes of the frame since its header or last ZCRCQ
     bool endOfFile_;
     uint16_t receiverBuffer_;  // 16384 at set-up, then the receiver's; 0 is no limit
     bool sendCrc32_;           // from the receiver's ZRINIT
@@ -142,20 +193,36 @@ private:
     uint8_t requestType_;      // what the receiver sends to ask for a file
     const char* const* paths_; // the files still to send
     const char* currentPath_;
-    bool passedOver_; // a file of the list could not be read
-    bool gotFile_;    // a receive took a file
-    int errors_;      // errors in a row
-    int tries_;       // requests for a file
+    bool passedOver_;        // a file of the list could not be read
+    bool gotFile_;           // a receive took a file
+    int errors_;             // receiver: errors in a row
+    int answerErrors_;       // sender: answers retried in a row
+    size_t subpacketLength_; // sender: the data bytes of a subpacket, 1024 unless the line is noisy
+    int goodRun_;            // sender: subpackets sent since the receiver last asked for data
+    int tries_;              // requests for a file
+    bool heardSender_;       // receiver: a good frame came from the sender in this receive
+    bool attentionDue_;      // receiver: the next ZRPOS follows a bad frame
+    uint32_t answerBy_;      // receiver: when the header awaited is overdue
     size_t offerLength_;
+
+    // The line's state. While an answer is due (always when receiving), the line is dead
+    // once deadLineTimeout_ has passed since heardAt_: the last good frame, or the start of
+    // a wait that began with nothing due.
+    Stop stop_;
+    int portError_;
+    bool receiving_;
+    bool answerDue_;
+    uint32_t heardAt_;
+    uint32_t keepAliveAt_; // when the windows run next during a flood
+    uint32_t rawRead_;     // line bytes read in this transfer
 
     uint8_t rxType_;
     uint8_t rxHeader_[4];
     uint8_t data_[1024];
-    char attention_[32];      // from ZSINIT; not used
+    char attention_[32];      // the sender's attention sequence from its ZSINIT, or empty
     uint8_t fileOffer_[1024]; // the ZFILE data received
     uint8_t readAhead_[1024];
     int aheadCount_, aheadNext_;
     int pushedBack_; // a byte read again next, or -1
     uint8_t lastSent_;
-    int cancels_; // CAN bytes in a row
 };

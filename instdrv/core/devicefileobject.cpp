@@ -122,14 +122,13 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     if (!link) return E_FAIL;
     // The window object of the owner outlives the progress window made over it.
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
-    progress_ = new Progress(owner.get());
+    // The window's Cancel cancels this copy on the link's session; the cancel ends with it.
+    CancelToken& cancel = link->Session().Token();
+    cancel.Reset();
+    progress_ = new Progress(owner.get(), &cancel);
     progress_->Create();
     progress_->Show(SW_SHOW);
     progress_->SetText(Narrow(name_).c_str(), 100);
-    // The receive is a transfer of its own: a cancel before it does not stop it, and the
-    // window's Cancel reaches the link's waits.
-    link->Session().Token().Reset();
-    progress_->SetCancelToken(&link->Session().Token());
     link->progressProc = OnProgress;
     link->progressUserData = uint32_t(uintptr_t(this));
     DeviceFileRecord record = {};
@@ -141,8 +140,11 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     record.deviceValue = deviceValue_;
     record.fileId = fileId;
     record.fileNumber = fileNumber;
+    // A new transfer: neither the flag nor the token of a transfer before it cancels this one.
     TransferCancelFlag = 0;
+    link->Session().Token().Reset();
     const bool received = link->ReceiveFile(&record) != 0;
+    cancel.Reset();
     delete progress_;
     progress_ = nullptr;
     if (link->progressProc == OnProgress) {

@@ -26,9 +26,10 @@ public:
 SystemLinkClock systemClock;
 LinkClock* currentClock = &systemClock;
 
-// A full transmit queue is flow control, not a failure of the port.
+// A full transmit queue is flow control, and an operation the port's device does not offer
+// (emptying a queue it has not got) is refused without harm: neither is a failure of the port.
 bool IsFailureCode(int code) {
-    return code != 0 && code != LLC_ERR_TX_FULL;
+    return code != 0 && code != LLC_ERR_TX_FULL && code != LLC_ERR_NOT_SUPPORTED;
 }
 
 // Takes one waiting message of the thread and dispatches it; a quit stays for the program.
@@ -248,4 +249,19 @@ size_t LinkSession::Discard(size_t most) {
         ++dropped;
     PortFailedNow();
     return dropped;
+}
+
+LinkResult LinkSession::TakeWaiting(std::string& bytes, size_t most) {
+    bytes.clear();
+    if (state_ == State::kPortFailed) return LinkResult::kPortFailed;
+    if (!port_) return LinkResult::kNoPort;
+    if (token_.Cancelled()) return LinkResult::kCancelled;
+    unsigned char byte = 0;
+    while (bytes.size() < most && LlcGetByte(port_, &byte) > 0)
+        bytes += char(byte);
+    if (PortFailedNow()) {
+        bytes.clear();
+        return LinkResult::kPortFailed;
+    }
+    return LinkResult::kDone;
 }

@@ -6,8 +6,8 @@
 #include "overwritedlg.h"
 #include "../resource.h"
 
-COpenDevice::COpenDevice(TWindow* owner, const char* deviceName)
-    : SDialog(owner, IDD_OPENING_DEVICE, true), deviceName_(deviceName ? deviceName : "") {}
+COpenDevice::COpenDevice(TWindow* owner, const char* deviceName, CancelToken* cancels)
+    : SDialog(owner, IDD_OPENING_DEVICE, true), deviceName_(deviceName ? deviceName : ""), token_(cancels) {}
 
 bool COpenDevice::Find(TEventInfo& event) {
     return SDialog::Find(event);

@@ -1,6 +1,6 @@
 // COpenDevice: the modeless "Opening Device" notice that a device shows while it waits for its
-// instrument to answer. Its Cancel sets the transfer cancel flag, and cancels the waiting
-// link's session when it was given one, and leaves the window open: the waiting code sees the
+// instrument to answer. Its Cancel sets the transfer cancel flag, and cancels the token of the
+// session that waits when one is given, and leaves the window open: the waiting code sees the
 // cancel, stops and destroys the notice.
 #pragma once
 
@@ -11,8 +11,9 @@
 
 class COpenDevice : public SDialog {
 public:
-    // The name is copied (null: empty). Made with Create, gone with the object.
-    COpenDevice(TWindow* owner, const char* deviceName);
+    // The name is copied (null: empty); cancels, when given, outlives the notice. Made with
+    // Create, gone with the object.
+    COpenDevice(TWindow* owner, const char* deviceName, CancelToken* cancels = nullptr);
 
     bool Find(TEventInfo& event) override;
     void SetupWindow() override;
@@ -24,5 +25,5 @@ public:
 
 private:
     std::string deviceName_;
-    CancelToken* token_ = nullptr;
+    CancelToken* token_;
 };

@@ -59,6 +59,11 @@ bool ReceivedFile::Write(const void* bytes, uint32_t count) {
     return true;
 }
 
+bool ReceivedFile::ReleaseForWriter() {
+    CloseFile();
+    return !partial_.empty();
+}
+
 bool ReceivedFile::Arrived(uint64_t bytes) {
     arrived_ += bytes;
     return listed_ == kUnlisted || arrived_ <= listed_;

@@ -3,7 +3,11 @@
 #pragma once
 
 #include "../resource.h"
+#include "commbasedlg.h"
 #include "dialogscript.h"
+#include "hostile_line.h"
+#include "link_clock.h"
+#include "scripted_driver.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +65,69 @@ inline DialogStep ReadAndClose(ScriptOwner& owner, ShownResult& shown, const cha
         testkit::PostCommand(d, IDCANCEL);
     });
 }
+
+// Presses the dialog's Cancel at a time of the test clock from within a wait on its port: the
+// port's idle procedure becomes this one, which posts the press and then lets the transfer
+// dialogs' IdleProc take it, as a press during a wait reaches the dialog.
+struct CancelPressAt {
+    DWORD at;
+    HWND dialog = nullptr;
+    DWORD pressedAt = 0; // 0 until pressed
+
+    void Install(__CDB* port, HWND transferDialog) {
+        dialog = transferDialog;
+        LlcSetPortIdleProc(port, &CancelPressAt::Idle, uint32_t(uintptr_t(this)));
+    }
+    static int Idle(__CDB* port, uint32_t data) {
+        CancelPressAt& self = *reinterpret_cast<CancelPressAt*>(uintptr_t(data));
+        if (!self.pressedAt && serialio_test::TestClock::Now() >= self.at) {
+            self.pressedAt = serialio_test::TestClock::Now();
+            PostMessageA(GetDlgItem(self.dialog, IDCANCEL), BM_CLICK, 0, 0);
+        }
+        return IdleProc(port, uint32_t(uintptr_t(self.dialog)));
+    }
+};
+
+// One run of a transfer dialog under a row of the hostile table: the hostility's own part from
+// the dialog's first step (the port made to fail 300 ms in, or Cancel pressed 2000 ms in from
+// within a wait), and the outcome's time (from the start, or from the press), text and result.
+struct HostileDialogRun {
+    HostileDialogRun(Hostility what, ScriptedInstrument& line, LinkTestClock& linkClock)
+        : hostility(what), instrument(line), clock(linkClock),
+          start(serialio_test::TestClock::Now()), press{start + 2000} {}
+
+    // In the dialog's first step, once its port is open.
+    void Begin(__CDB* port, HWND dialog) {
+        if (hostility == Hostility::kVanishedPort) VanishAt(instrument, start + 300, LLC_ERR_NO_SUCH_PORT);
+        if (hostility == Hostility::kCancel) {
+            clock.WakeAt(press.at);
+            press.Install(port, dialog);
+        }
+    }
+    // When the dialog shows its result: the text, and the dialog closed.
+    void ResultShown(HWND dialog, const std::string& text) {
+        end = serialio_test::TestClock::Now();
+        outcome.text = text;
+        testkit::PostCommand(dialog, IDCANCEL);
+    }
+    // After the dialog's Execute.
+    HostileOutcome& Ended(int result) {
+        if (press.pressedAt) {
+            end = serialio_test::TestClock::Now();
+            outcome.text = result == IDCANCEL ? "ended with Cancel" : "went on";
+        }
+        outcome.failed = result != IDOK;
+        outcome.took = end - (press.pressedAt ? press.pressedAt : start);
+        return outcome;
+    }
+
+    Hostility hostility;
+    ScriptedInstrument& instrument;
+    LinkTestClock& clock;
+    DWORD start;
+    CancelPressAt press;
+    DWORD end = 0;
+    HostileOutcome outcome;
+};
 
 } // namespace instdrv_test

@@ -1,6 +1,9 @@
 // The HXW3A, HXW4 and WRQ receiver devices over their links on scripted receivers: connecting
 // and listing once, a listing that fails part-way, deletes, the clear with its warning, write
-// protection, and the card status window run modally and driven like a user would.
+// protection, the card status window run modally and driven like a user would, and a file
+// copied to the PC through the "Copying" window, claimed only whole, with Cancel pressed while
+// the receiver keeps silent. Every test runs on a clean line and once more on the seeded faulty
+// line.
 #include "../devices/gpsreceivers/gpsdevices.h"
 #include "../devices/gpsreceivers/hxw3comm.h"
 #include "../devices/gpsreceivers/hxw4comm.h"
@@ -9,6 +12,8 @@
 #include "boxanswerer.h"
 #include "dialogscript.h"
 #include "fake_nodes.h"
+#include "hostile_line.h"
+#include "faulty_line.h"
 #include "link_fixture.h"
 #include "receiver_replies.h"
 #include "testkit.h"
@@ -98,10 +103,62 @@ std::vector<std::wstring> ListNames(IDirectoryInfo* directory, HRESULT* begun) {
     return names;
 }
 
-class ReceiverDevices : public LinkTest {
+// The first child of a device, with a reference of the caller's.
+IFileInfo* FirstFile(IDirectoryInfo* directory) {
+    directory->BeginEnum();
+    ISystemInfo* child = nullptr;
+    directory->Next(&child);
+    directory->EndEnum();
+    return static_cast<IFileInfo*>(child);
+}
+
+std::wstring Wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+// A user's click on a button of a window (found by its caption) at a time of the test clock, as
+// it reaches a link that waits: while it lives it is the links' clock, in front of the test
+// clock, and the first pause of a wait at or after the time posts the click (the clock is woken
+// at the time, and a millisecond after the click, so that the next round of the wait dispatches
+// it before the clock goes on to the wait's end).
+class ClickAt : public LinkClock {
+public:
+    ClickAt(LinkTestClock& clock, const char* caption, int button, DWORD at)
+        : clock_(clock), caption_(caption), button_(button), at_(at) {
+        clock.WakeAt(at);
+        SetLinkClock(this);
+    }
+    ~ClickAt() { SetLinkClock(&clock_); }
+    ClickAt(const ClickAt&) = delete;
+    ClickAt& operator=(const ClickAt&) = delete;
+    // The test-clock time of the click; 0 while it has not come.
+    DWORD ClickedAt() const { return clickedAt_; }
+
+    DWORD Now() override { return clock_.Now(); }
+    void Pause(DWORD until) override {
+        if (!clickedAt_ && Now() >= at_) {
+            if (HWND target = testkit::WaitForTopWindow(caption_.c_str(), 0)) {
+                clickedAt_ = Now();
+                clock_.WakeAt(clickedAt_ + 1);
+                PostMessageA(GetDlgItem(target, button_), BM_CLICK, 0, 0);
+            }
+        }
+        clock_.Pause(until);
+    }
+
+private:
+    LinkTestClock& clock_;
+    std::string caption_;
+    int button_;
+    DWORD at_;
+    DWORD clickedAt_ = 0;
+};
+
+class ReceiverDevices : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        FaultyLine(instrument, GetParam());
         instrument.PlugInto(creation);
     }
     void TearDown() override {
@@ -143,7 +200,7 @@ protected:
                      Text(d, IDC_SENDING_SECOND_TEXT),
                      Text(d, IDC_SENDING_TEXT_107),
                      Text(d, IDCANCEL)};
-            if (picture) {
+            if (picture && GetParam() == Line::kClean) {
                 RedrawWindow(d, nullptr, nullptr,
                              RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                 testkit::PumpMessages(300);
@@ -160,7 +217,7 @@ protected:
     Hxw4Receiver hxw4;
 };
 
-TEST_F(ReceiverDevices, TheirRowsAndNoCopyDestination) {
+TEST_P(ReceiverDevices, TheirRowsAndNoCopyDestination) {
     const struct {
         GpsReceiverDevice* device;
         const wchar_t* name;
@@ -184,7 +241,7 @@ TEST_F(ReceiverDevices, TheirRowsAndNoCopyDestination) {
     device = nullptr;
 }
 
-TEST_F(ReceiverDevices, ExpandingTheHxw3aListsOnceAndStaysConnected) {
+TEST_P(ReceiverDevices, ExpandingTheHxw3aListsOnceAndStaysConnected) {
     ListenHxw3();
     hxw3.replies[".DIR 0"] = {Hex(Page({Entry("SITE1", 'Z', 1200), Entry("CARD", 'Y', 300)}, 0))};
     OpenDevice(TheHXW3ADevice());
@@ -210,7 +267,7 @@ TEST_F(ReceiverDevices, ExpandingTheHxw3aListsOnceAndStaysConnected) {
     EXPECT_TRUE(instrument.Closed());
 }
 
-TEST_F(ReceiverDevices, AListingThatFailsOnItsSecondPageShowsTheFirstAndAsksAgain) {
+TEST_P(ReceiverDevices, AListingThatFailsOnItsSecondPageShowsTheFirstAndAsksAgain) {
     ListenHxw3();
     std::vector<std::string> entries;
     for (int i = 0; i < 16; ++i)
@@ -230,7 +287,7 @@ TEST_F(ReceiverDevices, AListingThatFailsOnItsSecondPageShowsTheFirstAndAsksAgai
     EXPECT_EQ(2, hxw3.Count(".DIR 0")) << "the next listing reads again";
 }
 
-TEST_F(ReceiverDevices, Hxw4WriteProtectAndEnableSendTheirFrames) {
+TEST_P(ReceiverDevices, Hxw4WriteProtectAndEnableSendTheirFrames) {
     ListenHxw4();
     hxw4.replies[0xC6] = Bytes({0});
     OpenDevice(TheHXW4Device());
@@ -247,7 +304,7 @@ TEST_F(ReceiverDevices, Hxw4WriteProtectAndEnableSendTheirFrames) {
     EXPECT_EQ(E_FAIL, device->WriteProtect()) << "a refused change";
 }
 
-TEST_F(ReceiverDevices, WrqDeletesNothingAndAnswersFailForEveryFile) {
+TEST_P(ReceiverDevices, WrqDeletesNothingAndAnswersFailForEveryFile) {
     WrqReceiverEmulator wrq(instrument, 5000, 3);
     OpenDevice(TheWRQDevice());
     ASSERT_EQ(S_OK, device->Connect()) << device->ownComm->errorText;
@@ -264,7 +321,7 @@ TEST_F(ReceiverDevices, WrqDeletesNothingAndAnswersFailForEveryFile) {
     second->Release();
 }
 
-TEST_F(ReceiverDevices, ClearAsksFirstAndNoSendsNothing) {
+TEST_P(ReceiverDevices, ClearAsksFirstAndNoSendsNothing) {
     WrqReceiverEmulator wrq(instrument, 5000, 3);
     OpenDevice(TheWRQDevice());
     {
@@ -281,7 +338,7 @@ TEST_F(ReceiverDevices, ClearAsksFirstAndNoSendsNothing) {
     EXPECT_NE(wrq.sentences.end(), std::find(wrq.sentences.begin(), wrq.sentences.end(), "$PASHS,CLM"));
 }
 
-TEST_F(ReceiverDevices, Hxw3aStatusWindowShowsTheCardLines) {
+TEST_P(ReceiverDevices, Hxw3aStatusWindowShowsTheCardLines) {
     ListenHxw3();
     // size field 124 (x 256 bytes), flags 0x08 (write protected), free space 100000.
     hxw3.replies[".CARDSTAT"] = {Hex(Bytes({124, 0, 0x08, 0, 0xA0, 0x86, 0x01, 0x00}))};
@@ -300,7 +357,7 @@ TEST_F(ReceiverDevices, Hxw3aStatusWindowShowsTheCardLines) {
     EXPECT_EQ(1, hxw3.Count(".CARDSTAT")) << "one query";
 }
 
-TEST_F(ReceiverDevices, Hxw4StatusWindowShowsTheCardLines) {
+TEST_P(ReceiverDevices, Hxw4StatusWindowShowsTheCardLines) {
     ListenHxw4();
     // size code 254, flags 0x03 (present, battery low), byte 3 0x40 (EPROM), free 5000, status 0.
     hxw4.replies[0xC4] = Bytes({254, 0, 0x03, 0x40, 0x88, 0x13, 0, 0, 0});
@@ -317,7 +374,7 @@ TEST_F(ReceiverDevices, Hxw4StatusWindowShowsTheCardLines) {
 }
 
 // A failed query: the heading over the detail, and the button to close it.
-TEST_F(ReceiverDevices, ASilentHxw3aShowsErrorGettingStatusOverTheLinksError) {
+TEST_P(ReceiverDevices, ASilentHxw3aShowsErrorGettingStatusOverTheLinksError) {
     ListenHxw3(); // ".CARDSTAT" is never answered
     Owner owner;
     OpenDevice(TheHXW3ADevice(), owner.GetHandle());
@@ -329,7 +386,7 @@ TEST_F(ReceiverDevices, ASilentHxw3aShowsErrorGettingStatusOverTheLinksError) {
     EXPECT_EQ("&Ok", lines.button);
 }
 
-TEST_F(ReceiverDevices, ARefusedHxw4StatusShowsErrorGettingStatusAlone) {
+TEST_P(ReceiverDevices, ARefusedHxw4StatusShowsErrorGettingStatusAlone) {
     ListenHxw4();
     hxw4.replies[0xC4] = Bytes({254, 0, 0x03, 0x40, 0, 0, 0, 0, 0x15}); // nonzero status byte
     Owner owner;
@@ -342,7 +399,7 @@ TEST_F(ReceiverDevices, ARefusedHxw4StatusShowsErrorGettingStatusAlone) {
     EXPECT_EQ("&Ok", lines.button);
 }
 
-TEST_F(ReceiverDevices, StatusOnAPortThatCannotOpenShowsNoWindow) {
+TEST_P(ReceiverDevices, StatusOnAPortThatCannotOpenShowsNoWindow) {
     creation.NextNoMemory();
     Owner owner;
     OpenDevice(TheHXW3ADevice(), owner.GetHandle());
@@ -351,7 +408,7 @@ TEST_F(ReceiverDevices, StatusOnAPortThatCannotOpenShowsNoWindow) {
     EXPECT_EQ(0, owner.idleCalls) << "no window was shown";
 }
 
-TEST_F(ReceiverDevices, ADeleteRightAfterTheStatusWindowReachesTheReceiver) {
+TEST_P(ReceiverDevices, ADeleteRightAfterTheStatusWindowReachesTheReceiver) {
     ListenHxw3();
     hxw3.replies[".CARDSTAT"] = {Hex(Bytes({124, 0, 0, 0, 0, 0, 0, 0}))};
     Owner owner;
@@ -367,6 +424,91 @@ TEST_F(ReceiverDevices, ADeleteRightAfterTheStatusWindowReachesTheReceiver) {
     EXPECT_EQ(1, hxw3.Count(".DEL SITE1.HXW"));
     file->Release();
 }
+
+// A copy through the device's file object: the "Copying" window shows while the link receives,
+// and a file is claimed only whole. The issue of an HXW4 card file listed at 1000 bytes whose
+// receiver stops after 100: the copy fails and leaves nothing.
+TEST_P(ReceiverDevices, AnHxw4FileCopiedShortOfItsListingFailsAndLeavesNoFile) {
+    ListenHxw4();
+    hxw4.replies[0xB4] = Page({Entry("SITE01", 'Z', 1000)}, 1);
+    hxw4.replies[0xB6] = Bytes({0});
+    hxw4.replies[0xB8] = std::string();
+    hxw4.replies[0xBA] = std::string(100, 's') + Bytes({1});
+    OpenDevice(TheHXW4Device());
+    testkit::TempFolder folder;
+    IFileInfo* file = FirstFile(device);
+    ASSERT_NE(nullptr, file);
+    FolderWatch watch(folder.Path());
+    EXPECT_EQ(E_FAIL, file->CopyTo(Wide(folder.File("CSITE01.HXW")).c_str()));
+    EXPECT_STREQ("Error getting response", device->ownComm->errorText);
+    EXPECT_FALSE(watch.Claimed("CSITE01.HXW"));
+    EXPECT_FALSE(watch.OtherNewFile("CSITE01.HXW"));
+    // The whole file: three blocks of 256 bytes and the 232 after them, the last one flagged.
+    int blocks = 0;
+    instrument.SetListener([&](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
+        const bool last = blocks >= 3;
+        hxw4.replies[0xBA] = std::string(last ? 232 : 256, 'w') + Bytes({last ? 1 : 0});
+        const size_t before = hxw4.heard.size();
+        hxw4.Take(self, bytes, at);
+        for (size_t i = before; i < hxw4.heard.size(); ++i)
+            if (hxw4.heard[i].first == 0xBA) ++blocks;
+    });
+    EXPECT_EQ(S_OK, file->CopyTo(Wide(folder.File("CSITE01.HXW")).c_str())) << device->ownComm->errorText;
+    EXPECT_EQ(std::string(1000, 'w'), testkit::ReadFileBytes(folder.File("CSITE01.HXW")));
+    file->Release();
+}
+
+// Cancel in the "Copying" window while the receiver keeps silent ends the copy at once (not at
+// the end of the receive time-out), sends nothing more and leaves no file; the next copy works.
+TEST_P(ReceiverDevices, CancelInTheCopyingWindowEndsASilentReceiveAtOnce) {
+    ListenHxw3();
+    hxw3.replies[".DIR 0"] = {Hex(Page({Entry("SITE1", 'Y', 1200)}, 0))};
+    hxw3.replies[".DRDY"] = {Hex(Bytes({1}))};
+    hxw3.replies[".OPEN SITE1**Y"] = {Hex(Bytes({0}))};
+    OpenDevice(TheHXW3ADevice());
+    IFileInfo* file = FirstFile(device);
+    ASSERT_NE(nullptr, file);
+    testkit::TempFolder folder;
+    FolderWatch watch(folder.Path());
+    // ".CMD", ".DRDY" and ".OPEN" with their pauses, then the silence after ".UPLD".
+    const DWORD start = serialio_test::TestClock::Now();
+    ClickAt press(linkClock, "Copying", IDCANCEL, start + 2000);
+    EXPECT_EQ(E_FAIL, file->CopyTo(Wide(folder.File("SITE1.HX4")).c_str()));
+    ASSERT_NE(0u, press.ClickedAt()) << "the press came during the receive";
+    EXPECT_LE(serialio_test::TestClock::Now() - press.ClickedAt(), 1000u) << "test-clock ms after the press";
+    EXPECT_EQ(".UPLD  01000", hxw3.commands.back()) << "nothing is sent after the cancel";
+    EXPECT_FALSE(watch.Claimed("SITE1.HX4"));
+    EXPECT_FALSE(watch.OtherNewFile("SITE1.HX4"));
+
+    hxw3.replies[".UPLD  01000"] = {UploadBlock(std::string(502, 'a'), 0),
+                                    UploadBlock(std::string(502, 'b'), 0),
+                                    UploadBlock(std::string(196, 'c'), 1)};
+    EXPECT_EQ(S_OK, file->CopyTo(Wide(folder.File("SITE1.HX4")).c_str())) << device->ownComm->errorText;
+    EXPECT_EQ(std::string(502, 'a') + std::string(502, 'b') + std::string(196, 'c'),
+              testkit::ReadFileBytes(folder.File("SITE1.HX4")));
+    file->Release();
+}
+
+// Cancel in the status window while the receiver does not answer the status command closes the
+// window at once; the device's next operation reaches the receiver.
+TEST_P(ReceiverDevices, CancelInTheStatusWindowEndsASilentQueryAtOnce) {
+    ListenHxw3(); // ".CARDSTAT" is never answered
+    Owner owner;
+    OpenDevice(TheHXW3ADevice(), owner.GetHandle());
+    const DWORD start = serialio_test::TestClock::Now();
+    ClickAt press(linkClock, "Status", IDCANCEL, start + 2000);
+    EXPECT_EQ(S_OK, device->ShowStatus());
+    ASSERT_NE(0u, press.ClickedAt());
+    EXPECT_LE(serialio_test::TestClock::Now() - press.ClickedAt(), 1000u) << "test-clock ms after the press";
+    EXPECT_EQ(nullptr, testkit::WaitForTopWindow("Status", 0)) << "the window is gone";
+    EXPECT_EQ(1, hxw3.Count(".CARDSTAT"));
+    EXPECT_EQ(0, hxw3.Count(".ECMD")) << "no command after the cancel";
+    hxw3.replies[".PROTECT S"] = {Hex(Bytes({0}))};
+    EXPECT_EQ(S_OK, device->WriteProtect()) << device->ownComm->errorText;
+    EXPECT_EQ(1, hxw3.Count(".PROTECT S"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReceiverDevices, testing::Values(Line::kClean, Line::kFaulty), LineName);
 
 } // namespace
 } // namespace instdrv_test

@@ -1,7 +1,11 @@
 // The hostile-instrument cases; see hostile_line.h.
 #include "hostile_line.h"
 
+#include "testkit.h"
+
 #include <gtest/gtest.h>
+
+#include <stdio.h>
 
 #include <algorithm>
 
@@ -35,6 +39,37 @@ std::ostream& operator<<(std::ostream& out, const HostileCase& row) {
     return out << HostilityName(row.hostility);
 }
 
+std::ostream& operator<<(std::ostream& out, const FaultyRun& run) {
+    return out << "seed " << run.seed << ", " << run.dropPercent << "% lost, " << run.garblePercent
+               << "% garbled, delays up to " << run.maxDelay << " ms";
+}
+
+int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
+                      const std::function<const std::string*(const std::string& name)>& bodyOf,
+                      const std::function<int(DeviceFileRecord*)>& receive, const char* errorText) {
+    int whole = 0;
+    for (DeviceFileRecord* record = list; record; record = record->next) {
+        const std::string* body = bodyOf(record->name);
+        EXPECT_NE(nullptr, body) << "a checked listing names only listed files: " << record->name;
+        if (!body) continue;
+        const std::string path = folder + "\\" + record->name;
+        snprintf(record->pcPath, sizeof record->pcPath, "%s", path.c_str());
+        if (receive(record)) {
+            ++whole;
+            EXPECT_EQ(*body, testkit::ReadFileBytes(path)) << record->name;
+        } else {
+            EXPECT_NE('\0', errorText[0]) << record->name;
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << record->name;
+        }
+    }
+    return whole;
+}
+
+void ExpectOnlyFiles(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : FolderNames(folder))
+        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << "no partial file: " << name;
+}
+
 void ExpectHostileOutcome(const HostileCase& row, const HostileOutcome& outcome) {
     SCOPED_TRACE(HostilityName(row.hostility));
     EXPECT_TRUE(outcome.failed) << "the operation fails";
@@ -61,6 +96,31 @@ size_t BytesTaken(const ScriptedInstrument& instrument) {
 
 void VanishAt(ScriptedInstrument& instrument, DWORD at, int code) {
     if (instrument.Port()) instrument.Port()->FailRead(at, code);
+}
+
+CancelOnClock::CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token)
+    : CancelOnClock(clock, at, [&token] { token.Cancel(); }) {}
+
+CancelOnClock::CancelOnClock(LinkTestClock& clock, DWORD at, std::function<void()> press)
+    : flood_([this] { Handle(); }), at_(at), press_(std::move(press)) {
+    clock.WakeAt(at);
+}
+
+void CancelOnClock::Handle() {
+    if (done_ || serialio_test::TestClock::Now() - at_ >= 0x80000000u) return;
+    done_ = true;
+    press_();
+}
+
+void PressCancel::operator()() {
+    HWND window = FindWindowA(nullptr, caption);
+    found = window != nullptr;
+    if (!window) return;
+    visible = IsWindowVisible(window) != FALSE;
+    // Painted now: the waiting loop's messages come before any paint.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testkit::SaveScreenshot(window, screenshot);
+    SendMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

@@ -9,6 +9,8 @@
 // test-clock milliseconds from the start of the operation, or from the cancel for kCancel.
 #pragma once
 
+#include "instdrv/commbase.h"
+#include "link_clock.h"
 #include "message_flood.h"
 #include "scripted_instrument.h"
 
@@ -16,6 +18,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,6 +57,27 @@ struct HostileOutcome {
 
 void ExpectHostileOutcome(const HostileCase& row, const HostileOutcome& outcome);
 
+// One run of a link's operations over the seeded faulty line (ScriptedInstrument::SetFaults):
+// the seed, the faults in percent of the instrument's bytes, the longest extra delay, and
+// whether every operation must still succeed (a line that only delays within the time-outs).
+struct FaultyRun {
+    uint32_t seed;
+    int dropPercent, garblePercent;
+    DWORD maxDelay;
+    bool whole;
+};
+std::ostream& operator<<(std::ostream& out, const FaultyRun& run);
+
+// Receives every record of a listing into the folder with receive (a link's ReceiveFile: 1 or
+// 0, its error text in errorText) and checks each: a file received is the instrument's body
+// byte for byte (bodyOf gives it for a device name; null: a name the instrument never listed,
+// a failure), one that failed says why and left no file. Answers how many arrived whole.
+int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
+                      const std::function<const std::string*(const std::string& name)>& bodyOf,
+                      const std::function<int(DeviceFileRecord*)>& receive, const char* errorText);
+// Expects no file in the folder but the given names (no partial file of a receive left).
+void ExpectOnlyFiles(const std::string& folder, const std::vector<std::string>& names);
+
 // The line's side.
 // Bytes without end: far more than any bound of a link, all there at once.
 const size_t kEndlessBytes = 1 << 20;
@@ -81,6 +105,36 @@ struct CancelAt {
         }
         return 1;
     }
+};
+
+// The user's Cancel at a time of the test clock, for a link whose port has no idle procedure
+// (or that opens its port anew during the operation): a window that keeps a message waiting,
+// as MessageFlood does, and at the first message it handles at or after the time cancels the
+// token, or does what the test gives (press a window's Cancel button); the test clock is told
+// to stop there. The token must outlive the object.
+class CancelOnClock {
+public:
+    CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token);
+    CancelOnClock(LinkTestClock& clock, DWORD at, std::function<void()> press);
+    DWORD At() const { return at_; }
+    bool Done() const { return done_; }
+
+private:
+    void Handle();
+
+    MessageFlood flood_;
+    DWORD at_;
+    std::function<void()> press_;
+    bool done_ = false;
+};
+
+// The Cancel button of a top-level window, pressed (BM_CLICK) when called, as a CancelOnClock
+// press; the window is painted and kept as a screenshot first.
+struct PressCancel {
+    const char* caption;
+    const char* screenshot;
+    bool found = false, visible = false;
+    void operator()();
 };
 
 // The names in a folder (not "." and ".."), in the order the system lists them.

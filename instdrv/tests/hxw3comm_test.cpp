@@ -1,13 +1,17 @@
 // The HXW3A dot-command link against a scripted receiver written from the protocol's tables:
 // command lines ended by CR, replies as hexadecimal pairs ended by CR LF, status bytes and
 // their messages, directory pages, and receives block by block, GPS files through the record
-// stream.
+// stream, claimed only whole; the hostile receivers of the shared case table. Every test runs on
+// a clean line and once more on the seeded faulty line.
 #include "../devices/gpsreceivers/gpsrecordstream.h"
 #include "../devices/gpsreceivers/hxw3comm.h"
 #include "boxanswerer.h"
+#include "hostile_line.h"
+#include "faulty_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "receiver_replies.h"
+#include "receiver_runs.h"
 #include "testkit.h"
 
 #include <stdio.h>
@@ -17,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace instdrv_test {
@@ -26,27 +31,22 @@ std::string Byte(int value) {
     return std::string(1, static_cast<char>(value));
 }
 
-// An upload block: data, the status byte and one byte not examined.
-std::string Block(const std::string& data, int status) {
-    return Hex(data + Byte(status) + Byte(0x55));
-}
-
 void WINAPI KeepPercent(int percent, uint32_t user) {
     reinterpret_cast<std::vector<int>*>(user)->push_back(percent);
 }
 
-// The link with its PC file in memory when a test asks for it.
+// The link with its PC file's writer in memory when a test asks for it.
 class TestHXW3Comm : public HXW3Comm {
 public:
     using HXW3Comm::HXW3Comm;
     MemoryPcFile* memoryFile = nullptr; // taken by the next receive
 protected:
-    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
+    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
         if (memoryFile) {
-            std::unique_ptr<PcFileWriter> file(new ForwardingFile(*memoryFile));
-            return file;
+            std::unique_ptr<PcFileWriter> writer(new ForwardingFile(*memoryFile));
+            return writer;
         }
-        return HXW3Comm::CreateReceiveFile(path);
+        return HXW3Comm::ReceiveWriter(file);
     }
 
 private:
@@ -57,10 +57,11 @@ private:
     };
 };
 
-class Hxw3CommTest : public LinkTest {
+class Hxw3CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        FaultyLine(instrument, GetParam());
         instrument.PlugInto(creation);
         comm.reset(new TestHXW3Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort()) << comm->errorText;
@@ -104,7 +105,7 @@ protected:
     std::string pending;
 };
 
-TEST_F(Hxw3CommTest, LeavingCommandModeReadsItsStatus) {
+TEST_P(Hxw3CommTest, LeavingCommandModeReadsItsStatus) {
     Script({{".ECMD", {std::string("00\r\n"), std::string("13\r\n")}}});
     EXPECT_TRUE(comm->CloseLink());
     EXPECT_FALSE(comm->CloseLink());
@@ -113,7 +114,7 @@ TEST_F(Hxw3CommTest, LeavingCommandModeReadsItsStatus) {
     EXPECT_EQ(".ECMD\r.ECMD\r", instrument.Heard());
 }
 
-TEST_F(Hxw3CommTest, CommandsAreLinesAndRepliesHexPairs) {
+TEST_P(Hxw3CommTest, CommandsAreLinesAndRepliesHexPairs) {
     Script({{".CARDSTAT", {std::string("1f00A0\r\n")}}});
     uint8_t reply[kHxw3CardStatusReply + 1];
     memset(reply, 0xEE, sizeof reply);
@@ -132,7 +133,7 @@ TEST_F(Hxw3CommTest, CommandsAreLinesAndRepliesHexPairs) {
     EXPECT_STREQ("Error getting response", comm->errorText);
 }
 
-TEST_F(Hxw3CommTest, APauseFollowsEveryCommand) {
+TEST_P(Hxw3CommTest, APauseFollowsEveryCommand) {
     Script({});
     ASSERT_TRUE(comm->SendCommand(".CMD", nullptr, 0, nullptr));
     ASSERT_TRUE(comm->SendCommand(".CMD", nullptr, 0, nullptr));
@@ -142,7 +143,7 @@ TEST_F(Hxw3CommTest, APauseFollowsEveryCommand) {
 }
 
 // Full replies fill the buffer to its maximum and its terminating zero, and no further.
-TEST_F(Hxw3CommTest, FullRepliesStayInsideTheirBuffers) {
+TEST_P(Hxw3CommTest, FullRepliesStayInsideTheirBuffers) {
     for (int maximum : {int(kHxw3DirectoryReply), int(kHxw3BlockReply)}) {
         std::string bytes;
         for (int i = 0; i < maximum + 8; ++i)
@@ -156,10 +157,12 @@ TEST_F(Hxw3CommTest, FullRepliesStayInsideTheirBuffers) {
         EXPECT_EQ(0, buffer[maximum]);
         for (int i = maximum + 1; i < maximum + 33; ++i)
             ASSERT_EQ(0xEE, buffer[i]) << maximum << " " << i;
+        // The rest of the over-long reply comes in and is dropped by the next command.
+        comm->Session().Delay(kFaultyDelay);
     }
 }
 
-TEST_F(Hxw3CommTest, ReceiverCodesGiveTheirMessages) {
+TEST_P(Hxw3CommTest, ReceiverCodesGiveTheirMessages) {
     struct Case {
         int code;
         int id;
@@ -184,7 +187,7 @@ TEST_F(Hxw3CommTest, ReceiverCodesGiveTheirMessages) {
     }
 }
 
-TEST_F(Hxw3CommTest, TheDirectoryGivesPcNamesKindsAndSizes) {
+TEST_P(Hxw3CommTest, TheDirectoryGivesPcNamesKindsAndSizes) {
     Script({{".DIR 0",
              {Hex(Page({Entry("SITE01", 'Z', 10000), Entry("ROVER", 'Y', 300), Entry("CARD", 'A', 65536),
                         Entry("ODD", 'Q', 5), Entry("SEVENCH", 'Z', 7)},
@@ -215,7 +218,7 @@ TEST_F(Hxw3CommTest, TheDirectoryGivesPcNamesKindsAndSizes) {
     FreeDeviceFileRecords(list);
 }
 
-TEST_F(Hxw3CommTest, SixteenEntriesWithTheFlagTakeTheNextPage) {
+TEST_P(Hxw3CommTest, SixteenEntriesWithTheFlagTakeTheNextPage) {
     std::vector<std::string> first;
     for (int i = 0; i < 16; ++i)
         first.push_back(Entry("F" + std::to_string(i), 'Z', 100 + i));
@@ -237,7 +240,7 @@ TEST_F(Hxw3CommTest, SixteenEntriesWithTheFlagTakeTheNextPage) {
     }
 }
 
-TEST_F(Hxw3CommTest, AFailedNextPageKeepsTheEntriesRead) {
+TEST_P(Hxw3CommTest, AFailedNextPageKeepsTheEntriesRead) {
     std::vector<std::string> first;
     for (int i = 0; i < 16; ++i)
         first.push_back(Entry("F" + std::to_string(i), 'Z', 1));
@@ -271,11 +274,11 @@ TEST(Hxw3DeviceName, TheStemIsPaddedAndTheKindLetterFollows) {
     }
 }
 
-TEST_F(Hxw3CommTest, AReceiveAsksBlocksUntilTheLastOne) {
+TEST_P(Hxw3CommTest, AReceiveAsksBlocksUntilTheLastOne) {
     const std::string data = "0123456789abcdefghij";
     Script({{".DRDY", {Hex(Byte(1))}},
             {".OPEN ROVER**Y", {Hex(Byte(0))}},
-            {".UPLD  01000", {Block(data.substr(0, 12), 0), Block(data.substr(12), 1)}}});
+            {".UPLD  01000", {UploadBlock(data.substr(0, 12), 0), UploadBlock(data.substr(12), 1)}}});
     DeviceFileRecord file = Listed("ROVER.HX4", 19, 20);
     std::vector<int> percents;
     comm->progressProc = KeepPercent;
@@ -288,34 +291,69 @@ TEST_F(Hxw3CommTest, AReceiveAsksBlocksUntilTheLastOne) {
               commands);
 }
 
-TEST_F(Hxw3CommTest, BlockStatusOneEndsTheReceiveEarly) {
-    Script(
-        {{".DRDY", {Hex(Byte(1))}}, {".OPEN ROVER**Y", {Hex(Byte(0))}}, {".UPLD  01000", {Block("abc", 1)}}});
-    DeviceFileRecord file = Listed("ROVER.HX4", 19, 1000);
-    ASSERT_EQ(1, comm->ReceiveFile(&file));
-    EXPECT_EQ("abc", testkit::ReadFileBytes(file.pcPath));
+// A receive is claimed only when the receiver's blocks bring the listed size exactly: a last
+// block before it, or blocks past it, fail with "Error getting response" and leave no file.
+TEST_P(Hxw3CommTest, BlocksShortOrLongOfTheListedSizeFailAndLeaveNoFile) {
+    const struct {
+        const char* what;
+        uint32_t listed;
+        std::vector<std::string> blocks;
+        int uploads; // ".UPLD" commands sent
+    } cases[] = {
+        {"a last block at 3 of 1000 bytes", 1000, {UploadBlock("abc", 1)}, 1},
+        {"blocks of 5 bytes for a file of 8", 8, {UploadBlock("abcde", 0)}, 2},
+        {"a last block of 5 bytes for a file of 4", 4, {UploadBlock("abcde", 1)}, 1},
+        {"8 bytes of 8 and more to come", 8, {UploadBlock("abcdefgh", 0)}, 1},
+    };
+    for (const auto& c : cases) {
+        commands.clear();
+        Script({{".DRDY", {Hex(Byte(1))}}, {".OPEN ROVER**Y", {Hex(Byte(0))}}, {".UPLD  01000", c.blocks}});
+        DeviceFileRecord file = Listed("ROVER.HX4", 19, c.listed);
+        FolderWatch watch(folder.Path());
+        comm->SetError("");
+        EXPECT_EQ(0, comm->ReceiveFile(&file)) << c.what;
+        EXPECT_STREQ("Error getting response", comm->errorText) << c.what;
+        EXPECT_FALSE(watch.Claimed("ROVER.HX4")) << c.what;
+        EXPECT_FALSE(watch.OtherNewFile("ROVER.HX4")) << c.what << ": no partial file is left";
+        EXPECT_EQ(c.uploads, std::count(commands.begin(), commands.end(), ".UPLD  01000")) << c.what;
+        EXPECT_EQ(".ECMD", commands.back()) << c.what;
+    }
 }
 
-TEST_F(Hxw3CommTest, TheListedSizeWithoutALastBlockFails) {
+TEST_P(Hxw3CommTest, AFailedReceiveLeavesTheOldFileAsItWas) {
+    DeviceFileRecord file = Listed("ROVER.HX4", 19, 10);
+    ASSERT_TRUE(testkit::WriteFileBytes(file.pcPath, "old"));
     Script({{".DRDY", {Hex(Byte(1))}},
             {".OPEN ROVER**Y", {Hex(Byte(0))}},
-            {".UPLD  01000", {Block("abcde", 0)}}});
-    DeviceFileRecord file = Listed("ROVER.HX4", 19, 8);
+            {".UPLD  01000", {UploadBlock("abc", 1)}}});
     EXPECT_EQ(0, comm->ReceiveFile(&file));
-    EXPECT_EQ("abcdeabc", testkit::ReadFileBytes(file.pcPath)) << "no more than the listed size is written";
-    EXPECT_EQ(2, std::count(commands.begin(), commands.end(), ".UPLD  01000"));
+    EXPECT_EQ("old", testkit::ReadFileBytes(file.pcPath));
+    Script({{".DRDY", {Hex(Byte(1))}},
+            {".OPEN ROVER**Y", {Hex(Byte(0))}},
+            {".UPLD  01000", {UploadBlock("abcde", 0), UploadBlock("fghij", 1)}}});
+    EXPECT_EQ(1, comm->ReceiveFile(&file)) << comm->errorText;
+    EXPECT_EQ("abcdefghij", testkit::ReadFileBytes(file.pcPath)) << "a whole receive replaces it";
 }
 
-TEST_F(Hxw3CommTest, AnEmptyFileFailsWithoutUpload) {
+// A character that is no hexadecimal digit is line noise, not a byte of the reply.
+TEST_P(Hxw3CommTest, AReplyThatIsNotHexadecimalFails) {
+    Script({{".CARDSTAT", {std::string("1G00\r\n")}}});
+    uint8_t reply[kHxw3CardStatusReply + 1];
+    EXPECT_FALSE(comm->SendCommand(".CARDSTAT", reply, kHxw3CardStatusReply, nullptr));
+    EXPECT_EQ(3080, comm->errorMessageId);
+}
+
+TEST_P(Hxw3CommTest, AnEmptyFileFailsWithoutUpload) {
     Script({{".DRDY", {Hex(Byte(1))}}, {".OPEN ROVER**Y", {Hex(Byte(0))}}});
     DeviceFileRecord file = Listed("ROVER.HX4", 19, 0);
     EXPECT_EQ(0, comm->ReceiveFile(&file));
     EXPECT_EQ((std::vector<std::string>{".CMD", ".DRDY", ".OPEN ROVER**Y", ".ECMD"}), commands);
 }
 
-TEST_F(Hxw3CommTest, AReceiverErrorInABlockFails) {
-    Script(
-        {{".DRDY", {Hex(Byte(1))}}, {".OPEN ROVER**Y", {Hex(Byte(0))}}, {".UPLD  01000", {Block("ab", 83)}}});
+TEST_P(Hxw3CommTest, AReceiverErrorInABlockFails) {
+    Script({{".DRDY", {Hex(Byte(1))}},
+            {".OPEN ROVER**Y", {Hex(Byte(0))}},
+            {".UPLD  01000", {UploadBlock("ab", 83)}}});
     DeviceFileRecord file = Listed("ROVER.HX4", 19, 10);
     EXPECT_EQ(0, comm->ReceiveFile(&file));
     EXPECT_EQ(2583, comm->errorMessageId);
@@ -323,12 +361,12 @@ TEST_F(Hxw3CommTest, AReceiverErrorInABlockFails) {
 
 // A GPS file goes through the record stream: the PC file holds what the stream writes for the
 // same bytes, here the epochs and the generated site record the user agrees to.
-TEST_F(Hxw3CommTest, AGpsFileIsWrittenThroughTheRecordStream) {
+TEST_P(Hxw3CommTest, AGpsFileIsWrittenThroughTheRecordStream) {
     const std::string bytes = testkit::ReadFileBytes(std::string(TEST_DATA_DIR) + "\\gps_three_phases.hxw");
     ASSERT_EQ(348u, bytes.size());
     Script({{".DRDY", {Hex(Byte(1))}},
             {".OPEN SITE01*Z", {Hex(Byte(0))}},
-            {".UPLD  01000", {Block(bytes.substr(0, 200), 0), Block(bytes.substr(200), 1)}}});
+            {".UPLD  01000", {UploadBlock(bytes.substr(0, 200), 0), UploadBlock(bytes.substr(200), 1)}}});
     DeviceFileRecord file = Listed("SITE01.HXW", 17, 348);
     testkit::BoxAnswerer question("Should I add a dummy site?", IDOK);
     ASSERT_EQ(1, comm->ReceiveFile(&file)) << comm->errorText;
@@ -342,10 +380,10 @@ TEST_F(Hxw3CommTest, AGpsFileIsWrittenThroughTheRecordStream) {
     EXPECT_EQ(410u, direct.Bytes().size());
 }
 
-TEST_F(Hxw3CommTest, BadGpsDataAnsweredWithCancelFails) {
+TEST_P(Hxw3CommTest, BadGpsDataAnsweredWithCancelFails) {
     Script({{".DRDY", {Hex(Byte(1))}},
             {".OPEN SITE01*Z", {Hex(Byte(0))}},
-            {".UPLD  01000", {Block("\x08\x00", 1)}}});
+            {".UPLD  01000", {UploadBlock("\x08\x00", 1)}}});
     DeviceFileRecord file = Listed("SITE01.HXW", 17, 2);
     testkit::BoxAnswerer question("Should I keep the file?", IDCANCEL);
     EXPECT_EQ(0, comm->ReceiveFile(&file));
@@ -354,13 +392,38 @@ TEST_F(Hxw3CommTest, BadGpsDataAnsweredWithCancelFails) {
     EXPECT_EQ("Error", question.Seen().caption);
 }
 
-TEST_F(Hxw3CommTest, AFailedPcWriteEndsTheReceiveWithFileError) {
+// The user's choice: a GPS file with bad data kept with OK stays as far as it came, short of its
+// listed size, completed with a site record without a second question.
+TEST_P(Hxw3CommTest, BadGpsDataKeptWithOkKeepsTheFileAsFarAsItCame) {
+    const std::string bytes = testkit::ReadFileBytes(std::string(TEST_DATA_DIR) + "\\gps_three_phases.hxw");
+    ASSERT_EQ(348u, bytes.size());
+    const std::string second = bytes.substr(200, 32) + "\x08\x00";
+    Script({{".DRDY", {Hex(Byte(1))}},
+            {".OPEN SITE01*Z", {Hex(Byte(0))}},
+            {".UPLD  01000", {UploadBlock(bytes.substr(0, 200), 0), UploadBlock(second, 0)}}});
+    DeviceFileRecord file = Listed("SITE01.HXW", 17, 348);
+    testkit::BoxAnswerer question("Should I keep the file?", IDOK);
+    ASSERT_EQ(1, comm->ReceiveFile(&file)) << comm->errorText;
+    ASSERT_TRUE(question.Found());
+    EXPECT_EQ(nullptr, testkit::FindBox("Should I add a dummy site?")) << "asked once only";
+
+    MemoryPcFile direct;
+    GpsRecordStream stream;
+    const std::string fed = bytes.substr(0, 200) + second;
+    EXPECT_FALSE(stream.Feed(reinterpret_cast<const uint8_t*>(fed.data()), uint32_t(fed.size()), direct));
+    ASSERT_TRUE(stream.Finish(direct, false));
+    EXPECT_EQ(direct.Bytes(), testkit::ReadFileBytes(file.pcPath));
+    EXPECT_EQ(2u * 116 + 62, direct.Bytes().size()) << "two epochs and the generated site";
+    EXPECT_EQ(2, std::count(commands.begin(), commands.end(), ".UPLD  01000"));
+}
+
+TEST_P(Hxw3CommTest, AFailedPcWriteEndsTheReceiveWithFileError) {
     for (uint32_t kind : {19u, 17u}) {
         const std::string bytes =
             testkit::ReadFileBytes(std::string(TEST_DATA_DIR) + "\\gps_three_phases.hxw");
         Script({{".DRDY", {Hex(Byte(1))}},
                 {kind == 17 ? ".OPEN SITE01*Z" : ".OPEN SITE01*Y", {Hex(Byte(0))}},
-                {".UPLD  01000", {Block(bytes.substr(0, 250), 0), Block(bytes.substr(250), 1)}}});
+                {".UPLD  01000", {UploadBlock(bytes.substr(0, 250), 0), UploadBlock(bytes.substr(250), 1)}}});
         MemoryPcFile memory;
         memory.limit = 100;
         comm->memoryFile = &memory;
@@ -372,7 +435,7 @@ TEST_F(Hxw3CommTest, AFailedPcWriteEndsTheReceiveWithFileError) {
     }
 }
 
-TEST_F(Hxw3CommTest, ProtectInitDeleteAndCardStatus) {
+TEST_P(Hxw3CommTest, ProtectInitDeleteAndCardStatus) {
     Script({{".PROTECT S", {Hex(Byte(0))}},
             {".PROTECT R", {Hex(Byte(21))}},
             {".INIT", {Hex(Byte(0))}},
@@ -397,16 +460,227 @@ TEST_F(Hxw3CommTest, ProtectInitDeleteAndCardStatus) {
               commands);
 }
 
-TEST_F(Hxw3CommTest, ACancelledTransferTouchesNothing) {
+TEST_P(Hxw3CommTest, ACancelledTransferTouchesNothing) {
     Script({});
-    TransferCancelFlag = 1;
+    comm->Session().Token().Cancel();
     DeviceFileRecord* list = nullptr;
     EXPECT_FALSE(comm->SendCommand(".CMD", nullptr, 0, nullptr));
     EXPECT_EQ(0, comm->GetFileList(nullptr, &list));
     EXPECT_EQ(0, comm->DeleteFile("A.HXW"));
     EXPECT_FALSE(comm->InitCard());
     EXPECT_EQ("", instrument.Heard());
-    TransferCancelFlag = 0;
+    EXPECT_STREQ("", comm->errorText) << "a cancel records no error";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Hxw3CommTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
+
+// The hostile receivers: a receive of ROVER.HX4 listed at 1000 bytes, or the listing, against a
+// receiver that does one thing wrong. Each command waits its 200 ms pause and then at most the
+// port's 5000 ms of silence.
+struct Hxw3HostileCase {
+    HostileCase row;
+    bool listing; // the directory, not a receive
+};
+std::ostream& operator<<(std::ostream& out, const Hxw3HostileCase& c) {
+    return out << c.row << (c.listing ? " (listing)" : " (receive)");
+}
+
+class Hxw3Hostile : public LinkTest, public testing::WithParamInterface<std::tuple<Hxw3HostileCase, Line>> {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        FaultyLine(instrument, std::get<1>(GetParam()));
+        instrument.PlugInto(creation);
+        comm.reset(new HXW3Comm(&settings));
+        ASSERT_EQ(1, comm->OpenPort());
+    }
+    void TearDown() override {
+        comm.reset();
+        LinkTest::TearDown();
+    }
+    // The receiver's answer to a command; empty: silence.
+    std::string Answer(const std::string& command, DWORD at) {
+        const Hostility hostility = std::get<0>(GetParam()).row.hostility;
+        if (command == ".ECMD") return Hex(Byte(0));
+        if (command == ".DRDY") return Hex(Byte(1));
+        if (command == ".OPEN ROVER**Y") return Hex(Byte(0));
+        if (command == ".DIR 0" || command == ".DIR 1") {
+            std::vector<std::string> entries;
+            for (int i = 0; i < 16; ++i)
+                entries.push_back(Entry("F" + std::to_string(i), 'Y', 10));
+            return Hex(Page(entries, 1)); // always one more page
+        }
+        if (command != ".UPLD  01000") return std::string();
+        ++uploads;
+        switch (hostility) {
+        case Hostility::kShortFile:
+            return UploadBlock(std::string(100, 's'), 1);
+        case Hostility::kLongFile:
+            return UploadBlock(std::string(502, 'l'), 0);
+        case Hostility::kNoFrameStart:
+            return EndlessBytes('j');
+        case Hostility::kNoFrameEnd:
+            return EndlessBytes('0');
+        case Hostility::kCutLine:
+            return UploadBlock(std::string(502, 'c'), 0).substr(0, 40);
+        case Hostility::kVanishedPort:
+            VanishAt(instrument, at + 50, LLC_ERR_NO_SUCH_PORT);
+            return std::string();
+        case Hostility::kCancel:
+            cancelAt = at + 2000;
+            linkClock.WakeAt(cancelAt);
+            return std::string();
+        default:
+            return std::string();
+        }
+    }
+    HostileOutcome Run() {
+        const Hxw3HostileCase& c = std::get<0>(GetParam());
+        instrument.SetListener([this](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
+            pending += bytes;
+            size_t end;
+            while ((end = pending.find('\r')) != std::string::npos) {
+                const std::string command = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                const std::string reply = Answer(command, at);
+                if (!reply.empty()) self.Send(reply, at + 1);
+            }
+        });
+        CancelWhenDue cancel(comm->Session(), cancelAt);
+        cancel.Install(comm->port);
+        FolderWatch watch(folder.Path());
+        const DWORD start = serialio_test::TestClock::Now();
+        HostileOutcome outcome;
+        if (c.listing) {
+            DeviceFileRecord* list = nullptr;
+            outcome.failed = comm->GetFileList(nullptr, &list) == 0;
+            EXPECT_EQ(nullptr, list) << "nothing of an endless listing is kept";
+            FreeDeviceFileRecords(list);
+        } else {
+            DeviceFileRecord file = {};
+            strcpy(file.name, "ROVER.HX4");
+            strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());
+            file.kind = 19;
+            file.size = 1000;
+            outcome.failed = comm->ReceiveFile(&file) == 0;
+        }
+        const DWORD end = serialio_test::TestClock::Now();
+        outcome.took = end - (c.row.hostility == Hostility::kCancel ? cancelAt : start);
+        outcome.text = comm->errorText;
+        outcome.bytesTaken = BytesTaken(instrument);
+        outcome.fileClaimed = watch.Claimed("ROVER.HX4");
+        outcome.partialLeft = watch.OtherNewFile("ROVER.HX4");
+        return outcome;
+    }
+
+    testkit::TempFolder folder;
+    std::unique_ptr<HXW3Comm> comm;
+    std::string pending;
+    DWORD cancelAt = 0;
+    int uploads = 0;
+};
+
+TEST_P(Hxw3Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    const HostileOutcome outcome = Run();
+    ExpectHostileOutcome(std::get<0>(GetParam()).row, outcome);
+    const Hostility hostility = std::get<0>(GetParam()).row.hostility;
+    if (hostility == Hostility::kLongFile) {
+        EXPECT_EQ(2, uploads) << "no block is asked for past the listing";
+    }
+    if (hostility == Hostility::kCancel) {
+        EXPECT_EQ(1, uploads);
+    }
+}
+
+// Receive commands: ".CMD", ".DRDY", ".OPEN", then the blocks; each reply is read after the
+// 200 ms pause. A command takes from the line at most the 1008 characters of its reply buffer,
+// the place of its carriage return and the byte that passes them, and drops at most the port's
+// 2048-byte queue before it.
+const DWORD kPause = 200, kSilence = 5000, kFaultySlack = kFaultyDelay;
+const size_t kMostPerCommand = 2 * 504 + 2 + 2048;
+const Hxw3HostileCase kHxw3HostileCases[] = {
+    {{Hostility::kShortFile, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10, 0}, false},
+    {{Hostility::kLongFile, "Error getting response", 5 * kPause + 5 * kFaultySlack + 10, 0}, false},
+    {{Hostility::kNoFrameStart, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10,
+      4 * kMostPerCommand},
+     false},
+    {{Hostility::kNoFrameEnd, "Error getting response", 5 * kPause + 5 * kFaultySlack + 10,
+      5 * kMostPerCommand},
+     false},
+    {{Hostility::kSilence, "Error getting response", 4 * kPause + kSilence + 3 * kFaultySlack + 10, 0},
+     false},
+    {{Hostility::kCutLine, "Error getting response", 4 * kPause + kSilence + 4 * kFaultySlack + 10, 0},
+     false},
+    {{Hostility::kVanishedPort, "Error getting response (port error -14)", 4 * kPause + 3 * kFaultySlack + 60,
+      0},
+     false},
+    {{Hostility::kCancel, "", 1000, 0}, false},
+    // 4096 pages of 16 entries: the 65 536th entry passes the bound.
+    {{Hostility::kEndlessListing, "Error getting response", 4097 * (kPause + kFaultySlack + 10), 0}, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Hxw3Hostile,
+                         testing::Combine(testing::ValuesIn(kHxw3HostileCases),
+                                          testing::Values(Line::kClean, Line::kFaulty)));
+
+// A receive over a line that drops and garbles the receiver's characters (1 % each; the seed
+// decides which). The dot commands carry no check, so a garbled digit that is still a digit
+// goes through as another byte; what the link guarantees is that a file is claimed only with its
+// listed size, and that every other outcome fails, claims no file and leaves none. The same seed
+// gives the same outcome.
+class Hxw3NoisyLine : public LinkTest {
+protected:
+    ReceiveOutcome Run(uint32_t seed) {
+        ScriptedInstrument noisy(seed);
+        noisy.PlugInto(creation);
+        noisy.SetFaults(1, 1, 50);
+        std::string pending;
+        noisy.SetListener([&](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
+            pending += bytes;
+            size_t end;
+            while ((end = pending.find('\r')) != std::string::npos) {
+                const std::string command = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                std::string reply;
+                if (command == ".DRDY") reply = Hex(Byte(1));
+                if (command == ".OPEN ROVER**Y" || command == ".ECMD") reply = Hex(Byte(0));
+                if (command == ".UPLD  01000") reply = UploadBlock(data, 1);
+                if (!reply.empty()) self.Send(reply, at + 1);
+            }
+        });
+        HXW3Comm comm(&settings);
+        EXPECT_EQ(1, comm.OpenPort());
+        DeviceFileRecord file = {};
+        strcpy(file.name, "ROVER.HX4");
+        strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());
+        file.kind = 19;
+        file.size = uint32_t(data.size());
+        return ReceiveInto(comm, file, folder.Path());
+    }
+
+    const std::string data = "ROVER epochs: 0123456789";
+    testkit::TempFolder folder;
+};
+
+TEST_F(Hxw3NoisyLine, AFileIsClaimedOnlyWithItsListedSizeAndASeedReplays) {
+    int whole = 0, failed = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        const ReceiveOutcome outcome = Run(seed);
+        EXPECT_FALSE(outcome.partial) << "no partial file is left";
+        EXPECT_EQ(outcome.received == 1, outcome.claimed);
+        if (outcome.received == 1) {
+            ++whole;
+            EXPECT_EQ(data.size(), outcome.file.size()) << "a file claimed has its listed size";
+        } else {
+            ++failed;
+            EXPECT_NE("", outcome.text) << "a failure says why";
+        }
+        if (seed <= 2) {
+            EXPECT_EQ(outcome, Run(seed)) << "the seed replays";
+        }
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(failed, 0) << "the seeds reach the failure too";
 }
 
 } // namespace

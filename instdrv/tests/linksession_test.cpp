@@ -159,6 +159,38 @@ TEST_F(LinkSessionTest, AFailingPortFailsTheSessionWithItsCodeUntilItIsClosed) {
     }
 }
 
+TEST_F(LinkSessionTest, AnOperationThePortDoesNotOfferLeavesTheSessionReady) {
+    // The scripted port cannot empty its transmit queue: the library records "not supported".
+    LlcClearPortTxBuffer(link->port);
+    LlcPortParams params = {};
+    ASSERT_TRUE(LlcQueryPortParams(link->port, &params));
+    ASSERT_EQ(LLC_ERR_NOT_SUPPORTED, params.error);
+    instrument.Send("ok", TestClock::Now() + 5);
+    EXPECT_EQ(LinkResult::kDone, Run(LinkRequest::Bytes(2).Sending("?", 1)));
+    EXPECT_EQ("ok", reply);
+    EXPECT_EQ(LinkSession::State::kReady, Session().GetState());
+    EXPECT_EQ(0, Session().PortError());
+}
+
+TEST_F(LinkSessionTest, TakeWaitingTakesWhatHasArrivedAtMostSoManyWithoutWaiting) {
+    instrument.Send("ABCDEFG", TestClock::Now());
+    const DWORD start = TestClock::Now();
+    EXPECT_EQ(LinkResult::kDone, Session().TakeWaiting(reply, 5));
+    EXPECT_EQ("ABCDE", reply);
+    EXPECT_EQ(LinkResult::kDone, Session().TakeWaiting(reply, 100));
+    EXPECT_EQ("FG", reply);
+    EXPECT_EQ(LinkResult::kDone, Session().TakeWaiting(reply, 100));
+    EXPECT_EQ("", reply) << "nothing there yet";
+    EXPECT_EQ(start, TestClock::Now()) << "no wait";
+    Session().Token().Cancel();
+    EXPECT_EQ(LinkResult::kCancelled, Session().TakeWaiting(reply, 100));
+    Session().Token().Reset();
+    instrument.Port()->FailRead(TestClock::Now(), LLC_ERR_NO_SUCH_PORT);
+    EXPECT_EQ(LinkResult::kPortFailed, Session().TakeWaiting(reply, 100));
+    EXPECT_EQ("", reply);
+    EXPECT_EQ(LLC_ERR_NO_SUCH_PORT, Session().PortError());
+}
+
 TEST_F(LinkSessionTest, APortClosedDuringTheWaitFailsTheSessionAndIsNotClosedAgain) {
     const DWORD closeAt = TestClock::Now() + 100;
     linkClock.WakeAt(closeAt);

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 
 namespace instdrv_test {
@@ -21,6 +22,16 @@ public:
         return true;
     }
     const std::string& Bytes() const { return bytes_; }
+    // A writer that puts its bytes into this file, for a link's seam that hands out writers
+    // of its own; the file outlives it.
+    std::unique_ptr<PcFileWriter> Writer() {
+        struct Forward : PcFileWriter {
+            explicit Forward(MemoryPcFile& target) : target(target) {}
+            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
+            MemoryPcFile& target;
+        };
+        return std::unique_ptr<PcFileWriter>(new Forward(*this));
+    }
     size_t limit = SIZE_MAX;
 
 private:

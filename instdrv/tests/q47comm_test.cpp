@@ -1,9 +1,14 @@
 // The WRQ receivers' sentence link against the receiver emulator: the set-up sentences, the
 // five tries of a reply that is no "$PASHR", the session list and its names, the session
-// download byte for byte with and without the ION block, the queries and the clear.
+// download byte for byte with and without the ION block, claimed only whole, the queries and
+// the clear; the hostile receivers of the shared case table. Every test runs on a clean line and
+// once more on the seeded faulty line.
 #include "../devices/gpsreceivers/q47comm.h"
+#include "hostile_line.h"
+#include "faulty_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
+#include "receiver_runs.h"
 #include "testkit.h"
 #include "wrq_receiver_emulator.h"
 
@@ -15,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace instdrv_test {
@@ -45,8 +51,8 @@ public:
     MemoryPcFile* memoryFile = nullptr;
 
 protected:
-    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
-        if (!memoryFile) return Q47Comm::CreateReceiveFile(path);
+    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
+        if (!memoryFile) return Q47Comm::ReceiveWriter(file);
         struct Forward : PcFileWriter {
             explicit Forward(MemoryPcFile& target) : target(target) {}
             bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
@@ -56,10 +62,11 @@ protected:
     }
 };
 
-class Q47CommTest : public LinkTest {
+class Q47CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        FaultyLine(instrument, GetParam());
         instrument.PlugInto(creation);
         comm.reset(new TestQ47Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort()) << comm->errorText;
@@ -137,7 +144,7 @@ TEST(Q47Names, ReplyFields) {
     }
 }
 
-TEST_F(Q47CommTest, TheSetUpSentencesAndTheReceiverKind) {
+TEST_P(Q47CommTest, TheSetUpSentencesAndTheReceiverKind) {
     ASSERT_EQ(1, comm->OpenLink()) << comm->errorText;
     const std::vector<std::string> expected = {
         "$PASHS,NME,ALL,A,OFF", "$PASHS,NME,ALL,B,OFF", "$PASHS,NME,ALL,C,OFF", "$PASHS,NME,ALL,D,OFF",
@@ -150,7 +157,7 @@ TEST_F(Q47CommTest, TheSetUpSentencesAndTheReceiverKind) {
     EXPECT_EQ(0, comm->receiverKind);
 }
 
-TEST_F(Q47CommTest, AReplyThatIsNoPashrIsTriedFiveTimes) {
+TEST_P(Q47CommTest, AReplyThatIsNoPashrIsTriedFiveTimes) {
     receiver.junkReplies["$PASHQ,PRT"] = 5;
     EXPECT_EQ(0, comm->OpenLink());
     EXPECT_EQ(5, Count("$PASHQ,PRT"));
@@ -162,14 +169,14 @@ TEST_F(Q47CommTest, AReplyThatIsNoPashrIsTriedFiveTimes) {
     EXPECT_EQ(3, Count("$PASHQ,PRT"));
 }
 
-TEST_F(Q47CommTest, ASilentReceiverFailsWithNoResponse) {
+TEST_P(Q47CommTest, ASilentReceiverFailsWithNoResponse) {
     receiver.silent["$PASHQ,RID"] = true;
     EXPECT_EQ(0, comm->OpenLink());
     EXPECT_EQ(3080, comm->errorMessageId);
     EXPECT_STREQ("Error getting response", comm->errorText);
 }
 
-TEST_F(Q47CommTest, SessionsAreNamedBySiteDayAndLetter) {
+TEST_P(Q47CommTest, SessionsAreNamedBySiteDayAndLetter) {
     receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 30},
                          {"AB12", Day45.week, Day45.seconds + 7200, 5300, 40},
                          {"AB12", Day46.week, Day46.seconds, 5400, 50},
@@ -198,7 +205,7 @@ TEST_F(Q47CommTest, SessionsAreNamedBySiteDayAndLetter) {
     EXPECT_FALSE(receiver.hostMode) << "the receiver is reset at the end";
 }
 
-TEST_F(Q47CommTest, TheTwentySeventhSessionOfADayTakesTwoLetters) {
+TEST_P(Q47CommTest, TheTwentySeventhSessionOfADayTakesTwoLetters) {
     for (int i = 0; i < 28; ++i)
         receiver.sessions.push_back({"SITE", Day45.week, Day45.seconds + i, uint32_t(5200 + i), 1});
     const std::vector<std::string> names = ListedNames();
@@ -209,11 +216,11 @@ TEST_F(Q47CommTest, TheTwentySeventhSessionOfADayTakesTwoLetters) {
     EXPECT_EQ("SITE045AB.WRQ", names[27]);
 }
 
-TEST_F(Q47CommTest, AnEmptyFirstSessionGivesAnEmptyList) {
+TEST_P(Q47CommTest, AnEmptyFirstSessionGivesAnEmptyList) {
     EXPECT_TRUE(ListedNames().empty());
 }
 
-TEST_F(Q47CommTest, AListThatFailsInTheMiddleKeepsItsEntries) {
+TEST_P(Q47CommTest, AListThatFailsInTheMiddleKeepsItsEntries) {
     for (int i = 0; i < 4; ++i)
         receiver.sessions.push_back({"AB12", Day45.week, Day45.seconds, uint32_t(5200 + i), 4});
     receiver.silentFromSession = 2;
@@ -226,7 +233,7 @@ TEST_F(Q47CommTest, AListThatFailsInTheMiddleKeepsItsEntries) {
 }
 
 // Session downloads: the receiver kind decides the ION block; the data spans several pieces.
-TEST_F(Q47CommTest, ASessionDownloadsByteForByte) {
+TEST_P(Q47CommTest, ASessionDownloadsByteForByte) {
     const struct {
         const char* rid;
         bool withIon;
@@ -263,7 +270,7 @@ TEST_F(Q47CommTest, ASessionDownloadsByteForByte) {
     }
 }
 
-TEST_F(Q47CommTest, AFailingSessionFileWriteGivesFileError) {
+TEST_P(Q47CommTest, AFailingSessionFileWriteGivesFileError) {
     receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 200}};
     for (size_t limit : {size_t(40), size_t(100), size_t(2398 + 10)}) {
         MemoryPcFile file;
@@ -279,7 +286,7 @@ TEST_F(Q47CommTest, AFailingSessionFileWriteGivesFileError) {
     }
 }
 
-TEST_F(Q47CommTest, QueriesReadTheirFields) {
+TEST_P(Q47CommTest, QueriesReadTheirFields) {
     long number = 0;
     EXPECT_EQ(1, comm->QueryCRS(&number));
     EXPECT_EQ(12, number);
@@ -289,7 +296,7 @@ TEST_F(Q47CommTest, QueriesReadTheirFields) {
     EXPECT_EQ(1, Count("$PASHQ,FLS,0"));
 }
 
-TEST_F(Q47CommTest, ClearMemoryDeletesThenClearsAndWaits) {
+TEST_P(Q47CommTest, ClearMemoryDeletesThenClearsAndWaits) {
     ASSERT_EQ(1, comm->ClearMemory());
     const auto fil = std::find(receiver.sentences.begin(), receiver.sentences.end(), "$PASHS,FIL,D,999");
     ASSERT_NE(receiver.sentences.end(), fil);
@@ -299,10 +306,245 @@ TEST_F(Q47CommTest, ClearMemoryDeletesThenClearsAndWaits) {
     EXPECT_GE(serialio_test::TestClock::Now() - clearedAt, 15000u);
 }
 
-TEST_F(Q47CommTest, NothingIsSentOrDeleted) {
+TEST_P(Q47CommTest, NothingIsSentOrDeleted) {
     EXPECT_EQ(0, comm->SendFiles(nullptr));
     EXPECT_EQ(0, comm->DeleteFile("AB12045A.WRQ"));
     EXPECT_TRUE(instrument.Heard().empty());
+}
+
+// A download is claimed only whole: a session whose header no longer gives the listed size (the
+// receiver's memory changed since the listing), or a piece longer than asked for, fails with
+// "Error getting response", resets the receiver and leaves no file.
+TEST_P(Q47CommTest, ADownloadThatWouldEndShortOrLongFailsAndLeavesNoFile) {
+    const struct {
+        const char* what;
+        uint32_t words;   // the session's words now
+        uint32_t surplus; // bytes sent past a read of the session data
+    } cases[] = {{"200 words where 300 were listed", 200, 0},
+                 {"400 words where 300 were listed", 400, 0},
+                 {"a piece with two bytes too many", 300, 2}};
+    for (const auto& c : cases) {
+        receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 300}};
+        DeviceFileRecord request = Request(0, folder.File("AB12045A.WRQ"));
+        receiver.sessions[0].words = c.words;
+        receiver.tamper = [&c](const std::string& what, const std::string& reply) {
+            return what == "read 5200" ? reply + std::string(c.surplus, 'x') : reply;
+        };
+        FolderWatch watch(folder.Path());
+        comm->SetError("");
+        EXPECT_EQ(0, comm->ReceiveFile(&request)) << c.what;
+        EXPECT_STREQ("Error getting response", comm->errorText) << c.what;
+        EXPECT_FALSE(watch.Claimed("AB12045A.WRQ")) << c.what;
+        EXPECT_FALSE(watch.OtherNewFile("AB12045A.WRQ")) << c.what << ": no partial file is left";
+        EXPECT_FALSE(receiver.hostMode) << c.what << ": the receiver is reset";
+    }
+}
+
+TEST_P(Q47CommTest, AFailedDownloadLeavesTheOldFileAsItWas) {
+    receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 30}};
+    const std::string path = folder.File("AB12045A.WRQ");
+    ASSERT_TRUE(testkit::WriteFileBytes(path, "old"));
+    DeviceFileRecord request = Request(0, path);
+    receiver.silentFromSession = 0;
+    EXPECT_EQ(0, comm->ReceiveFile(&request));
+    EXPECT_EQ("old", testkit::ReadFileBytes(path));
+    receiver.silentFromSession = -1;
+    ASSERT_EQ(1, comm->ReceiveFile(&request)) << comm->errorText;
+    EXPECT_EQ(Expected(0, true), testkit::ReadFileBytes(path)) << "a whole download replaces it";
+}
+
+// The endless listing of this receiver: one that never reports an empty session. The list asks
+// for session numbers 0 to 99 and no further, and ends within the set-up (about 7 s with its
+// reset), a 200 ms pause and an 80-byte header per session (up to 200 ms later each on the
+// faulty line) and the closing reset.
+TEST_P(Q47CommTest, TheSessionListEndsAtItsHundredSessions) {
+    for (int i = 0; i < 120; ++i)
+        receiver.sessions.push_back({"SITE", Day45.week, Day45.seconds + i, uint32_t(5200 + i), 1});
+    const DWORD start = serialio_test::TestClock::Now();
+    EXPECT_EQ(100u, ListedNames().size());
+    const DWORD took = serialio_test::TestClock::Now() - start;
+    const DWORD slack = GetParam() == Line::kFaulty ? kFaultyDelay + 5 : 5;
+    EXPECT_LE(took, 7000 + 10 * slack + 100 * (200 + 2 * slack) + 5200 + slack) << "test-clock ms";
+    // The identify requests heard, in order: 0x02 and the session number.
+    const std::string heard = instrument.Heard();
+    uint32_t next = 0;
+    for (size_t at = 0; (at = heard.find(std::string("\x02") + char(next), at)) != std::string::npos; at += 2)
+        ++next;
+    EXPECT_EQ(100u, next) << "sessions 0 to 99 were asked for";
+}
+
+TEST_P(Q47CommTest, ACancelBeforeAnOperationSendsNothing) {
+    receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 30}};
+    comm->Session().Token().Cancel();
+    DeviceFileRecord* list = nullptr;
+    EXPECT_EQ(0, comm->GetFileList(nullptr, &list));
+    EXPECT_EQ(nullptr, list);
+    DeviceFileRecord request = Request(0, folder.File("never.wrq"));
+    EXPECT_EQ(0, comm->ReceiveFile(&request));
+    long number = 0;
+    EXPECT_EQ(0, comm->QueryCRS(&number));
+    EXPECT_TRUE(instrument.Heard().empty());
+    EXPECT_STREQ("", comm->errorText) << "a cancel records no error";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Q47CommTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
+
+// The hostile receivers: a download of session 0, listed at 2398 + 600 bytes, from a receiver
+// that does one thing wrong. Each sentence and each reset waits its 200 ms pause; each reply, echo
+// and piece at most the port's 5000 ms of silence; a reset waits for one byte besides.
+class Q47Hostile : public LinkTest, public testing::WithParamInterface<std::tuple<HostileCase, Line>> {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        FaultyLine(instrument, std::get<1>(GetParam()));
+        instrument.PlugInto(creation);
+        comm.reset(new Q47Comm(&settings));
+        ASSERT_EQ(1, comm->OpenPort());
+        receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 300}};
+        receiver.tamper = [this](const std::string& what, const std::string& reply) {
+            return Tamper(what, reply);
+        };
+    }
+    void TearDown() override {
+        comm.reset();
+        LinkTest::TearDown();
+    }
+    std::string Tamper(const std::string& what, const std::string& reply) {
+        const DWORD now = serialio_test::TestClock::Now();
+        switch (std::get<0>(GetParam()).hostility) {
+        case Hostility::kNoFrameStart:
+            return what == "sentence $PASHQ,PRT" ? EndlessBytes('j') : reply;
+        case Hostility::kNoFrameEnd:
+            return what == "sentence $PASHQ,PRT" ? "$PASHR," + EndlessBytes('e') : reply;
+        case Hostility::kSilence:
+            return what == "header 0" ? std::string() : reply;
+        case Hostility::kCutLine:
+            return what == "read 5200" ? reply.substr(0, 40) : reply;
+        case Hostility::kVanishedPort:
+            if (what == "read 5200") VanishAt(instrument, now + 50, LLC_ERR_NO_SUCH_PORT);
+            return what == "read 5200" ? std::string() : reply;
+        case Hostility::kCancel:
+            if (what != "read 5200") return reply;
+            cancelAt = now + 2000;
+            linkClock.WakeAt(cancelAt);
+            return std::string();
+        default:
+            return reply;
+        }
+    }
+    HostileOutcome Run() {
+        const Hostility hostility = std::get<0>(GetParam()).hostility;
+        DeviceFileRecord request = {};
+        strcpy(request.name, "AB12045A.WRQ");
+        strcpy(request.pcPath, folder.File("AB12045A.WRQ").c_str());
+        request.size = 2398 + 2 * 300;
+        // The receiver's session changed since the listing.
+        if (hostility == Hostility::kShortFile) receiver.sessions[0].words = 299;
+        if (hostility == Hostility::kLongFile) receiver.sessions[0].words = 301;
+        CancelWhenDue cancel(comm->Session(), cancelAt);
+        cancel.Install(comm->port);
+        FolderWatch watch(folder.Path());
+        const DWORD start = serialio_test::TestClock::Now();
+        HostileOutcome outcome;
+        outcome.failed = comm->ReceiveFile(&request) == 0;
+        const DWORD end = serialio_test::TestClock::Now();
+        outcome.took = end - (hostility == Hostility::kCancel ? cancelAt : start);
+        outcome.text = comm->errorText;
+        outcome.bytesTaken = BytesTaken(instrument);
+        outcome.fileClaimed = watch.Claimed("AB12045A.WRQ");
+        outcome.partialLeft = watch.OtherNewFile("AB12045A.WRQ");
+        return outcome;
+    }
+
+    WrqReceiverEmulator receiver{instrument, 8000, 77};
+    testkit::TempFolder folder;
+    std::unique_ptr<Q47Comm> comm;
+    DWORD cancelAt = 0;
+};
+
+TEST_P(Q47Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    ExpectHostileOutcome(std::get<0>(GetParam()), Run());
+    if (std::get<0>(GetParam()).hostility == Hostility::kShortFile ||
+        std::get<0>(GetParam()).hostility == Hostility::kLongFile) {
+        EXPECT_TRUE(receiver.reads.empty()) << "no memory is read for a session that is not the listed one";
+    }
+}
+
+// The set-up before a download: a reset (0 byte, 200 ms, a byte awaited for 5000 ms), the four
+// NME sentences and the PRT, RID, REC and HOS sentences, each with its 200 ms pause, 1.8 s in
+// all before the first reply is read, then the identify. A faulty line holds each reply back up to 200 ms.
+const DWORD kSetUp = 5200 + 8 * 200, kSilence = 5000, kSlack = kFaultyDelay + 5;
+// A reply or a drop after it takes at most: the 80 bytes of a reply, the byte past them, 1024
+// bytes dropped, and the 1050 bytes of the port's queue that the next sentence drops.
+const size_t kMostPerSentence = 81 + 1024 + 1050;
+const HostileCase kQ47HostileCases[] = {
+    {Hostility::kShortFile, "Error getting response", kSetUp + 5200 + 3 * kSlack, 0},
+    {Hostility::kLongFile, "Error getting response", kSetUp + 5200 + 3 * kSlack, 0},
+    {Hostility::kNoFrameStart, "Error getting response", 5200 + 5 * 200 + kSlack, 2 * kMostPerSentence},
+    {Hostility::kNoFrameEnd, "Error getting response", 5200 + 6 * 200 + 2 * kSlack, 3 * kMostPerSentence},
+    {Hostility::kSilence, "Error getting response", kSetUp + kSilence + 5200 + 2 * kSlack, 0},
+    {Hostility::kCutLine, "Error getting response", kSetUp + 13 * kSilence + kSilence + 5200 + 20 * kSlack,
+     0},
+    {Hostility::kVanishedPort, "Error getting response (port error -14)",
+     kSetUp + 13 * kSilence + 20 * kSlack, 0},
+    {Hostility::kCancel, "", 1000, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Q47Hostile,
+                         testing::Combine(testing::ValuesIn(kQ47HostileCases),
+                                          testing::Values(Line::kClean, Line::kFaulty)));
+
+// A download over a line that drops or garbles the receiver's bytes (the seed decides which).
+// The byte protocol carries no check, so a garbled byte of memory goes through as another; what
+// the link guarantees is that a file is claimed only with its listed size, and that every other
+// outcome fails with its text, claims no file and leaves none. A dropped byte leaves a piece short,
+// which fails. The same seed gives the same outcome.
+class Q47NoisyLine : public LinkTest {
+protected:
+    ReceiveOutcome Run(uint32_t seed, int dropPercent, int garblePercent) {
+        ScriptedInstrument noisy(seed);
+        noisy.PlugInto(creation);
+        noisy.SetFaults(dropPercent, garblePercent, 50);
+        WrqReceiverEmulator receiver(noisy, 8000, 77);
+        receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 30}};
+        Q47Comm comm(&settings);
+        EXPECT_EQ(1, comm.OpenPort());
+        DeviceFileRecord request = {};
+        strcpy(request.name, "AB12045A.WRQ");
+        strcpy(request.pcPath, folder.File("AB12045A.WRQ").c_str());
+        request.size = 2398 + 2 * 30;
+        return ReceiveInto(comm, request, folder.Path());
+    }
+
+    testkit::TempFolder folder;
+};
+
+TEST_F(Q47NoisyLine, AFileIsClaimedOnlyWithItsListedSizeAndASeedReplays) {
+    const struct { int drop, garble; } lines[] = {{1, 0}, {0, 1}};
+    int whole = 0;
+    for (const auto& line : lines) {
+        int failed = 0;
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(testing::Message()
+                         << "drop " << line.drop << " garble " << line.garble << " seed " << seed);
+            const ReceiveOutcome outcome = Run(seed, line.drop, line.garble);
+            EXPECT_FALSE(outcome.partial) << "no partial file is left";
+            EXPECT_EQ(outcome.received == 1, outcome.claimed);
+            if (outcome.received == 1) {
+                ++whole;
+                EXPECT_EQ(2398u + 2 * 30, outcome.file.size()) << "a file claimed has its listed size";
+            } else {
+                ++failed;
+                EXPECT_NE("", outcome.text) << "a failure says why";
+            }
+            if (seed == 1) {
+                EXPECT_EQ(outcome, Run(seed, line.drop, line.garble)) << "the seed replays";
+            }
+        }
+        if (line.drop) {
+            EXPECT_EQ(4, failed) << "a dropped byte leaves a piece short";
+        }
+    }
+    EXPECT_GT(whole, 0) << "garbled bytes go through as the receiver's";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "../devices/totalstations/qmvbsend.h"
 
 #include "dialog_steps.h"
+#include "faulty_line_run.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "qmv_station_emulator.h"
 
@@ -29,6 +31,7 @@ protected:
         LinkTest::SetUp();
         hlc_ClearSelectedFiles();
         instrument.PlugInto(creation);
+        UseFaultyLineOfTheRun(instrument);
     }
     void TearDown() override {
         hlc_ClearSelectedFiles();
@@ -189,6 +192,61 @@ TEST_F(QmvUpload, MemoryClearAfterYesIsCompleteOnlyWhenXtIsAcknowledged) {
         EXPECT_EQ(c.heard, fresh.lines);
     }
 }
+
+// An upload to a station that misbehaves: its answers to "Xf" and "A" and to the first record.
+// The dialog's port waits the serial library's 3000 ms of silence a read.
+struct QmvHostileCase {
+    HostileCase row;
+    Lines xf, a;
+    std::string firstRecordAnswer;
+};
+std::ostream& operator<<(std::ostream& out, const QmvHostileCase& c) {
+    return out << c.row;
+}
+
+class QmvUploadHostile : public QmvUpload, public testing::WithParamInterface<QmvHostileCase> {
+protected:
+    HostileOutcome Upload() {
+        const QmvHostileCase& c = GetParam();
+        if (!c.xf.empty()) station.answers["Xf"] = c.xf;
+        if (!c.a.empty()) station.answers["A"] = c.a;
+        station.recordAnswers[1] = c.firstRecordAnswer;
+        const std::string path = folder.File("points.qmv");
+        EXPECT_TRUE(testkit::WriteFileBytes(path, "P1\r\nP2\r\n"));
+        hlc_AddFileToList(path.c_str());
+        ScriptOwner owner;
+        QMVBSendDlg dialog(&owner, &settings);
+        HostileDialogRun run(c.row.hostility, instrument, linkClock);
+        owner.steps = {[&](HWND d) { run.Begin(dialog.port, d); }, WhenResultShown(owner, [&](HWND d) {
+                           run.ResultShown(d, ItemText(d, IDC_SENDING_STATUS) + " " +
+                                                  ItemText(d, IDC_SENDING_SECOND_TEXT));
+                       })};
+        HostileOutcome& outcome = run.Ended(dialog.Execute());
+        outcome.bytesTaken = BytesTaken(instrument);
+        return outcome;
+    }
+};
+
+TEST_P(QmvUploadHostile, EndsWithinItsTimeWithItsFailure) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
+    ExpectHostileOutcome(GetParam().row, Upload());
+    EXPECT_LE(station.Records().size(), 1u) << "nothing goes after a record that was not acknowledged";
+}
+
+const QmvHostileCase kQmvHostileCases[] = {
+    // The answer byte, and the byte that is not the answer.
+    {{Hostility::kNoFrameStart, "No response,", 10, 1}, {EndlessBytes('j')}, {}, std::string(1, kAck[0])},
+    // ACK, 'A', the identity line's 129 bytes and the one past them.
+    {{Hostility::kNoFrameEnd, "Invalid instrument.", 10, 1 + 1 + 129 + 1},
+     {},
+     {"A" + EndlessBytes('Q')},
+     std::string(1, kAck[0])},
+    {{Hostility::kSilence, "No response,", 3000, 0}, {""}, {}, std::string(1, kAck[0])},
+    {{Hostility::kCutLine, "Invalid instrument.", 3000 + 10, 0}, {}, {"A QM"}, std::string(1, kAck[0])},
+    {{Hostility::kVanishedPort, "Communications Error (port error -14)", 300 + 10, 0}, {}, {}, ""},
+    {{Hostility::kCancel, "ended with Cancel", 1000, 0}, {}, {}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Table, QmvUploadHostile, testing::ValuesIn(kQmvHostileCases));
 
 } // namespace
 } // namespace instdrv_test

@@ -6,6 +6,7 @@
 #include "../devices/quenor/quenordevices.h"
 #include "boxanswerer.h"
 #include "fake_nodes.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "testkit.h"
@@ -50,12 +51,17 @@ public:
     int portDigit = 1;
     std::string currentLog;
     std::vector<QuenorFile> files;
-    int wrongCheckAt = -1;             // the directory line (0 first) whose check is wrong
+    int wrongCheckAt = -1; // the directory line (0 first) whose check is wrong
+    // A hostile receiver: these bytes answer "DIR" or "DUMP" in place of its files (empty:
+    // silence).
+    bool scriptedDir = false, scriptedDump = false;
+    std::string dirBytes, dumpBytes;
     std::vector<std::string> commands; // heard at the receiver's speed
     std::vector<DWORD> commandTimes;
 
-private:
     std::string Prompt() const { return "COM" + std::to_string(portDigit) + ">\r\n"; }
+
+private:
     void Take(ScriptedInstrument& self, const std::string& bytes, DWORD at) {
         if (self.Line().baud != baud) return; // another speed: nothing the receiver can read
         pending_ += bytes;
@@ -77,6 +83,10 @@ private:
             std::string block(84, '\0');
             block.replace(40, currentLog.size(), currentLog);
             self.Send(Prompt() + block, at + 1);
+        } else if (command == "DIR" && scriptedDir) {
+            if (!dirBytes.empty()) self.Send(dirBytes, at + 1);
+        } else if (command.compare(0, 5, "DUMP ") == 0 && scriptedDump) {
+            if (!dumpBytes.empty()) self.Send(dumpBytes, at + 1);
         } else if (command == "DIR") {
             std::string lines = Prompt();
             int index = 0;
@@ -101,15 +111,8 @@ public:
     MemoryPcFile* memoryFile = nullptr;
 
 protected:
-    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
-    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
-        if (!memoryFile) return QueComm::CreateReceiveFile(path);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
+    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
+        return memoryFile ? memoryFile->Writer() : QueComm::ReceiveWriter(file);
     }
 };
 
@@ -316,6 +319,160 @@ TEST_F(QuenorTest, AFailingPcWriteIsAFileError) {
     EXPECT_STREQ("File error.", comm->errorText);
 }
 
+// The hostile receivers: a receive of a file listed at 1000 bytes, or a listing, on a link
+// that found the receiver at the configured speed; each row's receiver answers the DUMP or the
+// DIR in its own wrong way.
+const uint32_t kListedSize = 1000;
+const char kHostileName[] = "A0451.pdc";
+
+class QuenorHostile : public QuenorTest, public testing::WithParamInterface<HostileCase> {
+protected:
+    static bool Listing(Hostility hostility) {
+        return hostility == Hostility::kNoFrameEnd || hostility == Hostility::kEndlessListing;
+    }
+    HostileOutcome Run() {
+        const HostileCase& row = GetParam();
+        EXPECT_EQ(1, comm->OpenLink()) << comm->errorText;
+        const size_t before = BytesTaken(instrument);
+        const DWORD start = serialio_test::TestClock::Now();
+        std::unique_ptr<CancelOnClock> cancel;
+        const std::string prompt = receiver.Prompt();
+        receiver.scriptedDump = receiver.scriptedDir = true;
+        switch (row.hostility) {
+        case Hostility::kSilence:
+            break;
+        case Hostility::kNoFrameStart: // no prompt, no body: junk without end
+            receiver.dumpBytes = EndlessBytes('j');
+            break;
+        case Hostility::kNoFrameEnd: // a directory line that never ends
+            receiver.dirBytes = prompt + "$DIRA,A0451.pdc," + EndlessBytes('7');
+            break;
+        case Hostility::kCutLine: // the prompt cut part way
+            receiver.dumpBytes = prompt.substr(0, 2);
+            break;
+        case Hostility::kVanishedPort:
+            VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
+            break;
+        case Hostility::kCancel:
+            cancel.reset(new CancelOnClock(linkClock, start + 2000, comm->Session().Token()));
+            break;
+        case Hostility::kShortFile:
+            receiver.dumpBytes = prompt + std::string(100, 's');
+            break;
+        case Hostility::kLongFile:
+            receiver.dumpBytes = prompt + std::string(kListedSize + 100, 'l');
+            break;
+        case Hostility::kEndlessListing: {
+            std::string lines = prompt;
+            for (size_t i = 0; i <= QueComm::kMostListed; ++i)
+                lines += Checked("DIRA,F" + std::to_string(i) + ".pdc,10,20260214");
+            receiver.dirBytes = lines; // and never the FREEMEM line
+            break;
+        }
+        }
+        FolderWatch watch(folder.Path());
+        int result = 0;
+        listed = nullptr;
+        if (Listing(row.hostility)) {
+            result = comm->GetFileList(nullptr, &listed);
+        } else {
+            DeviceFileRecord request = Request(kHostileName, kListedSize, folder.File(kHostileName));
+            result = comm->ReceiveFile(&request);
+        }
+        HostileOutcome outcome;
+        outcome.took = serialio_test::TestClock::Now() - (cancel ? cancel->At() : start);
+        outcome.failed = result == 0;
+        outcome.text = comm->errorText;
+        outcome.bytesTaken = BytesTaken(instrument) - before;
+        outcome.fileClaimed = watch.Claimed(kHostileName);
+        outcome.partialLeft = watch.OtherNewFile(kHostileName);
+        return outcome;
+    }
+    void TearDown() override {
+        FreeDeviceFileRecords(listed);
+        QuenorTest::TearDown();
+    }
+    DeviceFileRecord* listed = nullptr;
+};
+
+TEST_P(QuenorHostile, EndsWithinItsTimeWithItsFailure) {
+    ExpectHostileOutcome(GetParam(), Run());
+    EXPECT_EQ(nullptr, listed) << "a listing that fails this way hands no records";
+}
+
+// The port's receive time-out is 5000 ms a wait. A prompt that does not come is no failure of
+// its own: the body's first byte then waits its time-out too.
+const DWORD kWait = 5000;
+// The directory line, CR LF and the byte past them, after the status block and two prompts.
+const size_t kMostLine = QueComm::kLineBuffer + 3 + 84 + 2 * 7;
+const HostileCase kQuenorCases[] = {
+    {Hostility::kSilence, "Error getting response", 2 * kWait + 50, 0},
+    {Hostility::kNoFrameStart, "Quenor didn't respond", 200 + 9 * 300, 0},
+    {Hostility::kNoFrameEnd, "Unknown Error", 50, kMostLine},
+    {Hostility::kCutLine, "Error getting response", 2 * kWait + 50, 0},
+    {Hostility::kVanishedPort, "Communications error (port error -14)", 60, 0},
+    {Hostility::kCancel, "Aborted by the user", 0, 0},
+    {Hostility::kShortFile, "Error getting response", kWait + 50, 0},
+    // The prompt, the listed bytes, and the seven behind them that show the file goes on.
+    {Hostility::kLongFile, "File read length error", 50, 7 + kListedSize + 7},
+    {Hostility::kEndlessListing, "Unknown Error", 50, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, QuenorHostile, testing::ValuesIn(kQuenorCases));
+
+// Every operation of the link once more over a seeded faulty line. A line that only delays
+// bytes within the time-out changes nothing: every file arrives whole. A line that also loses
+// bytes (a Quenor body carries no check, so a garbled byte could not be told and none are
+// garbled) must end each operation in test-clock time: what succeeds is exact, what fails
+// claims no file and says why.
+class QuenorFaultyLine : public QuenorTest, public testing::WithParamInterface<FaultyRun> {};
+
+TEST_P(QuenorFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
+    const FaultyRun& run = GetParam();
+    ScriptedInstrument faulty(run.seed);
+    QuenorReceiver emulator(faulty);
+    comm.reset();
+    faulty.PlugInto(creation);
+    comm.reset(new TestQueComm(&settings));
+    ASSERT_EQ(1, comm->OpenPort());
+    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+    emulator.files = {{"A1.pdc", std::string(700, 'a'), 0}, {"B2.pdc", std::string(2500, 'b'), 0}};
+    const DWORD start = serialio_test::TestClock::Now();
+    const int opened = comm->OpenLink();
+    if (!opened) {
+        EXPECT_STREQ("Communications error", comm->errorText);
+    }
+    DeviceFileRecord* list = nullptr;
+    const int listedAll = comm->GetFileList(nullptr, &list);
+    if (!listedAll) {
+        EXPECT_NE('\0', comm->errorText[0]);
+    }
+    if (run.whole) {
+        EXPECT_EQ(1, opened);
+        EXPECT_EQ(1, listedAll) << comm->errorText;
+    }
+    const int received = ReceiveEachListed(
+        list, folder.Path(),
+        [&](const std::string& name) -> const std::string* {
+            for (const QuenorFile& f : emulator.files)
+                if (f.name == name) return &f.body;
+            return nullptr;
+        },
+        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
+    FreeDeviceFileRecords(list);
+    if (run.whole) {
+        EXPECT_EQ(2, received);
+    }
+    // The speed search, the listing's waits and two receives, each ending on its time-out.
+    EXPECT_LT(serialio_test::TestClock::Now() - start, QueComm::kLinkTime + 12 * kWait);
+    ExpectOnlyFiles(folder.Path(), {"A1.pdc", "B2.pdc"});
+}
+
+const FaultyRun kQuenorRuns[] = {
+    {1, 0, 0, 300, true},  {2, 0, 0, 300, true},  {3, 0, 0, 300, true},  {4, 1, 0, 300, false},
+    {5, 1, 0, 300, false}, {6, 2, 0, 300, false}, {7, 2, 0, 300, false}, {8, 5, 0, 300, false},
+};
+INSTANTIATE_TEST_SUITE_P(Seeds, QuenorFaultyLine, testing::ValuesIn(kQuenorRuns));
+
 class TestQuenorDevice : public QuenorDevice {
 protected:
     QueComm* MakeComm() override { return new TestQueComm(&portSettings_); }
@@ -352,6 +509,40 @@ TEST_F(QuenorDeviceTest, TheDeviceListsItsLogFiles) {
     device.Close();
     EXPECT_EQ(nullptr, device.ownComm);
     EXPECT_EQ(nullptr, device.activeLink_);
+    device.Release();
+}
+
+TEST_F(QuenorDeviceTest, CancelOfTheCopyingWindowEndsADumpAndLeavesNoFile) {
+    receiver.files = {{"A1.pdc", std::string(3000, 'a'), 0}};
+    TestQuenorDevice device;
+    ASSERT_EQ(S_OK, device.Open(nullptr, L"\\Devices"));
+    device.AddRef();
+    ASSERT_EQ(S_OK, device.BeginEnum());
+    ISystemInfo* child = nullptr;
+    ASSERT_EQ(S_OK, device.Next(&child));
+    device.EndEnum();
+    // The receiver sends its prompt and part of the body, then nothing.
+    receiver.scriptedDump = true;
+    receiver.dumpBytes = receiver.Prompt() + std::string(1000, 'a');
+    testkit::TempFolder folder;
+    const std::string path = folder.File("A1.pdc");
+    const DWORD start = serialio_test::TestClock::Now();
+    PressCancel press{"Copying", "instdrv_quenor_copying"};
+    CancelOnClock cancel(linkClock, start + 2000, std::ref(press));
+    EXPECT_EQ(E_FAIL, static_cast<IFileInfo*>(child)->CopyTo(std::wstring(path.begin(), path.end()).c_str()));
+    EXPECT_TRUE(press.found && press.visible) << "the Copying window shows while the dump waits";
+    EXPECT_EQ(start + 2000, serialio_test::TestClock::Now()) << "the wait ends with the press";
+    EXPECT_STREQ("Aborted by the user", device.ownComm->errorText);
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
+    EXPECT_FALSE(device.ownComm->Session().Cancelled()) << "the cancel ends with the copy";
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Copying"));
+
+    receiver.scriptedDump = false;
+    EXPECT_EQ(S_OK, static_cast<IFileInfo*>(child)->CopyTo(std::wstring(path.begin(), path.end()).c_str()))
+        << device.ownComm->errorText;
+    EXPECT_EQ(std::string(3000, 'a'), testkit::ReadFileBytes(path));
+    child->Release();
+    device.Close();
     device.Release();
 }
 

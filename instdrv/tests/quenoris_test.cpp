@@ -5,6 +5,7 @@
 #include "../devices/quenor/quenorisobject.h"
 #include "boxanswerer.h"
 #include "fake_nodes.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "testkit.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -89,6 +91,11 @@ public:
     std::vector<std::pair<std::string, std::string>> written; // name and bytes of 204 blocks
     std::vector<int> shownAt;                                 // the "Copying" bar as each 204 block arrives
     int statusRequests = 0;
+    std::function<void()> cancel; // what the user's Cancel reaches
+    // A hostile receiver: these bytes follow the acknowledgement of log 159 or 146 in place of
+    // its directory or the selected file's blocks (empty: silence after the acknowledgement).
+    bool scriptedDirectory = false, scriptedBlocks = false;
+    std::string directoryBytes, blockBytes;
 
     std::vector<int> Ids() const {
         std::vector<int> ids;
@@ -128,10 +135,14 @@ private:
         if (id == 1) {
             const uint32_t log = Read32(data, 4);
             if (log == 93 && ++statusRequests == cancelAtStatusRequest) {
-                TransferCancelFlag = 1;
+                if (cancel) cancel();
                 return;
             }
             reply = Ack(message);
+            if ((log == 159 && scriptedDirectory) || (log == 146 && scriptedBlocks)) {
+                self.Send(reply + (log == 159 ? directoryBytes : blockBytes), at + 1);
+                return;
+            }
             if (log == 93) {
                 std::string status(488, '\0');
                 status.replace(40, 4, Le32(statusReady));
@@ -190,18 +201,9 @@ public:
 class TestQuenorISDevice : public QuenorISDevice {
 public:
     MemoryPcFile* memoryFile = nullptr;
-    std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) override {
-        if (!memoryFile) return QuenorISDevice::CreateReceiveFile(path);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
+    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
+        return memoryFile ? memoryFile->Writer() : QuenorISDevice::ReceiveWriter(file);
     }
-
-protected:
-    uint32_t Seconds() override { return serialio_test::TestClock::Now() / 1000; }
 };
 
 class QuenorISTest : public LinkTest {
@@ -209,6 +211,7 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         instrument.StayPluggedInto(creation);
+        receiver.cancel = [this] { device.Session().Token().Cancel(); };
         ASSERT_EQ(S_OK, device.Open(nullptr, L"\\Devices"));
     }
     void TearDown() override {
@@ -352,7 +355,6 @@ TEST_F(QuenorISTest, ACancelledConnectRestoresEverythingAndIsTriedAgain) {
     EXPECT_EQ(nullptr, FindWindowA(nullptr, "Opening Device"));
     EXPECT_EQ(3, receiver.statusRequests);
 
-    TransferCancelFlag = 0;
     receiver.statusReady = 1;
     EXPECT_EQ(S_OK, device.Connect()) << "a failed connect is tried again";
     EXPECT_TRUE(device.connected_);
@@ -443,7 +445,8 @@ TEST_F(QuenorISTest, CancelToOverwriteLeavesTheReceiversFile) {
 }
 
 TEST_F(QuenorISTest, DownloadsWriteTheBlocksInTheirOrder) {
-    receiver.files = {{"LOG1.PDC", "x"}};
+    // Listed at the 2051 bytes that its blocks carry.
+    receiver.files = {{"LOG1.PDC", std::string(2051, '?')}};
     receiver.blocks = {{2, std::string(1024, 'A'), 0}, {1, std::string(1024, 'B'), 0}, {0, "CCC", 0}};
     IFileInfo* file = ListedFile(L"LOG1.PDC");
     ASSERT_NE(nullptr, file);
@@ -477,9 +480,211 @@ TEST_F(QuenorISTest, AFailingPcWriteFailsTheDownload) {
     MemoryPcFile memory;
     memory.limit = 1500;
     device.memoryFile = &memory;
-    EXPECT_EQ(E_FAIL, file->CopyTo(L"C:\\never.pdc"));
+    const std::string path = folder.File("never.pdc");
+    const std::wstring widePath(path.begin(), path.end());
+    EXPECT_EQ(E_FAIL, file->CopyTo(widePath.c_str()));
     EXPECT_EQ(1500u, memory.Bytes().size());
     EXPECT_EQ(0, TransferCancelFlag);
+    EXPECT_FALSE(device.Session().Cancelled());
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
+}
+
+// The hostile receivers: a download of LOG1.PDC, listed at 3000 bytes, or a listing, each
+// answered in the row's wrong way after the receiver acknowledged the log request.
+const uint32_t kListedSize = 3000;
+
+// The blocks of a file's log, counting down to sequence 0.
+std::string Blocks(const std::string& body) {
+    const uint16_t count = uint16_t((body.size() + 1023) / 1024);
+    std::string blocks;
+    for (uint16_t i = 0; i < count; ++i) {
+        const std::string piece = body.substr(size_t(i) * 1024, 1024);
+        blocks += Message(146, Le32(0) + Le32(uint32_t(piece.size())) + piece, uint16_t(count - 1 - i));
+    }
+    return blocks;
+}
+
+std::string DirectoryEntry(const std::string& name, uint32_t size) {
+    return Message(159, Name12(name) + Le32(size) + Le32(0) + Le32(20260214) + Le32(134501));
+}
+
+class QuenorISHostile : public QuenorISTest, public testing::WithParamInterface<HostileCase> {
+protected:
+    static bool Listing(Hostility hostility) { return hostility == Hostility::kEndlessListing; }
+    HostileOutcome Run() {
+        const HostileCase& row = GetParam();
+        receiver.files = {{"LOG1.PDC", std::string(kListedSize, 'f')}};
+        IFileInfo* file = ListedFile(L"LOG1.PDC");
+        EXPECT_NE(nullptr, file);
+        const size_t before = BytesTaken(instrument);
+        const DWORD start = serialio_test::TestClock::Now();
+        std::unique_ptr<CancelOnClock> cancel;
+        receiver.scriptedBlocks = receiver.scriptedDirectory = true;
+        switch (row.hostility) {
+        case Hostility::kSilence:
+            break;
+        case Hostility::kNoFrameStart:
+            receiver.blockBytes = EndlessBytes('j');
+            break;
+        case Hostility::kNoFrameEnd: // a header, then bytes without end and never a good CRC
+            receiver.blockBytes = Message(146, std::string(1400, 'd')).substr(0, 28) + EndlessBytes('d');
+            break;
+        case Hostility::kCutLine:
+            receiver.blockBytes = Blocks(std::string(kListedSize, 'c')).substr(0, 1500);
+            break;
+        case Hostility::kVanishedPort:
+            VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
+            break;
+        case Hostility::kCancel:
+            cancel.reset(new CancelOnClock(linkClock, start + 2000, device.Session().Token()));
+            break;
+        case Hostility::kShortFile:
+            receiver.blockBytes = Blocks(std::string(kListedSize - 1000, 's'));
+            break;
+        case Hostility::kLongFile:
+            receiver.blockBytes = Blocks(std::string(kListedSize + 1000, 'l'));
+            break;
+        case Hostility::kEndlessListing:
+            device.reReadFlag_ = 1;
+            for (size_t i = 0; i <= QuenorISDevice::kMostListed; ++i)
+                receiver.directoryBytes += DirectoryEntry("F" + std::to_string(i), 10);
+            break;
+        }
+        const std::string target = folder.File("log1.pdc");
+        FolderWatch watch(folder.Path());
+        HRESULT result = S_OK;
+        if (Listing(row.hostility)) {
+            result = device.BeginEnum();
+            device.EndEnum();
+        } else if (file) {
+            result = file->CopyTo(std::wstring(target.begin(), target.end()).c_str());
+        }
+        HostileOutcome outcome;
+        outcome.took = serialio_test::TestClock::Now() - (cancel ? cancel->At() : start);
+        outcome.failed = FAILED(result);
+        char code[16];
+        snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+        outcome.text = device.Session().WithPortError(code);
+        outcome.bytesTaken = BytesTaken(instrument) - before;
+        outcome.fileClaimed = watch.Claimed("log1.pdc");
+        outcome.partialLeft = watch.OtherNewFile("log1.pdc");
+        return outcome;
+    }
+};
+
+TEST_P(QuenorISHostile, EndsWithinItsTimeWithItsFailure) {
+    ExpectHostileOutcome(GetParam(), Run());
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Copying")) << "the window goes with the copy";
+    if (GetParam().hostility == Hostility::kEndlessListing) {
+        EXPECT_EQ(1, device.reReadFlag_) << "the listing is read again next time";
+        EXPECT_EQ(1u, List().size()) << "the children of the last good listing stay";
+    }
+}
+
+// The receive time-out is 5000 ms a byte. Before the row's bytes come the acknowledgements of
+// the file's selection and of the log request, 38 bytes each.
+const DWORD kByteWait = 5000;
+const size_t kAcks = 2 * (28 + 6 + 4);
+const HostileCase kQuenorISCases[] = {
+    {Hostility::kSilence, "0x80004005", kByteWait + 50, 0},
+    {Hostility::kNoFrameStart, "0x80004005", 50, kAcks + 1},
+    {Hostility::kNoFrameEnd, "0x80004005", 50, kAcks + kQisMessageMax},
+    {Hostility::kCutLine, "0x80004005", kByteWait + 50, 0},
+    {Hostility::kVanishedPort, "0x80004005 (port error -14)", 60, 0},
+    {Hostility::kCancel, "0x80004005", 0, 0},
+    {Hostility::kShortFile, "0x80004005", 50, 0},
+    // The blocks up to the one that passes the listed size.
+    {Hostility::kLongFile, "0x80004005", 50, kAcks + 3 * (32 + 8 + 1024)},
+    {Hostility::kEndlessListing, "0x80004005", 50, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, QuenorISHostile, testing::ValuesIn(kQuenorISCases));
+
+// The listing and the downloads once more over a seeded faulty line. A line that only delays
+// bytes (by up to 300 ms, under the 5000 ms time-out) must change nothing: every file arrives
+// whole. A line that also loses and garbles one byte in a hundred spoils nearly every 500-byte
+// status reply, so the link must keep failing cleanly: the CRC refuses what was garbled, the
+// probes, reconnections and waking end within their bounds, and no PC file is left.
+class QuenorISFaultyLine : public QuenorISTest, public testing::WithParamInterface<FaultyRun> {};
+
+TEST_P(QuenorISFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
+    const FaultyRun& run = GetParam();
+    device.Close();
+    ScriptedInstrument faulty(run.seed);
+    QuenorISReceiver emulator(faulty);
+    emulator.cancel = [this] { device.Session().Token().Cancel(); };
+    instrument.ReplugOnClose(nullptr);
+    faulty.StayPluggedInto(creation);
+    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+    ASSERT_EQ(S_OK, device.Open(nullptr, L"\\Devices"));
+    emulator.files = {{"LOG1.PDC", std::string(1500, 'a')}, {"LOG2.PDC", std::string(2600, 'b')}};
+    const DWORD start = serialio_test::TestClock::Now();
+    std::vector<ISystemInfo*> children = List();
+    if (run.whole) {
+        EXPECT_EQ(2u, children.size());
+    }
+    for (ISystemInfo* child : children) {
+        const std::wstring wide = NameOf(child);
+        const std::string name(wide.begin(), wide.end());
+        ASSERT_EQ(1u, emulator.files.count(name)) << "a directory entry passed its CRC: " << name;
+        const std::string path = folder.File(name);
+        const HRESULT copied =
+            static_cast<IFileInfo*>(child)->CopyTo(std::wstring(path.begin(), path.end()).c_str());
+        if (run.whole) {
+            EXPECT_EQ(S_OK, copied) << name;
+        }
+        if (SUCCEEDED(copied)) {
+            EXPECT_EQ(emulator.files[name], ReadFile(path)) << name;
+        } else {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << name;
+        }
+    }
+    // Each operation may reconnect twice, waking the receiver for at most a minute each time.
+    EXPECT_LT(serialio_test::TestClock::Now() - start, 9 * (QuenorISDevice::kConnectTime + 4 * kByteWait));
+    ExpectOnlyFiles(folder.Path(), {"LOG1.PDC", "LOG2.PDC"});
+    device.Close();
+    faulty.ReplugOnClose(nullptr);
+}
+
+const FaultyRun kQuenorISRuns[] = {
+    {1, 0, 0, 300, true},  {2, 0, 0, 300, true},  {3, 0, 0, 300, true},
+    {4, 1, 1, 300, false}, {5, 1, 1, 300, false}, {6, 1, 1, 300, false},
+};
+INSTANTIATE_TEST_SUITE_P(Seeds, QuenorISFaultyLine, testing::ValuesIn(kQuenorISRuns));
+
+TEST_F(QuenorISTest, CancelOfTheCopyingWindowEndsADownloadAtOnceAndLeavesNoFile) {
+    receiver.files = {{"LOG1.PDC", std::string(3000, 'c')}};
+    IFileInfo* file = ListedFile(L"LOG1.PDC");
+    ASSERT_NE(nullptr, file);
+    receiver.scriptedBlocks = true; // the receiver acknowledges the log and then says nothing
+    const DWORD start = serialio_test::TestClock::Now();
+    PressCancel press{"Copying", "instdrv_quenoris_copying"};
+    CancelOnClock cancel(linkClock, start + 1500, std::ref(press));
+    const std::string path = folder.File("log1.pdc");
+    EXPECT_EQ(E_FAIL, file->CopyTo(std::wstring(path.begin(), path.end()).c_str()));
+    EXPECT_TRUE(press.found && press.visible) << "the Copying window shows while the copy waits";
+    EXPECT_EQ(start + 1500, serialio_test::TestClock::Now()) << "the wait ends with the press";
+    EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Copying"));
+    EXPECT_FALSE(device.Session().Cancelled()) << "the cancel ends with the copy";
+    EXPECT_EQ(0, TransferCancelFlag);
+
+    receiver.scriptedBlocks = false;
+    EXPECT_EQ(S_OK, file->CopyTo(std::wstring(path.begin(), path.end()).c_str())) << "the next copy runs";
+    EXPECT_EQ(std::string(3000, 'c'), ReadFile(path));
+}
+
+TEST_F(QuenorISTest, CancelOfTheOpeningDeviceNoticeEndsTheWaking) {
+    receiver.statusReady = 0; // not ready: the connect goes on waking it
+    const DWORD start = serialio_test::TestClock::Now();
+    PressCancel press{"Opening Device", "instdrv_quenoris_opening"};
+    CancelOnClock cancel(linkClock, start + 4000, std::ref(press));
+    EXPECT_EQ(E_FAIL, device.Connect());
+    EXPECT_TRUE(press.found && press.visible) << "the notice shows while the receiver is woken";
+    EXPECT_LE(serialio_test::TestClock::Now() - start, 4000u + 1000u) << "within a second of the press";
+    EXPECT_FALSE(device.connecting_);
+    EXPECT_EQ(0x6A10u, device.settingsWord_);
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Opening Device"));
+    TransferCancelFlag = 0; // the notice sets the old flag beside the token
 }
 
 TEST_F(QuenorISTest, RefusedDeletesAndRenamesFail) {

@@ -78,6 +78,32 @@ TEST(ReceivedFiles, ACutFileTheUserKeepsIsClaimedAsItIs) {
     EXPECT_EQ("part", testkit::ReadFileBytes(target));
 }
 
+TEST(ReceivedFiles, AWriterOfItsOwnFillsThePartialFileByItsPath) {
+    struct Case {
+        const char* what;
+        std::string written; // by the other writer, which opens the partial file itself
+        bool claimed;
+    } const cases[] = {
+        {"as listed", "0123456789", true}, {"short", "01234", false}, {"long", "0123456789x", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempFolder folder("rcvf");
+        const std::string target = folder.File("CODES.FCS");
+        ASSERT_TRUE(testkit::WriteFileBytes(target, "old"));
+        ReceivedFile file(target.c_str(), 10);
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.ReleaseForWriter());
+        EXPECT_FALSE(file.IsOpen());
+        ASSERT_TRUE(testkit::WriteFileBytes(file.PartialPath(), c.written)) << "the handle is let go";
+        file.Arrived(c.written.size());
+        EXPECT_EQ(c.claimed, file.Commit());
+        EXPECT_EQ(c.claimed ? c.written : "old", testkit::ReadFileBytes(target));
+        EXPECT_EQ(1u, FolderNames(folder.Path()).size()) << "no partial file left";
+    }
+    ReceivedFile none("C:\\x.dat", 1);
+    EXPECT_FALSE(none.ReleaseForWriter()) << "no partial file before Open";
+}
+
 TEST(ReceivedFiles, AFolderThatIsNotThereFailsTheOpen) {
     testkit::TempFolder folder("rcvf");
     ReceivedFile file(folder.File("gone\\JOB.DAT").c_str(), 10);

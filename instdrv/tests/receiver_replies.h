@@ -63,4 +63,9 @@ inline std::string Frame(uint8_t type, const std::string& data) {
     return frame + char(sum) + '\x03';
 }
 
+// An HXW3A upload block: the data, the status byte and one byte not examined, as hexadecimal.
+inline std::string UploadBlock(const std::string& data, int status) {
+    return Hex(data + char(status) + '\x55');
+}
+
 } // namespace instdrv_test

@@ -6,6 +6,7 @@
 #include "../devices/vordagps/vordagpsdevice.h"
 #include "boxanswerer.h"
 #include "fake_nodes.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "memory_pc_file.h"
 #include "testkit.h"
@@ -77,6 +78,11 @@ public:
     std::vector<VordaFile> files;
     std::string listingData; // the data of the listing's one page, when given
     bool refuseCommands = false;
+    // A hostile receiver: these bytes answer every block request of a download, the
+    // acknowledgement included (empty: silence); or it never stops sending full pages.
+    bool scriptedData = false;
+    std::string dataBytes;
+    bool endlessFile = false, endlessListing = false;
     std::vector<std::string> frames; // every frame heard
     std::vector<int> deletedPositions;
     int erases = 0;
@@ -106,7 +112,22 @@ private:
             self.Send(Frame(0x15, "\x00\x00"), at + 1);
             return;
         }
+        if (command == 0x82 && a == 0x20 && scriptedData) {
+            if (!dataBytes.empty()) self.Send(dataBytes, at + 1);
+            return;
+        }
         std::string reply = Ack();
+        if (command == 0x82 && ((a == 0x20 && endlessFile) || (a == 0xFF && endlessListing))) {
+            std::string page;
+            if (a == 0x20) {
+                page = std::string(256, char(block));
+            } else {
+                for (int i = 0; i < 10; ++i)
+                    page += Record(1 + i, 1, "E" + std::to_string(block * 10 + i));
+            }
+            self.Send(reply + DataReply(page, true, false), at + 1);
+            return;
+        }
         if (command == 0x83) {
             reply += Frame(0x06, "R2" + std::string(24, '\x01'));
         } else if (command == 0x80) {
@@ -228,14 +249,7 @@ TEST_F(VordaTest, AFailingPcWriteIsAFileError) {
         MemoryPcFile file;
 
     protected:
-        std::unique_ptr<PcFileWriter> CreateReceiveFile(const char*) override {
-            struct Forward : PcFileWriter {
-                explicit Forward(MemoryPcFile& target) : target(target) {}
-                bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-                MemoryPcFile& target;
-            };
-            return std::unique_ptr<PcFileWriter>(new Forward(file));
-        }
+        std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile&) override { return file.Writer(); }
     };
     comm.reset();
     instrument.PlugInto(creation);
@@ -244,6 +258,7 @@ TEST_F(VordaTest, AFailingPcWriteIsAFileError) {
     memory.file.limit = 300;
     DeviceFileRecord request = {};
     strcpy(request.name, "SMALL.HX5");
+    strcpy(request.pcPath, folder.File("SMALL.HX5").c_str());
     request.size = 1024;
     request.deviceValue = 4;
     EXPECT_EQ(0, memory.ReceiveFile(&request));
@@ -268,6 +283,150 @@ TEST_F(VordaTest, DeletesOnlyANameListedOnce) {
         }
     }
 }
+
+// The hostile receivers: a download of file 4, listed at 2 kilobytes, or a listing, on a link
+// that is open; each row's receiver answers the block requests in its own wrong way.
+const uint32_t kListedKilobytes = 2;
+
+class VordaHostile : public VordaTest, public testing::WithParamInterface<HostileCase> {
+protected:
+    HostileOutcome Run() {
+        const HostileCase& row = GetParam();
+        EXPECT_EQ(1, comm->OpenLink()) << comm->errorText;
+        const size_t before = BytesTaken(instrument);
+        const DWORD start = serialio_test::TestClock::Now();
+        std::unique_ptr<CancelOnClock> cancel;
+        receiver.scriptedData = true;
+        const std::string reply = DataReply(std::string(256, 'r'), true, false);
+        switch (row.hostility) {
+        case Hostility::kSilence:
+            break;
+        case Hostility::kNoFrameStart:
+            receiver.dataBytes = EndlessBytes('j');
+            break;
+        case Hostility::kNoFrameEnd: // a good frame start, then bytes without end
+            receiver.dataBytes = Ack() + reply.substr(0, 6) + EndlessBytes('d');
+            break;
+        case Hostility::kCutLine:
+            receiver.dataBytes = Ack() + reply.substr(0, 100);
+            break;
+        case Hostility::kVanishedPort:
+            VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
+            break;
+        case Hostility::kCancel:
+            cancel.reset(new CancelOnClock(linkClock, start + 2000, comm->Session().Token()));
+            break;
+        case Hostility::kShortFile:
+            receiver.dataBytes = Ack() + DataReply(std::string(100, 's'), false, false);
+            break;
+        case Hostility::kLongFile:
+            receiver.scriptedData = false;
+            receiver.endlessFile = true;
+            break;
+        case Hostility::kEndlessListing:
+            receiver.endlessListing = true;
+            break;
+        }
+        FolderWatch watch(folder.Path());
+        int result = 0;
+        listed = nullptr;
+        if (row.hostility == Hostility::kEndlessListing) {
+            result = comm->GetFileList(nullptr, &listed);
+        } else {
+            DeviceFileRecord request = {};
+            strcpy(request.name, "FOUR.HX5");
+            strcpy(request.pcPath, folder.File("FOUR.HX5").c_str());
+            request.size = kListedKilobytes * 1024;
+            request.deviceValue = 4;
+            result = comm->ReceiveFile(&request);
+        }
+        HostileOutcome outcome;
+        outcome.took = serialio_test::TestClock::Now() - (cancel ? cancel->At() : start);
+        outcome.failed = result == 0;
+        outcome.text = comm->errorText;
+        outcome.bytesTaken = BytesTaken(instrument) - before;
+        outcome.fileClaimed = watch.Claimed("FOUR.HX5");
+        outcome.partialLeft = watch.OtherNewFile("FOUR.HX5");
+        return outcome;
+    }
+    void TearDown() override {
+        FreeDeviceFileRecords(listed);
+        VordaTest::TearDown();
+    }
+    DeviceFileRecord* listed = nullptr;
+};
+
+TEST_P(VordaHostile, EndsWithinItsTimeWithItsFailure) {
+    ExpectHostileOutcome(GetParam(), Run());
+    EXPECT_EQ(nullptr, listed) << "an endless listing hands no records";
+}
+
+// The receive time-out of a wait is 5000 ms. An acknowledgement is 10 bytes, a full data reply
+// 272; before a frame's STX at most 1024 bytes are skipped: a search reads them, the STX's
+// place and the byte that passes the bound.
+const DWORD kWait = 5000;
+const size_t kAckBytes = 10, kReplyBytes = 272, kMostSkipped = TComms::kMostSkipped + 2;
+const HostileCase kVordaCases[] = {
+    {Hostility::kSilence, "Error getting response", kWait + 50, 0},
+    {Hostility::kNoFrameStart, "Error getting response", 50, kMostSkipped},
+    // Three tries: the bad reply's start and body, then junk where the next acknowledgement
+    // should start.
+    {Hostility::kNoFrameEnd, "Error getting response", 50, kAckBytes + kReplyBytes + kMostSkipped},
+    {Hostility::kCutLine, "Error getting response", 3 * kWait + 50, 0},
+    {Hostility::kVanishedPort, "Error getting response (port error -14)", 60, 0},
+    {Hostility::kCancel, "Transfer cancelled by user.", 0, 0},
+    {Hostility::kShortFile, "File read length error", 50, 0},
+    // Blocks up to the one that passes the listing's kilobyte of slack.
+    {Hostility::kLongFile, "File read length error", 50, 13 * (kAckBytes + kReplyBytes)},
+    {Hostility::kEndlessListing, "Error getting response", 50 * 6554, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, VordaHostile, testing::ValuesIn(kVordaCases));
+
+// A listing and the downloads once more over a seeded faulty line: one that only delays bytes
+// within the time-out changes nothing; one that also loses and garbles them makes commands fail
+// (the check byte refuses what was garbled) within three tries each, and no file is claimed
+// that is not whole.
+class VordaFaultyLine : public VordaTest, public testing::WithParamInterface<FaultyRun> {};
+
+TEST_P(VordaFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
+    const FaultyRun& run = GetParam();
+    ScriptedInstrument faulty(run.seed);
+    VordaReceiver emulator(faulty);
+    comm.reset();
+    faulty.PlugInto(creation);
+    comm.reset(new TComms(&settings));
+    ASSERT_EQ(1, comm->OpenPort());
+    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+    emulator.files = {{1, "ONE", 1, std::string(1000, '1')}, {2, "THREE", 3, std::string(3000, '3')}};
+    const DWORD start = serialio_test::TestClock::Now();
+    DeviceFileRecord* list = nullptr;
+    const int listedAll = comm->GetFileList(nullptr, &list);
+    if (run.whole) {
+        EXPECT_EQ(1, listedAll) << comm->errorText;
+        EXPECT_EQ((std::vector<std::string>{"ONE.HX5", "THREE.HX5"}), Names(list));
+    }
+    const int received = ReceiveEachListed(
+        list, folder.Path(),
+        [&](const std::string& name) -> const std::string* {
+            for (const VordaFile& f : emulator.files)
+                if (f.name + ".HX5" == name) return &f.body;
+            return nullptr;
+        },
+        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
+    FreeDeviceFileRecords(list);
+    if (run.whole) {
+        EXPECT_EQ(2, received);
+    }
+    // The connect, a listing of two pages and downloads of 4 and 12 blocks, three tries each.
+    EXPECT_LT(serialio_test::TestClock::Now() - start, 3 * (1 + 2 + 4 + 12) * 2 * kWait);
+    ExpectOnlyFiles(folder.Path(), {"ONE.HX5", "THREE.HX5"});
+}
+
+const FaultyRun kVordaRuns[] = {
+    {1, 0, 0, 300, true},  {2, 0, 0, 300, true},  {3, 0, 0, 300, true},
+    {4, 1, 1, 300, false}, {5, 1, 1, 300, false}, {6, 1, 0, 300, false},
+};
+INSTANTIATE_TEST_SUITE_P(Seeds, VordaFaultyLine, testing::ValuesIn(kVordaRuns));
 
 TEST_F(VordaTest, TheDeviceErasesAfterTheWarning) {
     comm.reset();

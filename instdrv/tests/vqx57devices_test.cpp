@@ -5,9 +5,11 @@
 // through the picker, and the total stations' upload and clear.
 #include "../devices/totalstations/qmvbdevice.h"
 #include "../devices/totalstations/totalstationdevices.h"
+#include "bcomms.h"
 #include "vqx57devices.h"
 
 #include "dialog_steps.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "pc_path_file.h"
 #include "qmv_station_emulator.h"
@@ -205,6 +207,51 @@ TEST_F(DeviceTransfers, TheZBinDeviceHoldsItsLinkAndListsOnceUntilTouch) {
     EXPECT_EQ(nullptr, device.Link());
     EXPECT_EQ(0x148, collector.packets.back().command) << "the link was ended";
     EXPECT_TRUE(instrument.Closed()) << "and its port closed";
+    device.Close();
+}
+
+// Cancel pressed in the "Copying" window at a time of the test clock, while the link waits: the
+// press goes to the window as a click does, from within the port's wait.
+struct CopyingCancelAt {
+    DWORD at;
+    DWORD pressedAt = 0;
+    static int Idle(__CDB*, uint32_t data) {
+        CopyingCancelAt& self = *reinterpret_cast<CopyingCancelAt*>(uintptr_t(data));
+        if (!self.pressedAt && serialio_test::TestClock::Now() >= self.at) {
+            if (HWND copying = FindWindowA(nullptr, "Copying")) {
+                self.pressedAt = serialio_test::TestClock::Now();
+                SendMessageA(copying, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                             LPARAM(GetDlgItem(copying, IDCANCEL)));
+            }
+        }
+        return 1;
+    }
+};
+
+TEST_F(DeviceTransfers, CancelInTheCopyingWindowEndsAZBinReceiveAndClaimsNothing) {
+    VqxCollectorEmulator collector(instrument);
+    collector.afterCommand[0x141] = {DirectoryBlock("Road 1", 300, 0x02, 7, 2),
+                                     DirectoryBlock("", 0, 0, 0, 0)};
+    // The answer and the header, then the collector keeps silent.
+    collector.afterCommand[0x14A] = {Le16(0) + Le16(0) + Le16(1), FileHeaderRecord("ROAD1", 40, 2)};
+    VQX57ZDevice& device = TheVQX57ZDevice();
+    OpenDevice(device);
+    ASSERT_EQ(S_OK, device.Connect());
+    IFileInfo* file = FirstChild(device);
+    ASSERT_NE(nullptr, file);
+    CopyingCancelAt cancel{serialio_test::TestClock::Now() + 1000};
+    linkClock.WakeAt(cancel.at);
+    LlcSetPortIdleProc(device.Link()->port, &CopyingCancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+    const FolderWatch watch(folder.Path());
+    EXPECT_EQ(E_FAIL, file->CopyTo(Wide(folder.File("road1.vqx")).c_str()));
+    ASSERT_NE(0u, cancel.pressedAt) << "the Copying window was there";
+    EXPECT_LE(serialio_test::TestClock::Now() - cancel.pressedAt, 1000u)
+        << "test-clock milliseconds after the press";
+    EXPECT_STREQ("Transfer cancelled by user.", device.Link()->errorText);
+    EXPECT_FALSE(watch.Claimed("road1.vqx"));
+    EXPECT_FALSE(watch.OtherNewFile("road1.vqx"));
+    file->Release();
+    device.Disconnect();
     device.Close();
 }
 

@@ -5,11 +5,16 @@
 #include "bcomms.h"
 #include "fcomms.h"
 
+#include "faulty_line_run.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "testkit.h"
 #include "vqx_collector_emulator.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace instdrv_test {
@@ -23,6 +28,7 @@ protected:
     void Make(uint32_t baud = 9600) {
         settings = Settings(1, baud);
         instrument.PlugInto(creation);
+        UseFaultyLineOfTheRun(instrument);
         vqx.reset(new Link(&settings));
     }
     void TearDown() override {
@@ -79,7 +85,7 @@ TEST_F(BCommsTest, SynchronisesOnTheSecondTryAndAgreesTheBlockSize) {
 TEST_F(BCommsTest, ParameterRetryCarriesTheLinkName) {
     collector.otherSizeOnce = true;
     Make();
-    ASSERT_EQ(1, vqx->Connect());
+    ASSERT_EQ(1, vqx->Connect()) << vqx->errorText;
     ASSERT_EQ(2u, collector.parameterRecords.size());
     EXPECT_EQ(std::string(21, '\0'), collector.parameterRecords[0].substr(6));
     EXPECT_EQ("VQX57/55 (Z-Bin forma", collector.parameterRecords[1].substr(6));
@@ -264,21 +270,19 @@ TEST_F(BCommsTest, ZModemReceiveWithoutAFileFails) {
     EXPECT_EQ(1, vqx->connected);
 }
 
-TEST_F(BCommsTest, FeatureCodeFileComesByZModem) {
-    const std::string file = "feature codes of the collector";
-    collector.afterCommand[0x145] = {Le16(0) + Le16(0) + Le16(1), FileHeaderRecord("CODES.FCS", 30, 0x08)};
-    collector.zmodemAfter = {0x145};
-    bool offered = false, finished = false;
-    collector.zmodemReact = [&](const ZFrame& frame) -> std::string {
+// The collector's ZMODEM side offering one file with the bytes given, then ending the session.
+std::function<std::string(const ZFrame&)> ZModemSenderOf(const std::string& file) {
+    auto offered = std::make_shared<bool>(false), finished = std::make_shared<bool>(false);
+    return [file, offered, finished](const ZFrame& frame) -> std::string {
         if (frame.kind != ZFrame::Kind::kHeader) return "";
-        if (frame.type == kZrinit && !offered) {
-            offered = true;
+        if (frame.type == kZrinit && !*offered) {
+            *offered = true;
             const std::string offer =
                 std::string("CODES.FCS") + '\0' + std::to_string(file.size()) + " 0 0 0 0 0" + '\0';
             return PeerBinaryHeader(kZfile, 0, true) + PeerSubpacket(offer, kZcrcw, true);
         }
-        if (frame.type == kZrinit && !finished) {
-            finished = true;
+        if (frame.type == kZrinit && !*finished) {
+            *finished = true;
             return PeerHexHeader(kZfin, 0);
         }
         if (frame.type == kZfin) return "OO";
@@ -287,20 +291,53 @@ TEST_F(BCommsTest, FeatureCodeFileComesByZModem) {
                    PeerBinaryHeader(kZeof, uint32_t(file.size()), true);
         return "";
     };
-    Make();
-    ASSERT_EQ(1, vqx->Connect());
-    DeviceFileRecord record = {};
-    record.kind = 0x08;
-    record.deviceValue = 5;
-    record.size = 30;
-    const std::string path = folder.File("codes.fcs");
-    strcpy(record.pcPath, path.c_str());
-    EXPECT_EQ(1, vqx->ReceiveFile(&record)) << vqx->errorText;
-    EXPECT_EQ(file, testkit::ReadFileBytes(path));
-    EXPECT_EQ(0x145, collector.packets[0].command);
-    EXPECT_EQ(5, collector.packets[0].argument);
-    EXPECT_EQ(0x148, collector.packets.back().command);
-    EXPECT_EQ(1, vqx->connected);
+}
+
+TEST_F(BCommsTest, AZModemFileIsClaimedOnlyAtTheSizeOfTheCollectorsHeader) {
+    // The header gives 30 bytes; the ZMODEM leg brings what it brings.
+    struct Case {
+        const char* what;
+        std::string file;
+        int result;
+        const char* text;
+    } const cases[] = {
+        {"as the header says", "feature codes of the collector", 1, ""},
+        {"short", "feature codes", 0, "Error receiving buffer"},
+        {"long", "feature codes of the collector and more", 0, "Error receiving buffer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        collector.afterCommand[0x145] = {Le16(0) + Le16(0) + Le16(1),
+                                         FileHeaderRecord("CODES.FCS", 30, 0x08)};
+        collector.zmodemAfter = {0x145};
+        collector.zmodemReact = ZModemSenderOf(c.file);
+        collector.packets.clear();
+        Make();
+        ASSERT_EQ(1, vqx->Connect());
+        DeviceFileRecord record = {};
+        record.kind = 0x08;
+        record.deviceValue = 5;
+        record.size = 30;
+        const std::string name = std::string(c.what) + ".fcs";
+        const std::string path = folder.File(name.c_str());
+        strcpy(record.pcPath, path.c_str());
+        const FolderWatch watch(folder.Path());
+        vqx->errorText[0] = '\0';
+        EXPECT_EQ(c.result, vqx->ReceiveFile(&record)) << vqx->errorText;
+        if (!c.result) {
+            EXPECT_STREQ(c.text, vqx->errorText);
+        }
+        EXPECT_EQ(c.result == 1, watch.Claimed(name));
+        EXPECT_FALSE(watch.OtherNewFile(name)) << "no partial file left";
+        if (c.result) {
+            EXPECT_EQ(c.file, testkit::ReadFileBytes(path));
+        }
+        EXPECT_EQ(0x145, collector.packets[0].command);
+        EXPECT_EQ(5, collector.packets[0].argument);
+        EXPECT_EQ(0x148, collector.packets.back().command);
+        EXPECT_EQ(1, vqx->connected);
+        vqx.reset();
+    }
 }
 
 // ----- Sending by ZMODEM -----
@@ -436,12 +473,17 @@ TEST_F(FCommsTest, ReceivesBlocksAndChecksTheirCrcs) {
         DeviceFileRecord record = {};
         record.kind = 0x08;
         record.deviceValue = 2;
-        const std::string path = folder.File("codes.fcs");
+        const std::string name = std::string(c.what) + ".fcs";
+        const std::string path = folder.File(name.c_str());
         strcpy(record.pcPath, path.c_str());
         vqx->errorText[0] = '\0';
+        const FolderWatch watch(folder.Path());
         EXPECT_EQ(c.result, vqx->ReceiveFile(&record));
         EXPECT_STREQ(c.text, vqx->errorText);
-        if (!c.announced) {
+        // Only a whole file is claimed: a bad CRC or a refused block leaves none.
+        EXPECT_EQ(c.result == 1, watch.Claimed(name));
+        EXPECT_FALSE(watch.OtherNewFile(name)) << "no partial file left";
+        if (c.result == 1) {
             EXPECT_EQ(data, testkit::ReadFileBytes(path));
         }
         EXPECT_EQ(0x145, collector.packets.back().command);
@@ -473,6 +515,217 @@ TEST_F(FCommsTest, NameLineRefusalsHaveTheirTexts) {
         vqx.reset();
     }
 }
+
+// ----- Hostile collectors -----
+
+// The user's Cancel at a time of the test clock, through the idle procedure of the link's port,
+// as a press during the wait would come.
+struct CancelAtTime {
+    DWORD at;
+    LinkSession* session;
+    bool done = false;
+    static int Idle(__CDB*, uint32_t data) {
+        CancelAtTime& self = *reinterpret_cast<CancelAtTime*>(uintptr_t(data));
+        if (!self.done && serialio_test::TestClock::Now() >= self.at) {
+            self.done = true;
+            self.session->Token().Cancel();
+        }
+        return 1;
+    }
+};
+
+// A receive from a collector that misbehaves after the file's answer: the job stream of a job
+// that the listing gives two lines (kind 0x02) or a block-link file whose header gives it 30
+// bytes (kind 0x08); or a listing without end. The ports of these links wait 5000 ms of
+// silence a read; a receive ends with the link closed (a second's pause) and opened again.
+struct VqxHostileCase {
+    HostileCase row;
+    uint16_t kind;                    // of the listed file; 0: a listing
+    std::vector<std::string> records; // the collector's records after the answer, each on an ACK
+    std::string stream;               // the bytes that follow the last record
+};
+std::ostream& operator<<(std::ostream& out, const VqxHostileCase& c) {
+    return out << c.row << " (kind " << c.kind << ")";
+}
+
+const DWORD kReadTimeOut = 5000;
+const DWORD kCancelAfter = 2000;
+
+// The link with what it had taken from the line when it began to close: closing empties the
+// port's receive queue, which reads no byte into the link.
+template <class Link>
+class WatchedLink : public Link {
+public:
+    WatchedLink(DevicePortSettings* settings, ScriptedInstrument& instrument)
+        : Link(settings), instrument_(instrument) {}
+    int Disconnect() override {
+        if (!closed) takenAtClose = BytesTaken(instrument_);
+        closed = true;
+        return Link::Disconnect();
+    }
+    bool closed = false;
+    size_t takenAtClose = 0;
+
+private:
+    ScriptedInstrument& instrument_;
+};
+
+template <class Link>
+class VqxHostile : public VqxLinkTest<Link>, public testing::WithParamInterface<VqxHostileCase> {
+protected:
+    HostileOutcome Run() {
+        const VqxHostileCase& c = this->GetParam();
+        const Hostility hostility = c.row.hostility;
+        const size_t blockLength = std::is_same<Link, BComms>::value ? 41 : 37;
+        VqxCollectorEmulator& collector = this->collector;
+        if (c.kind == 0) {
+            // Directory blocks without the one of kind 0 that ends a listing.
+            collector.afterCommand[0x141].assign(VqxPacketLink::kMostListing + 10,
+                                                 DirectoryBlock("JOB", 10, 0x02, 7, 2, blockLength));
+        } else {
+            collector.afterCommand[0x141] = {DirectoryBlock("JOB", 40, c.kind, 7, 2, blockLength),
+                                             DirectoryBlock("", 0, 0, 0, 0, blockLength)};
+            const uint16_t command = c.kind == 0x02 ? 0x14A : 0x145;
+            collector.afterCommand[command] = {Le16(0) + Le16(0) + Le16(1)};
+            for (const std::string& record : c.records)
+                collector.afterCommand[command].push_back(record);
+            collector.streamAfter[command] = c.stream;
+        }
+        this->settings = LinkTest::Settings(1, 9600);
+        this->instrument.PlugInto(this->creation);
+        UseFaultyLineOfTheRun(this->instrument);
+        WatchedLink<Link>* watched = new WatchedLink<Link>(&this->settings, this->instrument);
+        this->vqx.reset(watched);
+        EXPECT_EQ(1, this->vqx->Connect()) << this->vqx->errorText;
+        DeviceFileRecord* list = nullptr;
+        if (c.kind != 0) {
+            // The job's line count comes from the listing.
+            EXPECT_EQ(1, this->vqx->GetFileList(nullptr, &list)) << this->vqx->errorText;
+            EXPECT_NE(nullptr, list);
+        }
+        FolderWatch watch(this->folder.Path());
+        const DWORD start = serialio_test::TestClock::Now();
+        CancelAtTime cancel{start + kCancelAfter, &this->vqx->Session()};
+        if (hostility == Hostility::kCancel) {
+            this->linkClock.WakeAt(cancel.at);
+            LlcSetPortIdleProc(this->vqx->port, CancelAtTime::Idle, uint32_t(uintptr_t(&cancel)));
+        }
+        if (hostility == Hostility::kVanishedPort)
+            VanishAt(this->instrument, start + 300, LLC_ERR_NO_SUCH_PORT);
+        const size_t takenBefore = BytesTaken(this->instrument);
+        HostileOutcome outcome;
+        if (c.kind == 0) {
+            list = reinterpret_cast<DeviceFileRecord*>(1);
+            outcome.failed = this->vqx->GetFileList(nullptr, &list) == 0;
+            EXPECT_EQ(nullptr, list) << "no list at all";
+        } else if (list) {
+            strcpy(list->pcPath, this->folder.File(kTarget).c_str());
+            outcome.failed = this->vqx->ReceiveFile(list) == 0;
+            FreeDeviceFileRecords(list);
+        }
+        const DWORD end = serialio_test::TestClock::Now();
+        outcome.took = end - (hostility == Hostility::kCancel ? cancel.at : start);
+        outcome.text = this->vqx->errorText;
+        outcome.bytesTaken =
+            (watched->closed ? watched->takenAtClose : BytesTaken(this->instrument)) - takenBefore;
+        outcome.fileClaimed = watch.Claimed(kTarget);
+        outcome.partialLeft = watch.OtherNewFile(kTarget);
+        return outcome;
+    }
+
+    static constexpr const char* kTarget = "target.dat";
+};
+
+using BCommsHostile = VqxHostile<BComms>;
+using FCommsHostile = VqxHostile<FComms>;
+
+TEST_P(BCommsHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
+    ExpectHostileOutcome(GetParam().row, Run());
+}
+
+TEST_P(FCommsHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
+    ExpectHostileOutcome(GetParam().row, Run());
+}
+
+// After a receive's failure the link is closed (1000 ms) and opened again (a 200 ms pause).
+const DWORD kReconnect = 1000 + 200 + 100;
+// What a receive takes besides the file: the acknowledgement of its command, its answer and
+// header.
+const size_t kLinkBytes = 1 + 6 + 29;
+
+const std::string kJobStart = "\x02xx";
+const std::string kJobLine = "08TP1 1.0 2.0 3.0\r\n";
+const std::string kJobHeader = FileHeaderRecord("JOB", 40, 2);
+// The lines of a job stream, over and over: far more than any listing gives.
+std::string EndlessLines() {
+    std::string lines = kJobStart;
+    while (lines.size() < kEndlessBytes)
+        lines += kJobLine;
+    return lines;
+}
+
+const VqxHostileCase kBCommsCases[] = {
+    {{Hostility::kShortFile, "Error receiving buffer", kReconnect, 0},
+     0x02,
+     {kJobHeader},
+     kJobStart + kJobLine + "\x03\r\n00000\r\n"},
+    // The two listed lines and the third that is one too many.
+    {{Hostility::kLongFile, "Error receiving buffer", kReconnect, kLinkBytes + 3 + 3 * kJobLine.size()},
+     0x02,
+     {kJobHeader},
+     EndlessLines()},
+    // The skipped bytes and the STX's place, and the byte that passes the bound.
+    {{Hostility::kNoFrameStart, "Error receiving buffer", kReconnect,
+      kLinkBytes + BComms::kMostSkippedBeforeStart + 2},
+     0x02,
+     {kJobHeader},
+     EndlessBytes('j')},
+    // STX and its two bytes, the line's bound and the byte that passes it.
+    {{Hostility::kNoFrameEnd, "Error receiving buffer", kReconnect,
+      kLinkBytes + 3 + BComms::kStreamLineBound + 1},
+     0x02,
+     {kJobHeader},
+     kJobStart + EndlessBytes('d')},
+    {{Hostility::kSilence, "Error receiving buffer", kReadTimeOut + kReconnect, 0}, 0x02, {kJobHeader}, ""},
+    {{Hostility::kCutLine, "Error receiving buffer", kReadTimeOut + kReconnect, 0},
+     0x02,
+     {kJobHeader},
+     kJobStart + kJobLine + kJobLine.substr(0, 7)},
+    {{Hostility::kVanishedPort, "(port error -14)", 300 + kReconnect, 0}, 0x02, {kJobHeader}, ""},
+    {{Hostility::kCancel, "Transfer cancelled by user.", 1000, 0}, 0x02, {kJobHeader}, ""},
+    {{Hostility::kEndlessListing, "Error receiving buffer", 0xFFFFFFFF, 0}, 0, {}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Table, BCommsHostile, testing::ValuesIn(kBCommsCases));
+
+// A block-link file of 30 bytes by its header; binascii.crc_hqx of 20 'b' bytes is 0x33D4, of 40
+// 'b' bytes 0xFB0B.
+const std::string kCodesHeader = FileHeaderRecord("CODES", 30, 8);
+const std::string kTwenty(20, 'b'), kForty(40, 'b');
+const VqxHostileCase kFCommsCases[] = {
+    {{Hostility::kShortFile, "Error receiving buffer", kReadTimeOut + kReconnect, 0},
+     0x08,
+     {kCodesHeader, Le16(2) + Le16(20) + Le16(0x33d4), kTwenty},
+     ""},
+    {{Hostility::kLongFile, "Error receiving buffer", kReconnect, 0},
+     0x08,
+     {kCodesHeader, Le16(2) + Le16(40) + Le16(0xfb0b), kForty},
+     ""},
+    {{Hostility::kNoFrameStart, "Error receiving buffer", kReconnect, kLinkBytes + 29 + 6 + 1},
+     0x08,
+     {},
+     EndlessBytes('j')},
+    {{Hostility::kSilence, "Error receiving buffer", kReadTimeOut + kReconnect, 0}, 0x08, {}, ""},
+    {{Hostility::kCutLine, "Error receiving buffer", kReadTimeOut + kReconnect, 0},
+     0x08,
+     {},
+     kCodesHeader.substr(0, 11)},
+    {{Hostility::kVanishedPort, "(port error -14)", 300 + kReconnect, 0}, 0x08, {}, ""},
+    {{Hostility::kCancel, "Transfer cancelled by user.", 1000, 0}, 0x08, {}, ""},
+    {{Hostility::kEndlessListing, "Error receiving buffer", 0xFFFFFFFF, 0}, 0, {}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FCommsHostile, testing::ValuesIn(kFCommsCases));
 
 } // namespace
 } // namespace instdrv_test

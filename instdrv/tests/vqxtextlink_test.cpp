@@ -6,6 +6,8 @@
 #include "vqxtextdialogs.h"
 
 #include "dialog_steps.h"
+#include "faulty_line_run.h"
+#include "hostile_line.h"
 #include "link_fixture.h"
 #include "vqx_text_collector.h"
 
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ protected:
         LinkTest::SetUp();
         hlc_ClearSelectedFiles();
         instrument.PlugInto(creation);
+        UseFaultyLineOfTheRun(instrument);
     }
     void TearDown() override {
         hlc_ClearSelectedFiles();
@@ -116,6 +120,8 @@ TEST_F(VqxTextLink, TwoFilesGoOneAfterTheOtherEachWithItsOwnNumber) {
 }
 
 TEST_F(VqxTextLink, TheFifthCanOfAFileIsASendError) {
+    if (FaultyLineRun())
+        GTEST_SKIP() << "the CAN bytes must come while the file goes, not a line's delay later";
     struct Case {
         int cans;
         int result;
@@ -270,6 +276,86 @@ TEST_F(VqxTextLink, CancelWhileWaitingEndsTheReceive) {
     }};
     EXPECT_EQ(IDCANCEL, dialog.Execute());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.File("none.vqx").c_str()));
+}
+
+// A receive from a collector that misbehaves once the dialog waits for its stream. The
+// dialog's port waits the serial library's 3000 ms of silence a read; before the stream's STX
+// it waits for the user as long as needed, so junk without STX, like a line without end, is
+// ended by Cancel, after which nothing is claimed.
+struct TextReceiveCase {
+    HostileCase row;
+    std::string stream;
+    bool cancelAtIdle; // Cancel from the dialog's loop (with bytes always waiting), else at a time
+};
+std::ostream& operator<<(std::ostream& out, const TextReceiveCase& c) {
+    return out << c.row;
+}
+
+class VqxTextReceiveHostile : public VqxTextLink, public testing::WithParamInterface<TextReceiveCase> {
+protected:
+    HostileOutcome Receive() {
+        const TextReceiveCase& c = GetParam();
+        const std::string name = "survey.vqx";
+        FolderWatch watch(folder.Path());
+        ScriptOwner owner;
+        VQXRecvDlg dialog(&owner, &settings, folder.File(name.c_str()).c_str(), false);
+        HostileDialogRun run(c.row.hostility, instrument, linkClock);
+        size_t takenAtPress = 0;
+        auto idles = std::make_shared<int>(0);
+        owner.steps = {[&](HWND d) {
+                           collector.Send(c.stream);
+                           run.Begin(dialog.port, d);
+                       },
+                       [&](HWND d) {
+                           if (c.cancelAtIdle && ++*idles == 40) {
+                               // Forty ticks into the endless input.
+                               run.press.pressedAt = serialio_test::TestClock::Now();
+                               takenAtPress = BytesTaken(instrument);
+                               testkit::PostCommand(d, IDCANCEL);
+                               return;
+                           }
+                           if (ItemText(d, IDCANCEL) != "&Ok") {
+                               --owner.next;
+                               return;
+                           }
+                           run.ResultShown(d, ItemText(d, IDC_SENDING_STATUS));
+                       }};
+        HostileOutcome& outcome = run.Ended(dialog.Execute());
+        outcome.bytesTaken = c.cancelAtIdle ? takenAtPress : BytesTaken(instrument);
+        outcome.fileClaimed = watch.Claimed(name);
+        outcome.partialLeft = watch.OtherNewFile(name);
+        return outcome;
+    }
+};
+
+TEST_P(VqxTextReceiveHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
+    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
+    ExpectHostileOutcome(GetParam().row, Receive());
+    EXPECT_EQ("", instrument.Heard()) << "no answer to a stream that did not end";
+}
+
+const std::string kStreamStart = std::string("\x02\r\n") + VqxTextCollector::JobLine("Road") + "\r\n";
+// The dialog takes at most a receive queue's worth (2048 bytes) a tick.
+const TextReceiveCase kTextReceiveCases[] = {
+    {{Hostility::kNoFrameStart, "ended with Cancel", 0, 41 * 2048}, EndlessBytes('j'), true},
+    {{Hostility::kNoFrameEnd, "ended with Cancel", 0, 41 * 2048},
+     kStreamStart + "08" + EndlessBytes('d'),
+     true},
+    {{Hostility::kSilence, "Error receiving buffer", 3000, 0}, kStreamStart, false},
+    {{Hostility::kCutLine, "Error receiving buffer", 3000, 0}, kStreamStart + "08TP1 1.0", false},
+    {{Hostility::kVanishedPort, "Error receiving buffer (port error -14)", 300, 0}, kStreamStart, false},
+    {{Hostility::kCancel, "ended with Cancel", 1000, 0}, "", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, VqxTextReceiveHostile, testing::ValuesIn(kTextReceiveCases));
+
+TEST_F(VqxTextLink, TwoJobsOfOneNameInAStreamGetFilesOfTheirOwn) {
+    const std::vector<std::string> lines = {VqxTextCollector::JobLine("Road"), "08TP1 1.0 1.0 1.0",
+                                            VqxTextCollector::JobLine("ROAD"), "08TP2 2.0 2.0 2.0"};
+    EXPECT_EQ("Transfer complete.",
+              Receive(VqxTextCollector::Stream(lines), folder.File("Use Job Name.VQX"), true, IDOK).status);
+    EXPECT_EQ(lines[0] + "\r\n" + lines[1] + "\r\n", testkit::ReadFileBytes(folder.File("road.vqx")));
+    EXPECT_EQ(lines[2] + "\r\n" + lines[3] + "\r\n", testkit::ReadFileBytes(folder.File("road1.vqx")));
+    EXPECT_EQ((std::vector<std::string>{"road.vqx", "road1.vqx"}), FolderNames(folder.Path()));
 }
 
 TEST(VqxJobFileNames, CleanedLowerCaseAndCountedUpWhileTaken) {

@@ -1,6 +1,8 @@
 // The WRQ receiver emulator; see wrq_receiver_emulator.h.
 #include "wrq_receiver_emulator.h"
 
+#include <algorithm>
+
 namespace instdrv_test {
 
 namespace {
@@ -47,7 +49,11 @@ std::string WrqReceiverEmulator::Header(uint32_t session) const {
 }
 
 std::string WrqReceiverEmulator::Words(uint32_t address, uint32_t count) const {
-    return image_.substr(2 * size_t(address), 2 * size_t(count));
+    // Words past the end of the memory (a garbled request) read as zeros.
+    std::string words(2 * size_t(count), '\0');
+    const size_t start = 2 * size_t(address);
+    if (start < image_.size()) image_.copy(&words[0], std::min(words.size(), image_.size() - start), start);
+    return words;
 }
 
 void WrqReceiverEmulator::Take(ScriptedInstrument& self, const std::string& bytes, DWORD at) {
@@ -96,7 +102,13 @@ void WrqReceiverEmulator::Sentence(ScriptedInstrument& self, const std::string& 
         hostMode = true;
         hostState_ = HostState::kIdle;
     }
-    self.Send(reply, at + 1);
+    Reply(self, "sentence " + text, reply, at + 1);
+}
+
+void WrqReceiverEmulator::Reply(ScriptedInstrument& self, const std::string& what, const std::string& reply,
+                                DWORD at) {
+    const std::string bytes = tamper ? tamper(what, reply) : reply;
+    if (!bytes.empty()) self.Send(bytes, at);
 }
 
 void WrqReceiverEmulator::HostByte(ScriptedInstrument& self, uint8_t byte, DWORD at) {
@@ -115,7 +127,8 @@ void WrqReceiverEmulator::HostByte(ScriptedInstrument& self, uint8_t byte, DWORD
         return;
     case HostState::kSessionNumber:
         hostState_ = HostState::kIdle;
-        if (silentFromSession < 0 || byte < silentFromSession) self.Send(Header(byte), at + 2);
+        if (silentFromSession < 0 || byte < silentFromSession)
+            Reply(self, "header " + std::to_string(byte), Header(byte), at + 2);
         return;
     case HostState::kReadRequest:
         request_ += char(byte);
@@ -125,7 +138,7 @@ void WrqReceiverEmulator::HostByte(ScriptedInstrument& self, uint8_t byte, DWORD
             const uint32_t address = LittleEndian(request_, 0, 4);
             const uint32_t count = LittleEndian(request_, 4, 2);
             reads.push_back({address, count});
-            self.Send(Words(address, count), at + 2);
+            Reply(self, "read " + std::to_string(address), Words(address, count), at + 2);
         }
         return;
     }

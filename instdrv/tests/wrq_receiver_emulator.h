@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     std::map<std::string, bool> silent;
     // Identify requests from this session number on go unanswered (-1: all answered).
     int silentFromSession = -1;
+    // What a hostile receiver makes of a reply before it goes (empty: silence): told what the
+    // reply answers ("sentence $PASHQ,RID", "header 3", "read 4010") and the reply.
+    std::function<std::string(const std::string& what, const std::string& reply)> tamper;
     // Sentences heard, without CR LF; every read-memory request as (address, count).
     std::vector<std::string> sentences;
     std::vector<std::pair<uint32_t, uint32_t>> reads;
@@ -51,6 +55,7 @@ private:
     void Take(ScriptedInstrument& self, const std::string& bytes, DWORD at);
     void Sentence(ScriptedInstrument& self, const std::string& text, DWORD at);
     void HostByte(ScriptedInstrument& self, uint8_t byte, DWORD at);
+    void Reply(ScriptedInstrument& self, const std::string& what, const std::string& reply, DWORD at);
 
     std::string image_;
     std::string line_;

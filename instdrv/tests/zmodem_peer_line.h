@@ -1,7 +1,8 @@
 // The program's side of zmodem_peer.pl: one command line to the Linux peer, and its answer
-// "ZMPEER done <exit code> <seconds> <bytes garbled>" once the lrzsz program it ran has ended;
-// with the link that opens the peer's COM port, the engine without progress display and the
-// contents of test files. Shared by the engine's tests and its line-rate benchmark.
+// "ZMPEER done <exit code> <seconds> <bytes garbled> <bytes dropped>" once the lrzsz program it
+// ran has ended; with the link that opens the peer's COM port, the engine without progress
+// display and the contents of test files. Shared by the engine's tests and its line-rate
+// benchmark.
 #pragma once
 
 #include "instdrv/commbase.h"
@@ -57,8 +58,8 @@ public:
             heard += char(byte);
             const size_t at = heard.rfind("ZMPEER done ");
             if (at != std::string::npos && heard.size() > at && heard.back() == '\n') {
-                return sscanf(heard.c_str() + at, "ZMPEER done %d %lf %d", &exitCode, &seconds, &garbled) ==
-                       3;
+                return sscanf(heard.c_str() + at, "ZMPEER done %d %lf %d %d", &exitCode, &seconds, &garbled,
+                              &dropped) == 4;
             }
             if (heard.size() > 4096) heard.erase(0, 2048);
         }
@@ -83,6 +84,7 @@ public:
     int exitCode = -1;
     double seconds = 0;
     int garbled = 0;
+    int dropped = 0;
 
 private:
     __CDB* port_;

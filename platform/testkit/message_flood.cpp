@@ -17,6 +17,10 @@ MessageFlood::MessageFlood() {
     PostMessageA(window_, WM_APP, 0, 0);
 }
 
+MessageFlood::MessageFlood(std::function<void()> each) : MessageFlood() {
+    each_ = std::move(each);
+}
+
 MessageFlood::~MessageFlood() {
     DestroyWindow(window_);
     MSG left;
@@ -27,7 +31,9 @@ MessageFlood::~MessageFlood() {
 
 LRESULT CALLBACK MessageFlood::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
-    ++reinterpret_cast<MessageFlood*>(GetWindowLongPtrA(window, GWLP_USERDATA))->handled_;
+    MessageFlood& flood = *reinterpret_cast<MessageFlood*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    ++flood.handled_;
+    if (flood.each_) flood.each_();
     PostMessageA(window, WM_APP, 0, 0);
     return 0;
 }

@@ -5,11 +5,15 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace serialio_test {
 
 class MessageFlood {
 public:
     MessageFlood();
+    // Each message handled also calls each (a test's user, pressing a button at its time).
+    explicit MessageFlood(std::function<void()> each);
     ~MessageFlood();
     MessageFlood(const MessageFlood&) = delete;
     MessageFlood& operator=(const MessageFlood&) = delete;
@@ -19,6 +23,7 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND window_ = nullptr;
     int handled_ = 0;
+    std::function<void()> each_;
 };
 
 } // namespace serialio_test

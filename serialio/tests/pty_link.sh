@@ -71,7 +71,9 @@ done
 readlink -f "$work/tty" >"$work/target"
 target=$(cat "$work/target")
 
-setsid sh -c 'echo $$ >"$2.tmp" && mv "$2.tmp" "$2" && exec sleep 300 <"$1"' holder "$target" "$work/holder.pid" \
+# The holder outlives the program's run (it is ended on the way out).
+hold=$((${PTY_LINK_SECONDS:-180} + 60))
+setsid sh -c 'echo $$ >"$2.tmp" && mv "$2.tmp" "$2" && exec sleep "$3" <"$1"' holder "$target" "$work/holder.pid" "$hold" \
     </dev/null >/dev/null 2>&1 &
 tries=0
 until [ -s "$work/holder.pid" ] && [ "$(readlink "/proc/$(cat "$work/holder.pid")/fd/0" 2>/dev/null)" = "$target" ]; do

@@ -1,12 +1,14 @@
 // The "Copying" progress window; see progress.h.
 #include "progress.h"
 
+#include "instdrv/linksession.h"
 #include "instdrv/transfercancel.h"
 #include "../../resource.h"
 
 #include <commctrl.h>
 
-Progress::Progress(TWindow* owner) : SDialog(owner, IDD_PROGRESS, true) {
+Progress::Progress(TWindow* owner, CancelToken* cancels)
+    : SDialog(owner, IDD_PROGRESS, true), token_(cancels) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 }

@@ -95,9 +95,10 @@ namespace zmodem {
 // What the engine's readers answer besides bytes, frame types (0 to 18) and subpacket ends
 // ('h' to 'k').
 enum : int {
-    kBadFrame = -1,     // a CRC that does not match, a bad escape or digit, too much garbage
-    kTimeout = -2,      // no byte within the port's receive time-out
-    kPeerCancelled = -3 // five CAN bytes in a row
+    kBadFrame = -1,      // a CRC that does not match, a bad escape or digit, too much garbage
+    kTimeout = -2,       // the deadline of the read passed
+    kPeerCancelled = -3, // five CAN bytes in a row
+    kStopped = -4        // the transfer must end: cancelled, the port failed or the line is dead
 };
 // An escaped read answers kGotEnd | end for ZDLE and a subpacket end.
 const int kGotEnd = 0x100;

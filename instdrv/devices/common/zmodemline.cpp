@@ -1,22 +1,24 @@
-// The ZModem engine on the line: set-up and the port's parameters, the read-ahead buffer,
-// escaped reading, header search and subpacket reading, and the senders of frames. The
-// states of a send and a receive are in zmodemsend.cpp and zmodemreceive.cpp.
+// The ZModem engine on the line: set-up and the port's parameters, the clock, the reasons to
+// stop (the user's cancel, a failing port, a dead line), the read-ahead buffer, reading with
+// deadlines, escaped reading, header search and subpacket reading, and the senders of frames.
+// The states of a send and a receive are in zmodemsend.cpp and zmodemreceive.cpp; the counts
+// and time-outs in zmodemlimits.h.
 #include "instdrv/zmodem.h"
 
+#include "instdrv/receivedfile.h"
+#include "instdrv/transfercancel.h"
 #include "zmodemframes.h"
+#include "zmodemlimits.h"
 
+#include <windows.h>
 #include <string.h>
 
 using namespace zmodem;
 
 namespace {
 
-// Both time-outs of a transfer, in ms.
-const int32_t kTransferTimeout = 4000;
-// Bytes other than a header that a header search passes over: min(baud, 19200) + 1400.
-int32_t GarbageAllowed(int32_t baud) {
-    if (baud <= 0) baud = 38400;
-    return (baud < 19200 ? baud : 19200) + 1400;
+int32_t LineBaud(int32_t baud) {
+    return baud > 0 ? baud : 38400;
 }
 
 bool IsFlowControl(int byte) {
@@ -32,11 +34,14 @@ int HexDigit(int character) {
 } // namespace
 
 ZModem::ZModem()
-    : port_(nullptr), portParams_(), havePortParams_(false), file_(nullptr), fileSize_(-1), txPosition_(0),
-      rxPosition_(0), lastSync_(0), sentSinceHeader_(0), endOfFile_(false), receiverBuffer_(16384),
+    : port_(nullptr), portParams_(), havePortParams_(false), cancelToken_(nullptr),
+      deadLineTimeout_(kDeadLineTimeout), file_(nullptr), fileSize_(-1), txPosition_(0), rxPosition_(0),
+      lastSync_(0), sentSinceHeader_(0), sentSinceAck_(0), endOfFile_(false), receiverBuffer_(16384),
       sendCrc32_(false), receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr),
-      passedOver_(false), gotFile_(false), errors_(0), tries_(0), offerLength_(0), rxType_(0), aheadCount_(0),
-      aheadNext_(0), pushedBack_(-1), lastSent_(0) {
+      passedOver_(false), gotFile_(false), errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength),
+      goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false), answerBy_(0), offerLength_(0),
+      stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false), heardAt_(0), keepAliveAt_(0),
+      rawRead_(0), rxType_(0), aheadCount_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
     receivePath_[0] = '\0';
     memset(rxHeader_, 0, sizeof rxHeader_);
     memset(attention_, 0, sizeof attention_);
@@ -53,11 +58,17 @@ void ZModem::Setup(__CDB* port, const char* receivePath) {
     port_ = port;
     havePortParams_ = port && LlcQueryPortParams(port, &portParams_) > 0;
     if (havePortParams_) {
+        // The waits are sliced: each wait of the serial library ends within kWaitSlice, and
+        // the engine's deadlines decide. Setting the parameters also clears the port's last
+        // error, so that a code found later is this transfer's.
         LlcPortParams transfer = portParams_;
-        transfer.sendTimeout = kTransferTimeout;
-        transfer.receiveTimeout = kTransferTimeout;
+        transfer.sendTimeout = kAnswerTimeout;
+        transfer.receiveTimeout = kWaitSlice;
         LlcSetupPortParams(port, &transfer);
     }
+    // Ten bits a byte on the line.
+    const int32_t baud = LineBaud(havePortParams_ ? portParams_.baud : 0);
+    deadLineTimeout_ = kDeadLineTimeout + uint32_t(kMostSubpacketLineBytes * 10 * 1000 / uint32_t(baud));
     strncpy(receivePath_, receivePath ? receivePath : "", sizeof receivePath_ - 1);
     receivePath_[sizeof receivePath_ - 1] = '\0';
     fileSize_ = -1;
@@ -68,6 +79,7 @@ void ZModem::Setup(__CDB* port, const char* receivePath) {
     requestType_ = ZRINIT;
     aheadCount_ = aheadNext_ = 0;
     pushedBack_ = -1;
+    portError_ = 0;
 }
 
 void ZModem::RestorePort() {
@@ -76,20 +88,116 @@ void ZModem::RestorePort() {
     LlcSetupPortParams(port_, &found);
 }
 
+// A receive's file that was not committed goes with its partial file.
 void ZModem::CloseFile() {
     if (file_) fclose(file_);
     file_ = nullptr;
+    received_.reset();
 }
 
+void ZModem::BeginTransfer(bool receiving) {
+    receiving_ = receiving;
+    stop_ = Stop::kNone;
+    portError_ = 0;
+    lastSent_ = 0;
+    rawRead_ = 0;
+    answerDue_ = false;
+    heardAt_ = Now();
+    keepAliveAt_ = heardAt_ + kKeepAliveInterval;
+    ExpectAnswer();
+}
+
+// ----- The reasons to stop -----
+
+// The user's cancel: the transfer cancel flag or the session's token. The one place the
+// engine reads them.
+bool ZModem::CancelRequested() const {
+    return TransferCancelFlag != 0 || (cancelToken_ && cancelToken_->Cancelled());
+}
+
+bool ZModem::CheckCancel() {
+    if (stop_ == Stop::kNone && CancelRequested()) stop_ = Stop::kCancel;
+    return stop_ != Stop::kNone;
+}
+
+// After a queue call answered 0: whether that was the port failing. A failure leaves its code
+// as the port's last error, which set-up cleared.
+bool ZModem::PortFailed() {
+    LlcPortParams now = {};
+    if (!port_ || LlcQueryPortParams(port_, &now) <= 0) {
+        portError_ = LLC_ERR_HANDLE_NOT_FOUND;
+    } else if (now.error != 0) {
+        portError_ = now.error;
+    } else {
+        return false;
+    }
+    stop_ = Stop::kPortFailed;
+    return true;
+}
+
+// A line that floods the port never lets the serial library wait, and only its waits
+// dispatch the program's messages (the Cancel button among them): one short wait now and
+// then, which also runs the port's idle procedure.
+void ZModem::KeepAlive() {
+    if (!Reached(keepAliveAt_)) return;
+    LlcDelayPort(port_, 1);
+    keepAliveAt_ = Now() + kKeepAliveInterval;
+    CheckCancel();
+}
+
+void ZModem::Heard() {
+    heardAt_ = Now();
+    answerDue_ = receiving_;
+    if (receiving_) heardSender_ = true;
+}
+
+void ZModem::ExpectAnswer() {
+    if (answerDue_) return;
+    answerDue_ = true;
+    heardAt_ = Now();
+}
+
+// ----- Sending -----
+
+// Hands the port only as much as its transmit queue has room for, so that no write waits in
+// the serial library and every byte is accounted for: a line that takes nothing for the dead
+// line's time-out is dead, a write that fails with room is the port failing.
 bool ZModem::SendLine(const std::string& bytes) {
-    return LlcSendBuffer(port_, bytes.data(), int(bytes.size())) > 0;
+    if (stop_ != Stop::kNone) return false;
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    uint32_t stalledSince = Now();
+    while (left > 0) {
+        const int room = LlcTxPortBufferFree(port_);
+        if (room <= 0) {
+            if (PortFailed() || CheckCancel()) return false;
+            if (Reached(stalledSince + deadLineTimeout_)) {
+                stop_ = Stop::kDeadLine;
+                return false;
+            }
+            LlcDelayPort(port_, 1);
+            keepAliveAt_ = Now() + kKeepAliveInterval;
+            continue;
+        }
+        const int count = size_t(room) < left ? room : int(left);
+        if (LlcSendBuffer(port_, data, count) <= 0) {
+            if (!PortFailed()) stop_ = Stop::kPortFailed;
+            return false;
+        }
+        data += count;
+        left -= size_t(count);
+        stalledSince = Now();
+    }
+    return true;
 }
 
-bool ZModem::SendHexHeader(uint8_t type, uint32_t position) {
+bool ZModem::SendHexHeader(uint8_t type, uint32_t position, bool withXon) {
     uint8_t bytes[4];
     PositionBytes(position, bytes);
     lastSent_ = 0;
-    return SendLine(HexHeader(type, bytes));
+    std::string header = HexHeader(type, bytes);
+    if (withXon) header += char(kXon);
+    return SendLine(header);
 }
 
 bool ZModem::SendBinaryHeader(uint8_t type, uint32_t position) {
@@ -102,51 +210,88 @@ bool ZModem::SendSubpacket(const uint8_t* data, size_t count, uint8_t end) {
     return SendLine(Subpacket(data, count, end, sendCrc32_, lastSent_));
 }
 
+// Five CAN bytes, also after a cancel, as far as the transmit queue takes them at once: a line
+// that takes nothing is not waited for.
 void ZModem::SendCancel() {
-    const std::string cancel(5, char(kZdle));
-    SendLine(cancel);
+    const int room = LlcTxPortBufferFree(port_);
+    const std::string cancel(size_t(room < 5 ? (room > 0 ? room : 0) : 5), char(kZdle));
+    if (!cancel.empty()) LlcSendBuffer(port_, cancel.data(), int(cancel.size()));
 }
+
+// ----- Reading -----
 
 void ZModem::PushBack(int byte) {
     pushedBack_ = byte;
 }
 
-int ZModem::ReadRaw() {
+// One byte by the deadline. What has arrived comes in one read; only an empty queue waits,
+// a wait slice at a time. The deadline also ends a read while bytes keep coming, so that
+// endless input cannot hold a wait; the dead line and the user's cancel end any read.
+int ZModem::ReadRaw(uint32_t deadline) {
     if (pushedBack_ >= 0) {
         const int byte = pushedBack_;
         pushedBack_ = -1;
         return byte;
     }
-    if (aheadNext_ < aheadCount_) return readAhead_[aheadNext_++];
+    if (aheadNext_ < aheadCount_) {
+        ++rawRead_;
+        return readAhead_[aheadNext_++];
+    }
     aheadNext_ = aheadCount_ = 0;
-    // What has arrived comes in one read; only an empty queue waits, byte by byte.
-    const int waiting = LlcRxPortBufferWait(port_);
-    if (waiting > 0) {
-        const int count = waiting < int(sizeof readAhead_) ? waiting : int(sizeof readAhead_);
-        if (LlcGetBuffer(port_, readAhead_, count) > 0) {
+    for (;;) {
+        // Every refill looks at the cancel: a wait ended by a byte has run the windows too.
+        if (CheckCancel()) return kStopped;
+        if (answerDue_ && Reached(heardAt_ + deadLineTimeout_)) {
+            stop_ = Stop::kDeadLine;
+            return kStopped;
+        }
+        if (Reached(deadline)) return kTimeout;
+        KeepAlive();
+        if (stop_ != Stop::kNone) return kStopped;
+        const int waiting = LlcRxPortBufferWait(port_);
+        if (waiting > 0) {
+            const int count = waiting < int(sizeof readAhead_) ? waiting : int(sizeof readAhead_);
+            if (LlcGetBuffer(port_, readAhead_, count) <= 0) {
+                if (!PortFailed()) stop_ = Stop::kPortFailed;
+                return kStopped;
+            }
             aheadCount_ = count;
             aheadNext_ = 1;
+            ++rawRead_;
             return readAhead_[0];
         }
+        if (PortFailed()) return kStopped;
+        unsigned char byte = 0;
+        const uint32_t before = Now();
+        const bool got = LlcGetByteTimed(port_, &byte) > 0;
+        // A wait that took time has let the windows run.
+        if (Now() != before) keepAliveAt_ = Now() + kKeepAliveInterval;
+        if (got) {
+            ++rawRead_;
+            return byte;
+        }
+        // A slice without a byte (or a wait the idle procedure ended): the cancel is seen here.
+        if (CheckCancel()) return kStopped;
     }
-    unsigned char byte = 0;
-    return LlcGetByteTimed(port_, &byte) > 0 ? int(byte) : int(kTimeout);
 }
 
+// Whether a byte can be read without waiting; a port that fails has none.
 bool ZModem::InputWaiting() {
-    return pushedBack_ >= 0 || aheadNext_ < aheadCount_ || LlcRxPortBufferWait(port_) > 0;
+    if (pushedBack_ >= 0 || aheadNext_ < aheadCount_ || LlcRxPortBufferWait(port_) > 0) return true;
+    PortFailed();
+    return false;
 }
 
-int ZModem::ReadEscaped() {
+int ZModem::ReadEscaped(uint32_t deadline) {
     int byte;
     do {
-        byte = ReadRaw();
+        byte = ReadRaw(deadline);
         if (byte < 0) return byte;
         if (byte == kZdle) break;
         if (!IsFlowControl(byte)) return byte;
     } while (true);
     for (int cancels = 1;;) {
-        byte = ReadRaw();
+        byte = ReadRaw(deadline);
         if (byte < 0) return byte;
         if (byte == kZdle) {
             if (++cancels >= 5) return kPeerCancelled;
@@ -175,10 +320,16 @@ uint32_t ZModem::HeaderPosition() const {
     return BytesPosition(rxHeader_);
 }
 
-int ZModem::ReadHeader() {
-    int32_t garbage = GarbageAllowed(havePortParams_ ? portParams_.baud : 0);
+// Bytes other than a header that a header search passes over: min(baud, 19200) + 1400.
+int32_t ZModem::GarbageAllowed() const {
+    const int32_t baud = LineBaud(havePortParams_ ? portParams_.baud : 0);
+    return (baud < 19200 ? baud : 19200) + 1400;
+}
+
+// Pads count as other bytes too: a line of nothing but pads is garbage like any other.
+int ZModem::ReadHeader(uint32_t deadline, int32_t garbageAllowed) {
     int cancels = 0;
-    int byte = ReadRaw();
+    int byte = ReadRaw(deadline);
     for (;;) {
         if (byte < 0) return byte;
         cancels = byte == kZdle ? cancels + 1 : 0;
@@ -186,30 +337,31 @@ int ZModem::ReadHeader() {
             memset(rxHeader_, 0, sizeof rxHeader_);
             return ZCAN;
         }
+        if (--garbageAllowed <= 0) return kBadFrame;
         if (byte == kZpad) {
             do {
-                byte = ReadRaw();
+                if (--garbageAllowed <= 0) return kBadFrame;
+                byte = ReadRaw(deadline);
             } while (byte == kZpad);
             if (byte != kZdle) continue; // looked at again: it may start a cancel
-            const int format = ReadRaw();
-            if (format == kHexFormat) return ReadHexHeader();
-            if (format == kBinary16Format) return ReadBinaryHeader(false);
-            if (format == kBinary32Format) return ReadBinaryHeader(true);
+            const int format = ReadRaw(deadline);
+            if (format == kHexFormat) return ReadHexHeader(deadline);
+            if (format == kBinary16Format) return ReadBinaryHeader(false, deadline);
+            if (format == kBinary32Format) return ReadBinaryHeader(true, deadline);
             cancels = 1;
             byte = format;
             continue;
         }
-        if (--garbage <= 0) return kBadFrame;
-        byte = ReadRaw();
+        byte = ReadRaw(deadline);
     }
 }
 
-int ZModem::ReadHexHeader() {
+int ZModem::ReadHexHeader(uint32_t deadline) {
     uint8_t bytes[7];
     for (uint8_t& value : bytes) {
-        int high = ReadRaw();
+        int high = ReadRaw(deadline);
         if (high < 0) return high;
-        int low = ReadRaw();
+        int low = ReadRaw(deadline);
         if (low < 0) return low;
         high = HexDigit(high & 0x7F);
         low = HexDigit(low & 0x7F);
@@ -217,20 +369,21 @@ int ZModem::ReadHexHeader() {
         value = uint8_t(high << 4 | low);
     }
     // The line end: a CR is followed by its line feed.
-    const int end = ReadRaw();
-    if ((end & 0x7F) == '\r') ReadRaw();
+    const int end = ReadRaw(deadline);
+    if (end >= 0 && (end & 0x7F) == '\r') ReadRaw(deadline);
     if (Crc16(0, bytes, 7) != 0) return kBadFrame;
     receiveCrc32_ = false;
     rxType_ = bytes[0];
     memcpy(rxHeader_, bytes + 1, 4);
+    Heard();
     return rxType_;
 }
 
-int ZModem::ReadBinaryHeader(bool crc32) {
+int ZModem::ReadBinaryHeader(bool crc32, uint32_t deadline) {
     uint8_t bytes[9];
     const size_t count = crc32 ? 9 : 7;
     for (size_t i = 0; i < count; ++i) {
-        const int byte = ReadEscaped();
+        const int byte = ReadEscaped(deadline);
         if (byte == kPeerCancelled) return ZCAN;
         if (byte < 0) return byte;
         if (byte & kGotEnd) return kBadFrame;
@@ -241,14 +394,19 @@ int ZModem::ReadBinaryHeader(bool crc32) {
     receiveCrc32_ = crc32;
     rxType_ = bytes[0];
     memcpy(rxHeader_, bytes + 1, 4);
+    Heard();
     return rxType_;
 }
 
+// Each byte of a subpacket waits up to kAnswerTimeout; a subpacket longer than most bytes, or
+// than kMostSubpacketLineBytes on the line, is bad.
 int ZModem::ReadSubpacket(uint8_t* buffer, size_t most, size_t* count) {
+    const uint32_t first = rawRead_;
     size_t stored = 0;
     *count = 0;
     for (;;) {
-        int byte = ReadEscaped();
+        if (rawRead_ - first > kMostSubpacketLineBytes) return kBadFrame;
+        int byte = ReadEscaped(Now() + kAnswerTimeout);
         if (byte == kPeerCancelled) return ZCAN;
         if (byte < 0) return byte;
         if (byte & kGotEnd) {
@@ -256,7 +414,7 @@ int ZModem::ReadSubpacket(uint8_t* buffer, size_t most, size_t* count) {
             uint8_t check[4];
             const size_t checkCount = receiveCrc32_ ? 4 : 2;
             for (size_t i = 0; i < checkCount; ++i) {
-                const int crcByte = ReadEscaped();
+                const int crcByte = ReadEscaped(Now() + kAnswerTimeout);
                 if (crcByte == kPeerCancelled) return ZCAN;
                 if (crcByte < 0) return crcByte;
                 if (crcByte & kGotEnd) return kBadFrame;
@@ -270,6 +428,7 @@ int ZModem::ReadSubpacket(uint8_t* buffer, size_t most, size_t* count) {
                 good = Crc16(Crc16(Crc16(0, buffer, stored), &end, 1), check, 2) == 0;
             }
             if (!good) return kBadFrame;
+            Heard();
             *count = stored;
             return end;
         }

@@ -1,10 +1,12 @@
 // The sending states of the ZModem engine: the wait for the receiver's ZRINIT, the offer of
 // each file, the data frames with the receiver's answers on the reverse channel, the end of
-// each file and the end of the session.
+// each file and the end of the session. A lost, garbled or late answer is asked for again:
+// the offer and the end of file go again, and a data frame whose answer did not come is
+// followed by a new frame at the same place, whose first subpacket wants an answer.
 #include "instdrv/zmodem.h"
 
-#include "instdrv/transfercancel.h"
 #include "zmodemframes.h"
+#include "zmodemlimits.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -12,17 +14,6 @@
 using namespace zmodem;
 
 namespace {
-
-// Bounds of the exchanges the protocol leaves open.
-const int kHeadersPerWait = 10;    // headers read while waiting for ZRINIT
-const int kInitRequests = 2;       // ZRQINITs sent before the send gives up
-const int kMostOffers = 20;        // ZFILE offers of one file
-const int kMostAnswerErrors = 20;  // unreadable or unfitting answers to one data frame
-const int kEndOfFileTries = 3;     // answers to ZEOF that are none of the expected ones
-const int kMostEndOfFileAcks = 10; // ZACKs answered with ZEOF again
-const int kFinishTries = 10;       // ZFINs without the receiver's ZFIN
-const int kReverseChannelBytes = 100;
-const int kBytesBeforeNextPad = 1400;
 
 // The file's name without its drive and folders.
 const char* BaseName(const char* path) {
@@ -36,9 +27,9 @@ const char* BaseName(const char* path) {
 } // namespace
 
 int ZModem::Send(const char* const* paths) {
+    BeginTransfer(false);
     paths_ = paths;
     passedOver_ = false;
-    lastSent_ = 0;
     SendState state = paths ? SendState::kAwaitReceiver : SendState::kFailed;
     while (state != SendState::kDone && state != SendState::kFailed) {
         switch (state) {
@@ -69,29 +60,39 @@ int ZModem::Send(const char* const* paths) {
         }
     }
     CloseFile();
+    if (stop_ == Stop::kCancel) SendCancel();
     RestorePort();
     // A file that could not be read is no success, though the others went.
     return state == SendState::kDone && !passedOver_ ? kDone : kFailed;
 }
 
+// The transfer must end (cancelled, the port failed, the line is dead).
+ZModem::SendState ZModem::Stopped() {
+    CloseFile();
+    return SendState::kFailed;
+}
+
 ZModem::SendState ZModem::AwaitReceiver() {
     for (int requests = 0;; ++requests) {
         if (WaitForReceiverInit()) return SendState::kNextFile;
+        if (stop_ != Stop::kNone) return Stopped();
         if (requests == kInitRequests) return SendState::kFailed;
-        SendHexHeader(ZRQINIT, 0);
+        if (!SendHexHeader(ZRQINIT, 0)) return Stopped();
     }
 }
 
 bool ZModem::WaitForReceiverInit() {
+    const uint32_t answerBy = Now() + kAnswerTimeout;
     for (int headers = 0; headers < kHeadersPerWait; ++headers) {
-        switch (ReadHeader()) {
+        switch (ReadHeader(answerBy)) {
         case kTimeout:
+        case kStopped:
             return false;
         case ZCHALLENGE:
-            SendHexHeader(ZACK, HeaderPosition());
+            if (!SendHexHeader(ZACK, HeaderPosition())) return false;
             break;
         case ZCOMMAND:
-            SendHexHeader(ZRQINIT, 0);
+            if (!SendHexHeader(ZRQINIT, 0)) return false;
             break;
         case ZRQINIT:
         case ZCAN:
@@ -102,7 +103,8 @@ bool ZModem::WaitForReceiverInit() {
             receiverBuffer_ = uint16_t(rxHeader_[0] | rxHeader_[1] << 8);
             return true;
         default:
-            SendHexHeader(ZNAK, 0);
+            // A garbled ZRINIT among them: the receiver sends it again.
+            if (!SendHexHeader(ZNAK, 0)) return false;
             break;
         }
     }
@@ -123,12 +125,16 @@ ZModem::SendState ZModem::NextFile() {
         fseek(file_, 0, SEEK_SET);
         txPosition_ = rxPosition_ = 0;
         endOfFile_ = false;
+        subpacketLength_ = kSubpacketLength;
+        goodRun_ = 0;
+        answerErrors_ = 0;
         return SendState::kOfferFile;
     }
     return SendState::kFinish;
 }
 
-// The offer: ZFILE with "name NUL size 0 0 0 0 0 NUL" as one ZCRCW subpacket.
+// The offer: ZFILE with "name NUL size 0 0 0 0 0 NUL" as one ZCRCW subpacket. An answer that
+// is lost, garbled or a ZNAK brings the offer again.
 ZModem::SendState ZModem::OfferFile() {
     char offer[kSubpacketLength];
     const char* name = BaseName(currentPath_);
@@ -136,17 +142,23 @@ ZModem::SendState ZModem::OfferFile() {
     if (length < 0 || size_t(length) >= sizeof offer) return SendState::kFailed;
     const size_t offerLength = size_t(length) + 1;
     for (int offers = 0; offers < kMostOffers; ++offers) {
-        SendBinaryHeader(ZFILE, 0);
-        SendSubpacket(reinterpret_cast<const uint8_t*>(offer), offerLength, ZCRCW);
+        if (!SendBinaryHeader(ZFILE, 0) ||
+            !SendSubpacket(reinterpret_cast<const uint8_t*>(offer), offerLength, ZCRCW))
+            return Stopped();
+        ExpectAnswer();
+        uint32_t answerBy = Now() + kAnswerTimeout;
         for (bool answered = false; !answered;) {
-            switch (ReadHeader()) {
+            switch (ReadHeader(answerBy)) {
+            case kStopped:
+                return Stopped();
             case ZRINIT: {
-                // The receiver asks again: its answer to this offer may still come.
-                int byte = kTimeout;
-                for (int passed = 0; passed < kBytesBeforeNextPad; ++passed) {
-                    byte = ReadRaw();
-                    if (byte < 0 || byte == kZpad) break;
-                }
+                // The receiver asks again: its answer to this offer may still come, until the
+                // answer is overdue.
+                int byte;
+                do {
+                    byte = ReadRaw(answerBy);
+                } while (byte >= 0 && byte != kZpad);
+                if (byte == kStopped) return Stopped();
                 if (byte == kZpad)
                     PushBack(byte);
                 else
@@ -157,25 +169,25 @@ ZModem::SendState ZModem::OfferFile() {
                 CloseFile();
                 return SendState::kNextFile;
             case ZRPOS:
-                if (!SeekTo(HeaderPosition())) return SendState::kFailed;
+                if (!SeekTo(HeaderPosition())) return Stopped();
                 rxPosition_ = txPosition_;
                 lastSync_ = txPosition_ - 1; // the first frame of a file streams at once
                 return SendState::kData;
             case ZCRC:
-                AnswerCrcRequest();
+                if (AnswerCrcRequest() == SendState::kFailed) return Stopped();
+                answerBy = Now() + kAnswerTimeout;
                 break;
             case ZABORT:
             case ZFIN:
             case ZCAN:
-            case kTimeout:
-                return SendState::kFailed;
+                return Stopped();
             default:
                 answered = true;
                 break;
             }
         }
     }
-    return SendState::kFailed;
+    return Stopped();
 }
 
 // ZCRC: the CRC-32 of the file's first position - 1 bytes (all of it for position 0),
@@ -192,8 +204,7 @@ ZModem::SendState ZModem::AnswerCrcRequest() {
         left -= uint32_t(got);
     }
     fseek(file_, long(txPosition_), SEEK_SET);
-    SendBinaryHeader(ZCRC, ~crc);
-    return SendState::kOfferFile;
+    return SendBinaryHeader(ZCRC, ~crc) ? SendState::kOfferFile : SendState::kFailed;
 }
 
 bool ZModem::SeekTo(uint32_t position) {
@@ -204,29 +215,38 @@ bool ZModem::SeekTo(uint32_t position) {
 }
 
 ZModem::SendState ZModem::SendData() {
-    if (!SendBinaryHeader(ZDATA, txPosition_)) return SendState::kFailed;
-    sentSinceHeader_ = 0;
+    if (!SendBinaryHeader(ZDATA, txPosition_)) return Stopped();
+    sentSinceHeader_ = sentSinceAck_ = 0;
     for (;;) {
-        if (TransferCancelFlag) {
-            SendCancel();
-            return SendState::kFailed;
-        }
-        const size_t count = fread(data_, 1, sizeof data_, file_);
-        if (ferror(file_)) return SendState::kFailed;
-        endOfFile_ = count < sizeof data_;
+        KeepAlive();
+        if (CheckCancel()) return Stopped();
+        // The first subpacket after a resynchronisation is a ZCRCW, answered on its own.
+        bool goOn = true;
+        const SendState waited = rxPosition_ == lastSync_ ? SendState::kData : AwaitWindow(&goOn);
+        if (!goOn) return waited;
+        const size_t count = fread(data_, 1, subpacketLength_, file_);
+        if (ferror(file_)) return Stopped();
+        endOfFile_ = count < subpacketLength_;
+        sentSinceHeader_ += uint32_t(count);
+        sentSinceAck_ += uint32_t(count);
         uint8_t end = ZCRCG;
         if (endOfFile_)
             end = ZCRCE;
         else if (rxPosition_ == lastSync_)
             end = ZCRCW;
-        else if (receiverBuffer_ != 0 && sentSinceHeader_ + count >= receiverBuffer_)
+        else if (receiverBuffer_ != 0 && sentSinceHeader_ >= receiverBuffer_)
             end = ZCRCW;
-        sentSinceHeader_ += uint32_t(count);
-        if (!SendSubpacket(data_, count, end)) return SendState::kFailed;
+        else if (sentSinceAck_ >= kAckEvery)
+            end = ZCRCQ;
+        if (end == ZCRCQ) sentSinceAck_ = 0;
+        if (!SendSubpacket(data_, count, end)) return Stopped();
         txPosition_ += uint32_t(count);
         OnProgress(fileSize_, long(txPosition_));
+        if (++goodRun_ >= kGoodRunToGrow && subpacketLength_ < kSubpacketLength) {
+            subpacketLength_ *= 2;
+            goodRun_ = 0;
+        }
         if (end == ZCRCW) return SendState::kAwaitAck;
-        bool goOn = true;
         const SendState next = HandleReverseChannel(&goOn);
         if (!goOn) return next;
         if (end == ZCRCE) return SendState::kEndOfFile;
@@ -238,25 +258,50 @@ ZModem::SendState ZModem::SendData() {
 ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     *goOn = true;
     for (int handled = 0; handled < kReverseChannelBytes && InputWaiting(); ++handled) {
-        const int byte = ReadRaw();
+        const int byte = ReadRaw(Now() + kAnswerTimeout);
         if (byte < 0) break;
         if ((byte & 0x7F) == kXoff) {
-            ReadRaw();
+            if (ReadRaw(Now() + kAnswerTimeout) == kStopped) break;
             continue;
         }
         if (byte != kZdle && byte != kZpad) continue;
         PushBack(byte);
-        int answer = ReadHeader();
-        for (int errors = 0; answer == kBadFrame && errors < kMostAnswerErrors; ++errors) {
-            SendHexHeader(ZNAK, 0);
-            answer = ReadHeader();
+        ExpectAnswer();
+        const int answer = ReadHeader(Now() + kAnswerTimeout);
+        if (answer == kStopped) break;
+        if (answer == ZACK) {
+            rxPosition_ = HeaderPosition();
+            continue;
+        }
+        *goOn = false;
+        if (!SendSubpacket(nullptr, 0, ZCRCE)) return Stopped();
+        return AfterInterrupt(answer);
+    }
+    if (stop_ == Stop::kNone) return SendState::kData;
+    *goOn = false;
+    return Stopped();
+}
+
+// A frame goes no further than kWindow beyond the receiver's last acknowledgement: the
+// receiver's ZACK opens it again; any other answer, or none within the answer time-out, ends
+// the frame as an answer on the reverse channel does.
+ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
+    *goOn = true;
+    if (txPosition_ - rxPosition_ < kWindow) return SendState::kData;
+    ExpectAnswer();
+    const uint32_t answerBy = Now() + kAnswerTimeout;
+    while (txPosition_ - rxPosition_ >= kWindow) {
+        const int answer = ReadHeader(answerBy);
+        if (answer == kStopped) {
+            *goOn = false;
+            return Stopped();
         }
         if (answer == ZACK) {
             rxPosition_ = HeaderPosition();
             continue;
         }
-        SendSubpacket(nullptr, 0, ZCRCE);
         *goOn = false;
+        if (!SendSubpacket(nullptr, 0, ZCRCE)) return Stopped();
         return AfterInterrupt(answer);
     }
     return SendState::kData;
@@ -265,55 +310,96 @@ ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
 ZModem::SendState ZModem::AfterInterrupt(int answer) {
     switch (answer) {
     case ZRPOS:
-        if (!SeekTo(HeaderPosition())) return SendState::kFailed;
-        rxPosition_ = lastSync_ = txPosition_;
-        return SendState::kData;
+        return Rewind(HeaderPosition());
     case ZRINIT:
     case ZSKIP:
         CloseFile();
         return SendState::kNextFile;
+    case ZCAN:
+    case ZABORT:
+    case ZFIN:
+    case ZFERR:
+        return Stopped();
     default:
-        return SendState::kFailed;
+        return RetryFrame();
     }
+}
+
+// The receiver's ZRPOS: back to its position. One that asks again for the place of the last
+// resynchronisation got nothing since: the subpackets get shorter, and it counts as a retry.
+ZModem::SendState ZModem::Rewind(uint32_t position) {
+    if (!SeekTo(position)) return Stopped();
+    if (position == lastSync_) {
+        if (subpacketLength_ > kShortestSubpacket) subpacketLength_ /= 2;
+        if (++answerErrors_ > kMostAnswerErrors) return Stopped();
+    } else {
+        answerErrors_ = 0;
+    }
+    goodRun_ = 0;
+    rxPosition_ = lastSync_ = txPosition_;
+    return SendState::kData;
+}
+
+// The answer to a frame was lost, garbled or late: a new frame at the same place, whose
+// first subpacket is a ZCRCW, makes the receiver say where it is (ZACK, or ZRPOS at its own
+// position).
+ZModem::SendState ZModem::RetryFrame() {
+    if (++answerErrors_ > kMostAnswerErrors) return Stopped();
+    lastSync_ = rxPosition_;
+    return SendState::kData;
 }
 
 // After ZCRCW the receiver answers before the next frame.
 ZModem::SendState ZModem::AwaitAck() {
-    for (int errors = 0; errors < kMostAnswerErrors; ++errors) {
-        const int answer = ReadHeader();
+    ExpectAnswer();
+    const uint32_t answerBy = Now() + kAnswerTimeout;
+    for (;;) {
+        const int answer = ReadHeader(answerBy);
         switch (answer) {
+        case kStopped:
+            return Stopped();
         case ZACK:
             rxPosition_ = HeaderPosition();
-            if (rxPosition_ != txPosition_) continue;
+            if (rxPosition_ != txPosition_) continue; // an older acknowledgement
+            answerErrors_ = 0;
             break;
-        case ZRPOS:
-            if (!SeekTo(HeaderPosition())) return SendState::kFailed;
-            rxPosition_ = lastSync_ = txPosition_;
+        case ZRPOS: {
+            const SendState next = Rewind(HeaderPosition());
+            if (next != SendState::kData) return next;
             break;
+        }
         case ZRINIT:
         case ZSKIP:
             CloseFile();
             return SendState::kNextFile;
-        case kBadFrame:
-            SendHexHeader(ZNAK, 0);
-            continue;
+        case ZCAN:
+        case ZABORT:
+        case ZFIN:
+        case ZFERR:
+            return Stopped();
         default:
-            CloseFile();
-            return SendState::kFailed;
+            return RetryFrame();
         }
         bool goOn = true;
         const SendState next = HandleReverseChannel(&goOn);
         return goOn ? SendState::kData : next;
     }
-    CloseFile();
-    return SendState::kFailed;
 }
 
+// A lost or garbled answer to ZEOF brings ZEOF again. Acknowledgements of subpackets before
+// the end are older answers, passed over.
 ZModem::SendState ZModem::EndOfFile() {
-    int others = 0;
-    for (int acks = 0; acks < kMostEndOfFileAcks && others < kEndOfFileTries;) {
-        SendBinaryHeader(ZEOF, txPosition_);
-        switch (ReadHeader()) {
+    for (int acks = 0; acks < kMostEndOfFileAcks;) {
+        if (!SendBinaryHeader(ZEOF, txPosition_)) return Stopped();
+        ExpectAnswer();
+        const uint32_t answerBy = Now() + kAnswerTimeout;
+        int answer;
+        do {
+            answer = ReadHeader(answerBy);
+        } while (answer == ZACK && HeaderPosition() < txPosition_);
+        switch (answer) {
+        case kStopped:
+            return Stopped();
         case ZRINIT:
         case ZSKIP:
             CloseFile();
@@ -322,28 +408,32 @@ ZModem::SendState ZModem::EndOfFile() {
             ++acks;
             break;
         case ZRPOS:
-            if (!SeekTo(HeaderPosition())) return SendState::kFailed;
-            rxPosition_ = lastSync_ = txPosition_;
-            return SendState::kData;
+            return Rewind(HeaderPosition());
+        case ZCAN:
+        case ZABORT:
+        case ZFIN:
+        case ZFERR:
+            return Stopped();
         default:
-            ++others;
+            if (++answerErrors_ > kMostAnswerErrors) return Stopped();
             break;
         }
     }
-    CloseFile();
-    return SendState::kFailed;
+    return Stopped();
 }
 
-// The end of the session: ZFIN until the receiver's ZFIN, then "OO" (over and out).
+// The end of the session: ZFIN until the receiver's ZFIN, then "OO" (over and out). Every
+// file has gone by now: a time-out, ZCAN or a line that ends ends this without error.
 ZModem::SendState ZModem::Finish() {
     for (int tries = 0; tries < kFinishTries; ++tries) {
-        SendHexHeader(ZFIN, 0);
-        const int answer = ReadHeader();
+        if (!SendHexHeader(ZFIN, 0)) return SendState::kDone;
+        ExpectAnswer();
+        const int answer = ReadHeader(Now() + kAnswerTimeout);
         if (answer == ZFIN) {
             SendLine("OO");
             return SendState::kDone;
         }
-        if (answer == kTimeout || answer == ZCAN) return SendState::kDone;
+        if (answer == kTimeout || answer == ZCAN || answer == kStopped) return SendState::kDone;
     }
     return SendState::kDone;
 }

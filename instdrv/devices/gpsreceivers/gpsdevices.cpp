@@ -49,7 +49,9 @@ HRESULT GpsReceiverDevice::Close() {
 HRESULT GpsReceiverDevice::Connect() {
     if (!ownComm) ownComm = MakeComm();
     activeLink_ = ownComm;
+    // A new operation: what a closed window cancelled is over.
     TransferCancelFlag = 0;
+    ownComm->Session().Token().Reset();
     // A connected device's port is open already; the failure this records changes nothing.
     if (!ownComm->port) ownComm->OpenPort();
     return ownComm->Connect() ? S_OK : E_FAIL;
@@ -67,8 +69,9 @@ HRESULT GpsReceiverDevice::Disconnect() {
 
 HRESULT GpsReceiverDevice::DeleteChildren(ISystemInfo** children, DWORD count) {
     if (!ownComm) return E_FAIL;
-    // A closed transfer window leaves the cancel flag set; a delete is a new operation.
+    // A closed transfer window leaves the transfer cancelled; a delete is a new operation.
     TransferCancelFlag = 0;
+    ownComm->Session().Token().Reset();
     return DeleteThroughLink(ownComm, children, count);
 }
 

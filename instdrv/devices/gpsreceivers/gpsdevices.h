@@ -21,13 +21,14 @@ public:
     // The common closing (which disconnects); a link still there is closed and goes.
     HRESULT STDMETHODCALLTYPE Close() override;
     // Makes the link when there is none, makes it the active one, clears the transfer cancel
-    // flag, opens the port (an open port stays) and opens the link: S_OK, or E_FAIL with the
-    // reason in the link's error text (the link stays).
+    // flag and its session's cancel, opens the port (an open port stays) and opens the link:
+    // S_OK, or E_FAIL with the reason in the link's error text (the link stays).
     HRESULT STDMETHODCALLTYPE Connect() override;
     // Closes the link and lets it go; S_OK.
     HRESULT STDMETHODCALLTYPE Disconnect() override;
-    // Deletes each named file through the link (after clearing the transfer cancel flag); a
-    // failure makes the answer E_FAIL and the others are still tried. E_FAIL without a link.
+    // Deletes each named file through the link (after clearing the transfer cancel flag and its
+    // session's cancel); a failure makes the answer E_FAIL and the others are still tried. E_FAIL
+    // without a link.
     HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo** children, DWORD count) override;
     // After the warning 3140 is answered Yes: Connect and the family's clear of the memory.
     HRESULT STDMETHODCALLTYPE DeleteAll() override;

@@ -1,3 +1,4 @@
+// The HXW3A dot-command link; see hxw3comm.h.
 #include "hxw3comm.h"
 
 #include <windows.h>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "gpsrecordstream.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
+#include "receiverlink.h"
 #include "../../resource.h"
+
+using namespace receiverlink;
 
 namespace {
 
@@ -23,11 +26,12 @@ const int kDirectoryEntryLength = 13;
 const int kDirectoryFlagOffset = 208;
 const int kUploadNumber = 1000;
 
+// The value of a hexadecimal digit; -1 for another character.
 int HexDigit(uint8_t c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
+    return -1;
 }
 
 char TypeLetter(uint32_t kind) {
@@ -89,9 +93,7 @@ int HXW3Comm::ErrorId(int code) {
 }
 
 void HXW3Comm::RecordId(int id) {
-    errorMessageId = id;
-    const std::string text = LibraryString(static_cast<UINT>(id));
-    SetError(text.empty() ? nullptr : text.c_str());
+    RecordFailure(*this, id, false);
 }
 
 void HXW3Comm::RecordError(int code) {
@@ -99,33 +101,63 @@ void HXW3Comm::RecordError(int code) {
 }
 
 bool HXW3Comm::SendCommand(const char* text, uint8_t* reply, int maximum, int* length) {
-    if (TransferCancelFlag) return false;
+    LinkSession& session = Session();
+    if (session.Cancelled()) return false;
     if (length) *length = 0;
-    LlcClearPortRxBuffer(port);
-    if (!LlcSendBuffer(port, text, static_cast<int>(strlen(text))) || !LlcSendBuffer(port, &kCr, 1)) {
-        RecordId(IDS_GPS_SEND_ERROR);
-        return false;
-    }
-    LlcDelayPort(port, kCommandPause);
+    session.Discard(kMostPending);
+    const std::string line = std::string(text) + char(kCr);
+    std::string none;
+    LinkResult result = session.Exchange(LinkRequest::SendOnly().Sending(line.data(), line.size()), none);
+    if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_GPS_SEND_ERROR);
+    result = session.Delay(kCommandPause);
+    if (result != LinkResult::kDone)
+        return ExchangeFailed(*this, result, reply ? IDS_ERROR_GETTING_RESPONSE : IDS_GPS_SEND_ERROR);
     if (!reply) return true;
-    int stored = 0;
-    while (stored < maximum) {
-        uint8_t pair[2];
-        if (!LlcGetByteTimed(port, &pair[0]) || !LlcGetByteTimed(port, &pair[1])) {
-            RecordId(IDS_ERROR_GETTING_RESPONSE);
-            return false;
-        }
-        if (pair[0] == kCr) break;
-        reply[stored++] = static_cast<uint8_t>(HexDigit(pair[0]) << 4 | HexDigit(pair[1]));
-    }
+    std::string hex;
+    if (!ReadHexReply(maximum > 0 ? size_t(maximum) : 0, hex)) return false;
+    const size_t stored = hex.size() / 2;
+    for (size_t i = 0; i < stored; ++i)
+        reply[i] =
+            static_cast<uint8_t>(HexDigit(uint8_t(hex[2 * i])) << 4 | HexDigit(uint8_t(hex[2 * i + 1])));
     reply[stored] = 0;
-    if (length) *length = stored;
+    if (length) *length = int(stored);
     return true;
+}
+
+bool HXW3Comm::ReadHexReply(size_t maximum, std::string& hex) {
+    LinkSession& session = Session();
+    hex.clear();
+    if (maximum == 0) return true;
+    // The characters of a full reply and the carriage return behind them.
+    const size_t characters = 2 * maximum;
+    LinkResult result = session.Exchange(LinkRequest::UpTo(kCr, characters + 1), hex);
+    if (result == LinkResult::kDone) {
+        // The carriage return opens the pair that ends the reply; the pair's second character
+        // (the line feed) is read and dropped.
+        hex.pop_back();
+        std::string second;
+        result = session.Exchange(LinkRequest::Bytes(1), second);
+        if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
+    } else if (result == LinkResult::kTooLong ||
+               (result == LinkResult::kTimedOut && hex.size() >= characters)) {
+        // A full reply without its end: reading stops at the reply's maximum, and what follows
+        // is not the reply's.
+        hex.resize(characters);
+    } else {
+        return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
+    }
+    // Every character a hexadecimal digit, in pairs: anything else is line noise, no reply.
+    bool digits = hex.size() % 2 == 0;
+    for (char c : hex)
+        digits = digits && HexDigit(uint8_t(c)) >= 0;
+    if (!digits) RecordId(IDS_ERROR_GETTING_RESPONSE);
+    return digits;
 }
 
 bool HXW3Comm::OpenLink() {
     if (SendCommand(".CMD", nullptr, 0, nullptr)) return true;
-    RecordId(IDS_ERROR_CONNECTING);
+    // A cancelled operation fails without an error of its own.
+    if (!Session().Cancelled()) RecordId(IDS_ERROR_CONNECTING);
     return false;
 }
 
@@ -181,12 +213,28 @@ int HXW3Comm::DeleteFile(const char* name) {
 
 int HXW3Comm::GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list) {
     if (list) *list = nullptr;
-    DeviceFileRecord** tail = list;
+    DeviceFileRecord* head = nullptr;
+    DeviceFileRecord** tail = &head;
+    // The entries made so far go to the caller, also when a later page fails.
+    auto deliver = [&](int result) {
+        if (list)
+            *list = head;
+        else
+            FreeDeviceFileRecords(head);
+        return result;
+    };
     if (!OpenLink()) return 0;
     std::vector<uint8_t> page(kHxw3DirectoryReply + 1, 0);
     if (!SendCommand(".DIR 0", page.data(), kHxw3DirectoryReply, nullptr)) return 0;
+    ListingBound bound;
     int counter = 0;
     while (page[kDirectoryEntryLength * counter] != 0) {
+        if (!bound.TakeEntry()) {
+            // A directory without end is no listing: nothing of it is kept.
+            FreeDeviceFileRecords(head);
+            RecordId(IDS_ERROR_GETTING_RESPONSE);
+            return 0;
+        }
         const uint8_t* entry = page.data() + kDirectoryEntryLength * counter;
         uint32_t kind = 0;
         const char* extension = nullptr;
@@ -198,22 +246,18 @@ int HXW3Comm::GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list
             name.erase(name.find_last_not_of('*') + 1);
             snprintf(record->name, sizeof record->name, "%s%s", name.c_str(), extension);
             record->size = Dword(entry + 9);
-            if (tail) {
-                *tail = record;
-                tail = &record->next;
-            } else {
-                delete record;
-            }
+            *tail = record;
+            tail = &record->next;
         }
         if (++counter == kDirectoryEntries) {
             if (page[kDirectoryFlagOffset] != 1) break;
             std::fill(page.begin(), page.end(), 0);
-            if (!SendCommand(".DIR 1", page.data(), kHxw3DirectoryReply, nullptr)) return 0;
+            if (!SendCommand(".DIR 1", page.data(), kHxw3DirectoryReply, nullptr)) return deliver(0);
             counter = 0;
         }
     }
     CloseLink();
-    return 1;
+    return deliver(1);
 }
 
 void HXW3Comm::DeviceName(const char* name, uint32_t kind, char out[9]) {
@@ -226,74 +270,148 @@ void HXW3Comm::DeviceName(const char* name, uint32_t kind, char out[9]) {
     out[8] = 0;
 }
 
+// The work of one receive: the listed file, its PC file and what has come of it.
+struct HXW3Comm::Receive {
+    explicit Receive(DeviceFileRecord& listed) : file(listed), reply(kHxw3BlockReply + 1, 0) {}
+    DeviceFileRecord& file;
+    std::unique_ptr<ReceivedFile> pcFile; // claimed only when the receive is whole
+    std::unique_ptr<PcFileWriter> writer;
+    std::unique_ptr<GpsRecordStream> stream; // kind 17 only
+    bool ask = true;       // the stream asks before it adds a site, unless bad data was kept
+    bool keepCut = false;  // the user chose to keep a file with bad data as far as it came
+    uint32_t received = 0; // file bytes of the blocks so far
+    std::vector<uint8_t> reply;
+};
+
 int HXW3Comm::ReceiveFile(DeviceFileRecord* file) {
     if (statusProc) statusProc(file->name, static_cast<long>(file->size), statusUserData);
     if (!OpenLink()) return 0;
-    std::vector<uint8_t> reply(kHxw3BlockReply + 1, 0);
-    if (!SendCommand(".DRDY", reply.data(), kHxw3BlockReply, nullptr)) return 0;
-    if (reply[0] != 1) RecordError(reply[0]);
+    Receive receive(*file);
+    ReceiveState state = ReceiveState::kReady;
+    for (;;) {
+        switch (state) {
+        case ReceiveState::kReady:
+            state = AskReady(receive);
+            continue;
+        case ReceiveState::kOpenFile:
+            state = OpenDeviceFile(receive);
+            continue;
+        case ReceiveState::kCreateFile:
+            state = MakePcFile(receive);
+            continue;
+        case ReceiveState::kBlock:
+            state = TakeBlock(receive);
+            continue;
+        case ReceiveState::kFinish:
+            state = Finish(receive);
+            continue;
+        default:
+            break;
+        }
+        break;
+    }
+    receive.writer.reset();
+    receive.pcFile.reset(); // a receive that was not committed leaves no file
+    if (state == ReceiveState::kAborted) return 0;
+    CloseLink();
+    return state == ReceiveState::kDone ? 1 : 0;
+}
 
+HXW3Comm::ReceiveState HXW3Comm::AskReady(Receive& receive) {
+    if (!SendCommand(".DRDY", receive.reply.data(), kHxw3BlockReply, nullptr)) return ReceiveState::kAborted;
+    if (receive.reply[0] != 1) RecordError(receive.reply[0]);
+    return ReceiveState::kOpenFile;
+}
+
+HXW3Comm::ReceiveState HXW3Comm::OpenDeviceFile(Receive& receive) {
     char deviceName[9];
-    DeviceName(file->name, file->kind, deviceName);
+    DeviceName(receive.file.name, receive.file.kind, deviceName);
     char text[32];
     snprintf(text, sizeof text, "%s%s", ".OPEN ", deviceName);
-    if (!SendCommand(text, reply.data(), kHxw3BlockReply, nullptr)) return 0;
-    if (reply[0] != 0) RecordError(reply[0]);
+    if (!SendCommand(text, receive.reply.data(), kHxw3BlockReply, nullptr)) return ReceiveState::kAborted;
+    // A refused open is recorded; the blocks that follow decide the outcome.
+    if (receive.reply[0] != 0) RecordError(receive.reply[0]);
+    return ReceiveState::kCreateFile;
+}
 
-    std::unique_ptr<PcFileWriter> pcFile = CreateReceiveFile(file->pcPath);
-    if (!pcFile) {
+HXW3Comm::ReceiveState HXW3Comm::MakePcFile(Receive& receive) {
+    receive.pcFile.reset(new ReceivedFile(receive.file.pcPath, receive.file.size));
+    if (!receive.pcFile->Open()) {
         RecordId(IDS_GPS_FILE_ERROR);
-        return 0;
+        return ReceiveState::kAborted;
     }
-    const bool gps = file->kind == kHxw3GpsKind;
-    std::unique_ptr<GpsRecordStream> stream(gps ? new GpsRecordStream : nullptr);
-    bool keep = true;
+    receive.writer = ReceiveWriter(*receive.pcFile);
+    if (receive.file.kind == kHxw3GpsKind) receive.stream.reset(new GpsRecordStream);
+    // A listed size of 0 asks for no block and is no file.
+    return receive.file.size == 0 ? ReceiveState::kFailed : ReceiveState::kBlock;
+}
 
+HXW3Comm::ReceiveState HXW3Comm::TakeBlock(Receive& receive) {
+    char text[32];
     snprintf(text, sizeof text, "%s %05d", ".UPLD ", kUploadNumber);
-    bool success = false;
-    uint32_t received = 0;
-    while (received < file->size) {
-        std::fill(reply.begin(), reply.end(), 0xFF);
-        int length = 0;
-        if (!SendCommand(text, reply.data(), kHxw3BlockReply, &length)) break;
-        if (length < 2) break;
-        const uint8_t status = reply[length - 2];
-        if (status != 0 && status != 1) {
-            RecordError(status);
-            break;
-        }
-        const uint32_t useful = std::min<uint32_t>(static_cast<uint32_t>(length - 2), file->size - received);
-        bool badDataKept = false;
-        if (gps) {
-            if (!stream->Feed(reply.data(), useful, *pcFile)) {
-                if (stream->WriteFailed()) {
-                    RecordId(IDS_GPS_FILE_ERROR);
-                    break;
-                }
-                keep = false;
-                if (MessageBoxA(nullptr, LibraryString(IDS_GPS_BAD_DATA).c_str(), nullptr,
-                                MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
-                    break;
-                badDataKept = true;
+    std::vector<uint8_t>& reply = receive.reply;
+    std::fill(reply.begin(), reply.end(), 0xFF);
+    int length = 0;
+    if (!SendCommand(text, reply.data(), kHxw3BlockReply, &length)) return ReceiveState::kAborted;
+    if (length < 2) {
+        RecordId(IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kFailed;
+    }
+    const uint8_t status = reply[length - 2];
+    if (status != 0 && status != 1) {
+        RecordError(status);
+        return ReceiveState::kFailed;
+    }
+    const uint32_t data = static_cast<uint32_t>(length - 2);
+    // Bytes past the listed size: the receiver's file is not the one listed.
+    if (!receive.pcFile->Arrived(data)) {
+        RecordId(IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kFailed;
+    }
+    if (receive.stream) {
+        if (!receive.stream->Feed(reply.data(), data, *receive.writer)) {
+            if (receive.stream->WriteFailed()) {
+                RecordId(IDS_GPS_FILE_ERROR);
+                return ReceiveState::kFailed;
             }
-        } else if (!pcFile->Write(reply.data(), useful)) {
-            RecordId(IDS_GPS_FILE_ERROR);
-            break;
+            if (MessageBoxA(nullptr, LibraryString(IDS_GPS_BAD_DATA).c_str(), nullptr,
+                            MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+                return ReceiveState::kFailed;
+            // The user keeps the file as far as it came.
+            receive.ask = false;
+            receive.keepCut = true;
+            return ReceiveState::kFinish;
         }
-        received += static_cast<uint32_t>(length - 2);
-        if (progressProc)
-            progressProc(static_cast<int>(uint64_t(received) * 100 / file->size), progressUserData);
-        if (badDataKept || status == 1) {
-            success = true;
-            break;
-        }
-        if (TransferCancelFlag) break;
+    } else if (!receive.writer->Write(reply.data(), data)) {
+        RecordId(IDS_GPS_FILE_ERROR);
+        return ReceiveState::kFailed;
     }
-    if (success && gps && !stream->Finish(*pcFile, keep)) {
-        if (stream->WriteFailed()) RecordId(IDS_GPS_FILE_ERROR);
-        success = false;
+    receive.received += data;
+    if (progressProc)
+        progressProc(static_cast<int>(uint64_t(receive.received) * 100 / receive.file.size),
+                     progressUserData);
+    if (status == 1) return ReceiveState::kFinish;
+    // The listed bytes came and the receiver still has more.
+    if (receive.received >= receive.file.size) {
+        RecordId(IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kFailed;
     }
-    pcFile.reset();
-    CloseLink();
-    return success ? 1 : 0;
+    return Session().Cancelled() ? ReceiveState::kFailed : ReceiveState::kBlock;
+}
+
+HXW3Comm::ReceiveState HXW3Comm::Finish(Receive& receive) {
+    // A last block before the listed size: the file ended short.
+    if (!receive.keepCut && receive.pcFile->Check() != ReceivedFile::Verdict::kWhole) {
+        RecordId(IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kFailed;
+    }
+    if (receive.stream && !receive.stream->Finish(*receive.writer, receive.ask)) {
+        if (receive.stream->WriteFailed()) RecordId(IDS_GPS_FILE_ERROR);
+        return ReceiveState::kFailed;
+    }
+    if (!receive.pcFile->Commit(receive.keepCut)) {
+        RecordId(IDS_GPS_FILE_ERROR);
+        return ReceiveState::kFailed;
+    }
+    return ReceiveState::kDone;
 }

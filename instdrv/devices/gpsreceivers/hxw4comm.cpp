@@ -1,3 +1,4 @@
+// The HXW4 frame link; see hxw4comm.h.
 #include "hxw4comm.h"
 
 #include <windows.h>
@@ -8,16 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "../../resource.h"
+
+using namespace receiverlink;
 
 namespace {
 
 const uint8_t kStart = 0x02;
 const uint8_t kEnd = 0x03;
+// The two bytes behind a reply's start byte.
+const uint8_t kHeaderFirst = 0x89, kHeaderSecond = 0x05;
+const size_t kHeaderLength = 5;
+// The most bytes skipped before a reply's start byte: as many as a whole frame may hold (start,
+// header, 512 data bytes, sum, end).
+const size_t kMostSkipped = 1 + kHeaderLength + kHxw4ReplyBuffer + 2;
 const int kTries = 3;
-const int kPageEntries = 16;
 const int kEntryLength = 13;
 const int kLastPageFlag = 208;
 const uint32_t kGpsKind = 17, kHxw4Kind = 19, kCardImageKind = 15;
@@ -40,76 +47,76 @@ uint32_t Dword(const uint8_t* at) {
 } // namespace
 
 void HXW4Comm::RecordError(int code) {
-    errorMessageId = code;
-    if (code >= 256) {
-        const std::string text = LibraryString(static_cast<UINT>(code));
-        SetError(text.empty() ? nullptr : text.c_str());
-    }
+    RecordFailure(*this, code, false);
 }
 
 int HXW4Comm::SendFrame(uint8_t command, int count, const void* data) {
     const int length = count + 4;
-    std::vector<uint8_t> frame;
+    std::string frame;
     frame.reserve(static_cast<size_t>(count) + 8);
-    frame.push_back(kStart);
-    frame.push_back(0x89);
-    frame.push_back(0x05);
-    frame.push_back(command);
-    frame.push_back(static_cast<uint8_t>(length));
-    frame.push_back(static_cast<uint8_t>(length >> 8));
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    for (int i = 0; i < count; ++i)
-        frame.push_back(bytes[i]);
+    frame += char(kStart);
+    frame += char(kHeaderFirst);
+    frame += char(kHeaderSecond);
+    frame += char(command);
+    frame += char(length & 0xFF);
+    frame += char(length >> 8);
+    frame.append(static_cast<const char*>(data), static_cast<size_t>(count));
     uint8_t sum = 0;
     for (size_t i = 3; i < frame.size(); ++i)
-        sum = static_cast<uint8_t>(sum + frame[i]);
-    frame.push_back(sum);
-    frame.push_back(kEnd);
-    if (!LlcSendBuffer(port, frame.data(), static_cast<int>(frame.size()))) {
-        RecordError(IDS_GPS_SEND_ERROR);
-        return kHxw4Failed;
-    }
-    return 0;
+        sum = static_cast<uint8_t>(sum + uint8_t(frame[i]));
+    frame += char(sum);
+    frame += char(kEnd);
+    std::string none;
+    const LinkResult result =
+        Session().Exchange(LinkRequest::SendOnly().Sending(frame.data(), frame.size()), none);
+    if (result == LinkResult::kDone) return 0;
+    ExchangeFailed(*this, result, IDS_GPS_SEND_ERROR);
+    return kHxw4Failed;
+}
+
+int HXW4Comm::ReplyFailed(LinkResult result) {
+    ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
+    return kHxw4Failed;
 }
 
 int HXW4Comm::ReceiveFrame(uint8_t* reply, int* length) {
-    uint8_t byte = 0;
-    do {
-        if (!LlcGetByteTimed(port, &byte)) {
-            RecordError(IDS_ERROR_GETTING_RESPONSE);
-            return kHxw4Failed;
-        }
-    } while (byte != kStart);
-    uint8_t header[5];
-    for (uint8_t& b : header) {
-        if (!LlcGetByteTimed(port, &b)) {
-            RecordError(IDS_ERROR_GETTING_RESPONSE);
-            return kHxw4Failed;
-        }
-    }
-    if (header[2] == kHxw4Refusal) {
-        RecordError(IDS_ERROR_GETTING_RESPONSE);
-        return kHxw4Failed;
-    }
-    const int frameLength = header[3] | header[4] << 8;
+    LinkSession& session = Session();
+    std::string skipped;
+    LinkResult result = session.Exchange(LinkRequest::UpTo(kStart, kMostSkipped + 1), skipped);
+    if (result != LinkResult::kDone) return ReplyFailed(result);
+    std::string header;
+    result = session.Exchange(LinkRequest::Bytes(kHeaderLength), header);
+    if (result != LinkResult::kDone) return ReplyFailed(result);
+    // A frame of another protocol, or a refusal.
+    if (uint8_t(header[0]) != kHeaderFirst || uint8_t(header[1]) != kHeaderSecond ||
+        uint8_t(header[2]) == kHxw4Refusal)
+        return ReplyFailed(LinkResult::kDone);
+    const int frameLength = uint8_t(header[3]) | uint8_t(header[4]) << 8;
     const int count = frameLength - 4;
-    if (count < 0 || count > kHxw4ReplyBuffer) return kHxw4Failed;
-    uint8_t sum = static_cast<uint8_t>(header[2] + header[3] + header[4]);
-    for (int i = 0; i < count; ++i) {
-        if (!LlcGetByteTimed(port, &reply[i])) return kHxw4Failed;
-        sum = static_cast<uint8_t>(sum + reply[i]);
-    }
-    uint8_t check = 0, end = 0;
-    if (!LlcGetByteTimed(port, &check) || !LlcGetByteTimed(port, &end)) return kHxw4Failed;
-    if (check != sum) return kHxw4Failed;
+    if (count < 0 || count > kHxw4ReplyBuffer) return ReplyFailed(LinkResult::kDone);
+    // The data, the sum and the end byte.
+    std::string body;
+    result = session.Exchange(LinkRequest::Bytes(size_t(count) + 2), body);
+    if (result != LinkResult::kDone) return ReplyFailed(result);
+    uint8_t sum = static_cast<uint8_t>(uint8_t(header[2]) + uint8_t(header[3]) + uint8_t(header[4]));
+    for (int i = 0; i < count; ++i)
+        sum = static_cast<uint8_t>(sum + uint8_t(body[size_t(i)]));
+    if (uint8_t(body[size_t(count)]) != sum || uint8_t(body[size_t(count) + 1]) != kEnd)
+        return ReplyFailed(LinkResult::kDone);
+    memcpy(reply, body.data(), size_t(count));
     if (length) *length = count;
     return 0;
 }
 
 int HXW4Comm::Transact(uint8_t command, int count, const void* data, uint8_t* reply, int* length) {
+    LinkSession& session = Session();
+    // A port that failed before keeps the error of the exchange that found it.
+    if (session.GetState() == LinkSession::State::kPortFailed) return kHxw4Failed;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (TransferCancelFlag) return kHxw4Failed;
+        if (session.Cancelled()) return kHxw4Failed;
         if (SendFrame(command, count, data) == 0 && ReceiveFrame(reply, length) == 0) return 0;
+        // A dead port stays dead: no try can reach the receiver.
+        if (session.GetState() == LinkSession::State::kPortFailed) break;
     }
     return kHxw4Failed;
 }
@@ -129,15 +136,29 @@ bool HXW4Comm::CloseLink() {
 }
 
 bool HXW4Comm::ListArea(const uint32_t* acceptedKinds, DeviceFileRecord*** tail, char area) {
+    ListingBound bound;
+    return ListArea(acceptedKinds, tail, area, bound);
+}
+
+bool HXW4Comm::ListArea(const uint32_t* acceptedKinds, DeviceFileRecord*** tail, char area,
+                        ListingBound& bound) {
     uint8_t page[kHxw4ReplyBuffer];
     uint8_t request[2] = {static_cast<uint8_t>(area), 0};
     for (;;) {
-        if (TransferCancelFlag) return false;
+        if (Session().Cancelled()) return false;
+        if (!bound.TakePage()) {
+            RecordError(IDS_ERROR_GETTING_RESPONSE);
+            return false;
+        }
         memset(page, 0, sizeof page);
         if (Transact(kHxw4ListPage, 2, request, page, nullptr) != 0) return false;
-        for (int i = 0; i < kPageEntries; ++i) {
+        for (size_t i = 0; i < kPageEntries; ++i) {
             const uint8_t* entry = page + kEntryLength * i;
             if (entry[0] == 0) break;
+            if (!bound.TakeEntry()) {
+                RecordError(IDS_ERROR_GETTING_RESPONSE);
+                return false;
+            }
             uint32_t kind = kHxw4Kind;
             if (area == 'C') {
                 switch (entry[7]) {
@@ -176,8 +197,15 @@ int HXW4Comm::GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list
     DeviceFileRecord** tail = &head;
     if (list) *list = nullptr;
     if (!OpenLink()) return 0;
-    const bool listed = ListArea(acceptedKinds, &tail, 'R') && ListArea(acceptedKinds, &tail, 'C');
+    ListingBound bound;
+    const bool listed =
+        ListArea(acceptedKinds, &tail, 'R', bound) && ListArea(acceptedKinds, &tail, 'C', bound);
     CloseLink();
+    // A listing without end is no listing: nothing of it is kept.
+    if (bound.Passed()) {
+        FreeDeviceFileRecords(head);
+        return 0;
+    }
     if (list)
         *list = head;
     else
@@ -255,60 +283,117 @@ bool HXW4Comm::GetCardStatus(const char** cardType, uint32_t* sizeK, uint32_t* f
     return true;
 }
 
+// The work of one receive: the listed file, its PC file and what has come of it.
+struct HXW4Comm::Receive {
+    explicit Receive(DeviceFileRecord& listed) : file(listed) {}
+    DeviceFileRecord& file;
+    bool card = false;                    // the file is in the card area, not the RAM
+    std::unique_ptr<ReceivedFile> pcFile; // claimed only when the receive is whole
+    std::unique_ptr<PcFileWriter> writer;
+    uint32_t received = 0; // file bytes of the blocks so far
+    uint8_t reply[kHxw4ReplyBuffer] = {};
+};
+
 int HXW4Comm::ReceiveFile(DeviceFileRecord* file) {
     if (statusProc) statusProc(file->name, static_cast<long>(file->size), statusUserData);
     if (!OpenLink()) return 0;
-    const bool card = (file->deviceValue & kHxw4CardFile) != 0;
-    char device[9];
-    MakeDeviceName(device, file->name);
-    char open[10];
-    open[0] = card ? 'C' : 'R';
-    memcpy(open + 1, device, 8);
-    uint8_t reply[kHxw4ReplyBuffer] = {};
-    int length = 0;
-    if (Transact(kHxw4OpenFile, 9, open, reply, &length) != 0 || length < 1 || reply[0] != 0) {
-        CloseLink();
-        return 0;
-    }
-    std::unique_ptr<PcFileWriter> pcFile = CreateReceiveFile(file->pcPath);
-    if (!pcFile) {
-        RecordError(IDS_GPS_FILE_ERROR);
-        CloseLink();
-        return 0;
-    }
-    uint32_t received = 0;
-    bool loopDone = false;
-    bool written = true;
-    while (!loopDone) {
-        const uint32_t remaining = file->size - received;
-        const uint8_t wanted = remaining < 256 ? static_cast<uint8_t>(remaining) : 0;
-        if (TransferCancelFlag || Transact(kHxw4ReadBlock, 1, &wanted, reply, &length) != 0 || length < 1)
-            break;
-        const uint8_t flag = reply[length - 1];
-        uint32_t block = static_cast<uint32_t>(length - 1);
-        if (block == 0) {
-            loopDone = true;
+    Receive receive(*file);
+    receive.card = (file->deviceValue & kHxw4CardFile) != 0;
+    ReceiveState state = ReceiveState::kOpenFile;
+    for (;;) {
+        switch (state) {
+        case ReceiveState::kOpenFile:
+            state = OpenDeviceFile(receive);
+            continue;
+        case ReceiveState::kCreateFile:
+            state = MakePcFile(receive);
+            continue;
+        case ReceiveState::kBlock:
+            state = TakeBlock(receive);
+            continue;
+        case ReceiveState::kCloseFile:
+            state = CloseDeviceFile(receive);
+            continue;
+        case ReceiveState::kCommit:
+            state = Commit(receive);
+            continue;
+        default:
             break;
         }
-        if (block > remaining) block = remaining;
-        if (!pcFile->Write(reply, block)) {
-            RecordError(IDS_GPS_FILE_ERROR);
-            written = false;
-            loopDone = true;
-            break;
-        }
-        received += block;
-        if (progressProc)
-            progressProc(file->size ? static_cast<int>(uint64_t(received) * 100 / file->size) : 100,
-                         progressUserData);
-        if (card)
-            loopDone = flag != 0 || received >= file->size;
-        else
-            loopDone = flag != 1;
+        break;
     }
-    bool success = false;
-    if (loopDone) success = Transact(kHxw4CloseFile, 0, nullptr, reply, nullptr) == 0 && written;
-    pcFile.reset();
+    receive.writer.reset();
+    receive.pcFile.reset(); // a receive that was not committed leaves no file
     CloseLink();
-    return success ? 1 : 0;
+    return state == ReceiveState::kDone ? 1 : 0;
+}
+
+HXW4Comm::ReceiveState HXW4Comm::OpenDeviceFile(Receive& receive) {
+    char device[9];
+    MakeDeviceName(device, receive.file.name);
+    char open[10];
+    open[0] = receive.card ? 'C' : 'R';
+    memcpy(open + 1, device, 8);
+    int length = 0;
+    if (Transact(kHxw4OpenFile, 9, open, receive.reply, &length) != 0 || length < 1 || receive.reply[0] != 0)
+        return ReceiveState::kFailed;
+    return ReceiveState::kCreateFile;
+}
+
+HXW4Comm::ReceiveState HXW4Comm::MakePcFile(Receive& receive) {
+    receive.pcFile.reset(new ReceivedFile(receive.file.pcPath, receive.file.size));
+    if (!receive.pcFile->Open()) {
+        RecordError(IDS_GPS_FILE_ERROR);
+        return ReceiveState::kFailed;
+    }
+    receive.writer = ReceiveWriter(*receive.pcFile);
+    return ReceiveState::kBlock;
+}
+
+HXW4Comm::ReceiveState HXW4Comm::TakeBlock(Receive& receive) {
+    const uint32_t remaining = receive.file.size - receive.received;
+    const uint8_t wanted = remaining < 256 ? static_cast<uint8_t>(remaining) : 0;
+    int length = 0;
+    if (Session().Cancelled() || Transact(kHxw4ReadBlock, 1, &wanted, receive.reply, &length) != 0)
+        return ReceiveState::kAborted;
+    if (length < 1) {
+        RecordError(IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kAborted;
+    }
+    const uint8_t flag = receive.reply[length - 1];
+    const uint32_t block = static_cast<uint32_t>(length - 1);
+    if (block == 0) return ReceiveState::kCloseFile;
+    // Bytes past the listed size: the receiver's file is not the one listed.
+    if (!receive.pcFile->Arrived(block)) {
+        RecordError(IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kAborted;
+    }
+    if (!receive.writer->Write(receive.reply, block)) {
+        RecordError(IDS_GPS_FILE_ERROR);
+        return ReceiveState::kAborted;
+    }
+    receive.received += block;
+    if (progressProc)
+        progressProc(static_cast<int>(uint64_t(receive.received) * 100 / receive.file.size),
+                     progressUserData);
+    const bool last = receive.card ? flag != 0 || receive.received >= receive.file.size : flag != 1;
+    return last ? ReceiveState::kCloseFile : ReceiveState::kBlock;
+}
+
+HXW4Comm::ReceiveState HXW4Comm::CloseDeviceFile(Receive& receive) {
+    return Transact(kHxw4CloseFile, 0, nullptr, receive.reply, nullptr) == 0 ? ReceiveState::kCommit
+                                                                             : ReceiveState::kFailed;
+}
+
+HXW4Comm::ReceiveState HXW4Comm::Commit(Receive& receive) {
+    // The receiver ended the file before the listed size.
+    if (receive.pcFile->Check() != ReceivedFile::Verdict::kWhole) {
+        RecordError(IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kFailed;
+    }
+    if (!receive.pcFile->Commit()) {
+        RecordError(IDS_GPS_FILE_ERROR);
+        return ReceiveState::kFailed;
+    }
+    return ReceiveState::kDone;
 }

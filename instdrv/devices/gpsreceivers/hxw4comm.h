@@ -3,6 +3,16 @@
 // tried up to three times. The receiver keeps files in its RAM ('R') and on a memory card
 // ('C'); one listing holds both, each PC-side name starting with its area letter. Files are
 // written to the PC as received and never sent to the receiver.
+//
+// Every frame is exchanged on the link's session (instdrv/linksession.h), each part of a reply
+// within the port's receive time-out of silence: the bytes before the start byte (at most a
+// whole frame's 520 of them), the five header bytes (0x89 0x05, type, length), then the data,
+// the sum and the end byte 0x03. A reply whose header bytes, length, sum or end byte are wrong is
+// a failed try, as silence is. A cancel of the session's token ends the exchange at once with
+// no further try; a port that fails ends the tries, its code kept behind the message. A listing
+// of more than 65 535 entries or 4096 pages is refused. A receive is claimed only whole: its
+// file is written through a ReceivedFile, and blocks that end short of the listed size or go
+// past it fail the receive.
 #pragma once
 
 #include <stdint.h>
@@ -10,7 +20,9 @@
 #include <memory>
 
 #include "instdrv/commbase.h"
+#include "instdrv/receivedfile.h"
 #include "pcfilewriter.h"
+#include "receiverlink.h"
 
 enum : uint8_t {
     kHxw4OpenLink = 0xB0,
@@ -51,8 +63,11 @@ public:
     int SendFrame(uint8_t command, int count, const void* data);
     int ReceiveFrame(uint8_t* reply, int* length);
     void RecordError(int code);
-    // Appends the accepted entries of one area to the list at *tail (tail moves on).
+    // Appends the accepted entries of one area to the list at *tail (tail moves on); the pages
+    // and entries count against the bound of the listing (a bound of its own without one).
     bool ListArea(const uint32_t* acceptedKinds, DeviceFileRecord*** tail, char area);
+    bool ListArea(const uint32_t* acceptedKinds, DeviceFileRecord*** tail, char area,
+                  receiverlink::ListingBound& bound);
     static void MakeDeviceName(char out[9], const char* pcName);
     bool SetWriteProtect(bool protect);
     bool ClearCard();
@@ -60,9 +75,23 @@ public:
                        bool* writeProtected);
 
 protected:
-    // The PC file of a receive; a test puts its own file in.
-    virtual std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) { return CreatePcFile(path); }
+    // The writer of a receive's PC file; a test puts its own in.
+    virtual std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) {
+        return std::unique_ptr<PcFileWriter>(new HandleFileWriter(file.Handle()));
+    }
 
 private:
+    // The steps of a receive. kAborted: the receive fails without closing the receiver's file
+    // (0xB8); kFailed after it was closed or never opened. The link is closed either way.
+    enum class ReceiveState { kOpenFile, kCreateFile, kBlock, kCloseFile, kCommit, kDone, kFailed, kAborted };
+    struct Receive;
+    ReceiveState OpenDeviceFile(Receive& receive);
+    ReceiveState MakePcFile(Receive& receive);
+    ReceiveState TakeBlock(Receive& receive);
+    ReceiveState CloseDeviceFile(Receive& receive);
+    ReceiveState Commit(Receive& receive);
+
     bool StatusExchange(uint8_t command, int count, const void* data);
+    // A reply that did not come whole and right: 0x21, with 3080 recorded unless cancelled.
+    int ReplyFailed(LinkResult result);
 };

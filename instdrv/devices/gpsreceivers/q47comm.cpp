@@ -10,17 +10,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
+#include "receiverlink.h"
 #include "../../resource.h"
+
+using namespace receiverlink;
 
 namespace {
 
 const DWORD kSentencePause = 200;
-const DWORD kPollPause = 20;
-const int kPolls = 20000;
-const int kEchoReads = 1000;
 const int kSentenceTries = 5;
+// The most bytes dropped after a reply that is not the receiver's while waiting for the line to
+// fall silent: a dozen full replies; more is a line that never falls silent.
+const size_t kMostDropped = 1024;
 const DWORD kClearWait = 15000;
 const int kTextReply = 80;
 const uint8_t kIdentifyByte = 0x02;
@@ -30,6 +32,19 @@ const char kSet[] = "$PASHS";
 const char kQuery[] = "$PASHQ";
 const char kRidStart[] = "$PASHR,RID,";
 const char kIonStart[] = "$PASHR,ION,";
+
+// Reads a text reply that ends at its line feed (kept as its last byte) or once it holds most
+// bytes, whichever comes first: kDone either way, else the session's failure. Input behind a
+// full reply is not the reply's (one byte of it may be taken).
+LinkResult ReadTextReply(LinkSession& session, size_t most, std::string& reply) {
+    reply.clear();
+    if (most == 0) return LinkResult::kDone;
+    const LinkResult result = session.Exchange(LinkRequest::UpTo('\n', most), reply);
+    // The bound was met: the byte behind a full reply ended the wait, or silence came after it.
+    if ((result == LinkResult::kTooLong || result == LinkResult::kTimedOut) && reply.size() == most)
+        return LinkResult::kDone;
+    return result;
+}
 
 uint32_t BigEndian32(const uint8_t* at) {
     return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
@@ -59,59 +74,63 @@ int64_t YearOfDays(int64_t days) {
 } // namespace
 
 void Q47Comm::RecordError(int code) {
-    errorMessageId = code;
-    if (code < 256) return;
-    const std::string text = LibraryString(UINT(code));
-    SetError(text.empty() ? nullptr : text.c_str());
+    RecordFailure(*this, code, false);
 }
 
 int Q47Comm::SendSentence(const char* text, char* reply, int maximum, bool binary) {
-    if (TransferCancelFlag) return 0;
-    LlcClearPortRxBuffer(port);
+    LinkSession& session = Session();
+    if (session.Cancelled()) return 0;
+    session.Discard(kMostPending);
+    const size_t length = strlen(text);
+    const size_t most = maximum > 0 ? size_t(maximum) : 0;
     for (int attempt = 0; attempt < kSentenceTries; ++attempt) {
-        if (!LlcSendBuffer(port, text, int(strlen(text)))) {
-            RecordError(IDS_GPS_SEND_ERROR);
-            return 0;
-        }
-        LlcDelayPort(port, kSentencePause);
+        std::string answer;
+        LinkResult result = session.Exchange(LinkRequest::SendOnly().Sending(text, length), answer);
+        if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_GPS_SEND_ERROR);
+        result = session.Delay(kSentencePause);
+        if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
         if (!reply) return 1;
-        int stored = 0;
-        while (stored < maximum) {
-            uint8_t byte = 0;
-            if (!LlcGetByteTimed(port, &byte)) {
-                RecordError(IDS_ERROR_GETTING_RESPONSE);
-                return 0;
-            }
-            if (!binary && byte == '\n') break;
-            reply[stored++] = char(byte);
-        }
-        reply[stored] = '\0';
-        if (stored >= 6 && memcmp(reply, kReplyStart, 6) == 0) return 1;
-        uint8_t dropped = 0;
-        while (LlcGetByteTimed(port, &dropped)) {
-        }
+        result = binary ? session.Exchange(LinkRequest::Bytes(most), answer)
+                        : ReadTextReply(session, most, answer);
+        if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
+        if (!binary && !answer.empty() && answer.back() == '\n') answer.pop_back();
+        memcpy(reply, answer.data(), answer.size());
+        reply[answer.size()] = '\0';
+        if (answer.compare(0, 6, kReplyStart) == 0) return 1;
+        // Not the receiver's reply: the rest is dropped until the line falls silent.
+        std::string dropped;
+        result = session.Exchange(LinkRequest::Bytes(kMostDropped), dropped);
+        if (result == LinkResult::kDone)
+            return ExchangeFailed(*this, LinkResult::kTooLong, IDS_ERROR_GETTING_RESPONSE);
+        if (result != LinkResult::kTimedOut) return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
     }
+    RecordError(IDS_ERROR_GETTING_RESPONSE);
     return 0;
 }
 
 int Q47Comm::ResetReceiver() {
-    LlcClearPortRxBuffer(port);
-    LlcSendByte(port, 0);
-    LlcDelayPort(port, kSentencePause);
-    uint8_t byte = 0;
-    LlcGetByteTimed(port, &byte);
-    LlcClearPortRxBuffer(port);
+    LinkSession& session = Session();
+    session.Discard(kMostPending);
+    const uint8_t zero = 0;
+    std::string answer;
+    if (session.Exchange(LinkRequest::SendOnly().Sending(&zero, 1), answer) == LinkResult::kDone &&
+        session.Delay(kSentencePause) == LinkResult::kDone)
+        session.Exchange(LinkRequest::Bytes(1), answer); // whatever comes, or nothing
+    session.Discard(kMostPending);
     return 1;
 }
 
+LinkResult Q47Comm::Echo(uint8_t byte, bool* same) {
+    std::string echo;
+    const LinkResult result = Session().Exchange(LinkRequest::Bytes(1).Sending(&byte, 1), echo);
+    *same = result == LinkResult::kDone && uint8_t(echo[0]) == byte;
+    return result;
+}
+
 int Q47Comm::SendByteEcho(uint8_t byte) {
-    if (!LlcSendByteTimed(port, byte)) return 0;
-    uint8_t echo = 0;
-    for (int read = 0; read < kEchoReads; ++read) {
-        if (LlcGetByteTimed(port, &echo)) return echo == byte ? 1 : 0;
-        LlcDelayPort(port, kPollPause);
-    }
-    return 0;
+    bool same = false;
+    Echo(byte, &same);
+    return same ? 1 : 0;
 }
 
 int Q47Comm::SetHostMode() {
@@ -188,7 +207,8 @@ int Q47Comm::ClearMemory() {
     SendSentence(text, reply, kTextReply, false);
     snprintf(text, sizeof text, "%s,CLM\r\n", kSet);
     SendSentence(text, nullptr, 0, false);
-    LlcDelayPort(port, kClearWait);
+    // The receiver's time to clear; a cancel ends the wait.
+    Session().Delay(kClearWait);
     CloseLink();
     return 1;
 }
@@ -217,7 +237,16 @@ std::string Q47Comm::SessionLetters(int index) {
 }
 
 bool Q47Comm::Identify(uint8_t session) {
-    return SendByteEcho(kIdentifyByte) && LlcSendByte(port, session);
+    bool same = false;
+    const LinkResult echoed = Echo(kIdentifyByte, &same);
+    if (echoed != LinkResult::kDone) return ExchangeFailed(*this, echoed, IDS_ERROR_GETTING_RESPONSE);
+    if (!same) {
+        RecordError(IDS_ERROR_GETTING_RESPONSE);
+        return false;
+    }
+    std::string none;
+    const LinkResult sent = Session().Exchange(LinkRequest::SendOnly().Sending(&session, 1), none);
+    return sent == LinkResult::kDone || ExchangeFailed(*this, sent, IDS_GPS_SEND_ERROR);
 }
 
 int Q47Comm::GetFileList(const uint32_t*, DeviceFileRecord** list) {
@@ -233,21 +262,22 @@ int Q47Comm::GetFileList(const uint32_t*, DeviceFileRecord** list) {
     };
     if (!OpenLink()) return 0;
     if (!SetHostMode()) return CloseLink(), 0;
-    if (TransferCancelFlag) return ResetReceiver(), 0;
+    LinkSession& link = Session();
+    if (link.Cancelled()) return ResetReceiver(), 0;
     std::string lastDay;
     int sameDay = 0;
     for (uint32_t session = 0; session < kQ47Sessions; ++session) {
-        if (TransferCancelFlag) return ResetReceiver(), deliver(0);
-        LlcClearPortRxBuffer(port);
-        LlcClearPortTxBuffer(port);
+        if (link.Cancelled()) return ResetReceiver(), deliver(0);
+        link.Discard(kMostPending);
         if (!Identify(uint8_t(session))) return ResetReceiver(), deliver(0);
-        LlcDelayPort(port, kSentencePause);
-        uint8_t header[kQ47HeaderBytes];
-        if (!LlcGetBuffer(port, header, sizeof header)) {
-            RecordError(IDS_ERROR_GETTING_RESPONSE);
+        std::string header;
+        LinkResult result = link.Delay(kSentencePause);
+        if (result == LinkResult::kDone) result = link.Exchange(LinkRequest::Bytes(kQ47HeaderBytes), header);
+        if (result != LinkResult::kDone) {
+            ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
             return ResetReceiver(), deliver(0);
         }
-        const Q47SessionHeader parsed = ParseHeader(header);
+        const Q47SessionHeader parsed = ParseHeader(reinterpret_cast<const uint8_t*>(header.data()));
         if (parsed.words == 0) break;
         char day[8];
         snprintf(day, sizeof day, "%3.3d", SessionDayOfYear(parsed.week, parsed.seconds));
@@ -256,7 +286,7 @@ int Q47Comm::GetFileList(const uint32_t*, DeviceFileRecord** list) {
         DeviceFileRecord* record = new DeviceFileRecord();
         snprintf(record->name, sizeof record->name, "%s%s%s%s", parsed.site.c_str(), day,
                  SessionLetters(sameDay).c_str(), ".WRQ");
-        record->size = kQ47SessionFileBase + 2 * parsed.words;
+        record->size = uint32_t(SessionFileSize(parsed.words));
         record->fileNumber = session;
         record->deviceValue = session; // what a receive request brings back
         *tail = record;
@@ -267,109 +297,172 @@ int Q47Comm::GetFileList(const uint32_t*, DeviceFileRecord** list) {
     return deliver(1);
 }
 
-bool Q47Comm::WaitForBytes(int count) {
-    for (int poll = 0; poll < kPolls; ++poll) {
-        if (TransferCancelFlag) return false;
-        if (LlcRxPortBufferWait(port) == count) return true;
-        LlcDelayPort(port, kPollPause);
-    }
-    return LlcRxPortBufferWait(port) == count;
-}
-
 void Q47Comm::Progress(uint32_t done, uint32_t size) {
     if (progressProc) progressProc(int(uint64_t(done) * 100 / (uint64_t(size) + 1)), progressUserData);
 }
 
-bool Q47Comm::ReadMemory(uint32_t address, uint32_t words, bool fixedBlock, PcFileWriter& file,
-                         uint32_t before, uint32_t size) {
-    std::vector<uint8_t> piece(2 * kQ47PieceWords);
-    uint32_t done = 0;
-    while (done < words) {
-        const uint32_t count = std::min<uint32_t>(kQ47PieceWords, words - done);
-        const uint8_t request[6] = {uint8_t(address),       uint8_t(address >> 8), uint8_t(address >> 16),
-                                    uint8_t(address >> 24), uint8_t(count),        uint8_t(count >> 8)};
-        // The fixed block's requests are echoed; those of the session data are not checked,
-        // but each of its pieces must arrive whole.
-        const bool echoed = SendByteEcho(kReadMemoryByte) != 0;
-        if (fixedBlock && !echoed) return false;
-        if (!LlcSendBuffer(port, request, sizeof request)) {
-            RecordError(IDS_GPS_SEND_ERROR);
-            return false;
-        }
-        const bool complete = WaitForBytes(int(2 * count));
-        if (TransferCancelFlag || (!fixedBlock && !complete)) return false;
-        if (!LlcGetBuffer(port, piece.data(), int(2 * count))) {
-            RecordError(IDS_ERROR_GETTING_RESPONSE);
-            return false;
-        }
-        if (TransferCancelFlag) return false;
-        if (!file.Write(piece.data(), 2 * count)) {
-            RecordError(IDS_GPS_FILE_ERROR);
-            return false;
-        }
-        address += count;
-        done += count;
-        Progress(before + 2 * done, size);
-    }
-    return true;
-}
+// The work of one download: the listed session, its PC file and what has come of it.
+struct Q47Comm::Receive {
+    explicit Receive(DeviceFileRecord& listed) : file(listed) {}
+    DeviceFileRecord& file;
+    std::string header; // the session's 80 bytes as received
+    Q47SessionHeader parsed = {};
+    std::unique_ptr<ReceivedFile> pcFile; // claimed only when the download is whole
+    std::unique_ptr<PcFileWriter> writer;
+    uint32_t written = 0; // bytes of the file so far
+};
 
 int Q47Comm::ReceiveFile(DeviceFileRecord* file) {
     if (statusProc) statusProc(file->name, long(file->size), statusUserData);
     if (progressProc) progressProc(0, progressUserData);
-    if (!OpenLink() || !SetHostMode()) return 0;
-    LlcClearPortRxBuffer(port);
-    LlcClearPortTxBuffer(port);
-    if (!Identify(uint8_t(file->deviceValue))) return ResetReceiver(), 0;
-    WaitForBytes(int(kQ47HeaderBytes));
-    if (TransferCancelFlag) return ResetReceiver(), 0;
-    uint8_t header[kQ47HeaderBytes];
-    if (!LlcGetBuffer(port, header, sizeof header)) {
+    Receive receive(*file);
+    ReceiveState state = ReceiveState::kSetUp;
+    for (;;) {
+        switch (state) {
+        case ReceiveState::kSetUp:
+            state = SetUp(receive);
+            continue;
+        case ReceiveState::kIdentify:
+            state = IdentifySession(receive);
+            continue;
+        case ReceiveState::kHeader:
+            state = ReadHeader(receive);
+            continue;
+        case ReceiveState::kCreateFile:
+            state = MakePcFile(receive);
+            continue;
+        case ReceiveState::kIon:
+            state = ReadIon(receive);
+            continue;
+        case ReceiveState::kFixedBlock:
+            state = ReadFixedBlock(receive);
+            continue;
+        case ReceiveState::kSessionData:
+            state = ReadSessionData(receive);
+            continue;
+        case ReceiveState::kCommit:
+            state = Commit(receive);
+            continue;
+        default:
+            break;
+        }
+        break;
+    }
+    receive.writer.reset();
+    receive.pcFile.reset(); // a download that was not committed leaves no file
+    if (state == ReceiveState::kDone || state == ReceiveState::kReset) ResetReceiver();
+    if (state != ReceiveState::kFailed) CloseLink();
+    return state == ReceiveState::kDone ? 1 : 0;
+}
+
+Q47Comm::ReceiveState Q47Comm::SetUp(Receive&) {
+    return OpenLink() && SetHostMode() ? ReceiveState::kIdentify : ReceiveState::kFailed;
+}
+
+Q47Comm::ReceiveState Q47Comm::IdentifySession(Receive& receive) {
+    Session().Discard(kMostPending);
+    return Identify(uint8_t(receive.file.deviceValue)) ? ReceiveState::kHeader : ReceiveState::kReset;
+}
+
+Q47Comm::ReceiveState Q47Comm::ReadHeader(Receive& receive) {
+    const LinkResult result = Session().Exchange(LinkRequest::Bytes(kQ47HeaderBytes), receive.header);
+    if (result != LinkResult::kDone) {
+        ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
+        return ReceiveState::kReset;
+    }
+    receive.parsed = ParseHeader(reinterpret_cast<const uint8_t*>(receive.header.data()));
+    // The session the receiver holds now is not the one listed: its file would end short or long.
+    if (SessionFileSize(receive.parsed.words) != receive.file.size) {
         RecordError(IDS_ERROR_GETTING_RESPONSE);
-        return ResetReceiver(), 0;
+        return ReceiveState::kReset;
     }
-    if (TransferCancelFlag) return ResetReceiver(), 0;
+    return ReceiveState::kCreateFile;
+}
 
-    std::unique_ptr<PcFileWriter> pcFile = CreateReceiveFile(file->pcPath);
-    if (!pcFile) {
+Q47Comm::ReceiveState Q47Comm::MakePcFile(Receive& receive) {
+    receive.pcFile.reset(new ReceivedFile(receive.file.pcPath, receive.file.size));
+    if (!receive.pcFile->Open()) {
         RecordError(IDS_GPS_FILE_ERROR);
-        ResetReceiver();
-        return CloseLink(), 0;
+        return ReceiveState::kReset;
     }
-    const uint32_t size = file->size;
-    if (!pcFile->Write(header, sizeof header)) return RecordError(IDS_GPS_FILE_ERROR), ResetReceiver(), 0;
-    uint32_t written = kQ47HeaderBytes;
-    Progress(written, size);
+    receive.writer = ReceiveWriter(*receive.pcFile);
+    if (!Write(receive, receive.header.data(), kQ47HeaderBytes)) return ReceiveState::kReset;
+    return ReceiveState::kIon;
+}
 
+Q47Comm::ReceiveState Q47Comm::ReadIon(Receive& receive) {
     uint8_t ion[kQ47IonBytes] = {};
     if (receiverKind != 0) {
         ResetReceiver();
         char text[32], reply[kQ47IonReplyBytes + 1];
         snprintf(text, sizeof text, "%s,%s\r\n", kQuery, "ION");
-        if (!SendSentence(text, reply, kQ47IonReplyBytes, true)) return CloseLink(), 0;
+        if (!SendSentence(text, reply, kQ47IonReplyBytes, true)) return ReceiveState::kClose;
         memcpy(ion, reply + (sizeof kIonStart - 1), sizeof ion);
         SetHostMode();
     }
-    if (TransferCancelFlag) return ResetReceiver(), 0;
-    if (!pcFile->Write(ion, sizeof ion)) return RecordError(IDS_GPS_FILE_ERROR), ResetReceiver(), 0;
-    written += kQ47IonBytes;
-    Progress(written, size);
+    if (Session().Cancelled()) return ReceiveState::kReset;
+    return Write(receive, ion, sizeof ion) ? ReceiveState::kFixedBlock : ReceiveState::kReset;
+}
 
-    LlcClearPortRxBuffer(port);
-    LlcClearPortTxBuffer(port);
-    if (!ReadMemory(kQ47FixedAddress, kQ47FixedWords, true, *pcFile, written, size))
-        return ResetReceiver(), 0;
-    written += 2 * kQ47FixedWords;
+Q47Comm::ReceiveState Q47Comm::ReadFixedBlock(Receive& receive) {
+    Session().Discard(kMostPending);
+    return ReadMemory(kQ47FixedAddress, kQ47FixedWords, true, receive) ? ReceiveState::kSessionData
+                                                                       : ReceiveState::kReset;
+}
 
-    const Q47SessionHeader parsed = ParseHeader(header);
-    LlcClearPortRxBuffer(port);
-    LlcClearPortTxBuffer(port);
-    if (!ReadMemory(parsed.startAddress, parsed.words, false, *pcFile, written, size))
-        return ResetReceiver(), 0;
+Q47Comm::ReceiveState Q47Comm::ReadSessionData(Receive& receive) {
+    Session().Discard(kMostPending);
+    return ReadMemory(receive.parsed.startAddress, receive.parsed.words, false, receive)
+               ? ReceiveState::kCommit
+               : ReceiveState::kReset;
+}
 
+Q47Comm::ReceiveState Q47Comm::Commit(Receive& receive) {
+    if (receive.pcFile->Check() != ReceivedFile::Verdict::kWhole || !receive.pcFile->Commit()) {
+        RecordError(IDS_GPS_FILE_ERROR);
+        return ReceiveState::kReset;
+    }
     if (progressProc) progressProc(100, progressUserData);
-    pcFile.reset();
-    ResetReceiver();
-    CloseLink();
-    return 1;
+    return ReceiveState::kDone;
+}
+
+bool Q47Comm::Write(Receive& receive, const void* bytes, uint32_t count) {
+    if (!receive.pcFile->Arrived(count) || !receive.writer->Write(bytes, count)) {
+        RecordError(IDS_GPS_FILE_ERROR);
+        return false;
+    }
+    receive.written += count;
+    Progress(receive.written, receive.file.size);
+    return true;
+}
+
+bool Q47Comm::ReadMemory(uint32_t address, uint32_t words, bool fixedBlock, Receive& receive) {
+    LinkSession& session = Session();
+    uint32_t done = 0;
+    while (done < words) {
+        const uint32_t count = std::min<uint32_t>(kQ47PieceWords, words - done);
+        const uint8_t request[6] = {uint8_t(address),       uint8_t(address >> 8), uint8_t(address >> 16),
+                                    uint8_t(address >> 24), uint8_t(count),        uint8_t(count >> 8)};
+        // The fixed block's requests are echoed; the echo of the session data's is not checked.
+        bool same = false;
+        LinkResult result = Echo(kReadMemoryByte, &same);
+        if (result == LinkResult::kTimedOut && !fixedBlock) result = LinkResult::kDone;
+        if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
+        if (fixedBlock && !same) {
+            RecordError(IDS_ERROR_GETTING_RESPONSE);
+            return false;
+        }
+        std::string piece;
+        result = session.Exchange(LinkRequest::Bytes(2 * count).Sending(request, sizeof request), piece);
+        if (result != LinkResult::kDone) return ExchangeFailed(*this, result, IDS_ERROR_GETTING_RESPONSE);
+        // More than was asked for: the receiver's memory is not read as it answers.
+        if (session.Discard(kMostPending) > 0) {
+            RecordError(IDS_ERROR_GETTING_RESPONSE);
+            return false;
+        }
+        if (!Write(receive, piece.data(), 2 * count)) return false;
+        address += count;
+        done += count;
+    }
+    return true;
 }

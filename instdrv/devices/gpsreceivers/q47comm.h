@@ -6,6 +6,16 @@
 // word count of at most 141, answered by twice that many bytes). Each session becomes one PC
 // file: the header as received, the 76-byte ION block, 1121 words from word address 4010 and
 // the session's words, 2398 + 2 x words bytes. Nothing is sent to or deleted on the receiver.
+//
+// Every sentence, echo, header and piece is one exchange on the link's session
+// (instdrv/linksession.h), within the port's receive time-out of silence; the pauses of the
+// protocol are the session's too, so a cancel of its token ends any wait at once and nothing is
+// sent after it. A text reply ends at its line feed or its buffer; what follows a reply that is
+// not the receiver's is dropped until the line falls silent, at most 1024 bytes of it (more is
+// endless input, which fails the sentence at once). A port that fails ends the operation with
+// the port's code behind the message. A session is claimed only whole: its file is written
+// through a ReceivedFile, and a header whose word count does not give the listed size, or a
+// piece longer than asked for, fails the download.
 #pragma once
 
 #include <stdint.h>
@@ -14,6 +24,7 @@
 #include <string>
 
 #include "instdrv/commbase.h"
+#include "instdrv/receivedfile.h"
 #include "pcfilewriter.h"
 
 // The byte protocol's sizes.
@@ -64,11 +75,12 @@ public:
     int OpenLink();
     // Sends text; with a reply buffer (room for maximum bytes and a zero) reads the reply, up
     // to maximum bytes or (unless binary) its line feed, and tries five times until it starts
-    // "$PASHR". 1 or 0 with the error recorded.
+    // "$PASHR". 1, or 0 with the error recorded (nothing after a cancel).
     int SendSentence(const char* text, char* reply, int maximum, bool binary);
-    // Sends the byte and waits for the receiver's first byte back: 1 when it is the same.
+    // Sends the byte and waits (the port's receive time-out) for the receiver's first byte back:
+    // 1 when it is the same.
     int SendByteEcho(uint8_t byte);
-    // Ends host mode: a zero byte, 200 ms, and the input dropped; always 1.
+    // Ends host mode: a zero byte, 200 ms, one byte awaited, and the input dropped; always 1.
     int ResetReceiver();
     int SetHostMode();
     // The n-th field (1 is the first) of a reply: the first ends at ',' or '*', the others at
@@ -79,6 +91,8 @@ public:
 
     // The header fields of an 80-byte header.
     static Q47SessionHeader ParseHeader(const uint8_t* header);
+    // The bytes of the PC file of a session of so many words.
+    static uint64_t SessionFileSize(uint32_t words) { return kQ47SessionFileBase + 2 * uint64_t(words); }
     // The day of the year (1 .. 366) on which a session of the GPS week and seconds started.
     static int SessionDayOfYear(int week, int32_t seconds);
     // The letters of the n-th session (0 first) of one day: A .. Z, then AA, AB, ...
@@ -87,17 +101,47 @@ public:
     int32_t receiverKind = 0; // 0 when the RID reply names an 'S' receiver: no ION block
 
 protected:
-    // The PC file of a receive; a test puts its own file in.
-    virtual std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) { return CreatePcFile(path); }
+    // The writer of a receive's PC file; a test puts its own in.
+    virtual std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) {
+        return std::unique_ptr<PcFileWriter>(new HandleFileWriter(file.Handle()));
+    }
 
 private:
+    // The steps of a download. kReset: it failed and the receiver is reset; kClose: it failed
+    // and only the link is closed; kFailed: it failed as it stands.
+    enum class ReceiveState {
+        kSetUp,
+        kIdentify,
+        kHeader,
+        kCreateFile,
+        kIon,
+        kFixedBlock,
+        kSessionData,
+        kCommit,
+        kDone,
+        kReset,
+        kClose,
+        kFailed
+    };
+    struct Receive;
+    ReceiveState SetUp(Receive& receive);
+    ReceiveState IdentifySession(Receive& receive);
+    ReceiveState ReadHeader(Receive& receive);
+    ReceiveState MakePcFile(Receive& receive);
+    ReceiveState ReadIon(Receive& receive);
+    ReceiveState ReadFixedBlock(Receive& receive);
+    ReceiveState ReadSessionData(Receive& receive);
+    ReceiveState Commit(Receive& receive);
+
+    // The echo exchange: kDone with whether the byte came back as it went.
+    LinkResult Echo(uint8_t byte, bool* same);
     bool Identify(uint8_t session);
-    // Waits (20 ms polls, at most 20000) until exactly count bytes are waiting: true then.
-    bool WaitForBytes(int count);
-    // Reads words from the address in pieces into the file, progress counted from the bytes
-    // before; the fixed block's echoes are checked, the session data's piece sizes.
-    bool ReadMemory(uint32_t address, uint32_t words, bool fixedBlock, PcFileWriter& file, uint32_t before,
-                    uint32_t size);
+    // Reads words from the address in pieces into the receive's file, progress counted from the
+    // bytes before; the fixed block's echoes are checked; every piece must come as asked, no
+    // shorter and no longer.
+    bool ReadMemory(uint32_t address, uint32_t words, bool fixedBlock, Receive& receive);
+    // Writes bytes of the receiver's into the receive's file: false with 3005 recorded.
+    bool Write(Receive& receive, const void* bytes, uint32_t count);
     bool QueryNumber(const char* text, int field, long* number);
     void Progress(uint32_t done, uint32_t size);
 };

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,25 +27,15 @@ const DWORD kCapabilities = 0x0A3A;
 const DWORD kPortCapabilities = 0x13FF0;
 const DWORD kConnectSettings = 0x2A10; // 9600 baud, 8 data bits, no parity, one stop bit
 const size_t kPathMax = 99;
-const uint32_t kPortRetrySeconds = 10;
 const int kStatusReadyOffset = kQisHeaderBytes + 40;
+// The wake-up: two breaks of 250 ms, 1500 ms apart, and 250 ms after the second.
+const uint32_t kBreak = 250;
+const DWORD kBetweenBreaks = 1500;
+const DWORD kAfterBreaks = 250;
+// The notice shows this long before the first wake-up.
+const DWORD kNoticeSettle = 1000;
 
 QuenorISDevice theQuenorISDevice;
-
-// Lets the "Opening Device" notice's Cancel reach the transfer cancel flag while the device
-// waits for its receiver.
-void PumpMessages(HWND notice) {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(int(message.wParam));
-            return;
-        }
-        if (notice && IsDialogMessageA(notice, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
 
 } // namespace
 
@@ -75,8 +66,16 @@ __CDB* QuenorISDevice::Port() const {
     return port_->port;
 }
 
-uint32_t QuenorISDevice::Seconds() {
-    return GetTickCount() / 1000;
+LinkSession& QuenorISDevice::Session() {
+    return port_->Session();
+}
+
+void QuenorISDevice::BeginOperation() {
+    Session().Token().Reset();
+}
+
+std::unique_ptr<PcFileWriter> QuenorISDevice::ReceiveWriter(ReceivedFile& file) {
+    return std::unique_ptr<PcFileWriter>(new HandleFileWriter(file.Handle()));
 }
 
 ULONG QuenorISDevice::Release() {
@@ -151,38 +150,74 @@ HRESULT QuenorISDevice::OpenPort() {
 void QuenorISDevice::ClosePort() {
     if (!portOpen_) return;
     portOpen_ = false;
-    LlcClosePort(port_->port);
+    // The session closes the port and keeps the code of a port that failed.
+    Session().Close();
     port_->port = nullptr;
 }
 
+bool QuenorISDevice::Ended() {
+    return Session().Cancelled() || Session().GetState() == LinkSession::State::kPortFailed;
+}
+
+HRESULT QuenorISDevice::LinkEnded() {
+    if (Session().GetState() == LinkSession::State::kPortFailed) {
+        ClosePort();
+        connected_ = false;
+    }
+    return E_FAIL;
+}
+
 HRESULT QuenorISDevice::SendMessage(const std::vector<uint8_t>& bytes) {
-    LlcClearPortRxBuffer(Port());
-    return LlcSendBuffer(Port(), bytes.data(), int(bytes.size())) == 1 ? S_OK : E_FAIL;
+    if (Port()) LlcClearPortRxBuffer(Port());
+    std::string none;
+    return Session().Exchange(LinkRequest::SendOnly().Sending(bytes.data(), bytes.size()), none) ==
+                   LinkResult::kDone
+               ? S_OK
+               : E_FAIL;
+}
+
+QuenorISDevice::MessageRead QuenorISDevice::Missing(LinkResult result, bool firstByte) {
+    if (Ended()) return MessageRead::kEnded;
+    return firstByte && result == LinkResult::kTimedOut ? MessageRead::kSilence : MessageRead::kBroken;
+}
+
+QuenorISDevice::MessageRead QuenorISDevice::ReadMessage(uint8_t* buffer, int* length) {
+    if (length) *length = 0;
+    static const uint8_t kSync[] = {0xAA, 0x44, 0x12};
+    std::string bytes;
+    // The sync bytes one by one, so that a wrong one fails at once (no search for the sync).
+    for (int i = 0; i < 3; ++i) {
+        const LinkResult result = Session().Exchange(LinkRequest::Bytes(1), bytes);
+        if (result != LinkResult::kDone) return Missing(result, i == 0);
+        if (uint8_t(bytes[0]) != kSync[i]) return MessageRead::kBroken;
+        buffer[i] = kSync[i];
+    }
+    LinkResult result = Session().Exchange(LinkRequest::Bytes(1), bytes);
+    if (result != LinkResult::kDone) return Missing(result, false);
+    const int headerLength = uint8_t(bytes[0]);
+    buffer[3] = uint8_t(headerLength);
+    // The data length and sequence lie in the first twelve bytes; a header too short for them
+    // or a message too long for the buffer is refused before its body is read.
+    if (headerLength < 12) return MessageRead::kBroken;
+    result = Session().Exchange(LinkRequest::Bytes(size_t(headerLength) - 4), bytes);
+    if (result != LinkResult::kDone) return Missing(result, false);
+    memcpy(buffer + 4, bytes.data(), bytes.size());
+    const int total = headerLength + QisDataLength(buffer) + 4;
+    if (total > kQisMessageMax) return MessageRead::kBroken;
+    result = Session().Exchange(LinkRequest::Bytes(size_t(total - headerLength)), bytes);
+    if (result != LinkResult::kDone) return Missing(result, false);
+    memcpy(buffer + headerLength, bytes.data(), bytes.size());
+    if (QuenorISCrc(buffer, size_t(total)) != 0) return MessageRead::kBroken;
+    if (length) *length = total;
+    return MessageRead::kMessage;
 }
 
 HRESULT QuenorISDevice::ReceiveMessage(uint8_t* buffer, int* length) {
-    if (length) *length = 0;
-    static const uint8_t kSync[] = {0xAA, 0x44, 0x12};
-    for (int i = 0; i < 3; ++i)
-        if (!LlcGetByteTimed(Port(), &buffer[i]) || buffer[i] != kSync[i]) return E_FAIL;
-    if (!LlcGetByteTimed(Port(), &buffer[3])) return E_FAIL;
-    const int headerLength = buffer[3];
-    // The data length and sequence lie in the first twelve bytes; a header too short for them
-    // or a message too long for the buffer is refused before its body is read.
-    if (headerLength < 12) return E_FAIL;
-    for (int i = 4; i < headerLength; ++i)
-        if (!LlcGetByteTimed(Port(), &buffer[i])) return E_FAIL;
-    const int total = headerLength + QisDataLength(buffer) + 4;
-    if (total > kQisMessageMax) return E_FAIL;
-    for (int i = headerLength; i < total; ++i)
-        if (!LlcGetByteTimed(Port(), &buffer[i])) return E_FAIL;
-    if (QuenorISCrc(buffer, size_t(total)) != 0) return E_FAIL;
-    if (length) *length = total;
-    return S_OK;
+    return ReadMessage(buffer, length) == MessageRead::kMessage ? S_OK : E_FAIL;
 }
 
 // One send and its answer: S_OK when acknowledged.
-HRESULT QuenorISDevice::Exchange(const std::vector<uint8_t>& bytes, uint8_t* answer) {
+HRESULT QuenorISDevice::Acknowledged(const std::vector<uint8_t>& bytes, uint8_t* answer) {
     int length = 0;
     if (FAILED(SendMessage(bytes)) || FAILED(ReceiveMessage(answer, &length))) return E_FAIL;
     if (answer[6] == 0x80) receiverAddress_ = answer[7];
@@ -207,21 +242,45 @@ QuenorISMessage LogRequest(uint32_t address, uint32_t logId) {
 
 HRESULT QuenorISDevice::Transact(const QuenorISMessage& message) {
     std::vector<uint8_t> answer(kQisMessageMax);
+    int reconnects = 0;
+    TransactStep step = TransactStep::kConnect;
     for (;;) {
-        if (!connected_ && !connecting_) {
-            const HRESULT connected = Connect();
-            if (FAILED(connected)) return connected;
+        switch (step) {
+        case TransactStep::kConnect:
+            if (!connected_ && !connecting_) {
+                const HRESULT connected = Connected();
+                if (FAILED(connected)) return connected;
+            }
+            step = TransactStep::kOpen;
+            break;
+        case TransactStep::kOpen: {
+            const HRESULT opened = OpenPort();
+            if (FAILED(opened)) return opened;
+            step = TransactStep::kSend;
+            break;
         }
-        const HRESULT opened = OpenPort();
-        if (FAILED(opened)) return opened;
-        if (SUCCEEDED(Exchange(message.Bytes(), answer.data()))) return S_OK;
-        if (connecting_) return E_FAIL;
-        // A probe outside this recovery: a receiver that answers it refused the command.
-        int length = 0;
-        const QuenorISMessage probe = LogRequest(receiverAddress_, kQisStatusLog);
-        if (SUCCEEDED(SendMessage(probe.Bytes())) && SUCCEEDED(ReceiveMessage(answer.data(), &length)))
-            return E_FAIL;
-        Disconnect();
+        case TransactStep::kSend:
+            if (SUCCEEDED(Acknowledged(message.Bytes(), answer.data()))) return S_OK;
+            if (connecting_) return E_FAIL;
+            if (Ended()) return LinkEnded();
+            step = TransactStep::kProbe;
+            break;
+        case TransactStep::kProbe: {
+            // A probe outside this recovery: a receiver that answers it refused the command.
+            int length = 0;
+            const QuenorISMessage probe = LogRequest(receiverAddress_, kQisStatusLog);
+            if (SUCCEEDED(SendMessage(probe.Bytes())) && SUCCEEDED(ReceiveMessage(answer.data(), &length)))
+                return E_FAIL;
+            if (Ended()) return LinkEnded();
+            step = TransactStep::kReconnect;
+            break;
+        }
+        case TransactStep::kReconnect:
+            if (reconnects++ == kMostReconnects) return E_FAIL;
+            Disconnect();
+            step = TransactStep::kConnect;
+            break;
+        }
     }
 }
 
@@ -232,12 +291,10 @@ HRESULT QuenorISDevice::RequestLog(uint32_t logId) {
 HRESULT QuenorISDevice::WakeUp() {
     const HRESULT opened = OpenPort();
     if (FAILED(opened)) return opened;
-    LlcSendBreak(Port(), 250);
-    LlcDelayPort(Port(), 1500);
-    LlcSendBreak(Port(), 250);
-    LlcDelayPort(Port(), 250);
+    const bool woken = LlcSendBreak(Port(), kBreak) && Session().Delay(kBetweenBreaks) == LinkResult::kDone &&
+                       LlcSendBreak(Port(), kBreak) && Session().Delay(kAfterBreaks) == LinkResult::kDone;
     ClosePort();
-    return S_OK;
+    return woken ? S_OK : E_FAIL;
 }
 
 HRESULT QuenorISDevice::SetReceiverPort() {
@@ -253,14 +310,27 @@ HRESULT QuenorISDevice::SetReceiverPort() {
     message.Int32(0);
     message.Int32(1);
     message.Finish();
-    const uint32_t start = Seconds();
+    LinkClock& clock = CurrentLinkClock();
+    const DWORD start = clock.Now();
     while (FAILED(Transact(message))) {
+        if (Ended()) return LinkEnded();
         ClosePort();
-        if (Seconds() - start > kPortRetrySeconds || TransferCancelFlag) return E_FAIL;
+        if (clock.Now() - start > kPortRetryTime) return E_FAIL;
         const HRESULT opened = OpenPort();
         if (FAILED(opened)) return opened;
     }
-    return LlcSendByteTimed(Port(), 13) ? S_OK : E_FAIL;
+    std::string none;
+    const char kCarriageReturn = 13;
+    return Session().Exchange(LinkRequest::SendOnly().Sending(&kCarriageReturn, 1), none) == LinkResult::kDone
+               ? S_OK
+               : E_FAIL;
+}
+
+// Whether log 93 came and reports the receiver ready (the field at data offset 40).
+bool QuenorISDevice::ReceiverReady(std::vector<uint8_t>& status) {
+    int length = 0;
+    return SUCCEEDED(RequestLog(kQisStatusLog)) && SUCCEEDED(ReceiveMessage(status.data(), &length)) &&
+           length >= kStatusReadyOffset + 4 && QisField32(status.data() + kStatusReadyOffset) != 0;
 }
 
 HRESULT QuenorISDevice::ConnectReceiver() {
@@ -269,42 +339,77 @@ HRESULT QuenorISDevice::ConnectReceiver() {
     settingsWord_ = kConnectSettings;
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
     std::unique_ptr<COpenDevice> notice;
-    // Every way out puts the settings back, ends the connecting state and removes the notice.
-    auto finish = [&](HRESULT result) {
-        settingsWord_ = kept;
-        connecting_ = false;
-        notice.reset();
-        return result;
-    };
-    HRESULT result = OpenPort();
-    if (FAILED(result)) return finish(result);
-    const std::string name = NarrowTextCut(name_.c_str(), 260);
-    notice.reset(new COpenDevice(owner.get(), name.c_str()));
-    notice->Create();
-    LlcDelayPort(Port(), 1000);
     std::vector<uint8_t> status(kQisMessageMax);
-    for (;;) {
-        PumpMessages(notice->GetHandle());
-        result = WakeUp();
-        if (FAILED(result)) return finish(result);
-        PumpMessages(notice->GetHandle());
-        if (TransferCancelFlag) return finish(E_FAIL);
-        int length = 0;
-        if (SUCCEEDED(RequestLog(kQisStatusLog)) && SUCCEEDED(ReceiveMessage(status.data(), &length)) &&
-            length >= kStatusReadyOffset + 4 && QisField32(status.data() + kStatusReadyOffset) != 0)
+    LinkClock& clock = CurrentLinkClock();
+    DWORD wakingSince = 0;
+    HRESULT result = E_FAIL;
+    ConnectStep step = ConnectStep::kOpen;
+    while (step != ConnectStep::kDone && step != ConnectStep::kFailed) {
+        switch (step) {
+        case ConnectStep::kOpen:
+            result = OpenPort();
+            step = SUCCEEDED(result) ? ConnectStep::kNotice : ConnectStep::kFailed;
             break;
+        case ConnectStep::kNotice: {
+            const std::string name = NarrowTextCut(name_.c_str(), 260);
+            notice.reset(new COpenDevice(owner.get(), name.c_str(), &Session().Token()));
+            notice->Create();
+            notice->Show(SW_SHOW);
+            step = ConnectStep::kSettle;
+            break;
+        }
+        case ConnectStep::kSettle:
+            result = Session().Delay(kNoticeSettle) == LinkResult::kDone ? S_OK : E_FAIL;
+            step = SUCCEEDED(result) ? ConnectStep::kWake : ConnectStep::kFailed;
+            wakingSince = clock.Now();
+            break;
+        case ConnectStep::kWake:
+            // Woken again and again until it answers, the user cancels, or the time is up.
+            if (clock.Now() - wakingSince >= kConnectTime) {
+                result = E_FAIL;
+                step = ConnectStep::kFailed;
+                break;
+            }
+            result = WakeUp();
+            if (SUCCEEDED(result) && Session().Cancelled()) result = E_FAIL;
+            step = SUCCEEDED(result) ? ConnectStep::kAskStatus : ConnectStep::kFailed;
+            break;
+        case ConnectStep::kAskStatus:
+            if (ReceiverReady(status)) {
+                step = ConnectStep::kSetPort;
+                break;
+            }
+            result = E_FAIL;
+            step = Ended() ? ConnectStep::kFailed : ConnectStep::kWake;
+            break;
+        case ConnectStep::kSetPort:
+            settingsWord_ = kept;
+            result = SetReceiverPort();
+            step = SUCCEEDED(result) ? ConnectStep::kDone : ConnectStep::kFailed;
+            break;
+        default:
+            break;
+        }
     }
+    // Every way out puts the settings back, ends the connecting state and removes the notice.
     settingsWord_ = kept;
-    result = SetReceiverPort();
-    return finish(result);
+    connecting_ = false;
+    notice.reset();
+    if (step == ConnectStep::kFailed && Session().GetState() == LinkSession::State::kPortFailed) ClosePort();
+    return result;
 }
 
-HRESULT QuenorISDevice::Connect() {
+HRESULT QuenorISDevice::Connected() {
     if (connected_) return S_OK;
     const HRESULT result = ConnectReceiver();
     // Connected only once the receiver answered: a failed connect is tried again next time.
     connected_ = SUCCEEDED(result);
     return result;
+}
+
+HRESULT QuenorISDevice::Connect() {
+    BeginOperation();
+    return Connected();
 }
 
 HRESULT QuenorISDevice::Disconnect() {
@@ -317,44 +422,63 @@ HRESULT QuenorISDevice::Disconnect() {
 
 // Listing, copies and deletes.
 
-HRESULT QuenorISDevice::ReadDirectoryMessages() {
-    const std::wstring parent = path_ + L"\\" + name_;
+HRESULT QuenorISDevice::ReadDirectory(std::vector<std::string>& entries) {
+    entries.clear();
     std::vector<uint8_t> message(kQisMessageMax);
-    int length = 0;
-    while (SUCCEEDED(ReceiveMessage(message.data(), &length))) {
+    for (;;) {
+        int length = 0;
+        switch (ReadMessage(message.data(), &length)) {
+        case MessageRead::kMessage:
+            break;
+        case MessageRead::kSilence:
+            return S_OK; // the silence behind the last entry ends the listing
+        case MessageRead::kEnded:
+            return LinkEnded();
+        default:
+            return E_FAIL; // a listing with a broken message would be taken for a whole one
+        }
+        // No receiver holds that many files: what came is no listing of one.
+        if (entries.size() == kMostListed) return E_FAIL;
+        entries.emplace_back(reinterpret_cast<const char*>(message.data() + kQisHeaderBytes),
+                             QisDataLength(message.data()));
+    }
+}
+
+HRESULT QuenorISDevice::ReadChildrenIfDue() {
+    if (!reReadFlag_) return S_OK;
+    BeginOperation();
+    HRESULT result = Connected();
+    if (SUCCEEDED(result)) result = RequestLog(kQisDirectoryLog);
+    std::vector<std::string> entries;
+    if (SUCCEEDED(result)) result = ReadDirectory(entries);
+    if (FAILED(result)) return result;
+    while (ISystemInfo* child = children_.First())
+        RemoveChild(child);
+    const std::wstring parent = path_ + L"\\" + name_;
+    for (const std::string& entry : entries) {
         QuenorISObject* file = new QuenorISObject();
-        if (FAILED(file->InitFromEntry(message.data() + kQisHeaderBytes, QisDataLength(message.data()),
+        if (FAILED(file->InitFromEntry(reinterpret_cast<const uint8_t*>(entry.data()), int(entry.size()),
                                        parent.c_str(), this)))
             delete file;
         else
             AddChild(file);
     }
-    return S_OK;
-}
-
-HRESULT QuenorISDevice::ReadChildrenIfDue() {
-    if (!reReadFlag_) return S_OK;
-    HRESULT result = Connect();
-    if (SUCCEEDED(result)) result = RequestLog(kQisDirectoryLog);
-    if (FAILED(result)) return result;
-    while (ISystemInfo* child = children_.First())
-        RemoveChild(child);
-    ReadDirectoryMessages();
     reReadFlag_ = 0;
     return S_OK;
 }
 
-bool QuenorISDevice::FindFile(const std::string& name) {
-    if (FAILED(Connect()) || FAILED(RequestLog(kQisDirectoryLog))) return false;
-    std::vector<uint8_t> message(kQisMessageMax);
-    int length = 0;
-    bool found = false;
-    while (SUCCEEDED(ReceiveMessage(message.data(), &length))) {
-        char entry[kQisNameBytes + 1] = {};
-        memcpy(entry, message.data() + kQisHeaderBytes, kQisNameBytes);
-        if (name == entry) found = true;
+HRESULT QuenorISDevice::FindFile(const std::string& name, bool* found) {
+    *found = false;
+    HRESULT result = Connected();
+    if (SUCCEEDED(result)) result = RequestLog(kQisDirectoryLog);
+    std::vector<std::string> entries;
+    if (SUCCEEDED(result)) result = ReadDirectory(entries);
+    if (FAILED(result)) return result;
+    for (const std::string& entry : entries) {
+        const size_t field = std::min<size_t>(entry.size(), kQisNameBytes);
+        if (name == std::string(entry.data(), strnlen(entry.data(), field))) *found = true;
     }
-    return found;
+    return S_OK;
 }
 
 HRESULT QuenorISDevice::DeleteNamed(const std::string& name) {
@@ -366,6 +490,7 @@ HRESULT QuenorISDevice::DeleteNamed(const std::string& name) {
 }
 
 HRESULT QuenorISDevice::DeleteChildren(ISystemInfo** children, DWORD count) {
+    BeginOperation();
     HRESULT result = S_OK;
     for (DWORD i = 0; i < count; ++i) {
         BSTR name = nullptr;
@@ -380,6 +505,7 @@ HRESULT QuenorISDevice::DeleteChildren(ISystemInfo** children, DWORD count) {
 }
 
 HRESULT QuenorISDevice::DeleteAll() {
+    BeginOperation();
     reReadFlag_ = 1;
     return DeleteNamed(std::string());
 }
@@ -392,11 +518,13 @@ std::string QuenorISDevice::ShortName(const std::string& name) {
 
 HRESULT QuenorISDevice::SendFileBlocks(const std::string& name, HANDLE file, DWORD size) {
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
-    std::unique_ptr<Progress> progress(new Progress(owner.get()));
+    std::unique_ptr<Progress> progress(new Progress(owner.get(), &Session().Token()));
     progress->Create();
+    progress->Show(SW_SHOW);
     std::vector<uint8_t> block(kQisBlockMax);
     DWORD sent = 0;
     for (;;) {
+        if (Session().Cancelled()) return E_FAIL;
         DWORD read = 0;
         if (!ReadFile(file, block.data(), kQisBlockMax, &read, nullptr)) return E_FAIL;
         sent += read;
@@ -414,6 +542,7 @@ HRESULT QuenorISDevice::SendFileBlocks(const std::string& name, HANDLE file, DWO
 
 HRESULT QuenorISDevice::CopyHere(ISystemInfo* source) {
     if (!source) return E_INVALIDARG;
+    BeginOperation();
     BSTR wideName = nullptr, widePath = nullptr;
     HRESULT result = source->GetName(&wideName);
     if (SUCCEEDED(result)) result = source->GetPath(&widePath);
@@ -422,7 +551,10 @@ HRESULT QuenorISDevice::CopyHere(ISystemInfo* source) {
     SysFreeString(widePath);
     if (FAILED(result)) return result;
     const std::string shortName = ShortName(name);
-    if (FindFile(shortName)) {
+    bool held = false;
+    result = FindFile(shortName, &held);
+    if (FAILED(result)) return result;
+    if (held) {
         char text[400];
         snprintf(text, sizeof text, LibraryString(kOverwriteId).c_str(), shortName.c_str());
         if (MessageBoxA(owner_, text, LibraryString(kConfirmReplaceId).c_str(), MB_OKCANCEL) != IDOK)

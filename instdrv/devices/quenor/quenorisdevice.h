@@ -6,6 +6,17 @@
 // breaks wake it, the "Opening Device" notice shows meanwhile, and Cancel ends it). Its files
 // are QuenorISObject children, listed again after every change.
 //
+// The link runs on the session of the device's port: every message is read in bounded
+// exchanges (the sync bytes, the header, then the data and CRC of the length the header gives,
+// at most kQisMessageMax bytes), every pause is a Delay, and the Cancel of the notice and of the
+// "Copying" window cancels the session's token, which ends any wait within a poll round. Each
+// operation a user starts resets that token. Bounds that the receiver's message tables leave
+// open: a listing ends at the silence behind its last entry and holds at most kMostListed
+// entries (a broken message fails it), waking a silent receiver gives up after kConnectTime, and
+// a command is sent again after at most kMostReconnects reconnections. A port that fails ends the
+// operation at once and is closed (its code stays in the session for the message); the next
+// operation opens it anew.
+//
 // The device is one of the library's singletons: at a count of zero it drops its children and
 // enumerations and stays.
 #pragma once
@@ -13,6 +24,7 @@
 #include "deviceslots.h"
 #include "instdrv/commbase.h"
 #include "instdrv/devices.h"
+#include "instdrv/receivedfile.h"
 #include "../gpsreceivers/pcfilewriter.h"
 #include "quenorismessage.h"
 
@@ -50,7 +62,8 @@ public:
     HRESULT STDMETHODCALLTYPE Close() override;
     virtual ~QuenorISDevice();
 
-    // The listing when the re-read flag is set (DirectoryBase calls it before an enumeration).
+    // The listing when the re-read flag is set (DirectoryBase calls it before an enumeration);
+    // a listing that fails keeps the flag set and the children it had.
     HRESULT ReadChildrenIfDue();
 
     // The message link.
@@ -64,30 +77,55 @@ public:
     HRESULT WakeUp();
     HRESULT ConnectReceiver();
     HRESULT SetReceiverPort();
-    // Connect, log 159 and a scan for the name (case-sensitive).
-    bool FindFile(const std::string& name);
+    // Connect, log 159 and a scan for the name (case-sensitive): S_OK and whether it is there,
+    // or the failure of the listing.
+    HRESULT FindFile(const std::string& name, bool* found);
+    // The data of the directory messages up to the silence that ends them.
+    HRESULT ReadDirectory(std::vector<std::string>& entries);
+    // A user's operation begins: the cancel of an earlier one is over.
+    void BeginOperation();
 
     // The 8.3 form of a PC file name for the receiver.
     static std::string ShortName(const std::string& name);
+
+    // The session of the device's port; its token is what the device's windows cancel.
+    LinkSession& Session();
+    __CDB* Port() const;
+
+    static const size_t kMostListed = 65535;
+    static const DWORD kConnectTime = 60000;   // ms of waking a receiver that does not answer
+    static const DWORD kPortRetryTime = 10000; // ms of setting the receiver's port
+    static const int kMostReconnects = 2;
 
     HWND owner_ = nullptr;
     bool connected_ = false, portOpen_ = false, connecting_ = false;
     DWORD portNumber_ = 1;
     DWORD settingsWord_ = 0x6A10;
     uint32_t receiverAddress_ = 0;
-    __CDB* Port() const;
 
-    // The PC file a download writes; a test puts its own in.
-    virtual std::unique_ptr<PcFileWriter> CreateReceiveFile(const char* path) { return CreatePcFile(path); }
-
-protected:
-    // Whole seconds of the wall clock for the port retries; a test puts its own clock in.
-    virtual uint32_t Seconds();
+    // The writer of a download's bytes into its partial file; a test puts its own in.
+    virtual std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file);
 
 private:
+    // What reading a message gave: a good message, silence before its first byte, a broken
+    // message (a wrong sync byte or length, a bad CRC, a message cut off), or the end of the
+    // link's work (a cancel, a failed port).
+    enum class MessageRead { kMessage, kSilence, kBroken, kEnded };
+    enum class TransactStep { kConnect, kOpen, kSend, kProbe, kReconnect };
+    enum class ConnectStep { kOpen, kNotice, kSettle, kWake, kAskStatus, kSetPort, kDone, kFailed };
+
+    MessageRead ReadMessage(uint8_t* buffer, int* length);
+    MessageRead Missing(LinkResult result, bool firstByte);
+    // Connects when not connected.
+    HRESULT Connected();
+    // Cancelled, or the port failed.
+    bool Ended();
+    // The failure of an operation that the link ended: a failed port is closed and the device
+    // disconnected, so that the next operation opens it anew. E_FAIL.
+    HRESULT LinkEnded();
     HRESULT SendMessage(const std::vector<uint8_t>& bytes);
-    HRESULT Exchange(const std::vector<uint8_t>& bytes, uint8_t* answer);
-    HRESULT ReadDirectoryMessages();
+    HRESULT Acknowledged(const std::vector<uint8_t>& bytes, uint8_t* answer);
+    bool ReceiverReady(std::vector<uint8_t>& status);
     HRESULT SendFileBlocks(const std::string& name, HANDLE file, DWORD size);
     HRESULT DeleteNamed(const std::string& name);
 

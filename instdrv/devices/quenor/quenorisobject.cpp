@@ -62,6 +62,7 @@ HRESULT QuenorISObject::GetModified(SYSTEMTIME* time) {
 
 HRESULT QuenorISObject::Rename(LPCOLESTR newName) {
     if (!newName || !device_) return E_INVALIDARG;
+    device_->BeginOperation();
     QuenorISMessage message(kQisRename);
     message.Text(NarrowTextCut(name_.c_str(), kQisNameBytes), kQisNameBytes);
     message.Text(NarrowTextCut(newName, kQisNameBytes), kQisNameBytes);
@@ -71,9 +72,10 @@ HRESULT QuenorISObject::Rename(LPCOLESTR newName) {
     return renamed;
 }
 
-HRESULT QuenorISObject::ReceiveBlocks(PcFileWriter& file, Progress& progress) {
+HRESULT QuenorISObject::ReceiveBlocks(ReceivedFile& file, PcFileWriter& writer, Progress& progress) {
     std::vector<uint8_t> message(kQisMessageMax);
     int blocks = 0;
+    int expected = 0; // the sequence of the next block
     for (;;) {
         int length = 0;
         if (FAILED(device_->ReceiveMessage(message.data(), &length))) return E_FAIL;
@@ -83,17 +85,23 @@ HRESULT QuenorISObject::ReceiveBlocks(PcFileWriter& file, Progress& progress) {
         // A block never claims more than it carries, nor more than a block holds.
         if (count > kQisBlockMax || count > dataLength - 8) return E_FAIL;
         const uint16_t sequence = QisSequence(message.data());
-        if (blocks == 0) blocks = sequence + 1;
-        if (!file.Write(message.data() + kQisHeaderBytes + 8, count)) return E_FAIL;
-        if (sequence == 0) return S_OK;
+        if (blocks == 0)
+            blocks = sequence + 1;
+        else if (sequence != expected)
+            return E_FAIL; // a block lost or sent twice: the file would be cut or mixed
+        expected = sequence - 1;
+        // Bytes past the listed size refuse the file at once.
+        if (!file.Arrived(count) || !writer.Write(message.data() + kQisHeaderBytes + 8, count)) return E_FAIL;
+        if (sequence == 0) return file.Check() == ReceivedFile::Verdict::kWhole ? S_OK : E_FAIL;
         progress.SetPosition(int((blocks - sequence) * 100 / blocks));
-        if (TransferCancelFlag) return E_FAIL;
+        if (device_->Session().Cancelled()) return E_FAIL;
     }
 }
 
 HRESULT QuenorISObject::CopyTo(LPCOLESTR pcPath) {
     if (!pcPath) return E_INVALIDARG;
     if (!device_) return E_FAIL;
+    device_->BeginOperation();
     const std::string path = NarrowTextCut(pcPath, 260);
     const std::string name = NarrowTextCut(name_.c_str(), 260);
     QuenorISMessage select(kQisSelectFile);
@@ -105,21 +113,28 @@ HRESULT QuenorISObject::CopyTo(LPCOLESTR pcPath) {
     if (SUCCEEDED(result)) result = device_->RequestLog(kQisFileLog);
     if (FAILED(result)) return result;
 
+    CancelToken& cancel = device_->Session().Token();
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
-    std::unique_ptr<Progress> progress(new Progress(owner.get()));
+    std::unique_ptr<Progress> progress(new Progress(owner.get(), &cancel));
     progress->Create();
+    progress->Show(SW_SHOW);
     progress->SetText(name.c_str(), 100);
-    std::unique_ptr<PcFileWriter> file = device_->CreateReceiveFile(path.c_str());
-    if (!file) {
+    // Claimed under the PC name only when the blocks brought the listed size.
+    ReceivedFile file(path.c_str(), size_);
+    std::unique_ptr<PcFileWriter> writer;
+    if (!file.Open() || !(writer = device_->ReceiveWriter(file))) {
         char text[400];
         snprintf(text, sizeof text, LibraryString(kCannotCreate).c_str(), path.c_str());
         MessageBoxA(owner_, text, nullptr, MB_OK);
         result = E_FAIL;
     } else {
-        result = ReceiveBlocks(*file, *progress);
+        result = ReceiveBlocks(file, *writer, *progress);
+        writer.reset();
+        if (SUCCEEDED(result) && !file.Commit()) result = E_FAIL;
     }
-    file.reset();
+    if (!file.Committed()) file.Discard();
     TransferCancelFlag = 0;
+    cancel.Reset();
     progress.reset();
     return result;
 }

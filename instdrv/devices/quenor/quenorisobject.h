@@ -1,9 +1,12 @@
 // QuenorISObject: a file of the Quenor IS receiver, made from a directory entry (12-byte name,
 // size, a field not read, the date as the decimal number YYYYMMDD and the time as HHMMSS). It
-// is copied to the PC by selecting it (message 185) and reading log 146 block by block.
+// is copied to the PC by selecting it (message 185) and reading log 146 block by block: the
+// blocks count down to sequence 0 one by one, and the copy is claimed only when they carried
+// exactly the listed size; a copy that fails or is cancelled leaves no PC file.
 #pragma once
 
 #include "devicefileobject.h"
+#include "instdrv/receivedfile.h"
 #include "../gpsreceivers/pcfilewriter.h"
 
 class Progress;
@@ -25,7 +28,7 @@ public:
     const SYSTEMTIME& Modified() const { return modified_; }
 
 private:
-    HRESULT ReceiveBlocks(PcFileWriter& file, Progress& progress);
+    HRESULT ReceiveBlocks(ReceivedFile& file, PcFileWriter& writer, Progress& progress);
 
     QuenorISDevice* device_ = nullptr;
     SYSTEMTIME modified_ = {};

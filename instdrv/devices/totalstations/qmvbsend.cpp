@@ -1,7 +1,6 @@
 // The QMV total stations' upload and memory clear dialog; see qmvbsend.h.
 #include "qmvbsend.h"
 
-#include "instdrv/transfercancel.h"
 #include "../../resource.h"
 
 #include <string.h>
@@ -11,6 +10,8 @@ namespace {
 const int kAck = 0x06;
 const int kNak = 0x15;
 const size_t kLineMax = 2048;
+// The identity line: the instrument's line buffer of 127 characters and its CR LF.
+const size_t kIdentityBound = 127 + 2;
 
 } // namespace
 
@@ -41,12 +42,20 @@ int QMVBSendDlg::Command(const char* command) {
     int answer = -1;
     for (int sent = 0; sent < 2; ++sent) {
         LlcClearPortRxBuffer(port);
-        if (LlcSendBuffer(port, command, int(strlen(command))) != 1) return -1;
-        unsigned char byte = 0;
-        answer = LlcGetByteTimed(port, &byte) ? byte : -1;
+        std::string reply;
+        if (session.Exchange(LinkRequest::Bytes(1).Sending(command, strlen(command)), reply) !=
+            LinkResult::kDone)
+            return -1;
+        answer = uint8_t(reply[0]);
         if (answer != kNak) break;
     }
     return answer;
+}
+
+bool QMVBSendDlg::EndedByLink() {
+    if (!TransferCancelled() && session.GetState() != LinkSession::State::kPortFailed) return false;
+    EndWithLinkFailure(IDS_QMV_COMMUNICATIONS_ERROR);
+    return true;
 }
 
 QMVBSendDlg::Identity QMVBSendDlg::Identify() {
@@ -56,14 +65,17 @@ QMVBSendDlg::Identity QMVBSendDlg::Identify() {
     answer = Command("A\r\n");
     if (answer == kNak) return Identity::kInMenu;
     if (answer != 'A') return Identity::kNoReply;
-    char line[128] = {};
-    if (!LlcGetLine(port, line, 127)) return Identity::kInvalid;
-    return strncmp(line + 1, "QMV", 3) == 0 && strlen(line) >= 4 ? Identity::kValid : Identity::kInvalid;
+    std::string line;
+    if (session.Exchange(LinkRequest::UpTo('\n', kIdentityBound), line) != LinkResult::kDone)
+        return Identity::kInvalid;
+    return line.compare(1, 3, "QMV") == 0 ? Identity::kValid : Identity::kInvalid;
 }
 
 bool QMVBSendDlg::Start() {
     SetStatus(Text(IDS_QMV_CHECKING_DEVICE).c_str());
-    switch (Identify()) {
+    const Identity identity = Identify();
+    if (EndedByLink()) return false;
+    switch (identity) {
     case Identity::kNoReply:
         ShowResult(false, Text(IDS_QMV_NO_RESPONSE).c_str(), Text(IDS_QMV_CHECK_PARAMETERS).c_str());
         return false;
@@ -88,6 +100,7 @@ bool QMVBSendDlg::Start() {
         }
     }
     const int cleared = Command("Xt\r\n");
+    if (EndedByLink()) return false;
     if (operation == kQmvbClearMemory) {
         // Only an acknowledged clear is a clear.
         if (cleared == kAck)
@@ -111,17 +124,18 @@ void QMVBSendDlg::SendNextLine() {
     // A line longer than the buffer goes on in the next read; its end is the line's end.
     if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
     std::string record = std::string(line, length) + "\r\n";
-    unsigned char answer = 0;
-    if (LlcSendBuffer(port, record.data(), int(record.size())) != 1 || !LlcGetByteTimed(port, &answer) ||
-        answer != kAck) {
-        ShowResult(false, Text(IDS_QMV_COMMUNICATIONS_ERROR).c_str());
+    std::string answer;
+    if (session.Exchange(LinkRequest::Bytes(1).Sending(record.data(), record.size()), answer) !=
+            LinkResult::kDone ||
+        answer[0] != char(kAck)) {
+        EndWithLinkFailure(IDS_QMV_COMMUNICATIONS_ERROR);
         return;
     }
     ++records;
     char counter[64];
     snprintf(counter, sizeof counter, "%s %d", Text(IDS_RECORD_PREFIX).c_str(), records);
     SetDlgItemTextA(GetHandle(), IDC_SENDING_PLACEHOLDER, counter);
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, Text(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }

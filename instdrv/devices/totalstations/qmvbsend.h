@@ -4,8 +4,10 @@
 // 2 to 4 are "QMV"; a NAK to "Xf", "A" or "Xt" has the command sent once more, and the second
 // answer counts. Then it either uploads a PC text file of points ("Xt" first, then one line a
 // tick, each answered by ACK) or, with operation 117, clears the instrument's memory after the
-// user confirms ("Xt", answered by ACK). Every exchange waits within the port's receive
-// time-out; the dialog ends with the base's ShowResult.
+// user confirms ("Xt", answered by ACK). Every exchange runs on the dialog's link session and
+// waits within the port's receive time-out (the identity line within its 127 characters); a
+// Cancel ends the wait within a poll round and a port that fails ends the job with its code.
+// The dialog ends with the base's ShowResult.
 #pragma once
 
 #include "vqxtextdialogs.h"
@@ -33,6 +35,8 @@ private:
     // and the second answer counts. -1 when no byte came.
     int Command(const char* command);
     bool Start();
+    // Ends the job when Cancel was pressed or the port failed: true then.
+    bool EndedByLink();
     void SendNextLine();
 
     FILE* file_ = nullptr;

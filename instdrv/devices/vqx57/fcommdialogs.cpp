@@ -3,7 +3,6 @@
 
 #include "bcommdialogs.h"
 #include "checklist.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "../../resource.h"
 
@@ -84,7 +83,7 @@ void FCommSendingDlg::Step() {
         ShowResult(false, Text(IDS_ERROR_CONNECTING).c_str());
         return;
     }
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, Text(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }
@@ -126,7 +125,7 @@ void FCommRecvDlg::Step() {
         ShowResult(false, fcomms->errorText[0] ? fcomms->errorText : nullptr);
         return;
     }
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, Text(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }

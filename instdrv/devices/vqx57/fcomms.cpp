@@ -2,7 +2,7 @@
 #include "fcomms.h"
 
 #include "instdrv/crc16.h"
-#include "instdrv/transfercancel.h"
+#include "instdrv/receivedfile.h"
 #include "librarystrings.h"
 #include "../../resource.h"
 
@@ -70,7 +70,8 @@ int FComms::SendFiles(SendFileNode* files) {
         ++count;
     if (!SendCommand(kVqxTakeFiles, uint16_t(count))) return 0;
     for (SendFileNode* node = files; node; node = node->next) {
-        if (TransferCancelFlag || !SendOneFile(node->path)) return 0;
+        if (Session().Cancelled()) return Failed();
+        if (!SendOneFile(node->path)) return Failed();
     }
     return 1;
 }
@@ -93,7 +94,7 @@ int FComms::SendOneFile(const char* path) {
     std::vector<uint8_t> block(blockSize);
     bool complete = false;
     // The header goes again after every complete pass until the collector refuses it.
-    while (!TransferCancelFlag && SendBuffer(header.data(), int(header.size()))) {
+    while (!Session().Cancelled() && SendRecord(header.data(), int(header.size()))) {
         Status(name.c_str(), long(size));
         fseek(file, 0, SEEK_SET);
         uint32_t sent = 0;
@@ -105,7 +106,7 @@ int FComms::SendOneFile(const char* path) {
             const uint16_t crc = BlockCrc(block.data(), got);
             const uint8_t blockHeader[6] = {
                 2, 0, uint8_t(got), uint8_t(got >> 8), uint8_t(crc), uint8_t(crc >> 8)};
-            if (!SendBuffer(blockHeader, sizeof blockHeader) || !SendBuffer(block.data(), int(got))) break;
+            if (!SendRecord(blockHeader, sizeof blockHeader) || !SendRecord(block.data(), int(got))) break;
             sent += got;
             Progress(int(uint64_t(sent) * 100 / size));
         }
@@ -144,7 +145,8 @@ int FComms::ReceiveFile(DeviceFileRecord* file) {
     if (!SendCommand(command, argument)) return 0;
     if (command == kVqxSendByName) {
         const std::string line = std::string(file->kind == 0x10 ? tail : file->name) + "\r\n";
-        if (!SendBuffer(line.data(), int(line.size()))) {
+        if (!SendRecord(line.data(), int(line.size()))) {
+            if (Stopped()) return Failed();
             if (lastByte == kCommCan)
                 SetErrorId(IDS_VQX_REMOTE_FILE_MISSING);
             else if (lastByte == kCommNak)
@@ -153,59 +155,77 @@ int FComms::ReceiveFile(DeviceFileRecord* file) {
         }
     }
     uint8_t answer[6];
-    if (!ReceiveBlockAck(answer, sizeof answer)) return 0;
+    if (!ReceiveRecord(answer, sizeof answer)) return Failed();
     const uint16_t files = VqxWord(answer + 4);
     if (files == 0) {
         SetErrorId(IDS_NO_FILES_TO_RECEIVE);
         return 0;
     }
-    FILE* out = fopen(file->pcPath, "wb");
-    if (!out) {
+    // Every announced file goes into the one PC file, which is claimed only when the last of
+    // them came whole.
+    ReceivedFile out(file->pcPath);
+    if (!out.Open()) {
         SetErrorId(IDS_VQX_FILE_ERROR);
         return 0;
     }
-    int complete = 0;
-    for (uint16_t i = 0; i < files; ++i) {
-        complete = ReceiveOneFile(out);
-        if (complete < 0) break;
+    FileEnd end = FileEnd::kNoHeader;
+    for (uint16_t i = 0; i < files && end != FileEnd::kStopped; ++i)
+        end = ReceiveOneFile(out);
+    if (end != FileEnd::kWhole) return Failed();
+    if (!out.Commit()) {
+        SetErrorId(IDS_VQX_FILE_ERROR);
+        return 0;
     }
-    fclose(out);
-    return complete > 0 ? 1 : 0;
+    return 1;
 }
 
-// 1: complete; 0: no header (the next file follows); -1: the file stopped short.
-int FComms::ReceiveOneFile(FILE* out) {
+// A file's data blocks, each announced by its block header: the file ends whole when the
+// blocks brought exactly the size of its file header. A block that would go past that size,
+// or that the buffer cannot hold, is refused like a failed read.
+FComms::FileEnd FComms::ReceiveOneFile(ReceivedFile& out) {
     uint8_t header[kVqxFileHeaderSize];
-    if (!ReceiveBlockAck(header, sizeof header)) return 0;
+    if (!ReceiveRecord(header, sizeof header)) return Stopped() ? FileEnd::kStopped : FileEnd::kNoHeader;
     std::string name;
     uint32_t size = 0;
     VqxParseFileHeader(header, &name, &size);
     Status(name.c_str(), long(size));
     const uint16_t blockSize = BlockSize() ? BlockSize() : 1024;
     std::vector<uint8_t> buffer(size_t(blockSize) + 1);
+    LinkSession& session = Session();
     uint32_t count = 0;
     while (count < size) {
-        uint8_t blockHeader[6];
-        if (TransferCancelFlag) return -1;
-        const bool read = LlcGetBuffer(port, blockHeader, sizeof blockHeader) > 0;
-        if (TransferCancelFlag) return -1;
-        const uint16_t length = VqxWord(blockHeader + 2);
-        // A block the buffer cannot hold is refused like a failed read.
-        if (!read || length > blockSize) {
-            LlcSendByte(port, kCommNak);
-            SetErrorId(IDS_ERROR_RECEIVING_BUFFER);
-            return -1;
+        std::string blockHeader;
+        const LinkResult read = session.Exchange(LinkRequest::Bytes(6), blockHeader);
+        if (read == LinkResult::kCancelled) return FileEnd::kStopped;
+        if (read == LinkResult::kPortFailed || read == LinkResult::kNoPort) {
+            SetPortFailure(IDS_ERROR_RECEIVING_BUFFER);
+            return FileEnd::kStopped;
         }
-        if (LlcSendByte(port, kCommAck) <= 0) return -1;
-        if (!ReceiveBlockAck(buffer.data(), length)) return -1;
-        fwrite(buffer.data(), 1, length, out);
-        if (BlockCrc(buffer.data(), length) != VqxWord(blockHeader + 4)) {
+        const uint8_t* announced = reinterpret_cast<const uint8_t*>(blockHeader.data());
+        const uint16_t length = read == LinkResult::kDone ? VqxWord(announced + 2) : 0;
+        const uint8_t answer =
+            read == LinkResult::kDone && length <= blockSize && length <= size - count ? kCommAck : kCommNak;
+        std::string none;
+        const LinkResult answered = session.Exchange(LinkRequest::SendOnly().Sending(&answer, 1), none);
+        if (answer == kCommNak) {
+            SetErrorId(IDS_ERROR_RECEIVING_BUFFER);
+            return FileEnd::kStopped;
+        }
+        if (answered != LinkResult::kDone || !ReceiveRecord(buffer.data(), length)) return FileEnd::kStopped;
+        if (!out.Write(buffer.data(), length)) {
+            SetErrorId(IDS_VQX_FILE_ERROR);
+            return FileEnd::kStopped;
+        }
+        if (BlockCrc(buffer.data(), length) != VqxWord(announced + 4)) {
             SetErrorId(IDS_VQX_CRC_ERROR);
-            return -1;
+            return FileEnd::kStopped;
         }
         count += length;
         Progress(size ? int(uint64_t(count) * 100 / size) : 100);
-        if (length == 0) return -1; // an empty block brings the file no nearer its end
+        if (length == 0) { // an empty block brings the file no nearer its end
+            SetErrorId(IDS_ERROR_RECEIVING_BUFFER);
+            return FileEnd::kStopped;
+        }
     }
-    return 1;
+    return FileEnd::kWhole;
 }

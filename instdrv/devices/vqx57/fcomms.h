@@ -2,9 +2,13 @@
 // it moves file data in blocks of the agreed block size, each announced by a 6-byte block
 // header {2, length, CRC-16/XMODEM of the data}; every record goes with the base's
 // acknowledged exchange. A send announces each file by the name in its own feature-code
-// header; a receive writes every file the collector announces into the one PC file.
+// header; a receive writes every file the collector announces into the one PC file, which is
+// claimed (ReceivedFile) only when the last announced file brought exactly the size of its
+// file header: a short or long file, a CRC error, silence, a dead port or a cancel leave no
+// file under the target's name.
 #pragma once
 
+#include "instdrv/receivedfile.h"
 #include "vqxpacketlink.h"
 
 class FComms : public VqxPacketLink {
@@ -24,8 +28,10 @@ public:
 
 private:
     int SendOneFile(const char* path);
-    // One announced file into out: 1 when all of its bytes came.
-    int ReceiveOneFile(FILE* out);
+    // How one announced file ended: whole, without its header (the next one follows), or
+    // stopped (the whole receive ends).
+    enum class FileEnd { kWhole, kNoHeader, kStopped };
+    FileEnd ReceiveOneFile(ReceivedFile& out);
 
     uint16_t crcTable_[256];
 };

@@ -111,7 +111,9 @@ HRESULT VQX57ZDevice::Connect() {
         bcomms_ = new BComms(&portSettings_);
         activeLink_ = bcomms_;
     }
+    // A connection of its own: no cancel of a transfer before it ends it.
     TransferCancelFlag = 0;
+    bcomms_->Session().Token().Reset();
     return bcomms_->Connect() ? S_OK : E_FAIL;
 }
 

@@ -4,6 +4,7 @@
 #include "instdrv/safename.h"
 
 #include <windows.h>
+#include <errno.h>
 #include <string.h>
 
 #include <algorithm>
@@ -65,12 +66,33 @@ std::string VqxJobNameOf(const std::string& line) {
     return line.substr(4, std::min<size_t>(16, end - 4));
 }
 
-std::string VqxJobFilePath(const std::string& folder, const std::string& jobName) {
+std::string VqxJobFilePath(const std::string& folder, const std::string& jobName,
+                           const std::vector<std::string>& taken) {
+    const auto isTaken = [&taken](const std::string& path) {
+        return FileExists(path) || std::any_of(taken.begin(), taken.end(), [&path](const std::string& other) {
+                   return _stricmp(other.c_str(), path.c_str()) == 0;
+               });
+    };
     std::string name = CleanJobName(jobName);
     std::string path;
-    while (SafePcPath(folder, (name + ".vqx").c_str(), path) && FileExists(path))
+    while (SafePcPath(folder, (name + ".vqx").c_str(), path) && isTaken(path))
         name = CountedUp(name);
     return path;
+}
+
+int VqxErrnoOf(unsigned long systemError) {
+    switch (systemError) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+        return ENOENT;
+    default:
+        return EACCES;
+    }
 }
 
 std::string VqxTargetFolder(const std::string& targetPath) {

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 const char kVqxStx = 0x02;
 const char kVqxEtx = 0x03;
@@ -26,9 +27,15 @@ std::string VqxJobNameOf(const std::string& line);
 // The PC file of a received job in folder (which ends with a backslash): the name in lower
 // case with every character but a-z, 0-9, a blank and _^$~!#%&-{}()@'` removed and trailing
 // blanks gone ("job" when nothing is left), made safe, with ".vqx"; while a file of that
-// name exists the digits at the name's end count up ("job" gives "job1", "job9" "job10").
-// Empty when the path would not fit.
-std::string VqxJobFilePath(const std::string& folder, const std::string& jobName);
+// name exists, or is one of the taken paths (compared without regard to case, as the file
+// system compares names), the digits at the name's end count up ("job" gives "job1", "job9"
+// "job10"). Empty when the path would not fit.
+std::string VqxJobFilePath(const std::string& folder, const std::string& jobName,
+                           const std::vector<std::string>& taken = std::vector<std::string>());
+
+// The C library's error number nearest to a system error code of a file (a full disk, or
+// access refused), for the "File error." texts.
+int VqxErrnoOf(unsigned long systemError);
 
 // The folder of a target path: up to and including its last backslash; a path without one
 // gets one appended.

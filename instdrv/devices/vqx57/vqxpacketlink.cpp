@@ -1,7 +1,6 @@
 // The packet layer of the VQX57/55 collector links; see vqxpacketlink.h.
 #include "vqxpacketlink.h"
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "../../resource.h"
 
@@ -82,6 +81,113 @@ void VqxPacketLink::SetErrorId(UINT id) {
     SetError(LibraryString(id).c_str());
 }
 
+int VqxPacketLink::Fail(UINT id) {
+    LinkSession& session = Session();
+    if (session.Cancelled())
+        SetErrorId(IDS_TRANSFER_CANCELLED);
+    else if (session.GetState() == LinkSession::State::kPortFailed)
+        SetPortFailure(id);
+    else
+        SetErrorId(id);
+    return 0;
+}
+
+int VqxPacketLink::Failed() {
+    LinkSession& session = Session();
+    if (session.Cancelled()) SetErrorId(IDS_TRANSFER_CANCELLED);
+    return 0;
+}
+
+bool VqxPacketLink::Stopped() {
+    LinkSession& session = Session();
+    return session.Cancelled() || session.GetState() == LinkSession::State::kPortFailed;
+}
+
+void VqxPacketLink::SetPortFailure(UINT id) {
+    SetError(Session().WithPortError(LibraryString(id)).c_str());
+}
+
+int VqxPacketLink::AwaitAnswer() {
+    LinkSession& session = Session();
+    for (int32_t attempt = 0; attempt < tries; ++attempt) {
+        lastByte = 0; // stays 0 when the read times out
+        std::string answer;
+        switch (session.Exchange(LinkRequest::Bytes(1), answer)) {
+        case LinkResult::kDone:
+            break;
+        case LinkResult::kCancelled:
+            return 0;
+        case LinkResult::kPortFailed:
+        case LinkResult::kNoPort:
+            SetPortFailure(IDS_ERROR_GETTING_RESPONSE);
+            return 0;
+        default:
+            continue; // silence uses up a try
+        }
+        lastByte = uint8_t(answer[0]);
+        switch (lastByte) {
+        case kCommEot:
+        case kCommAck:
+            return 1;
+        case kCommNak:
+            SetErrorId(IDS_COMMS_DATA_ERROR);
+            return 0;
+        case kCommCan:
+            SetErrorId(IDS_TRANSFER_ABORTED);
+            return 0;
+        default:
+            break;
+        }
+    }
+    SetErrorId(IDS_ERROR_GETTING_RESPONSE);
+    return 0;
+}
+
+int VqxPacketLink::SendRecord(const void* data, int count) {
+    if (count < 0) return 0;
+    LinkSession& session = Session();
+    for (int32_t attempt = 0; attempt < tries; ++attempt) {
+        if (session.Cancelled()) return 0;
+        std::string none;
+        const LinkResult sent = session.Exchange(LinkRequest::SendOnly().Sending(data, size_t(count)), none);
+        if (sent == LinkResult::kCancelled) return 0;
+        if (sent == LinkResult::kPortFailed || sent == LinkResult::kNoPort) {
+            SetPortFailure(IDS_ERROR_GETTING_RESPONSE);
+            return 0;
+        }
+        if (sent != LinkResult::kDone) continue; // the record did not go: that try is spent
+        AwaitAnswer();
+        if (lastByte == kCommAck) return 1;
+        if (lastByte == kCommCan || Stopped()) return 0;
+        // NAK, EOT or no answer: the record goes again.
+    }
+    return 0;
+}
+
+int VqxPacketLink::ReceiveRecord(void* buffer, int count) {
+    LinkSession& session = Session();
+    if (session.Cancelled() || count < 0) return 0;
+    std::string record;
+    const LinkResult result = session.Exchange(LinkRequest::Bytes(size_t(count)), record);
+    if (result == LinkResult::kCancelled) return 0;
+    if (result == LinkResult::kPortFailed || result == LinkResult::kNoPort) {
+        SetPortFailure(IDS_ERROR_RECEIVING_BUFFER);
+        return 0;
+    }
+    std::string none;
+    if (result == LinkResult::kDone) {
+        if (count > 0) memcpy(buffer, record.data(), size_t(count));
+        const uint8_t ack = kCommAck;
+        if (session.Exchange(LinkRequest::SendOnly().Sending(&ack, 1), none) == LinkResult::kDone) return 1;
+        SetPortFailure(IDS_ERROR_RECEIVING_BUFFER);
+        return 0;
+    }
+    const uint8_t nak = kCommNak;
+    session.Exchange(LinkRequest::SendOnly().Sending(&nak, 1), none);
+    SetErrorId(IDS_ERROR_RECEIVING_BUFFER);
+    return 0;
+}
+
 void VqxPacketLink::Progress(int percent) {
     if (progressProc) progressProc(percent, progressUserData);
 }
@@ -90,17 +196,28 @@ void VqxPacketLink::Status(const char* text, long value) {
     if (statusProc) statusProc(text, value, statusUserData);
 }
 
-int VqxPacketLink::SendCommand(uint16_t command, uint16_t argument) {
+void VqxPacketLink::EmptyPortQueues() {
+    if (!port) return;
+    LlcClearPortRxBuffer(port);
+    LlcClearPortTxBuffer(port);
+}
+
+std::string VqxPacketLink::Packet(uint16_t command, uint16_t argument) {
     uint8_t packet[6];
     PutWord(packet, 3);
     PutWord(packet + 2, command);
     PutWord(packet + 4, argument);
+    return std::string(reinterpret_cast<char*>(packet), sizeof packet);
+}
+
+int VqxPacketLink::SendCommand(uint16_t command, uint16_t argument) {
+    const std::string packet = Packet(command, argument);
+    LinkSession& session = Session();
     for (int32_t attempt = 0; attempt < tries; ++attempt) {
-        if (TransferCancelFlag) return 0;
-        LlcClearPortRxBuffer(port);
-        LlcClearPortTxBuffer(port);
-        if (SendBuffer(packet, sizeof packet)) return 1;
-        if (TransferCancelFlag) return 0;
+        if (session.Cancelled()) return Failed();
+        EmptyPortQueues();
+        if (SendRecord(packet.data(), int(packet.size()))) return 1;
+        if (Stopped()) return Failed();
     }
     return 0;
 }
@@ -108,14 +225,20 @@ int VqxPacketLink::SendCommand(uint16_t command, uint16_t argument) {
 int VqxPacketLink::Disconnect() {
     if (!connected) return 1;
     connected = 0;
-    LlcDelayPort(port, 1000);
-    LlcClearPortRxBuffer(port);
-    LlcClearPortTxBuffer(port);
-    uint8_t packet[6];
-    PutWord(packet, 3);
-    PutWord(packet + 2, endCommand_);
-    PutWord(packet + 4, 0);
-    LlcSendBuffer(port, packet, sizeof packet);
+    LinkSession& session = Session();
+    // The collector's pause before the end packet; a cancelled transfer ends at once.
+    if (!session.Cancelled()) session.Delay(1000);
+    EmptyPortQueues();
+    // The end packet goes after a cancel too, so that the collector knows the link is over: the
+    // token lets this one send through (bounded by the port's send time-out, and ended by a
+    // new Cancel) and is cancelled again afterwards. No answer is awaited.
+    CancelToken& token = session.Token();
+    const bool cancelled = token.Cancelled();
+    token.Reset();
+    const std::string packet = Packet(endCommand_, 0);
+    std::string none;
+    session.Exchange(LinkRequest::SendOnly().Sending(packet.data(), packet.size()), none);
+    if (cancelled) token.Cancel();
     return 1;
 }
 
@@ -127,37 +250,48 @@ int VqxPacketLink::OpenPacketLink() {
 }
 
 int VqxPacketLink::Synchronise() {
-    for (int32_t attempt = 0; attempt < tries && !TransferCancelFlag; ++attempt) {
-        LlcSendBuffer(port, kSync, int(strlen(kSync)));
-        LlcDelayPort(port, 200);
-        char answer[kSunkLength + 1] = {};
-        const bool read = LlcGetBuffer(port, answer, kSunkLength) > 0;
-        if (!read && TransferCancelFlag) break;
-        if (read && memcmp(answer, kSunk, kSunkLength) == 0) return 1;
+    LinkSession& session = Session();
+    for (int32_t attempt = 0; attempt < tries; ++attempt) {
+        std::string answer;
+        LinkResult result = session.Exchange(LinkRequest::SendOnly().Sending(kSync, strlen(kSync)), answer);
+        if (result == LinkResult::kDone) result = session.Delay(200);
+        if (result == LinkResult::kDone) result = session.Exchange(LinkRequest::Bytes(kSunkLength), answer);
+        if (result == LinkResult::kDone && answer == kSunk) return 1;
+        // A cancel or a dead port ends the tries; silence, another answer or a send that did
+        // not go uses one up.
+        if (result == LinkResult::kCancelled || result == LinkResult::kPortFailed ||
+            result == LinkResult::kNoPort)
+            break;
     }
-    SetErrorId(IDS_ERROR_CONNECTING);
-    return 0;
+    return Fail(IDS_ERROR_CONNECTING);
+}
+
+void VqxPacketLink::ParameterRecord(uint16_t blockSize, const std::string& text) {
+    memset(parameters_, 0, sizeof parameters_);
+    PutWord(parameters_ + 4, blockSize);
+    memcpy(parameters_ + 6, text.data(), text.size() < 21 ? text.size() : 21);
 }
 
 int VqxPacketLink::ExchangeParameters() {
     LlcPortParams params = {};
     LlcQueryPortParams(port, &params);
     const uint16_t blockSize = uint16_t(params.transmitQueueSize);
-    memset(parameters_, 0, sizeof parameters_);
-    PutWord(parameters_ + 4, blockSize);
-    memcpy(parameters_ + 6, firstText_.data(), firstText_.size() < 21 ? firstText_.size() : 21);
+    ParameterRecord(blockSize, firstText_);
+    LinkSession& session = Session();
     for (int32_t attempt = 0; attempt < tries; ++attempt) {
-        if (LlcSendBuffer(port, parameters_, kVqxParameterSize) <= 0) break;
-        const bool read = LlcGetBuffer(port, parameters_, kVqxParameterSize) > 0;
-        if (read && VqxWord(parameters_ + 4) == blockSize) return 1;
+        std::string answer;
+        const LinkResult result = session.Exchange(
+            LinkRequest::Bytes(kVqxParameterSize).Sending(parameters_, kVqxParameterSize), answer);
+        if (result == LinkResult::kDone) {
+            memcpy(parameters_, answer.data(), kVqxParameterSize);
+            if (VqxWord(parameters_ + 4) == blockSize) return 1;
+        } else if (result != LinkResult::kTimedOut) {
+            break; // a send that failed ends the exchange, as do a cancel and a dead port
+        }
         // Another size (or no answer): the record goes again with the link's name.
-        memset(parameters_, 0, sizeof parameters_);
-        PutWord(parameters_ + 4, blockSize);
-        const std::string later = LibraryString(laterTextId_);
-        memcpy(parameters_ + 6, later.data(), later.size() < 21 ? later.size() : 21);
+        ParameterRecord(blockSize, LibraryString(laterTextId_));
     }
-    SetErrorId(IDS_ERROR_CONNECTING);
-    return 0;
+    return Fail(IDS_ERROR_CONNECTING);
 }
 
 uint32_t VqxPacketLink::ListedRecordCount(uint16_t fileId) const {
@@ -168,13 +302,22 @@ uint32_t VqxPacketLink::ListedRecordCount(uint16_t fileId) const {
 int VqxPacketLink::GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list) {
     if (list) *list = nullptr;
     if (!list) return 0;
-    if (!SendCommand(kVqxListFiles, VqxKindMask(acceptedKinds))) return 0;
+    if (!SendCommand(kVqxListFiles, VqxKindMask(acceptedKinds))) return Failed();
     recordCounts_.clear();
-    DeviceFileRecord** tail = list;
+    DeviceFileRecord* head = nullptr;
+    DeviceFileRecord** tail = &head;
     uint8_t block[41];
-    while (ReceiveBlockAck(block, directoryBlockSize_)) {
+    for (size_t entries = 0;; ++entries) {
+        // A listing ends with its kind-0 block: blocks that stop before it, or that go on past
+        // the listing's bound, give no list at all.
+        const bool read = ReceiveRecord(block, directoryBlockSize_) != 0;
+        if (read && VqxWord(block + kDirKind) == 0) break;
+        if (!read || entries == kMostListing) {
+            FreeDeviceFileRecords(head);
+            recordCounts_.clear();
+            return read ? Fail(IDS_ERROR_RECEIVING_BUFFER) : Failed();
+        }
         const uint16_t kind = VqxWord(block + kDirKind);
-        if (kind == 0) break;
         char name[kVqxNameField + 1] = {};
         memcpy(name, block + kDirName, kVqxNameField);
         DeviceFileRecord* record = new DeviceFileRecord();
@@ -190,5 +333,6 @@ int VqxPacketLink::GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord**
         *tail = record;
         tail = &record->next;
     }
+    *list = head;
     return 1;
 }

@@ -2,6 +2,11 @@
 // acknowledged send, the "<sync57>" handshake, the 27-byte parameter exchange, the directory
 // blocks of a listing and the 29-byte file headers. The Z-Bin link (BComms) and the
 // feature-code block link (FComms) build their transfers on it. All records are little-endian.
+//
+// Every exchange runs on the link's session (CommBase::Session), with the acknowledged record
+// exchange of this layer (SendRecord, ReceiveRecord, AwaitAnswer): each wait is bounded by the
+// port's receive time-out and the try count, a cancel ends it at once, and a port that fails
+// ends the tries and leaves its code in the error text.
 #pragma once
 
 #include "instdrv/commbase.h"
@@ -47,13 +52,35 @@ public:
     VqxPacketLink(DevicePortSettings* settings, uint16_t endCommand, const char* firstText, UINT laterTextId,
                   int directoryBlockSize, ListedName listedName);
 
+    // The most entries a listing may have (a file id is 16 bits): a collector that lists more
+    // gives no list.
+    static const size_t kMostListing = 65535;
+
+    // Waits a second (not after a cancel), empties the port's queues and sends the end packet,
+    // after a cancel too; no answer is awaited.
     int Disconnect() override;
     int DeleteFile(const char*) override { return 0; }
-    // A listing whose packet is not acknowledged fails (0) with the base's text.
+    // A listing whose packet is not acknowledged, whose blocks stop before the block of kind 0
+    // that ends it, or that goes on past kMostListing entries fails (0) with no list and the
+    // text of what failed ("Error receiving buffer" for blocks that do not come whole).
     int GetFileList(const uint32_t* acceptedKinds, DeviceFileRecord** list) override;
 
-    // The command packet, up to the try count times; 0 at once when the cancel flag is set.
+    // The command packet, up to the try count times; 0 at once after a cancel or when the port
+    // has failed.
     int SendCommand(uint16_t command, uint16_t argument);
+
+    // The acknowledged records, each wait within the port's receive time-out. Each fails at
+    // once with 0 after a cancel (no answer goes to the collector then), and with the port's
+    // code in the text when the port failed, without further tries.
+    // Reads answer bytes until EOT or ACK (1), NAK ("Comms data error") or CAN ("Transfer
+    // aborted.") (0), or tries reads without one ("Error getting response", 0); lastByte keeps
+    // the last byte read (0 after silence).
+    int AwaitAnswer();
+    // Sends the record until it is acknowledged (1), refused with CAN or the tries run out (0).
+    int SendRecord(const void* data, int count);
+    // Reads count bytes and acknowledges them (ACK, 1) or refuses them (NAK, "Error receiving
+    // buffer", 0).
+    int ReceiveRecord(void* buffer, int count);
     // The block size agreed at the parameter exchange.
     uint16_t BlockSize() const { return VqxWord(parameters_ + 4); }
     // The record count of a job of the last listing, by file id; 0 when not listed.
@@ -65,10 +92,25 @@ protected:
     void Progress(int percent);
     void Status(const char* text, long value);
     void SetErrorId(UINT id);
+    // A failed step's 0: "Transfer cancelled by user." after a cancel, else the text of the id
+    // (with the port's code when the port failed).
+    int Fail(UINT id);
+    // A failed step whose text is set already: 0, with "Transfer cancelled by user." after a
+    // cancel.
+    int Failed();
+    // Whether a step must end: a cancel, or a port that failed.
+    bool Stopped();
+    // The text of the id with the session's port code, for a port that failed.
+    void SetPortFailure(UINT id);
+
+    // Empties both queues of the port (nothing waits).
+    void EmptyPortQueues();
+    static std::string Packet(uint16_t command, uint16_t argument);
 
 private:
     int Synchronise();
     int ExchangeParameters();
+    void ParameterRecord(uint16_t blockSize, const std::string& text);
 
     uint16_t endCommand_;
     std::string firstText_;

@@ -2,7 +2,6 @@
 #include "vqxtextdialogs.h"
 
 #include "dialogport.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "vqxjobfiles.h"
 #include "../../resource.h"
@@ -19,28 +18,27 @@ const int kMinimumRoom = 1024; // a block goes only while more than this is free
 const int kRoomReserve = 10;
 const int kCansToFail = 5;
 const char kCan = 0x18;
-
-void DrainReceived(__CDB* port) {
-    LlcClearPortRxBuffer(port);
-}
+// The most bytes taken from the port at once: what the port's receive queue holds.
+const size_t kMostTaken = 2048;
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The base: the port of its own.
+// The base: the port of its own, in its session.
 
 VQXCommBaseDlg::VQXCommBaseDlg(TWindow* parent, DevicePortSettings* deviceSettings)
     : CommBaseDlg(parent, nullptr), settings(deviceSettings) {}
 
 VQXCommBaseDlg::~VQXCommBaseDlg() {
-    if (port) LlcClosePort(port);
+    session.Close();
     port = nullptr;
 }
 
 void VQXCommBaseDlg::SetupWindow() {
     CommBaseDlg::SetupWindow();
     int error = 0;
-    port = OpenDialogPort(settings, idleWindow, error);
+    session.Adopt(OpenDialogPort(settings, idleWindow, error));
+    port = session.Port();
     if (!port) {
         ShowResult(false, PortErrorText(error).c_str());
         return;
@@ -59,6 +57,14 @@ void VQXCommBaseDlg::EndWithFileError() {
     char text[200];
     snprintf(text, sizeof text, "%s %s.", Text(IDS_VQX_FILE_ERROR).c_str(), strerror(error));
     ShowResult(false, text);
+}
+
+void VQXCommBaseDlg::EndWithLinkFailure(UINT textId) {
+    if (TransferCancelled()) {
+        EndWith(false, IDS_TRANSFER_CANCELLED);
+        return;
+    }
+    ShowResult(false, session.WithPortError(Text(textId)).c_str());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,18 +135,20 @@ std::string VQXSendingDlg::NextBlock(int room, bool& atEnd) {
 }
 
 bool VQXSendingDlg::SendBlock(const std::string& block) {
+    std::string heard, none;
     for (char byte : block) {
-        unsigned char heard = 0;
-        while (LlcByteAvailable(port) > 0 && LlcGetByte(port, &heard))
-            if (char(heard) == kCan) ++canCount_;
-        if (canCount_ >= kCansToFail || !LlcSendByteTimed(port, uint8_t(byte))) return false;
+        if (session.TakeWaiting(heard, kMostTaken) != LinkResult::kDone) return false;
+        canCount_ += int(std::count(heard.begin(), heard.end(), kCan));
+        if (canCount_ >= kCansToFail) return false;
+        if (session.Exchange(LinkRequest::SendOnly().Sending(&byte, 1), none) != LinkResult::kDone)
+            return false;
     }
     return true;
 }
 
 void VQXSendingDlg::Step() {
     if (!file_ || !port) return;
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         EndWith(false, IDS_TRANSFER_CANCELLED);
         return;
     }
@@ -148,14 +156,14 @@ void VQXSendingDlg::Step() {
     if (free > kMinimumRoom) {
         bool atEnd = false;
         const std::string block = NextBlock(free - kRoomReserve, atEnd);
-        DrainReceived(port);
+        LlcClearPortRxBuffer(port);
         if (!SendBlock(block)) {
             LlcClearPortTxBuffer(port);
             CloseFile();
-            EndWith(false, IDS_GPS_SEND_ERROR);
+            EndWithLinkFailure(IDS_GPS_SEND_ERROR);
             return;
         }
-        DrainReceived(port);
+        LlcClearPortRxBuffer(port);
         sent_ += long(block.size());
         const long size = size_ > 0 ? size_ : 1;
         SetProgress(int(std::min(100.0, sent_ * 100.0 / size)));
@@ -163,8 +171,8 @@ void VQXSendingDlg::Step() {
             CloseFile();
             const Opened next = OpenNextFile();
             if (next == Opened::kNone)
-                EndWith(TransferCancelFlag == 0,
-                        TransferCancelFlag ? IDS_TRANSFER_CANCELLED : IDS_TRANSFER_COMPLETE);
+                EndWith(!TransferCancelled(),
+                        TransferCancelled() ? IDS_TRANSFER_CANCELLED : IDS_TRANSFER_COMPLETE);
             if (next != Opened::kFile) return;
         }
     }
@@ -181,9 +189,7 @@ VQXRecvDlg::VQXRecvDlg(TWindow* parent, DevicePortSettings* deviceSettings, cons
     targetFolder_ = VqxTargetFolder(targetPath_);
 }
 
-VQXRecvDlg::~VQXRecvDlg() {
-    CloseJob();
-}
+VQXRecvDlg::~VQXRecvDlg() = default; // a job not claimed is discarded with its received file
 
 void VQXRecvDlg::SetupWindow() {
     VQXCommBaseDlg::SetupWindow();
@@ -191,51 +197,90 @@ void VQXRecvDlg::SetupWindow() {
     HideControl(IDC_SENDING_PLACEHOLDER);
     SetStatus(Text(IDS_VQX_WAITING).c_str());
     SetCaption(Text(IDS_RECEIVING).c_str());
-    DrainReceived(port);
+    LlcClearPortRxBuffer(port);
     StartTimer();
 }
 
-void VQXRecvDlg::CloseJob() {
-    if (job_) fclose(job_);
-    job_ = nullptr;
+void VQXRecvDlg::CleanupWindow() {
+    jobs_.clear();
+    VQXCommBaseDlg::CleanupWindow();
 }
 
 void VQXRecvDlg::Step() {
     if (!port) return;
-    if (TransferCancelFlag) {
-        CloseJob();
+    if (TransferCancelled()) {
+        jobs_.clear();
         EndWith(false, IDS_TRANSFER_CANCELLED);
         return;
     }
-    if (received_ == 0) {
-        unsigned char byte = 0;
-        if (LlcByteAvailable(port) > 0 && LlcGetByte(port, &byte) && byte == uint8_t(kVqxStx)) {
-            unsigned char dropped = 0;
-            LlcGetByteTimed(port, &dropped);
-            LlcGetByteTimed(port, &dropped);
-            received_ = 3;
-            SetStatus(Text(IDS_RECEIVING).c_str());
-        }
-        StartTimer();
-        return;
+    if (!TakeBytes(phase_ == Phase::kAwaitStart)) return;
+    if (phase_ == Phase::kAwaitStart && FindStart()) {
+        phase_ = Phase::kStartBytes;
+        SetStatus(Text(IDS_RECEIVING).c_str());
     }
-    bool complete = false;
-    if (ReadLine(complete) && !TakeLine(complete)) return;
+    if (phase_ == Phase::kStartBytes) {
+        // The two bytes behind the STX have no meaning here.
+        const size_t dropped = std::min(startBytesLeft_, pending_.size());
+        pending_.erase(0, dropped);
+        startBytesLeft_ -= dropped;
+        if (startBytesLeft_ == 0) {
+            phase_ = Phase::kLines;
+            received_ = 3;
+        }
+    }
+    if (phase_ == Phase::kLines) {
+        bool complete = false;
+        while (ReadLine(complete)) {
+            if (!TakeLine(complete)) return;
+            complete = false;
+        }
+    }
     StartTimer();
 }
 
-bool VQXRecvDlg::ReadLine(bool& complete) {
-    unsigned char byte = 0;
-    while (line_.size() < kLineBuffer - 1 && LlcByteAvailable(port) > 0 && LlcGetByte(port, &byte)) {
-        line_ += char(byte);
-        if (byte == '\n') {
-            complete = true;
-            return true;
-        }
+bool VQXRecvDlg::TakeBytes(bool waitingForUser) {
+    std::string first;
+    const LinkResult waited = session.Exchange(LinkRequest::Bytes(1), first);
+    if (waited == LinkResult::kTimedOut && waitingForUser) return true; // the user has not started yet
+    if (waited != LinkResult::kDone) {
+        jobs_.clear();
+        EndWithLinkFailure(IDS_ERROR_RECEIVING_BUFFER);
+        return false;
     }
-    return line_.size() >= kLineBuffer - 1;
+    std::string more;
+    if (session.TakeWaiting(more, kMostTaken - 1) != LinkResult::kDone) {
+        jobs_.clear();
+        EndWithLinkFailure(IDS_ERROR_RECEIVING_BUFFER);
+        return false;
+    }
+    pending_ += first + more;
+    return true;
 }
 
+bool VQXRecvDlg::FindStart() {
+    const size_t start = pending_.find(kVqxStx);
+    if (start == std::string::npos) {
+        pending_.clear();
+        return false;
+    }
+    pending_.erase(0, start + 1);
+    return true;
+}
+
+bool VQXRecvDlg::ReadLine(bool& complete) {
+    const size_t room = kLineBuffer - 1 - line_.size();
+    const size_t lineEnd = pending_.find('\n');
+    if (lineEnd != std::string::npos && lineEnd < room) {
+        line_.append(pending_, 0, lineEnd + 1);
+        pending_.erase(0, lineEnd + 1);
+        complete = true;
+        return true;
+    }
+    const size_t moved = std::min(room, pending_.size());
+    line_.append(pending_, 0, moved);
+    pending_.erase(0, moved);
+    return line_.size() >= kLineBuffer - 1;
+}
 bool VQXRecvDlg::TakeLine(bool complete) {
     std::string piece;
     piece.swap(line_);
@@ -280,54 +325,74 @@ bool VQXRecvDlg::TakeLine(bool complete) {
             FinishTransfer();
             return false;
         }
-        line_ = piece; // keep reading the end line
-        lineKind_ = LineKind::kNone;
-        return true;
+        // An end line that fills the line buffer is no end line of a collector.
+        jobs_.clear();
+        EndWith(false, IDS_ERROR_RECEIVING_BUFFER);
+        return false;
     default:
         // Records before any job line open a job file as an unnamed job would.
-        if (!job_ && !StartJob(std::string())) return false;
+        if (jobs_.empty() && !StartJob(std::string())) return false;
         return WriteToJob(piece);
     }
 }
 
 bool VQXRecvDlg::StartJob(const std::string& jobName) {
-    if (job_) {
-        CloseJob();
-        firstJob_ = false;
-    }
+    if (!jobs_.empty()) firstJob_ = false;
     const std::string shown = Text(IDS_VQX_RECEIVING_JOB) + " " + jobName;
     SetStatus(shown.c_str());
-    jobPath_ = (!useJobName_ && firstJob_) ? targetPath_ : VqxJobFilePath(targetFolder_, jobName);
-    job_ = jobPath_.empty() ? nullptr : fopen(jobPath_.c_str(), "wb");
-    if (!job_) {
-        if (jobPath_.empty()) errno = ENAMETOOLONG;
+    std::vector<std::string> taken;
+    for (const auto& job : jobs_)
+        taken.push_back(job->Target());
+    jobPath_ = (!useJobName_ && firstJob_) ? targetPath_ : VqxJobFilePath(targetFolder_, jobName, taken);
+    if (jobPath_.empty()) {
+        jobs_.clear();
+        errno = ENAMETOOLONG;
         EndWithFileError();
         return false;
     }
-    jobFiles_.push_back(jobPath_);
+    jobs_.emplace_back(new ReceivedFile(jobPath_.c_str()));
+    if (!jobs_.back()->Open()) {
+        errno = VqxErrnoOf(jobs_.back()->Error());
+        jobs_.clear();
+        EndWithFileError();
+        return false;
+    }
     return header_.empty() || WriteToJob(header_);
 }
 
 bool VQXRecvDlg::WriteToJob(const std::string& bytes) {
-    if (!job_ || fwrite(bytes.data(), 1, bytes.size(), job_) != bytes.size()) {
-        CloseJob();
+    if (jobs_.empty() || !jobs_.back()->Write(bytes.data(), uint32_t(bytes.size()))) {
+        errno = jobs_.empty() ? EBADF : VqxErrnoOf(jobs_.back()->Error());
+        jobs_.clear();
         EndWithFileError();
         return false;
     }
     return true;
 }
 
+// The end line: the answer to the collector, the note line of a bad number, and every job of
+// the stream claimed.
 void VQXRecvDlg::FinishTransfer() {
     const unsigned long number = strtoul(line_.c_str() + 1, nullptr, 10);
     const bool verified = number == 0 || uint16_t(number) == checkSum;
     const std::string answer = Text(verified ? IDS_VQX_CHECKSUM_VERIFIED : IDS_VQX_BAD_CHECKSUM);
-    if (!verified && job_) {
+    if (!verified && !jobs_.empty()) {
         char note[160];
         snprintf(note, sizeof note, "13NMWarning: %s Internal: %05u VQX: %05u\r\n", answer.c_str(),
                  unsigned(checkSum), unsigned(uint16_t(number)));
-        fwrite(note, 1, strlen(note), job_);
+        if (!WriteToJob(note)) return;
     }
-    LlcSendBuffer(port, answer.data(), int(answer.size()));
-    CloseJob();
+    std::string none;
+    session.Exchange(LinkRequest::SendOnly().Sending(answer.data(), answer.size()), none);
+    for (const auto& job : jobs_) {
+        if (!job->Commit()) {
+            errno = VqxErrnoOf(job->Error());
+            jobs_.clear();
+            EndWithFileError();
+            return;
+        }
+        jobFiles_.push_back(job->Target());
+    }
+    jobs_.clear();
     EndWith(true, IDS_TRANSFER_COMPLETE);
 }

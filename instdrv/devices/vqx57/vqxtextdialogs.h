@@ -1,13 +1,24 @@
 // The transfer dialogs of the VQX57/55 text link (the collector's "VQX format" and the memory
 // of the VORDAQMV total station), on the progress template 151. VQXCommBaseDlg opens the port
-// itself, with XON/XOFF flow control; there is no acknowledgement per line. VQXSendingDlg
-// sends the files of the selected-file list framed as job streams (see vqxjobfiles.h), only
-// as much a tick as the port's send queue takes; VQXRecvDlg splits the collector's stream
-// into one PC file per job. Both run modally, one step a tick of timer 1, and end with the
-// base's ShowResult ("Transfer complete." is success).
+// itself into a link session of its own, with XON/XOFF flow control; there is no
+// acknowledgement per line. VQXSendingDlg sends the files of the selected-file list framed as
+// job streams (see vqxjobfiles.h), only as much a tick as the port's send queue takes;
+// VQXRecvDlg splits the collector's stream into one PC file per job. Both run modally, one
+// step a tick of timer 1, and end with the base's ShowResult ("Transfer complete." is
+// success). Every byte goes and comes through the session: Cancel ends a step within a poll
+// round, a port that fails ends the transfer with its code.
+//
+// The receive waits for the stream's STX as long as the user needs to start the send on the
+// collector (until Cancel), dropping what comes before it; once the stream has begun, the
+// collector's silence for the port's receive time-out ends the receive with "Error receiving
+// buffer". Its job files are received files (ReceivedFile): they are claimed together at the
+// stream's end line, and any other end leaves none of them on the PC.
 #pragma once
 
 #include "commbasedlg.h"
+#include "instdrv/receivedfile.h"
+
+#include <memory>
 
 #include <stdio.h>
 
@@ -22,8 +33,10 @@ public:
     // defaults), 2048-byte queues and IdleProc with the dialog's window, XON/XOFF on. A port
     // that does not open ends the dialog with "Error opening port." and the library's code.
     void SetupWindow() override;
+    LinkSession* TransferSession() override { return &session; }
 
-    __CDB* port = nullptr;        // null while closed
+    LinkSession session;          // holds the port from the set-up to the destructor
+    __CDB* port = nullptr;        // the session's; null while closed
     DevicePortSettings* settings; // the device's; not owned
     uint16_t checkSum = 0;
 
@@ -31,6 +44,9 @@ protected:
     // Ends the transfer with the string's text (and an optional second part, "%s %s").
     void EndWith(bool succeeded, UINT textId, const char* detail = nullptr);
     void EndWithFileError();
+    // Ends a transfer whose exchange did not succeed: "Transfer cancelled by user." after a
+    // cancel, else the text of the id with the port's code when the port failed.
+    void EndWithLinkFailure(UINT textId);
 };
 
 class VQXSendingDlg : public VQXCommBaseDlg {
@@ -50,7 +66,7 @@ private:
     // The next block of the file with its frame, ready to go; atEnd when it is the last.
     std::string NextBlock(int room, bool& atEnd);
     // Sends the block byte by byte, counting the CAN bytes that come back: false after the
-    // fifth CAN of the file or a failed byte.
+    // fifth CAN of the file, a byte that did not go or a cancel.
     bool SendBlock(const std::string& block);
     void CloseFile();
 
@@ -68,26 +84,36 @@ public:
     VQXRecvDlg(TWindow* parent, DevicePortSettings* settings, const char* targetPath, bool useJobName);
     ~VQXRecvDlg() override;
     void SetupWindow() override;
+    // A job not claimed when the window goes (Cancel, or the dialog closed) is discarded.
+    void CleanupWindow() override;
 
-    // The job files written, in order.
+    // The job files claimed at the stream's end, in order.
     const std::vector<std::string>& JobFiles() const { return jobFiles_; }
 
 protected:
     void Step() override;
 
 private:
+    enum class Phase { kAwaitStart, kStartBytes, kLines };
     enum class LineKind { kNone, kEmpty, kHeader, kJob, kRecord, kEnd };
     static const size_t kLineBuffer = 2048;
 
-    // Reads waiting bytes into the line: true when it ended with LF or filled the buffer.
+    // Waits for the next bytes (the first within the wait, then all that are there, at most
+    // a line buffer's worth) into the pending bytes: false when the transfer ended.
+    bool TakeBytes(bool waitingForUser);
+    // The pending bytes before the STX go; true once the STX is found.
+    bool FindStart();
+    // Moves pending bytes into the line: true when it ended with LF or filled the buffer.
     bool ReadLine(bool& complete);
     // Handles the line (or a piece of a long line); false when the transfer ended.
     bool TakeLine(bool complete);
     bool StartJob(const std::string& jobName);
     bool WriteToJob(const std::string& bytes);
     void FinishTransfer();
-    void CloseJob();
 
+    Phase phase_ = Phase::kAwaitStart;
+    std::string pending_; // taken from the port, not yet handled
+    size_t startBytesLeft_ = 2;
     std::string line_;
     LineKind lineKind_ = LineKind::kNone; // of the line being read, from its first piece
     long received_ = 0;                   // 0 while waiting for STX
@@ -97,7 +123,8 @@ private:
     std::string targetFolder_;
     std::string jobPath_;
     std::string header_;
-    FILE* job_ = nullptr;
+    // The jobs of the stream, the last one open; none is claimed before the end line.
+    std::vector<std::unique_ptr<ReceivedFile>> jobs_;
     int records_ = 0;
     std::vector<std::string> jobFiles_;
 };
