@@ -259,11 +259,9 @@ struct AnsweredBox {
 };
 AnsweredBox AnswerBox(const std::string& fragment, int button, const char* screenshot) {
     AnsweredBox answered;
-    DWORD start = GetTickCount();
     HWND box = nullptr;
-    while (!(box = testkit::FindBox(fragment)) && GetTickCount() - start < kWait)
-        Sleep(20);
-    if (!box) return answered;
+    if (!testkit::WaitUntil([&] { return (box = testkit::FindBox(fragment)) != nullptr; }, kWait))
+        return answered;
     answered.found = true;
     answered.seen = testkit::InspectBox(box, fragment);
     answered.owner = GetWindow(box, GW_OWNER);

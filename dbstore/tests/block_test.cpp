@@ -121,8 +121,7 @@ int BlockChild(const char* folder, const char* mode, const char* reportFile) {
         if (!PutNewRecord(db, list, recNum)) return 4;
     if (strcmp(mode, "ended") == 0) SvrSendEndBlockMessage(nullptr);
     if (!testkit::WriteFileBytes(reportFile, "done\n")) return 5;
-    Sleep(INFINITE); // killed here, the list still handed out and the database open
-    return 0;
+    testkit::AwaitKill(); // the list still handed out and the database open
 }
 
 int LoopChild(const char* folder, int run, const char* mode, const char* reportFile) {
@@ -155,9 +154,8 @@ TEST_P(BlockKillTest, AKilledBlockLeavesNothingAndAnEndedOneEverything) {
                            "\"",
                        "block-" + std::to_string(GetCurrentProcessId()) + (ended ? "-ended" : "-open"));
     ASSERT_TRUE(child.Started());
-    DWORD start = GetTickCount();
-    while (testkit::ReadFileBytes(report) != "done\n" && child.Running() && GetTickCount() - start < 300000)
-        Sleep(10);
+    testkit::WaitUntil([&] { return testkit::ReadFileBytes(report) == "done\n" || !child.Running(); },
+                       300000);
     ASSERT_TRUE(child.KillFromOutside()) << "the child ended by itself";
 
     Contents contents = ReadContents(project);
@@ -278,16 +276,13 @@ TEST_P(KillLoop, EveryMemberHasItsDataAndNoChangeIsHalfDoneAfterEachKill) {
     for (int run = 1; run <= kKills; ++run) {
         std::string report = folder.File("report" + std::to_string(run) + ".txt");
         size_t reports = random() % 12;
-        DWORD pause = random() % 40;
         {
             ChildProcess child("--loop-child \"" + project + "\" " + std::to_string(run) + " " +
                                    GetParam().mode + " \"" + report + "\"",
                                "loop-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run));
             ASSERT_TRUE(child.Started());
-            DWORD start = GetTickCount();
-            while (LinesOf(report) < reports && child.Running() && GetTickCount() - start < 60000)
-                Sleep(1);
-            Sleep(pause);
+            // The child writes on while its report is counted: the kill lands anywhere in a step.
+            testkit::WaitUntil([&] { return LinesOf(report) >= reports || !child.Running(); }, 60000);
             ASSERT_TRUE(child.KillFromOutside()) << "the child ended by itself in run " << run;
             hostKills += child.KilledByHost() ? 1 : 0;
         }

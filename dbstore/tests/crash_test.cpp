@@ -24,8 +24,7 @@ int KillChild(const char* folder, const char* reportFile) {
     if (!db->ReleaseObject(record)) return 5;
     std::string report = std::to_string(id) + " " + std::to_string(IdOf(list)) + "\n";
     if (!testkit::WriteFileBytes(reportFile, report)) return 6;
-    Sleep(INFINITE); // killed here, the list still handed out and the database open
-    return 0;
+    testkit::AwaitKill(); // the list still handed out and the database open
 }
 
 } // namespace dbtest
@@ -40,10 +39,12 @@ TEST(KilledProcess, LosesNothingOfAnObjectAfterItsLastRelease) {
     PROCESS_INFORMATION child = {};
     ASSERT_TRUE(testkit::StartProcess(
         "\"" + testkit::ThisProgram() + "\" --kill-child \"" + project + "\" \"" + report + "\"", &child));
-    DWORD start = GetTickCount();
-    while (testkit::ReadFileBytes(report).find('\n') == std::string::npos &&
-           WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT && GetTickCount() - start < 60000)
-        Sleep(5);
+    testkit::WaitUntil(
+        [&] {
+            return testkit::ReadFileBytes(report).find('\n') != std::string::npos ||
+                   WaitForSingleObject(child.hProcess, 0) != WAIT_TIMEOUT;
+        },
+        60000);
     DWORD code = 0;
     GetExitCodeProcess(child.hProcess, &code);
     TerminateProcess(child.hProcess, 99);

@@ -71,6 +71,11 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds
     }
 }
 
+void AwaitKill() {
+    for (;;)
+        Sleep(INFINITE);
+}
+
 bool WaitUntilGone(HWND window, DWORD timeoutMilliseconds) {
     return WaitUntil([window] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMilliseconds);
 }

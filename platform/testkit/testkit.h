@@ -40,6 +40,9 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds
 // Checks the condition every 10 ms until it holds or the time is up, dispatching nothing: for
 // what another thread or another process makes true. Answers the condition.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds);
+// Holds a child process where it is, with everything it has open, until the test that started
+// it kills it; the child first tells that test it got there (a marker file, a report line).
+[[noreturn]] void AwaitKill();
 // Waits until the window is destroyed or hidden; answers whether it went in time.
 bool WaitUntilGone(HWND window, DWORD timeoutMilliseconds);
 

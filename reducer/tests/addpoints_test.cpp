@@ -1,6 +1,6 @@
 // Writing the reduced points: the reducer's code linked in directly, its Point and LLH tables
 // filled between the two halves of a run as the passes would fill them.
-#include "support.h"
+#include "projectfolder.h"
 
 #include "creducer.h"
 

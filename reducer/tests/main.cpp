@@ -1,6 +1,6 @@
 // The reducer's test program: the database store, the transformation library, the record
 // schema and the reducer are registered once, through a list file, for every test.
-#include "support.h"
+#include "projectfolder.h"
 
 #include <gtest/gtest.h>
 

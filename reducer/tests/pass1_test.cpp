@@ -1,6 +1,6 @@
 // The first raw-data pass on small field books in a real store: which record of a kind wins,
 // the GPS station's antenna height, the adjustment origin, and the field book settings.
-#include "support.h"
+#include "projectfolder.h"
 
 #include "creducer.h"
 #include "recordaccess.h"

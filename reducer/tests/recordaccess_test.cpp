@@ -1,6 +1,6 @@
 // The record property access layer on real records: the common record view of each
 // observation class, nulls for empty values, and writes that reach the object server's hooks.
-#include "support.h"
+#include "projectfolder.h"
 
 #include "recordaccess.h"
 

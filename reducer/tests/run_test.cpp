@@ -1,6 +1,6 @@
 // The reduction run through the object server, as the main program drives it: the class,
 // a field book without raw records, a walk over raw records, and a cancel in the first pass.
-#include "support.h"
+#include "projectfolder.h"
 
 #include "objserver/classids.h"
 #include "reducer/reducer.h"

@@ -4,7 +4,7 @@
 // reduced points it leaves in the book's point list.
 #pragma once
 
-#include "support.h"
+#include "projectfolder.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
 // The working tables, the station count lists and the raw list's order, on their own.
-#include "support.h"
+#include "projectfolder.h"
 
 #include "creducer.h"
 #include "pseudorawlist.h"

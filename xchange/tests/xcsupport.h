@@ -4,7 +4,7 @@
 // a test, lists the raw data that came of it and reopens the folder.
 #pragma once
 
-#include "support.h"
+#include "projectfolder.h"
 
 #include "nestcfg/nestcfg.h"
 #include "objserver/fmtparse.h"

@@ -172,19 +172,20 @@ protected:
     void SetUp() override { ASSERT_EQ(DbiInitFn(300, nullptr), DBI_OK); }
     void TearDown() override { DbiExit(); }
 
-    // Starts a child for the run and kills it once it has reported `reports` calls, after a
-    // further pause of `pauseMilliseconds`.
-    void RunAndKill(int run, size_t reports, DWORD pauseMilliseconds, const std::string& reportFile) {
+    // Starts a child for the run and kills it once its report holds `reports` calls: the child
+    // writes on while the count is looked at, so the kill lands between or inside its writes.
+    void RunAndKill(int run, size_t reports, const std::string& reportFile) {
         PROCESS_INFORMATION child = {};
         ASSERT_TRUE(testkit::StartProcess("\"" + testkit::ThisProgram() + "\" --crash-child \"" +
                                               folder_.Path() + "\" " + std::to_string(run) + " \"" +
                                               reportFile + "\"",
                                           &child));
-        DWORD start = GetTickCount();
-        while (CountLines(reportFile) < reports && WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT &&
-               GetTickCount() - start < 60000)
-            Sleep(1);
-        Sleep(pauseMilliseconds);
+        testkit::WaitUntil(
+            [&] {
+                return CountLines(reportFile) >= reports ||
+                       WaitForSingleObject(child.hProcess, 0) != WAIT_TIMEOUT;
+            },
+            60000);
         DWORD code = STILL_ACTIVE;
         GetExitCodeProcess(child.hProcess, &code);
         TerminateProcess(child.hProcess, 99);
@@ -246,8 +247,7 @@ TEST_F(CrashTest, EveryReportedWriteSurvivesAKillAtRandomPoints) {
     for (int run = 1; run <= kRuns; ++run) {
         std::string reportFile = folder_.File("report" + std::to_string(run) + ".txt");
         size_t reports = random() % 200;
-        DWORD pause = random() % 5;
-        RunAndKill(run, reports, pause, reportFile);
+        RunAndKill(run, reports, reportFile);
         if (HasFatalFailure()) return;
         EXPECT_EQ(IntegrityCheck(folder_.Path()), "ok") << "after run " << run;
         Reported reported = ReadReports(reportFile);

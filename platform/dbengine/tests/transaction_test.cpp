@@ -94,8 +94,7 @@ int TransactionChild(const char* folder, const char* mode, const char* reportFil
         if (AppendRow(cursor, id) != DBI_OK) return 5;
     if ((strcmp(mode, "commit") == 0 || nested) && DbiEndTran(database, DBI_END_COMMIT) != DBI_OK) return 6;
     if (!testkit::WriteFileBytes(reportFile, "done\n")) return 7;
-    Sleep(INFINITE);
-    return 0;
+    testkit::AwaitKill();
 }
 
 } // namespace enginetest

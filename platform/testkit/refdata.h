@@ -1,5 +1,6 @@
 // Reference tables stored beside the tests (tests/data), each with the command that made it in
-// its '#' header lines, and small helpers the kernel tests share.
+// its '#' header lines, and small helpers that the tests of the transformation kernels and of
+// the coordinate system manager share.
 #pragma once
 
 #include "geoxform/kernel/xftypes.h"
@@ -10,9 +11,16 @@
 
 namespace reftest {
 
-// The numeric rows of a whitespace-separated table in the test data folder; '#' lines are
-// skipped. An unreadable file gives no rows.
-std::vector<std::vector<double>> ReadTable(const std::string& name);
+// The numeric rows of a whitespace-separated table file; '#' lines are skipped. An unreadable
+// file gives no rows.
+std::vector<std::vector<double>> ReadTableFile(const std::string& path);
+
+#ifdef TEST_DATA_DIR
+// The same of a table in the data folder of the test program that includes this.
+inline std::vector<std::vector<double>> ReadTable(const std::string& name) {
+    return ReadTableFile(std::string(TEST_DATA_DIR) + "\\" + name);
+}
+#endif
 
 constexpr double kDeg = baselib::kRadiansPerDegree;
 

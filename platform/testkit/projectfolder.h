@@ -1,7 +1,8 @@
-// Helpers of the reducer's tests: the class servers registered through a list file, a
-// project folder with a project and one field book, records and old reduced points in it, a
-// progress object that records what it is shown and cancels on a given call, and a watcher
-// that answers the message boxes the reducer shows and keeps their texts.
+// Helpers of the tests that run on a project folder (the reducer's and the converters'): the
+// class servers registered through a list file, a project folder with a project and one field
+// book, records and old reduced points in it, a progress object that records what it is shown
+// and cancels on a given call, and a watcher that answers the message boxes the code under test
+// shows and keeps their texts.
 #pragma once
 
 #include "dbstore/dbstore.h"

@@ -1,5 +1,5 @@
-// Helpers of the reducer's tests.
-#include "support.h"
+// Helpers of the tests that run on a project folder.
+#include "projectfolder.h"
 
 #include "objserver/classids.h"
 #include "objserver/valuetypes.h"

@@ -1,7 +1,7 @@
 // Test support of the transformation chain: sequence records built byte by byte from the
 // record layout (length, node count, input system, ellipsoid pair, name, descriptors, then
-// each node's name and payload), the reference tables of data/, and distances for comparing
-// positions.
+// each node's name and payload), the reference tables of the chain tests' data/, and distances
+// for comparing positions.
 #pragma once
 
 #include "xfchain.h"

@@ -10,9 +10,9 @@
 
 namespace reftest {
 
-std::vector<std::vector<double>> ReadTable(const std::string& name) {
+std::vector<std::vector<double>> ReadTableFile(const std::string& path) {
     std::vector<std::vector<double>> rows;
-    std::ifstream in(std::string(TEST_DATA_DIR) + "\\" + name);
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
