@@ -36,57 +36,6 @@ std::vector<uint16_t> RecordingProgress::PercentsOf(const std::string& text) con
     return percents;
 }
 
-namespace {
-
-struct BoxSearch {
-    DWORD process;
-    HWND box;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM data) {
-    BoxSearch* search = reinterpret_cast<BoxSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process && IsWindowVisible(window) && testkit::ClassName(window) == "#32770") {
-        search->box = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
-BoxWatcher::BoxWatcher() {
-    DWORD process = GetCurrentProcessId();
-    thread_ = std::thread([this, process] {
-        while (!stop_) {
-            BoxSearch search = {process, nullptr};
-            EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-            if (search.box) {
-                std::string text;
-                for (const testkit::ChildInfo& child : testkit::Children(search.box))
-                    if (child.className == "Static" && !child.text.empty()) text = child.text;
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    texts_.push_back(text);
-                }
-                SendMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            }
-            Sleep(10);
-        }
-    });
-}
-
-BoxWatcher::~BoxWatcher() {
-    stop_ = true;
-    thread_.join();
-}
-
-std::vector<std::string> BoxWatcher::Texts() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return texts_;
-}
-
 VString* NewString(const char* text) {
     return SvrCreateStringW(text, 0, -1);
 }
