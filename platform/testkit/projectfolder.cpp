@@ -6,6 +6,7 @@
 #include "recschema/lists.h"
 #include "recschema/recbase.h"
 #include "recschema/redcoord.h"
+#include "storedobjects.h"
 
 namespace rdtest {
 
@@ -80,22 +81,8 @@ void ProjectFolder::SetBook(uint16_t index, uint32_t value) {
     SetU32(static_cast<VRtti*>(static_cast<VObject*>(fieldBook)), ClassId::VFieldBook, index, value);
 }
 
-namespace {
-
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
-    return id;
-}
-
-int32_t NewListId(VDB* db, uint32_t classId) {
-    VObject* list = db->CreateContainer(classId, nullptr);
-    int32_t id = IdOf(list);
-    if (list) db->ReleaseObject(list);
-    return id;
-}
-
-} // namespace
+using objtest::IdOf;
+using objtest::NewListId;
 
 void ProjectFolder::SetUp() {
     db.reset(static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr)));
