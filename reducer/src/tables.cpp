@@ -78,13 +78,47 @@ bool PointTable::Add(const PointValues& values) {
     return true;
 }
 
+bool PointTable::Enter(const PointValues& values, bool* added) {
+    *added = true;
+    std::pair<std::unordered_map<std::string, int32_t>::iterator, bool> slot;
+    try {
+        ReserveOneMore(entries_);
+        slot = first_.try_emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!slot.second) {
+        *added = false;
+        return Update(slot.first->second, values);
+    }
+    PointEntry* entry = new (std::nothrow) PointEntry;
+    if (!entry) {
+        first_.erase(slot.first);
+        return false;
+    }
+    Fill(*entry, values);
+    entries_.push_back(entry);
+    hasArray_ = true;
+    return true;
+}
+
+void PointTable::Reserve(size_t entries) {
+    try {
+        entries_.reserve(entries);
+        first_.reserve(entries);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 int32_t PointTable::Find(const char* pointId) const {
     auto found = first_.find(pointId ? pointId : "");
     return found == first_.end() ? -1 : found->second;
 }
 
 int32_t PointTable::Find(VString* pointId) const {
-    return Find(TextOf(pointId).c_str());
+    // The key made once (the text's own overload would make it a second time).
+    auto found = first_.find(TextOf(pointId));
+    return found == first_.end() ? -1 : found->second;
 }
 
 bool PointTable::Update(int32_t index, const PointValues& values) {

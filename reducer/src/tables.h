@@ -179,6 +179,12 @@ public:
     int32_t Find(const char* pointId) const;
     // Overwrites every field of the entry; false for an index out of range.
     bool Update(int32_t index, const PointValues& values);
+    // Update of the first entry with the values' id, or Add when there is none, found with one
+    // look-up; *added says which was asked. False when the entry could not be made or written.
+    bool Enter(const PointValues& values, bool* added);
+    // Room for that many entries, so that a run that adds them does not grow the table as it
+    // goes; a reservation that cannot be had is left out (the table grows as it must).
+    void Reserve(size_t entries);
     size_t Count() const { return entries_.size(); }
     const PointEntry& At(size_t i) const { return *entries_[i]; }
     // Whether the table was ever added to in this run.
