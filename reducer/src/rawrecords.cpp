@@ -486,12 +486,16 @@ PointClass PointClassOfView(uint32_t commonView, bool calibrated) {
     return commonView < 7 ? kClasses[calibrated ? 1 : 0][commonView] : kObservationClass;
 }
 
-BookRecords::BookRecords(const PseudoRawList& list) : list_(list), records_(list.Count()) {}
+BookRecords::BookRecords(const PseudoRawList& list)
+    : list_(list), records_(list.Count()), read_(list.Count(), false) {}
 
 const RawRecord& BookRecords::At(int32_t place) {
-    std::unique_ptr<RawRecord>& slot = records_[static_cast<size_t>(place - 1)];
-    if (!slot) slot.reset(new RawRecord(ReadRawRecord(static_cast<VRtti*>(list_.RecordAt(place)))));
-    return *slot;
+    const size_t n = static_cast<size_t>(place - 1);
+    if (!read_[n]) {
+        records_[n] = ReadRawRecord(static_cast<VRtti*>(list_.RecordAt(place)));
+        read_[n] = true;
+    }
+    return records_[n];
 }
 
 int32_t BookRecords::PlaceOf(uint32_t recordNumber) {

@@ -62,18 +62,19 @@ void PointTable::ReleaseStrings(PointEntry& entry) {
 }
 
 bool PointTable::Add(const PointValues& values) {
-    PointEntry* entry = new (std::nothrow) PointEntry;
-    if (!entry) return false;
     try {
-        ReserveOneMore(entries_);
-        // An id already there keeps its first entry: emplace leaves it.
-        first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
+        entries_.emplace_back();
     } catch (const std::bad_alloc&) {
-        delete entry;
         return false;
     }
-    Fill(*entry, values);
-    entries_.push_back(entry);
+    try {
+        // An id already there keeps its first entry: emplace leaves it.
+        first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
+    } catch (const std::bad_alloc&) {
+        entries_.pop_back(); // still empty: it holds no string
+        return false;
+    }
+    Fill(entries_.back(), values);
     hasArray_ = true;
     return true;
 }
@@ -82,7 +83,6 @@ bool PointTable::Enter(const PointValues& values, bool* added) {
     *added = true;
     std::pair<std::unordered_map<std::string, int32_t>::iterator, bool> slot;
     try {
-        ReserveOneMore(entries_);
         slot = first_.try_emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
     } catch (const std::bad_alloc&) {
         return false;
@@ -91,20 +91,19 @@ bool PointTable::Enter(const PointValues& values, bool* added) {
         *added = false;
         return Update(slot.first->second, values);
     }
-    PointEntry* entry = new (std::nothrow) PointEntry;
-    if (!entry) {
+    try {
+        entries_.emplace_back();
+    } catch (const std::bad_alloc&) {
         first_.erase(slot.first);
         return false;
     }
-    Fill(*entry, values);
-    entries_.push_back(entry);
+    Fill(entries_.back(), values);
     hasArray_ = true;
     return true;
 }
 
 void PointTable::Reserve(size_t entries) {
     try {
-        entries_.reserve(entries);
         first_.reserve(entries);
     } catch (const std::bad_alloc&) {
     }
@@ -123,7 +122,7 @@ int32_t PointTable::Find(VString* pointId) const {
 
 bool PointTable::Update(int32_t index, const PointValues& values) {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
-    PointEntry& entry = *entries_[index];
+    PointEntry& entry = entries_[index];
     std::string oldId = TextOf(entry.pointId), newId = TextOf(values.pointId);
     if (oldId != newId) {
         try {
@@ -142,7 +141,7 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
         if (found != first_.end() && found->second == index) {
             first_.erase(found);
             for (size_t i = index + 1; i < entries_.size(); ++i)
-                if (TextOf(entries_[i]->pointId) == oldId) {
+                if (TextOf(entries_[i].pointId) == oldId) {
                     first_.emplace(oldId, static_cast<int32_t>(i));
                     break;
                 }
@@ -152,10 +151,8 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
 }
 
 void PointTable::Clear() {
-    for (PointEntry* entry : entries_) {
-        ReleaseStrings(*entry);
-        delete entry;
-    }
+    for (PointEntry& entry : entries_)
+        ReleaseStrings(entry);
     entries_.clear();
     entries_.shrink_to_fit();
     first_.clear();
