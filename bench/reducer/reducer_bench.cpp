@@ -48,18 +48,19 @@ namespace {
 constexpr double kDeg = baselib::kRadiansPerDegree;
 constexpr int kShotsPerStation = 20;
 
-// Times each step of a run: the seconds from one progress text to the next.
+// Times each step of a run: the seconds from one progress text to the next. A report of the
+// step under way costs a comparison of its text, no copy, so the clock adds little to a step.
 class StepClock final : public VProgress {
 public:
     bool Progress(VString* text, uint16_t) override {
-        std::string step = text ? text->GetText() : "";
-        if (text) text->Release();
-        if (step != current_) {
+        const char* step = text ? text->GetText() : "";
+        if (current_ != step) {
             double now = Now();
             if (!current_.empty()) seconds[current_] += now - since_;
             current_ = step;
             since_ = now;
         }
+        if (text) text->Release();
         return false;
     }
     void Stop() {

@@ -6,6 +6,7 @@
 // array of ArraySize values, or for a growing array a u32 element count followed by a pointer
 // to the elements. STRING values are references that the object owns.
 #include "objserver/objects.h"
+#include "objserver/propvalues.h"
 
 #include "objserver/classids.h"
 #include "objserver/valuetypes.h"
@@ -126,15 +127,27 @@ struct Property {
 // class id, and a level that has the index. Only objects of VRtti kinds have the property
 // operations and data blocks, so the properties of a class derived from VObject alone are
 // described but cannot be reached.
-bool FindProperty(VRtti* object, uint32_t classId, uint16_t index, Property* property) {
-    if (!ReadableObject(object, kRttiSlots)) return false;
+// The object's own metaclass when the object passes that check; none otherwise.
+MetaClass* RttiClassOf(VRtti* object) {
+    if (!ReadableObject(object, kRttiSlots)) return nullptr;
     VMetaClass* meta = object->GetMetaClass();
-    if (!IsRegisteredMetaClass(meta) || !meta->IsKindOf(ClassId::VRtti)) return false;
-    MetaClass* level = static_cast<MetaClass*>(meta)->Ancestor(classId);
+    if (!IsRegisteredMetaClass(meta) || !meta->IsKindOf(ClassId::VRtti)) return nullptr;
+    return static_cast<MetaClass*>(meta);
+}
+
+// The property of an object whose metaclass RttiClassOf answered.
+bool FindPropertyOfClass(VRtti* object, MetaClass* meta, uint32_t classId, uint16_t index,
+                         Property* property) {
+    MetaClass* level = meta->Ancestor(classId);
     const PropRecord* record = level ? level->Prop(index) : nullptr;
     if (!record) return false;
     *property = {object, classId, index, record, record->StorageType(), TyGetSize(record->StorageType())};
     return true;
+}
+
+bool FindProperty(VRtti* object, uint32_t classId, uint16_t index, Property* property) {
+    MetaClass* meta = RttiClassOf(object);
+    return meta && FindPropertyOfClass(object, meta, classId, index, property);
 }
 
 bool Validate(const Property& p, uint32_t first, uint32_t count, const void* values) {
@@ -152,6 +165,20 @@ void ReadStrings(VString** elements, VString** out, uint32_t count) {
         if (XebReadable(out[i], sizeof(void*))) out[i]->AddRef();
         if (XebReadable(kept, sizeof(void*))) kept->Release();
     }
+}
+
+// Copies count values from first into out, after every check but the property's own.
+bool ReadValues(const Property& p, uint32_t first, uint32_t count, void* out) {
+    if (!p.WritableValues(out, count) || !p.InRange(first, count)) return false;
+    if (p.Flags() & pfCustomGet) return p.object->GetProp(p.classId, p.index, first, count, out);
+    if (count == 0) return true;
+    char* at = p.ElementAddress(first);
+    if (!at) return false;
+    if (p.IsString())
+        ReadStrings(reinterpret_cast<VString**>(at), static_cast<VString**>(out), count);
+    else
+        memcpy(out, at, count * p.elementSize);
+    return true;
 }
 
 // The object keeps a reference of its own to each new value and gives up the old ones; an
@@ -219,18 +246,22 @@ bool SvrValidatePropValue(VRtti* object, uint32_t classId, uint16_t index, const
 bool SvrGetPropArrayRange(VRtti* object, uint32_t classId, uint16_t index, uint32_t first, uint32_t count,
                           void* out) {
     Property p;
-    if (!FindProperty(object, classId, index, &p) || !p.WritableValues(out, count) ||
-        !p.InRange(first, count))
-        return false;
-    if (p.Flags() & pfCustomGet) return object->GetProp(classId, index, first, count, out);
-    if (count == 0) return true;
-    char* at = p.ElementAddress(first);
-    if (!at) return false;
-    if (p.IsString())
-        ReadStrings(reinterpret_cast<VString**>(at), static_cast<VString**>(out), count);
-    else
-        memcpy(out, at, count * p.elementSize);
-    return true;
+    return FindProperty(object, classId, index, &p) && ReadValues(p, first, count, out);
+}
+
+uint32_t SvrGetPropValues(VRtti* object, const PropRead* reads, uint32_t count) {
+    MetaClass* meta = RttiClassOf(object);
+    if (!meta || count == 0 || count > UINT32_MAX / sizeof(PropRead) ||
+        !XebReadable(reads, count * sizeof(PropRead)))
+        return 0;
+    uint32_t read = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        Property p;
+        if (FindPropertyOfClass(object, meta, reads[i].ClassId, reads[i].Index, &p) &&
+            ReadValues(p, 0, 1, reads[i].Out))
+            ++read;
+    }
+    return read;
 }
 
 bool SvrSetPropArrayRange(VRtti* object, uint32_t classId, uint16_t index, uint32_t first, uint32_t count,

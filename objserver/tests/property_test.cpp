@@ -2,6 +2,8 @@
 // ranges, read-only and not-null properties, the custom operations, strings and creation.
 #include "support.h"
 
+#include "objserver/propvalues.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string.h>
@@ -265,6 +267,80 @@ TEST_F(Properties, AccessThatCannotFindThePropertyFails) {
         SvrSetPropValue(object_, testids::kRecord, RecordProp::ObjectId, reinterpret_cast<void*>(0x30)));
     EXPECT_EQ(SvrGetArraySize(nullptr, testids::kRecord, RecordProp::Angles), 0xFFFFFFFFu);
     EXPECT_EQ(PropSetCount(), 0u);
+}
+
+TEST_F(Properties, SeveralValuesReadInOneCallAsSingleReadsReadThem) {
+    int32_t id = 4711;
+    double height = 102.375;
+    VString* note = SvrCreateStringW("Check shot", 0, -1);
+    ASSERT_TRUE(Set(RecordProp::ObjectId, &id));
+    ASSERT_TRUE(Set(RecordProp::Height, &height));
+    ASSERT_TRUE(Set(RecordProp::Note, &note));
+    const size_t announced = PropSetCount();
+
+    int32_t idOut = 0, code = 0;
+    double heightOut = 0, doubled = 0;
+    uint32_t serial = 0;
+    VString* held = SvrCreateStringW("old", 0, -1);
+    held->AddRef(); // one for the slot, one to watch it
+    VString* noteOut = held;
+    const PropRead reads[] = {
+        {testids::kRecord, RecordProp::ObjectId, &idOut},  {testids::kRecord, RecordProp::Height, &heightOut},
+        {testids::kRecord, RecordProp::Note, &noteOut},    {testids::kRecord, RecordProp::Serial, &serial},
+        {testids::kRecord, RecordProp::Doubled, &doubled}, // a custom get
+        {testids::kShape, ShapeProp::Code, &code},         // a base level's property
+    };
+    EXPECT_EQ(SvrGetPropValues(object_, reads, 6), 6u);
+    EXPECT_EQ(idOut, 4711);
+    EXPECT_EQ(heightOut, 102.375);
+    EXPECT_EQ(noteOut, note);
+    EXPECT_EQ(note->GetRefCount(), 3) << "the reader got a reference of its own";
+    EXPECT_EQ(held->GetRefCount(), 1) << "the string the slot held was released";
+    EXPECT_EQ(serial, 77u);
+    EXPECT_EQ(doubled, 204.75);
+    EXPECT_EQ(code, 12);
+    EXPECT_EQ(PropSetCount(), announced) << "a read announces nothing";
+    noteOut->Release();
+    held->Release();
+    note->Release();
+}
+
+TEST_F(Properties, AnEntryThatCannotBeReadLeavesItsOutAndTheOthersAreRead) {
+    int32_t id = 12;
+    ASSERT_TRUE(Set(RecordProp::ObjectId, &id));
+    const int32_t untouched = -99;
+    int32_t beyond = untouched, otherLevel = untouched, notAKind = untouched, first = 0, last = 0;
+    const PropRead reads[] = {
+        {testids::kRecord, RecordProp::ObjectId, &first},
+        {testids::kRecord, RecordProp::Count, &beyond},    // beyond the level
+        {testids::kTwo, 0, &otherLevel},                   // a level the object is not a kind of
+        {testids::kRecord, RecordProp::ObjectId, nullptr}, // nowhere to put it
+        {testids::kLeaf, 0, &notAKind},
+        {testids::kRecord, RecordProp::ObjectId, &last},
+    };
+    EXPECT_EQ(SvrGetPropValues(object_, reads, 6), 2u);
+    EXPECT_EQ(first, 12);
+    EXPECT_EQ(last, 12);
+    EXPECT_EQ(beyond, untouched);
+    EXPECT_EQ(otherLevel, untouched);
+    EXPECT_EQ(notAKind, untouched);
+}
+
+TEST_F(Properties, SeveralValuesOfAnUnreachableObjectOrListReadNothing) {
+    int32_t value = -99;
+    const PropRead reads[] = {{testids::kRecord, RecordProp::ObjectId, &value}};
+    EXPECT_EQ(SvrGetPropValues(nullptr, reads, 1), 0u);
+    EXPECT_EQ(SvrGetPropValues(reinterpret_cast<VRtti*>(&value), reads, 1), 0u) << "not an object";
+    EXPECT_EQ(SvrGetPropValues(object_, nullptr, 1), 0u);
+    EXPECT_EQ(SvrGetPropValues(object_, reads, 0), 0u);
+    EXPECT_EQ(SvrGetPropValues(object_, reads, 0x7FFFFFFF), 0u) << "a list longer than memory";
+    EXPECT_EQ(value, -99);
+    VObject* plain = SvrCreateObject(testids::kPlain, nullptr);
+    ASSERT_TRUE(plain);
+    const PropRead plainRead[] = {{testids::kPlain, 0, &value}};
+    EXPECT_EQ(SvrGetPropValues(reinterpret_cast<VRtti*>(plain), plainRead, 1), 0u) << "outside VRtti";
+    SvrDeleteObject(plain);
+    EXPECT_EQ(value, -99);
 }
 
 TEST(Objects, PropertiesOfAClassOutsideVRttiCannotBeReached) {

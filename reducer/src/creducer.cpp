@@ -31,6 +31,7 @@ CReducer::CReducer() {
 CReducer::~CReducer() {
     ReleaseSequence();
     ReleaseTables();
+    if (reportedText_) reportedText_->Release();
 }
 
 VMetaClass* CReducer::GetMetaClass() {
@@ -67,6 +68,8 @@ bool CReducer::Copy(VObject* source) {
     settings_ = from->settings_;
     constants_ = from->constants_;
     gpsPointsAdded_ = from->gpsPointsAdded_;
+    geodeticMode_ = from->geodeticMode_;
+    gridMode_ = from->gridMode_;
     return true;
 }
 
@@ -105,12 +108,15 @@ bool CReducer::Begin(int32_t fieldBookId, VProject* project, VDB* database, VPro
     progress_ = progress;
     owner_ = owner;
     Init();
+    ReadProjectMode();
     fieldBook_ = static_cast<VFieldBook*>(database_->GetObject(fieldBookId, 0));
     if (!fieldBook_) return false;
     reducedPointList_ = project_->GetReducedPointList();
     rawList_.reset(new PseudoRawList(fieldBook_->GetRawDataListId(), database_));
     records_.reset(new BookRecords(*rawList_));
     rawCount_ = rawList_->Count();
+    // A point a record at most, as a rule.
+    pointTable_.Reserve(static_cast<size_t>(rawCount_));
     pointList_ = static_cast<VDBContainerBase*>(database_->GetContainer(fieldBook_->GetPointListId(), 0));
     if (pointList_) {
         pointCount_ = static_cast<int32_t>(pointList_->Count());
@@ -160,27 +166,25 @@ void CReducer::TakeOutAppendedPoints(XebListNode* lastBefore) {
     }
 }
 
-bool CReducer::GeodeticMode() const {
+void CReducer::ReadProjectMode() {
     VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
-    return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
-           ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) == 0;
-}
-
-bool CReducer::GridMode() const {
-    VRtti* project = static_cast<VRtti*>(static_cast<VObject*>(project_));
-    return ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0 &&
-           ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) != 0;
+    const bool sequence = ReadU32(project, ClassId::VProject, ProjectProp::XFM) != 0;
+    const bool grid = ReadU32(project, ClassId::VProject, ProjectProp::IsGrid) != 0;
+    geodeticMode_ = sequence && !grid;
+    gridMode_ = sequence && grid;
 }
 
 // ---- progress and messages ---------------------------------------------------------------
 
 bool CReducer::Report(unsigned textId, uint16_t percent) {
-    // A pass reports every record with the same text: it is read from the string table once.
-    if (textId != reportedTextId_) {
-        reportedText_ = TextOfId(textId);
+    // A pass reports every record with the same text: it is read from the string table and
+    // made a string once, and every report hands out a reference of its own to that string.
+    if (textId != reportedTextId_ || !reportedText_) {
+        if (reportedText_) reportedText_->Release();
+        reportedText_ = NewString(TextOfId(textId));
         reportedTextId_ = textId;
     }
-    return progress_->Progress(SvrCreateStringW(reportedText_.c_str(), 0, -1), percent);
+    return progress_->Progress(reportedText_ ? reportedText_->AddRef() : nullptr, percent);
 }
 
 void CReducer::ShowText(const std::string& text) {
@@ -214,6 +218,13 @@ bool CReducer::AddTarget(uint32_t recordNumber, double targetHeight) {
 bool CReducer::AddPoint(const PointValues& values) {
     if (pointTable_.Add(values)) return true;
     ShowError(ReducerString::kNoMemoryPoint);
+    return false;
+}
+
+bool CReducer::PutPoint(const PointValues& values) {
+    bool added = false;
+    if (pointTable_.Enter(values, &added)) return true;
+    if (added) ShowError(ReducerString::kNoMemoryPoint);
     return false;
 }
 

@@ -99,6 +99,8 @@ public:
     int32_t FindPoint(VString* pointId) const { return pointTable_.Find(pointId); }
     int32_t FindLLH(VString* pointId) const { return llhTable_.Find(pointId); }
     bool UpdatePoint(int32_t index, const PointValues& values) { return pointTable_.Update(index, values); }
+    // UpdatePoint of the first entry of the values' id, or AddPoint when there is none.
+    bool PutPoint(const PointValues& values);
     bool UpdateLLH(int32_t index, const PointValues& values);
     void ReleaseTables();
     const PointTable& Points() const { return pointTable_; }
@@ -294,11 +296,14 @@ private:
     // Reports percent with a new reference to the text of the id; true: the user cancelled.
     bool Report(unsigned textId, uint16_t percent);
     unsigned reportedTextId_ = 0;
-    std::string reportedText_;
+    VString* reportedText_ = nullptr; // the reference kept of that text
     void ShowError(unsigned textId);
     void ShowText(const std::string& text);
-    bool GeodeticMode() const;
-    bool GridMode() const;
+    // The project's reduction mode, read once a run (Begin): the passes ask at every record.
+    bool GeodeticMode() const { return geodeticMode_; }
+    bool GridMode() const { return gridMode_; }
+    void ReadProjectMode();
+    bool geodeticMode_ = false, gridMode_ = false;
     void TakeOutAppendedPoints(XebListNode* lastBefore);
 
     // What the run works on; set by Begin, given back by Finish.

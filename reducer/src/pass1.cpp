@@ -61,7 +61,7 @@ uint32_t CReducer::WalkRawData(unsigned textId,
         if (result != kReduceDone) return result;
         ++done;
         if (Report(textId, StepPercent(done, rawCount_))) return kReduceCancelled;
-        rawList_->Next();
+        rawList_->StepToEarlier();
     }
     return kReduceDone;
 }

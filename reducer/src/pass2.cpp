@@ -77,8 +77,7 @@ uint32_t CReducer::CalculatedStation(const RawRecord& record, Solve& solve) {
     const PointValues values = {
         station.recordedId.Get(),       record.recordNumber,       station.height, sought,
         {p.north, p.east, p.elevation}, station.featureCode.Get(), kStationClass,  0};
-    found = FindPoint(sought);
-    if (found < 0 ? !AddPoint(values) : !UpdatePoint(found, values)) return kReduceFailed;
+    if (!PutPoint(values)) return kReduceFailed;
     WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcNorthing, p.north);
     WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcEasting, p.east);
     WriteReal(record.object, ClassId::VRecStation, RecStationProp::CalcElevation, p.elevation);

@@ -31,8 +31,7 @@ bool CReducer::EnterTarget(const RawRecord& record, const NEE& target, double he
                                 o.featureCode.Get(),
                                 PointClassOfView(o.commonView),
                                 gpsFlag};
-    const int32_t found = FindPoint(o.targetId.Get());
-    return found < 0 ? AddPoint(values) : UpdatePoint(found, values);
+    return PutPoint(values);
 }
 
 uint32_t CReducer::RefusedObservation(const RawRecord& record) {

@@ -48,7 +48,7 @@ int32_t PseudoRawList::First() {
 }
 
 int32_t PseudoRawList::Next() {
-    current_ = current_ < 0 ? static_cast<int32_t>(records_.size()) - 1 : current_ - 1;
+    StepToEarlier();
     return IdOfCurrent();
 }
 

@@ -25,6 +25,11 @@ public:
     int32_t Next();
     // n counted from the first record, 1-based.
     int32_t GoTo(int32_t n);
+    // Next without its answer: a walk that reads its records from the list steps on without
+    // asking the store for an id it does not use.
+    void StepToEarlier() {
+        current_ = current_ < 0 ? static_cast<int32_t>(records_.size()) - 1 : current_ - 1;
+    }
     VObject* Current() const;
     // The record at place n counted from the first record, 1-based; none out of range. The
     // current record stays.

@@ -1,12 +1,16 @@
 // The field layouts of the raw records: for every record type the reduction reads, which
 // property (declaring class level and index) fills which field of its record value, and how a
 // null is read. One table a record family; ReadRawRecord picks the row of the record's type.
+// A record is read in two calls of the object server, its number and type first, then every
+// field its type's row and family name (SvrGetPropValues), so the object and its class are
+// checked twice a record rather than once a property.
 #include "rawrecords.h"
 
 #include "pseudorawlist.h"
 #include "recordaccess.h"
 
 #include "objserver/classids.h"
+#include "objserver/propvalues.h"
 #include "recschema/neebase.h"
 #include "recschema/recbackbearing.h"
 #include "recschema/recbase.h"
@@ -69,23 +73,85 @@ struct Layout {
     WholeField<Values> wholes[5];
 };
 
-// Fills the fields of the row; false when a required value is null.
+// The reads of one record, collected and then made in one call. Reals are preset to the REAL
+// null and 32-bit values to 0, so a read the object server refuses leaves a null, as the
+// single reads of recordaccess.h do; a text comes into a slot of its own and is taken into its
+// TextRef, an empty text as none.
+class FieldReads {
+public:
+    explicit FieldReads(VRtti* record) : record_(record) {}
+    ~FieldReads() {
+        for (uint32_t i = 0; i < textCount_; ++i)
+            if (texts_[i]) texts_[i]->Release();
+    }
+    FieldReads(const FieldReads&) = delete;
+    FieldReads& operator=(const FieldReads&) = delete;
+
+    void Text(TextRef* into, uint32_t level, uint16_t index) {
+        textInto_[textCount_] = into;
+        Add(level, index, &texts_[textCount_++]);
+    }
+    void Real(double* into, uint32_t level, uint16_t index) {
+        *into = NullReal();
+        Add(level, index, into);
+    }
+    void Whole(uint32_t* into, uint32_t level, uint16_t index) {
+        *into = 0;
+        Add(level, index, into);
+    }
+    void Whole(int32_t* into, uint32_t level, uint16_t index) {
+        *into = 0;
+        Add(level, index, into);
+    }
+    void Read() {
+        if (count_) SvrGetPropValues(record_, reads_, count_);
+        for (uint32_t i = 0; i < textCount_; ++i) {
+            VString* text = texts_[i];
+            texts_[i] = nullptr;
+            if (text && text->GetLength() == 0) {
+                text->Release();
+                text = nullptr;
+            }
+            *textInto_[i] = TextRef::Take(text);
+        }
+        count_ = textCount_ = 0;
+    }
+
+private:
+    // More than any record family reads.
+    static constexpr uint32_t kMostReads = 24, kMostTexts = 8;
+    void Add(uint32_t level, uint16_t index, void* out) { reads_[count_++] = {level, index, out}; }
+
+    VRtti* record_;
+    PropRead reads_[kMostReads];
+    uint32_t count_ = 0;
+    VString* texts_[kMostTexts] = {};
+    TextRef* textInto_[kMostTexts] = {};
+    uint32_t textCount_ = 0;
+};
+
+// Adds the reads of the row's fields.
 template <class Values>
-bool Fill(VRtti* record, const Layout<Values>& layout, Values& values) {
+void AddFields(FieldReads& reads, const Layout<Values>& layout, Values& values) {
     for (const TextField<Values>* f = layout.texts; f->member; ++f)
-        values.*f->member = TextRef::Take(ReadString(record, f->level, f->index));
+        reads.Text(&(values.*f->member), f->level, f->index);
+    for (const RealField<Values>* f = layout.reals; f->member; ++f)
+        reads.Real(&(values.*f->member), f->level, f->index);
+    for (const WholeField<Values>* f = layout.wholes; f->member; ++f)
+        reads.Whole(&(values.*f->member), f->level, f->index);
+}
+
+// Reads the nulls of the row's reals as the row says; false when a required value is null.
+template <class Values>
+bool TakeNulls(const Layout<Values>& layout, Values& values) {
     bool usable = true;
     for (const RealField<Values>* f = layout.reals; f->member; ++f) {
-        double value = ReadReal(record, f->level, f->index);
-        if (IsNull(value)) {
-            if (f->null == Null::Zero) value = 0;
-            if (f->null == Null::One) value = 1;
-            if (f->null == Null::Required) usable = false;
-        }
-        values.*f->member = value;
+        double& value = values.*f->member;
+        if (!IsNull(value)) continue;
+        if (f->null == Null::Zero) value = 0;
+        if (f->null == Null::One) value = 1;
+        if (f->null == Null::Required) usable = false;
     }
-    for (const WholeField<Values>* f = layout.wholes; f->member; ++f)
-        values.*f->member = static_cast<int32_t>(ReadU32(record, f->level, f->index));
     return usable;
 }
 
@@ -130,14 +196,20 @@ bool ReadPoint(VRtti* record, uint32_t type, RawRecord& raw) {
         if (layout.type == type) row = &layout;
     if (!row) return false;
     PointRecord p;
-    p.pointId = TextRef::Take(ReadString(record, kNee, NEEBaseProp::ReducedPointId));
-    p.recordedId = TextRef::Take(ReadString(record, kNee, NEEBaseProp::PointId));
-    p.featureCode = TextRef::Take(ReadString(record, row->featureLevel, row->featureIndex));
-    p.coordinates = {ReadReal(record, kNee, NEEBaseProp::Northing),
-                     ReadReal(record, kNee, NEEBaseProp::Easting),
-                     ReadReal(record, kNee, NEEBaseProp::Elevation)};
-    p.height = row->heightLevel ? RealOrZero(ReadReal(record, row->heightLevel, row->heightIndex)) : 0;
-    p.calculated = row->station && ReadU32(record, kStn, RecStationProp::Calc) != 0;
+    uint32_t calc = 0;
+    FieldReads reads(record);
+    reads.Text(&p.pointId, kNee, NEEBaseProp::ReducedPointId);
+    reads.Text(&p.recordedId, kNee, NEEBaseProp::PointId);
+    reads.Text(&p.featureCode, row->featureLevel, row->featureIndex);
+    reads.Real(&p.coordinates.north, kNee, NEEBaseProp::Northing);
+    reads.Real(&p.coordinates.east, kNee, NEEBaseProp::Easting);
+    reads.Real(&p.coordinates.elevation, kNee, NEEBaseProp::Elevation);
+    p.height = 0;
+    if (row->heightLevel) reads.Real(&p.height, row->heightLevel, row->heightIndex);
+    if (row->station) reads.Whole(&calc, kStn, RecStationProp::Calc);
+    reads.Read();
+    p.height = RealOrZero(p.height);
+    p.calculated = calc != 0;
     raw.values = std::move(p);
     return true;
 }
@@ -198,9 +270,19 @@ bool ReadObservation(VRtti* record, uint32_t type, RawRecord& raw) {
     o.slopeDistance = o.rawHorizontal = o.rawVertical = o.azimuth = o.zenithAngle = null;
     o.horizontalDistance = o.verticalDistance = null;
     o.targetAntennaHeight = 0;
-    o.usable = Fill(record, *row, o);
-    o.commonView = CommonRecordView(record);
-    o.derivedByInstrument = type == RecordType::RecReducedMeas && HasDerivationCode(record, "IN");
+    FieldReads reads(record);
+    AddFields(reads, *row, o);
+    const uint32_t classId = ClassOf(record);
+    uint32_t view = 0, viewLevel;
+    uint16_t viewIndex;
+    if (RecordViewProperty(classId, &viewLevel, &viewIndex)) reads.Whole(&view, viewLevel, viewIndex);
+    TextRef derivation;
+    if (type == RecordType::RecReducedMeas)
+        reads.Text(&derivation, ClassId::VRecBase, RecBaseProp::DerivationCode);
+    reads.Read();
+    o.usable = TakeNulls(*row, o);
+    o.commonView = CommonView(classId, view);
+    o.derivedByInstrument = IsDerivationCode(derivation.Get(), "IN");
     raw.values = std::move(o);
     return true;
 }
@@ -292,37 +374,63 @@ const Layout<L> kLevelLayout = {RecordType::RecLevelElev,
                                 {{&L::elevation, kLe, RecLevelElevProp::Elevation, Null::Stays}},
                                 {}};
 
-template <class Values>
-bool ReadWith(const Layout<Values>& layout, VRtti* record, uint32_t type, RawRecord& raw) {
+// Reads the row's fields and the extra reads the family adds, then the row's nulls and the
+// family's own finish.
+template <class Values, class Extra, class Finish>
+bool ReadWith(const Layout<Values>& layout, VRtti* record, uint32_t type, RawRecord& raw, Extra extra,
+              Finish finish) {
     if (layout.type != type) return false;
     Values values{};
-    Fill(record, layout, values);
+    FieldReads reads(record);
+    AddFields(reads, layout, values);
+    extra(reads, values);
+    reads.Read();
+    TakeNulls(layout, values);
+    finish(values);
     raw.values = std::move(values);
     return true;
 }
 
+template <class Values>
+bool ReadWith(const Layout<Values>& layout, VRtti* record, uint32_t type, RawRecord& raw) {
+    return ReadWith(
+        layout, record, type, raw, [](FieldReads&, Values&) {}, [](Values&) {});
+}
+
+// The keyed-in flag of an adjustment record, from its derivation code.
+template <class Values>
+bool ReadAdjustment(const Layout<Values>& layout, VRtti* record, uint32_t type, RawRecord& raw) {
+    TextRef derivation;
+    return ReadWith(
+        layout, record, type, raw,
+        [&](FieldReads& reads, Values&) {
+            reads.Text(&derivation, ClassId::VRecBase, RecBaseProp::DerivationCode);
+        },
+        [&](Values& values) { values.keyedIn = IsDerivationCode(derivation.Get(), "KI"); });
+}
+
 bool ReadSetUp(VRtti* record, uint32_t type, RawRecord& raw) {
-    if (ReadWith(kBackBearingLayout, record, type, raw)) {
-        std::get<B>(raw.values).calculated = ReadU32(record, kBk, RecBackBearingProp::Calc) != 0;
+    uint32_t calc = 0;
+    if (ReadWith(
+            kBackBearingLayout, record, type, raw,
+            [&](FieldReads& reads, B&) { reads.Whole(&calc, kBk, RecBackBearingProp::Calc); },
+            [&](B& values) { values.calculated = calc != 0; }))
         return true;
-    }
-    if (ReadWith(kProjectionLayout, record, type, raw)) {
-        double origin[3] = {ReadReal(record, kPj, RecGPSProjProp::OriginLatitude),
-                            ReadReal(record, kPj, RecGPSProjProp::OriginLongitude),
-                            ReadReal(record, kPj, RecGPSProjProp::OriginHeight)};
-        for (int i = 0; i < 3; ++i)
-            std::get<J>(raw.values).origin[i] = RealOrZero(origin[i]);
+    if (ReadWith(
+            kProjectionLayout, record, type, raw,
+            [](FieldReads& reads, J& values) {
+                reads.Real(&values.origin[0], kPj, RecGPSProjProp::OriginLatitude);
+                reads.Real(&values.origin[1], kPj, RecGPSProjProp::OriginLongitude);
+                reads.Real(&values.origin[2], kPj, RecGPSProjProp::OriginHeight);
+            },
+            [](J& values) {
+                for (double& origin : values.origin)
+                    origin = RealOrZero(origin);
+            }))
         return true;
-    }
-    if (ReadWith(kVerticalAdjustmentLayout, record, type, raw)) {
-        std::get<V>(raw.values).keyedIn = HasDerivationCode(record, "KI");
-        return true;
-    }
-    if (ReadWith(kHorizontalAdjustmentLayout, record, type, raw)) {
-        std::get<H>(raw.values).keyedIn = HasDerivationCode(record, "KI");
-        return true;
-    }
-    return ReadWith(kTargetLayout, record, type, raw) || ReadWith(kInstrumentLayout, record, type, raw) ||
+    return ReadAdjustment(kVerticalAdjustmentLayout, record, type, raw) ||
+           ReadAdjustment(kHorizontalAdjustmentLayout, record, type, raw) ||
+           ReadWith(kTargetLayout, record, type, raw) || ReadWith(kInstrumentLayout, record, type, raw) ||
            ReadWith(kCollimationLayout, record, type, raw) ||
            ReadWith(kGpsInstrumentLayout, record, type, raw) || ReadWith(kLevelLayout, record, type, raw);
 }
@@ -335,19 +443,21 @@ bool ReadGeodetic(VRtti* record, uint32_t type, RawRecord& raw) {
     if (!station && type != RecordType::RecLocalLLH) return false;
     const uint32_t level = station ? ClassId::VRecLLHStation : ClassId::VRecLocalLLH;
     GeodeticRecord g;
-    g.recordedId = TextRef::Take(ReadString(record, level,
-                                            station ? uint16_t(RecLLHStationProp::OriginalPointId)
-                                                    : uint16_t(RecGeodeticProp::OriginalPointId)));
-    g.pointId = TextRef::Take(ReadString(record, level, RecLLHStationProp::PointId));
-    g.position[0] = ReadReal(record, level, RecLLHStationProp::Latitude);
-    g.position[1] = ReadReal(record, level, RecLLHStationProp::Longitude);
-    g.position[2] = ReadReal(record, level, RecLLHStationProp::Height);
-    g.description = TextRef::Take(ReadString(record, level,
-                                             station ? uint16_t(RecLLHStationProp::Description)
-                                                     : uint16_t(RecGeodeticProp::Description)));
+    FieldReads reads(record);
+    reads.Text(&g.recordedId, level,
+               station ? uint16_t(RecLLHStationProp::OriginalPointId)
+                       : uint16_t(RecGeodeticProp::OriginalPointId));
+    reads.Text(&g.pointId, level, RecLLHStationProp::PointId);
+    reads.Real(&g.position[0], level, RecLLHStationProp::Latitude);
+    reads.Real(&g.position[1], level, RecLLHStationProp::Longitude);
+    reads.Real(&g.position[2], level, RecLLHStationProp::Height);
+    reads.Text(&g.description, level,
+               station ? uint16_t(RecLLHStationProp::Description) : uint16_t(RecGeodeticProp::Description));
+    g.collectionHeight = 0;
+    if (station) reads.Real(&g.collectionHeight, level, RecLLHStationProp::CollectionHeight);
+    reads.Read();
     g.hasCollectionHeight = station;
-    g.collectionHeight =
-        station ? RealOrZero(ReadReal(record, level, RecLLHStationProp::CollectionHeight)) : 0;
+    g.collectionHeight = RealOrZero(g.collectionHeight);
     raw.values = std::move(g);
     return true;
 }
@@ -357,8 +467,10 @@ bool ReadGeodetic(VRtti* record, uint32_t type, RawRecord& raw) {
 RawRecord ReadRawRecord(VRtti* record) {
     RawRecord raw;
     raw.object = record;
-    raw.recordNumber = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordNumber);
-    raw.type = ReadU32(record, ClassId::VRecBase, RecBaseProp::RecordType);
+    FieldReads reads(record);
+    reads.Whole(&raw.recordNumber, ClassId::VRecBase, RecBaseProp::RecordNumber);
+    reads.Whole(&raw.type, ClassId::VRecBase, RecBaseProp::RecordType);
+    reads.Read();
     ReadPoint(record, raw.type, raw) || ReadObservation(record, raw.type, raw) ||
         ReadSetUp(record, raw.type, raw) || ReadGeodetic(record, raw.type, raw);
     return raw;
@@ -374,12 +486,16 @@ PointClass PointClassOfView(uint32_t commonView, bool calibrated) {
     return commonView < 7 ? kClasses[calibrated ? 1 : 0][commonView] : kObservationClass;
 }
 
-BookRecords::BookRecords(const PseudoRawList& list) : list_(list), records_(list.Count()) {}
+BookRecords::BookRecords(const PseudoRawList& list)
+    : list_(list), records_(list.Count()), read_(list.Count(), false) {}
 
 const RawRecord& BookRecords::At(int32_t place) {
-    std::unique_ptr<RawRecord>& slot = records_[static_cast<size_t>(place - 1)];
-    if (!slot) slot.reset(new RawRecord(ReadRawRecord(static_cast<VRtti*>(list_.RecordAt(place)))));
-    return *slot;
+    const size_t n = static_cast<size_t>(place - 1);
+    if (!read_[n]) {
+        records_[n] = ReadRawRecord(static_cast<VRtti*>(list_.RecordAt(place)));
+        read_[n] = true;
+    }
+    return records_[n];
 }
 
 int32_t BookRecords::PlaceOf(uint32_t recordNumber) {

@@ -151,5 +151,8 @@ public:
 
 private:
     const PseudoRawList& list_;
-    std::vector<std::unique_ptr<RawRecord>> records_;
+    // One value a place, made when the list is; the vector never grows, so a value stays where
+    // it is for the run.
+    std::vector<RawRecord> records_;
+    std::vector<bool> read_;
 };

@@ -14,16 +14,6 @@
 
 namespace reducer {
 
-double NullReal() {
-    double value;
-    TySetNull(vtReal, &value);
-    return value;
-}
-
-bool IsNull(double value) {
-    return TyIsNull(vtReal, &value);
-}
-
 bool AnyNull(std::initializer_list<double> values) {
     for (double v : values)
         if (IsNull(v)) return true;
@@ -89,18 +79,37 @@ uint32_t Mapped(const uint32_t (&views)[N], uint32_t value) {
 
 } // namespace
 
-uint32_t CommonRecordView(VRtti* record) {
-    switch (ClassOf(record)) {
+bool RecordViewProperty(uint32_t classId, uint32_t* level, uint16_t* index) {
+    switch (classId) {
     case ClassId::VRecObservation:
-        return ReadU32(record, ClassId::VRecObservation, RecObservationProp::RecordView);
+        *index = RecObservationProp::RecordView;
+        break;
     case ClassId::VRecReducedMeas:
-        return Mapped(kReducedViews,
-                      ReadU32(record, ClassId::VRecReducedMeas, RecReducedMeasProp::RecordView));
+        *index = RecReducedMeasProp::RecordView;
+        break;
     case ClassId::VRecGPSObs:
-        return Mapped(kGpsObsViews, ReadU32(record, ClassId::VRecGPSObs, RecGPSObsProp::RecordView));
+        *index = RecGPSObsProp::RecordView;
+        break;
     case ClassId::VRecGPSRedMeas:
-        return Mapped(kGpsReducedViews,
-                      ReadU32(record, ClassId::VRecGPSRedMeas, RecGPSRedMeasProp::RecordView));
+        *index = RecGPSRedMeasProp::RecordView;
+        break;
+    default:
+        return false;
+    }
+    *level = classId;
+    return true;
+}
+
+uint32_t CommonView(uint32_t classId, uint32_t recordView) {
+    switch (classId) {
+    case ClassId::VRecObservation:
+        return recordView;
+    case ClassId::VRecReducedMeas:
+        return Mapped(kReducedViews, recordView);
+    case ClassId::VRecGPSObs:
+        return Mapped(kGpsObsViews, recordView);
+    case ClassId::VRecGPSRedMeas:
+        return Mapped(kGpsReducedViews, recordView);
     case ClassId::VRecObservationMC:
         return kMeasuredAndCorrectedView;
     default:
@@ -108,9 +117,21 @@ uint32_t CommonRecordView(VRtti* record) {
     }
 }
 
+uint32_t CommonRecordView(VRtti* record) {
+    const uint32_t classId = ClassOf(record);
+    uint32_t level;
+    uint16_t index;
+    return CommonView(classId,
+                      RecordViewProperty(classId, &level, &index) ? ReadU32(record, level, index) : 0);
+}
+
+bool IsDerivationCode(VString* derivation, const char* code) {
+    return derivation && strcmp(derivation->GetText(), code) == 0;
+}
+
 bool HasDerivationCode(VRtti* record, const char* code) {
     VString* derivation = ReadString(record, ClassId::VRecBase, RecBaseProp::DerivationCode);
-    bool same = derivation && strcmp(derivation->GetText(), code) == 0;
+    const bool same = IsDerivationCode(derivation, code);
     if (derivation) derivation->Release();
     return same;
 }

@@ -62,20 +62,51 @@ void PointTable::ReleaseStrings(PointEntry& entry) {
 }
 
 bool PointTable::Add(const PointValues& values) {
-    PointEntry* entry = new (std::nothrow) PointEntry;
-    if (!entry) return false;
     try {
-        ReserveOneMore(entries_);
-        // An id already there keeps its first entry: emplace leaves it.
-        first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
+        entries_.emplace_back();
     } catch (const std::bad_alloc&) {
-        delete entry;
         return false;
     }
-    Fill(*entry, values);
-    entries_.push_back(entry);
+    try {
+        // An id already there keeps its first entry: emplace leaves it.
+        first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
+    } catch (const std::bad_alloc&) {
+        entries_.pop_back(); // still empty: it holds no string
+        return false;
+    }
+    Fill(entries_.back(), values);
     hasArray_ = true;
     return true;
+}
+
+bool PointTable::Enter(const PointValues& values, bool* added) {
+    *added = true;
+    std::pair<std::unordered_map<std::string, int32_t>::iterator, bool> slot;
+    try {
+        slot = first_.try_emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!slot.second) {
+        *added = false;
+        return Update(slot.first->second, values);
+    }
+    try {
+        entries_.emplace_back();
+    } catch (const std::bad_alloc&) {
+        first_.erase(slot.first);
+        return false;
+    }
+    Fill(entries_.back(), values);
+    hasArray_ = true;
+    return true;
+}
+
+void PointTable::Reserve(size_t entries) {
+    try {
+        first_.reserve(entries);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 int32_t PointTable::Find(const char* pointId) const {
@@ -84,12 +115,14 @@ int32_t PointTable::Find(const char* pointId) const {
 }
 
 int32_t PointTable::Find(VString* pointId) const {
-    return Find(TextOf(pointId).c_str());
+    // The key made once (the text's own overload would make it a second time).
+    auto found = first_.find(TextOf(pointId));
+    return found == first_.end() ? -1 : found->second;
 }
 
 bool PointTable::Update(int32_t index, const PointValues& values) {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
-    PointEntry& entry = *entries_[index];
+    PointEntry& entry = entries_[index];
     std::string oldId = TextOf(entry.pointId), newId = TextOf(values.pointId);
     if (oldId != newId) {
         try {
@@ -108,7 +141,7 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
         if (found != first_.end() && found->second == index) {
             first_.erase(found);
             for (size_t i = index + 1; i < entries_.size(); ++i)
-                if (TextOf(entries_[i]->pointId) == oldId) {
+                if (TextOf(entries_[i].pointId) == oldId) {
                     first_.emplace(oldId, static_cast<int32_t>(i));
                     break;
                 }
@@ -118,10 +151,8 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
 }
 
 void PointTable::Clear() {
-    for (PointEntry* entry : entries_) {
-        ReleaseStrings(*entry);
-        delete entry;
-    }
+    for (PointEntry& entry : entries_)
+        ReleaseStrings(entry);
     entries_.clear();
     entries_.shrink_to_fit();
     first_.clear();

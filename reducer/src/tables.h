@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -179,8 +180,14 @@ public:
     int32_t Find(const char* pointId) const;
     // Overwrites every field of the entry; false for an index out of range.
     bool Update(int32_t index, const PointValues& values);
+    // Update of the first entry with the values' id, or Add when there is none, found with one
+    // look-up; *added says which was asked. False when the entry could not be made or written.
+    bool Enter(const PointValues& values, bool* added);
+    // Room in the index for that many ids, so that a run that adds them does not rebuild it as
+    // it goes; a reservation that cannot be had is left out (the index grows as it must).
+    void Reserve(size_t entries);
     size_t Count() const { return entries_.size(); }
-    const PointEntry& At(size_t i) const { return *entries_[i]; }
+    const PointEntry& At(size_t i) const { return entries_[i]; }
     // Whether the table was ever added to in this run.
     bool HasArray() const { return hasArray_; }
     void Clear();
@@ -189,7 +196,9 @@ private:
     static void Fill(PointEntry& entry, const PointValues& values);
     static void ReleaseStrings(PointEntry& entry);
 
-    std::vector<PointEntry*> entries_;
+    // A deque: an entry stays where it is while the table grows (callers hold entries across
+    // an addition), without an allocation of its own.
+    std::deque<PointEntry> entries_;
     std::unordered_map<std::string, int32_t> first_;
     bool hasArray_ = false;
 };
