@@ -19,6 +19,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -90,51 +91,81 @@ void VanishAt(ScriptedInstrument& instrument, DWORD at, int code);
 // The load under which a wait that counts only its quiet rounds never ends (the serial tests').
 using serialio_test::MessageFlood;
 
-// The cancel of a test: at a time of the test clock, as the user's press would, through the
-// idle procedure of the port (LlcSetPortIdleProc with the object as user data; the link clock
-// is told to wake at the time).
-struct CancelAt {
-    DWORD at;
-    LinkSession* session;
-    bool done = false;
-    static int Idle(__CDB*, uint32_t data) {
-        CancelAt& self = *reinterpret_cast<CancelAt*>(uintptr_t(data));
-        if (!self.done && serialio_test::TestClock::Now() >= self.at) {
-            self.done = true;
-            self.session->Token().Cancel();
-        }
-        return 1;
-    }
-};
-
-// The user's Cancel at a time of the test clock, for a link whose port has no idle procedure
-// (or that opens its port anew during the operation): a window that keeps a message waiting,
-// as MessageFlood does, and at the first message it handles at or after the time cancels the
-// token, or does what the test gives (press a window's Cancel button); the test clock is told
-// to stop there. The token must outlive the object.
-class CancelOnClock {
+// The user's Cancel at a time of the test clock, as it reaches a link that waits: at the first
+// turn it gets at or after the time it cancels the token, or does what the test gives (presses a
+// window's Cancel button; a press that answers false, its window not there yet, is tried again
+// at the next turn). Armed, it tells the link clock to wake at the time, and gets its turns
+// - OnPortIdle: as the idle procedure of the link's port (LlcSetPortIdleProc), from within the
+//   port's waits; an idle procedure of the link's own (a transfer dialog's) is called after it;
+// - OnMessages: from a window that keeps a message waiting, as MessageFlood does, for a link
+//   whose port has no idle procedure or that opens its port anew during the operation;
+// - OnPauses: from the pauses of the link sessions' waits, standing in front of the link clock
+//   while it lives, for a press posted to a window that the wait's next round dispatches (the
+//   press asks the clock to wake a millisecond later, before it goes on to the wait's end).
+// A cancel made without a time is due once the test gives it one (DueAt), while the operation
+// runs (when the instrument hears a command). The token, and the object, outlive the operation.
+class CancelAt {
 public:
-    CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token);
-    CancelOnClock(LinkTestClock& clock, DWORD at, std::function<void()> press);
+    CancelAt(DWORD at, CancelToken& token);
+    CancelAt(DWORD at, std::function<bool()> press);
+    explicit CancelAt(CancelToken& token);
+    CancelAt(const CancelAt&) = delete;
+    CancelAt& operator=(const CancelAt&) = delete;
+
+    void OnPortIdle(LinkTestClock& clock, __CDB* port, LlcIdleProc then = nullptr, uint32_t thenData = 0);
+    void OnMessages(LinkTestClock& clock);
+    void OnPauses(LinkTestClock& clock);
+    // Makes it due at the time, and tells the clock it is armed on to wake there.
+    void DueAt(DWORD at);
     DWORD At() const { return at_; }
-    bool Done() const { return done_; }
+    // The test-clock time it cancelled or pressed; 0 while it has not.
+    DWORD DoneAt() const { return doneAt_; }
+    bool Done() const { return doneAt_ != 0; }
 
 private:
-    void Handle();
+    class PauseTurns : public LinkClock {
+    public:
+        PauseTurns(CancelAt& cancel, LinkTestClock& clock) : cancel_(cancel), clock_(clock) {
+            SetLinkClock(this);
+        }
+        ~PauseTurns() { SetLinkClock(&clock_); }
+        PauseTurns(const PauseTurns&) = delete;
+        PauseTurns& operator=(const PauseTurns&) = delete;
+        DWORD Now() override { return clock_.Now(); }
+        void Pause(DWORD until) override {
+            cancel_.Turn();
+            clock_.Pause(until);
+        }
 
-    MessageFlood flood_;
+    private:
+        CancelAt& cancel_;
+        LinkTestClock& clock_;
+    };
+
+    static int Idle(__CDB* port, uint32_t data);
+    void Turn();
+
+    void Arm(LinkTestClock& clock);
+
     DWORD at_;
-    std::function<void()> press_;
-    bool done_ = false;
+    bool timed_ = true;
+    LinkTestClock* clock_ = nullptr;
+    std::function<bool()> press_;
+    DWORD doneAt_ = 0;
+    LlcIdleProc then_ = nullptr;
+    uint32_t thenData_ = 0;
+    std::unique_ptr<MessageFlood> flood_;
+    std::unique_ptr<PauseTurns> pauses_;
 };
 
-// The Cancel button of a top-level window, pressed (BM_CLICK) when called, as a CancelOnClock
-// press; the window is painted and kept as a screenshot first.
+// The Cancel button of a top-level window, pressed (BM_CLICK) when called, as a CancelAt press;
+// the window is painted and kept as a screenshot first. One try: it answers true whether the
+// window was there or not (found tells).
 struct PressCancel {
     const char* caption;
     const char* screenshot;
     bool found = false, visible = false;
-    void operator()();
+    bool operator()();
 };
 
 // The names in a folder (not "." and ".."), in the order the system lists them.

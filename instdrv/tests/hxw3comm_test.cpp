@@ -477,15 +477,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Hxw3CommTest, testing::Values(Line::kClean, Line
 // The hostile receivers: a receive of ROVER.HX4 listed at 1000 bytes, or the listing, against a
 // receiver that does one thing wrong. Each command waits its 200 ms pause and then at most the
 // port's 5000 ms of silence.
-struct Hxw3HostileCase {
-    HostileCase row;
-    bool listing; // the directory, not a receive
-};
-std::ostream& operator<<(std::ostream& out, const Hxw3HostileCase& c) {
-    return out << c.row << (c.listing ? " (listing)" : " (receive)");
-}
-
-class Hxw3Hostile : public LinkTest, public testing::WithParamInterface<std::tuple<Hxw3HostileCase, Line>> {
+class Hxw3Hostile : public LinkTest,
+                    public testing::WithParamInterface<std::tuple<ReceiverHostileCase, Line>> {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
@@ -527,15 +520,14 @@ protected:
             VanishAt(instrument, at + 50, LLC_ERR_NO_SUCH_PORT);
             return std::string();
         case Hostility::kCancel:
-            cancelAt = at + 2000;
-            linkClock.WakeAt(cancelAt);
+            cancel->DueAt(at + 2000);
             return std::string();
         default:
             return std::string();
         }
     }
     HostileOutcome Run() {
-        const Hxw3HostileCase& c = std::get<0>(GetParam());
+        const ReceiverHostileCase& c = std::get<0>(GetParam());
         instrument.SetListener([this](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
             pending += bytes;
             size_t end;
@@ -546,37 +538,21 @@ protected:
                 if (!reply.empty()) self.Send(reply, at + 1);
             }
         });
-        CancelWhenDue cancel(comm->Session(), cancelAt);
-        cancel.Install(comm->port);
-        FolderWatch watch(folder.Path());
-        const DWORD start = serialio_test::TestClock::Now();
-        HostileOutcome outcome;
-        if (c.listing) {
-            DeviceFileRecord* list = nullptr;
-            outcome.failed = comm->GetFileList(nullptr, &list) == 0;
-            EXPECT_EQ(nullptr, list) << "nothing of an endless listing is kept";
-            FreeDeviceFileRecords(list);
-        } else {
-            DeviceFileRecord file = {};
-            strcpy(file.name, "ROVER.HX4");
-            strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());
-            file.kind = 19;
-            file.size = 1000;
-            outcome.failed = comm->ReceiveFile(&file) == 0;
-        }
-        const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (c.row.hostility == Hostility::kCancel ? cancelAt : start);
-        outcome.text = comm->errorText;
-        outcome.bytesTaken = BytesTaken(instrument);
-        outcome.fileClaimed = watch.Claimed("ROVER.HX4");
-        outcome.partialLeft = watch.OtherNewFile("ROVER.HX4");
-        return outcome;
+        cancel.reset(new CancelAt(comm->Session().Token()));
+        cancel->OnPortIdle(linkClock, comm->port);
+        DeviceFileRecord file = {};
+        strcpy(file.name, "ROVER.HX4");
+        strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());
+        file.kind = 19;
+        file.size = 1000;
+        return RunHostileOperation(*comm, instrument, folder.Path(), c.listing, file, c.row.hostility,
+                                   *cancel);
     }
 
     testkit::TempFolder folder;
     std::unique_ptr<HXW3Comm> comm;
     std::string pending;
-    DWORD cancelAt = 0;
+    std::unique_ptr<CancelAt> cancel;
     int uploads = 0;
 };
 
@@ -598,7 +574,7 @@ TEST_P(Hxw3Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
 // 2048-byte queue before it.
 const DWORD kPause = 200, kSilence = 5000, kFaultySlack = kFaultyDelay;
 const size_t kMostPerCommand = 2 * 504 + 2 + 2048;
-const Hxw3HostileCase kHxw3HostileCases[] = {
+const ReceiverHostileCase kReceiverHostileCases[] = {
     {{Hostility::kShortFile, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10, 0}, false},
     {{Hostility::kLongFile, "Error getting response", 5 * kPause + 5 * kFaultySlack + 10, 0}, false},
     {{Hostility::kNoFrameStart, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10,
@@ -619,7 +595,7 @@ const Hxw3HostileCase kHxw3HostileCases[] = {
     {{Hostility::kEndlessListing, "Error getting response", 4097 * (kPause + kFaultySlack + 10), 0}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Hxw3Hostile,
-                         testing::Combine(testing::ValuesIn(kHxw3HostileCases),
+                         testing::Combine(testing::ValuesIn(kReceiverHostileCases),
                                           testing::Values(Line::kClean, Line::kFaulty)));
 
 // A receive over a line that drops and garbles the receiver's characters (1 % each; the seed

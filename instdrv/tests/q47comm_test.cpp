@@ -425,8 +425,7 @@ protected:
             return what == "read 5200" ? std::string() : reply;
         case Hostility::kCancel:
             if (what != "read 5200") return reply;
-            cancelAt = now + 2000;
-            linkClock.WakeAt(cancelAt);
+            cancel->DueAt(now + 2000);
             return std::string();
         default:
             return reply;
@@ -441,25 +440,15 @@ protected:
         // The receiver's session changed since the listing.
         if (hostility == Hostility::kShortFile) receiver.sessions[0].words = 299;
         if (hostility == Hostility::kLongFile) receiver.sessions[0].words = 301;
-        CancelWhenDue cancel(comm->Session(), cancelAt);
-        cancel.Install(comm->port);
-        FolderWatch watch(folder.Path());
-        const DWORD start = serialio_test::TestClock::Now();
-        HostileOutcome outcome;
-        outcome.failed = comm->ReceiveFile(&request) == 0;
-        const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (hostility == Hostility::kCancel ? cancelAt : start);
-        outcome.text = comm->errorText;
-        outcome.bytesTaken = BytesTaken(instrument);
-        outcome.fileClaimed = watch.Claimed("AB12045A.WRQ");
-        outcome.partialLeft = watch.OtherNewFile("AB12045A.WRQ");
-        return outcome;
+        cancel.reset(new CancelAt(comm->Session().Token()));
+        cancel->OnPortIdle(linkClock, comm->port);
+        return RunHostileOperation(*comm, instrument, folder.Path(), false, request, hostility, *cancel);
     }
 
     WrqReceiverEmulator receiver{instrument, 8000, 77};
     testkit::TempFolder folder;
     std::unique_ptr<Q47Comm> comm;
-    DWORD cancelAt = 0;
+    std::unique_ptr<CancelAt> cancel;
 };
 
 TEST_P(Q47Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {

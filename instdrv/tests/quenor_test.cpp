@@ -335,7 +335,7 @@ protected:
         EXPECT_EQ(1, comm->OpenLink()) << comm->errorText;
         const size_t before = BytesTaken(instrument);
         const DWORD start = serialio_test::TestClock::Now();
-        std::unique_ptr<CancelOnClock> cancel;
+        std::unique_ptr<CancelAt> cancel;
         const std::string prompt = receiver.Prompt();
         receiver.scriptedDump = receiver.scriptedDir = true;
         switch (row.hostility) {
@@ -354,7 +354,8 @@ protected:
             VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
             break;
         case Hostility::kCancel:
-            cancel.reset(new CancelOnClock(linkClock, start + 2000, comm->Session().Token()));
+            cancel.reset(new CancelAt(start + 2000, comm->Session().Token()));
+            cancel->OnMessages(linkClock);
             break;
         case Hostility::kShortFile:
             receiver.dumpBytes = prompt + std::string(100, 's');
@@ -528,7 +529,8 @@ TEST_F(QuenorDeviceTest, CancelOfTheCopyingWindowEndsADumpAndLeavesNoFile) {
     const std::string path = folder.File("A1.pdc");
     const DWORD start = serialio_test::TestClock::Now();
     PressCancel press{"Copying", "instdrv_quenor_copying"};
-    CancelOnClock cancel(linkClock, start + 2000, std::ref(press));
+    CancelAt cancel(start + 2000, std::ref(press));
+    cancel.OnMessages(linkClock);
     EXPECT_EQ(E_FAIL, static_cast<IFileInfo*>(child)->CopyTo(std::wstring(path.begin(), path.end()).c_str()));
     EXPECT_TRUE(press.found && press.visible) << "the Copying window shows while the dump waits";
     EXPECT_EQ(start + 2000, serialio_test::TestClock::Now()) << "the wait ends with the press";

@@ -295,7 +295,7 @@ protected:
         EXPECT_EQ(1, comm->OpenLink()) << comm->errorText;
         const size_t before = BytesTaken(instrument);
         const DWORD start = serialio_test::TestClock::Now();
-        std::unique_ptr<CancelOnClock> cancel;
+        std::unique_ptr<CancelAt> cancel;
         receiver.scriptedData = true;
         const std::string reply = DataReply(std::string(256, 'r'), true, false);
         switch (row.hostility) {
@@ -314,7 +314,8 @@ protected:
             VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
             break;
         case Hostility::kCancel:
-            cancel.reset(new CancelOnClock(linkClock, start + 2000, comm->Session().Token()));
+            cancel.reset(new CancelAt(start + 2000, comm->Session().Token()));
+            cancel->OnMessages(linkClock);
             break;
         case Hostility::kShortFile:
             receiver.dataBytes = Ack() + DataReply(std::string(100, 's'), false, false);
