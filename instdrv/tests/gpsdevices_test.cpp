@@ -161,6 +161,16 @@ protected:
     }
     // Runs ShowStatus with the owner's script: waits for the result, reads the lines, keeps a
     // picture when named and presses the button.
+    // The status window of the device opened under an owner of its own, run to its end (its
+    // picture kept under the name given); the status command answers S_OK.
+    StatusLines StatusOf(GpsReceiverDevice& which, const char* picture = nullptr) {
+        Owner owner;
+        OpenDevice(which, owner.GetHandle());
+        HRESULT result = E_FAIL;
+        const StatusLines lines = RunStatus(owner, picture, &result);
+        EXPECT_EQ(S_OK, result);
+        return lines;
+    }
     StatusLines RunStatus(Owner& owner, const char* picture, HRESULT* result) {
         StatusLines lines;
         auto idles = std::make_shared<int>(0);
@@ -313,11 +323,7 @@ TEST_P(ReceiverDevices, Hxw3aStatusWindowShowsTheCardLines) {
     ListenHxw3();
     // size field 124 (x 256 bytes), flags 0x08 (write protected), free space 100000.
     hxw3.replies[".CARDSTAT"] = {Hex(Bytes({124, 0, 0x08, 0, 0xA0, 0x86, 0x01, 0x00}))};
-    Owner owner;
-    OpenDevice(TheHXW3ADevice(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, "instdrv_receiver_status", &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW3ADevice(), "instdrv_receiver_status");
     EXPECT_EQ("Status", lines.caption);
     EXPECT_EQ("Card Type: SRAM Card", lines.type);
     EXPECT_EQ("Card Size: 32K", lines.size);
@@ -332,11 +338,7 @@ TEST_P(ReceiverDevices, Hxw4StatusWindowShowsTheCardLines) {
     ListenHxw4();
     // size code 254, flags 0x03 (present, battery low), byte 3 0x40 (EPROM), free 5000, status 0.
     hxw4.replies[0xC4] = Bytes({254, 0, 0x03, 0x40, 0x88, 0x13, 0, 0, 0});
-    Owner owner;
-    OpenDevice(TheHXW4Device(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, nullptr, &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW4Device());
     EXPECT_EQ("Card Type: EPROM", lines.type);
     EXPECT_EQ("Card Size: 64K", lines.size);
     EXPECT_EQ("Free Space: 5000 (4K)", lines.freeSpace);
@@ -347,11 +349,7 @@ TEST_P(ReceiverDevices, Hxw4StatusWindowShowsTheCardLines) {
 // A failed query: the heading over the detail, and the button to close it.
 TEST_P(ReceiverDevices, ASilentHxw3aShowsErrorGettingStatusOverTheLinksError) {
     ListenHxw3(); // ".CARDSTAT" is never answered
-    Owner owner;
-    OpenDevice(TheHXW3ADevice(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, nullptr, &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW3ADevice());
     EXPECT_EQ("Error getting status.", lines.freeSpace);
     EXPECT_EQ("Error getting response", lines.battery);
     EXPECT_EQ("&Ok", lines.button);
@@ -360,11 +358,7 @@ TEST_P(ReceiverDevices, ASilentHxw3aShowsErrorGettingStatusOverTheLinksError) {
 TEST_P(ReceiverDevices, ARefusedHxw4StatusShowsErrorGettingStatusAlone) {
     ListenHxw4();
     hxw4.replies[0xC4] = Bytes({254, 0, 0x03, 0x40, 0, 0, 0, 0, 0x15}); // nonzero status byte
-    Owner owner;
-    OpenDevice(TheHXW4Device(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, nullptr, &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW4Device());
     EXPECT_EQ("Error getting status.", lines.freeSpace);
     EXPECT_EQ("", lines.battery);
     EXPECT_EQ("&Ok", lines.button);

@@ -44,9 +44,8 @@ std::ostream& operator<<(std::ostream& out, const FaultyRun& run) {
                << "% garbled, delays up to " << run.maxDelay << " ms";
 }
 
-int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
-                      const std::function<const std::string*(const std::string& name)>& bodyOf,
-                      const std::function<int(DeviceFileRecord*)>& receive, const char* errorText) {
+int ReceiveEachListed(CommBase& link, DeviceFileRecord* list, const std::string& folder,
+                      const std::function<const std::string*(const std::string& name)>& bodyOf) {
     int whole = 0;
     for (DeviceFileRecord* record = list; record; record = record->next) {
         const std::string* body = bodyOf(record->name);
@@ -54,14 +53,15 @@ int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
         if (!body) continue;
         const std::string path = folder + "\\" + record->name;
         snprintf(record->pcPath, sizeof record->pcPath, "%s", path.c_str());
-        if (receive(record)) {
+        if (link.ReceiveFile(record)) {
             ++whole;
             EXPECT_EQ(*body, testkit::ReadFileBytes(path)) << record->name;
         } else {
-            EXPECT_NE('\0', errorText[0]) << record->name;
+            EXPECT_NE('\0', link.errorText[0]) << record->name;
             EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << record->name;
         }
     }
+    FreeDeviceFileRecords(list);
     return whole;
 }
 

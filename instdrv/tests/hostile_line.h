@@ -69,13 +69,12 @@ struct FaultyRun {
 };
 std::ostream& operator<<(std::ostream& out, const FaultyRun& run);
 
-// Receives every record of a listing into the folder with receive (a link's ReceiveFile: 1 or
-// 0, its error text in errorText) and checks each: a file received is the instrument's body
-// byte for byte (bodyOf gives it for a device name; null: a name the instrument never listed,
-// a failure), one that failed says why and left no file. Answers how many arrived whole.
-int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
-                      const std::function<const std::string*(const std::string& name)>& bodyOf,
-                      const std::function<int(DeviceFileRecord*)>& receive, const char* errorText);
+// Receives every record of a listing into the folder through the link, checks each, and frees
+// the listing: a file received is the instrument's body byte for byte (bodyOf gives it for a
+// device name; null: a name the instrument never listed, a failure), one that failed says why
+// (the link's error text) and left no file. Answers how many arrived whole.
+int ReceiveEachListed(CommBase& link, DeviceFileRecord* list, const std::string& folder,
+                      const std::function<const std::string*(const std::string& name)>& bodyOf);
 // Expects no file in the folder but the given names (no partial file of a receive left).
 void ExpectOnlyFiles(const std::string& folder, const std::vector<std::string>& names);
 

@@ -36,26 +36,7 @@ void WINAPI KeepPercent(int percent, uint32_t user) {
 }
 
 // The link with its PC file's writer in memory when a test asks for it.
-class TestHXW3Comm : public HXW3Comm {
-public:
-    using HXW3Comm::HXW3Comm;
-    MemoryPcFile* memoryFile = nullptr; // taken by the next receive
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        if (memoryFile) {
-            std::unique_ptr<PcFileWriter> writer(new ForwardingFile(*memoryFile));
-            return writer;
-        }
-        return HXW3Comm::ReceiveWriter(file);
-    }
-
-private:
-    struct ForwardingFile : PcFileWriter {
-        explicit ForwardingFile(MemoryPcFile& target) : target(target) {}
-        bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-        MemoryPcFile& target;
-    };
-};
+using TestHXW3Comm = MemoryWriterLink<HXW3Comm>;
 
 class Hxw3CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
@@ -477,20 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Hxw3CommTest, testing::Values(Line::kClean, Line
 // The hostile receivers: a receive of ROVER.HX4 listed at 1000 bytes, or the listing, against a
 // receiver that does one thing wrong. Each command waits its 200 ms pause and then at most the
 // port's 5000 ms of silence.
-class Hxw3Hostile : public LinkTest,
-                    public testing::WithParamInterface<std::tuple<ReceiverHostileCase, Line>> {
+class Hxw3Hostile : public ReceiverHostileFixture<HXW3Comm, ReceiverHostileCase> {
 protected:
-    void SetUp() override {
-        LinkTest::SetUp();
-        FaultyLine(instrument, std::get<1>(GetParam()));
-        instrument.PlugInto(creation);
-        comm.reset(new HXW3Comm(&settings));
-        ASSERT_EQ(1, comm->OpenPort());
-    }
-    void TearDown() override {
-        comm.reset();
-        LinkTest::TearDown();
-    }
     // The receiver's answer to a command; empty: silence.
     std::string Answer(const std::string& command, DWORD at) {
         const Hostility hostility = std::get<0>(GetParam()).row.hostility;
@@ -549,10 +518,7 @@ protected:
                                    *cancel);
     }
 
-    testkit::TempFolder folder;
-    std::unique_ptr<HXW3Comm> comm;
     std::string pending;
-    std::unique_ptr<CancelAt> cancel;
     int uploads = 0;
 };
 

@@ -57,22 +57,7 @@ struct Hxw4Receiver {
     }
 };
 
-class TestHXW4Comm : public HXW4Comm {
-public:
-    using HXW4Comm::HXW4Comm;
-    MemoryPcFile* memoryFile = nullptr;
-
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        if (!memoryFile) return HXW4Comm::ReceiveWriter(file);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
-    }
-};
+using TestHXW4Comm = MemoryWriterLink<HXW4Comm>;
 
 class Hxw4CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
@@ -437,23 +422,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, Hxw4CommTest, testing::Values(Line::kClean, Line
 // The hostile receivers: a receive of the card file CSITE01.HXW listed at 1000 bytes, or the
 // listing, against a receiver that does one thing wrong. A try waits at most the port's 5000 ms
 // of silence for each part of a reply; an exchange has three tries.
-class Hxw4Hostile : public LinkTest,
-                    public testing::WithParamInterface<std::tuple<ReceiverHostileCase, Line>> {
+class Hxw4Hostile : public ReceiverHostileFixture<HXW4Comm, ReceiverHostileCase> {
 protected:
     void SetUp() override {
-        LinkTest::SetUp();
-        FaultyLine(instrument, std::get<1>(GetParam()));
-        instrument.PlugInto(creation);
-        comm.reset(new HXW4Comm(&settings));
-        ASSERT_EQ(1, comm->OpenPort());
+        ReceiverHostileFixture::SetUp();
+        if (HasFatalFailure()) return;
         instrument.SetListener([this](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
             receiver.Take(self, bytes, at);
         });
         receiver.answer = [this](const Hxw4Receiver::Heard& h) { return Answer(h); };
-    }
-    void TearDown() override {
-        comm.reset();
-        LinkTest::TearDown();
     }
     // The receiver's bytes for a frame heard; empty: silence.
     std::string Answer(const Hxw4Receiver::Heard& h) {
@@ -513,10 +490,7 @@ protected:
                                    *cancel);
     }
 
-    testkit::TempFolder folder;
-    std::unique_ptr<HXW4Comm> comm;
     Hxw4Receiver receiver;
-    std::unique_ptr<CancelAt> cancel;
     int blocks = 0;
 };
 

@@ -45,22 +45,7 @@ void WINAPI KeepPercent(int percent, uint32_t user) {
     reinterpret_cast<std::vector<int>*>(user)->push_back(percent);
 }
 
-class TestQ47Comm : public Q47Comm {
-public:
-    using Q47Comm::Q47Comm;
-    MemoryPcFile* memoryFile = nullptr;
-
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        if (!memoryFile) return Q47Comm::ReceiveWriter(file);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
-    }
-};
+using TestQ47Comm = MemoryWriterLink<Q47Comm>;
 
 class Q47CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
@@ -392,22 +377,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, Q47CommTest, testing::Values(Line::kClean, Line:
 // The hostile receivers: a download of session 0, listed at 2398 + 600 bytes, from a receiver
 // that does one thing wrong. Each sentence and each reset waits its 200 ms pause; each reply, echo
 // and piece at most the port's 5000 ms of silence; a reset waits for one byte besides.
-class Q47Hostile : public LinkTest, public testing::WithParamInterface<std::tuple<HostileCase, Line>> {
+class Q47Hostile : public ReceiverHostileFixture<Q47Comm, HostileCase> {
 protected:
     void SetUp() override {
-        LinkTest::SetUp();
-        FaultyLine(instrument, std::get<1>(GetParam()));
-        instrument.PlugInto(creation);
-        comm.reset(new Q47Comm(&settings));
-        ASSERT_EQ(1, comm->OpenPort());
+        ReceiverHostileFixture::SetUp();
+        if (HasFatalFailure()) return;
         receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 300}};
         receiver.tamper = [this](const std::string& what, const std::string& reply) {
             return Tamper(what, reply);
         };
-    }
-    void TearDown() override {
-        comm.reset();
-        LinkTest::TearDown();
     }
     std::string Tamper(const std::string& what, const std::string& reply) {
         const DWORD now = serialio_test::TestClock::Now();
@@ -446,9 +424,6 @@ protected:
     }
 
     WrqReceiverEmulator receiver{instrument, 8000, 77};
-    testkit::TempFolder folder;
-    std::unique_ptr<Q47Comm> comm;
-    std::unique_ptr<CancelAt> cancel;
 };
 
 TEST_P(Q47Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {

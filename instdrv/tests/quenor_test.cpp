@@ -105,16 +105,7 @@ private:
     std::string pending_;
 };
 
-class TestQueComm : public QueComm {
-public:
-    using QueComm::QueComm;
-    MemoryPcFile* memoryFile = nullptr;
-
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        return memoryFile ? memoryFile->Writer() : QueComm::ReceiveWriter(file);
-    }
-};
+using TestQueComm = MemoryWriterLink<QueComm>;
 
 class QuenorTest : public LinkTest {
 protected:
@@ -451,15 +442,12 @@ TEST_P(QuenorFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
         EXPECT_EQ(1, opened);
         EXPECT_EQ(1, listedAll) << comm->errorText;
     }
-    const int received = ReceiveEachListed(
-        list, folder.Path(),
-        [&](const std::string& name) -> const std::string* {
+    const int received =
+        ReceiveEachListed(*comm, list, folder.Path(), [&](const std::string& name) -> const std::string* {
             for (const QuenorFile& f : emulator.files)
                 if (f.name == name) return &f.body;
             return nullptr;
-        },
-        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
-    FreeDeviceFileRecords(list);
+        });
     if (run.whole) {
         EXPECT_EQ(2, received);
     }

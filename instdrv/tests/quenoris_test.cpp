@@ -198,13 +198,7 @@ public:
     std::wstring path;
 };
 
-class TestQuenorISDevice : public QuenorISDevice {
-public:
-    MemoryPcFile* memoryFile = nullptr;
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        return memoryFile ? memoryFile->Writer() : QuenorISDevice::ReceiveWriter(file);
-    }
-};
+using TestQuenorISDevice = MemoryWriterLink<QuenorISDevice>;
 
 class QuenorISTest : public LinkTest {
 protected:

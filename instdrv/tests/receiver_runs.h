@@ -2,17 +2,21 @@
 // or receive and its outcome, and what a receive came to on the PC.
 #pragma once
 
+#include "faulty_line.h"
 #include "hostile_line.h"
 #include "instdrv/commbase.h"
 #include "instdrv/linksession.h"
+#include "link_fixture.h"
 #include "scripted_driver.h"
 #include "testkit.h"
 
 #include <windows.h>
 #include <stdint.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace instdrv_test {
 
@@ -24,6 +28,29 @@ struct ReceiverHostileCase {
 inline std::ostream& operator<<(std::ostream& out, const ReceiverHostileCase& c) {
     return out << c.row << (c.listing ? " (listing)" : " (receive)");
 }
+
+// The fixture of a receiver link's hostile table, each row on the clean and on the faulty line:
+// the link over the scripted instrument with its port open, the cancel of a kCancel row (made by
+// the test), and the folder of the receive.
+template <class Comm, class Case>
+class ReceiverHostileFixture : public LinkTest, public testing::WithParamInterface<std::tuple<Case, Line>> {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        FaultyLine(instrument, std::get<1>(this->GetParam()));
+        instrument.PlugInto(creation);
+        comm.reset(new Comm(&settings));
+        ASSERT_EQ(1, comm->OpenPort());
+    }
+    void TearDown() override {
+        comm.reset();
+        LinkTest::TearDown();
+    }
+
+    testkit::TempFolder folder;
+    std::unique_ptr<Comm> comm;
+    std::unique_ptr<CancelAt> cancel;
+};
 
 // Runs a hostile case's listing (nothing of it may be kept) or the receive of the file into its
 // PC path, and answers the outcome: the test-clock time from the start, or for kCancel from the

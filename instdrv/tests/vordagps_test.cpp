@@ -406,15 +406,12 @@ TEST_P(VordaFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
         EXPECT_EQ(1, listedAll) << comm->errorText;
         EXPECT_EQ((std::vector<std::string>{"ONE.HX5", "THREE.HX5"}), Names(list));
     }
-    const int received = ReceiveEachListed(
-        list, folder.Path(),
-        [&](const std::string& name) -> const std::string* {
+    const int received =
+        ReceiveEachListed(*comm, list, folder.Path(), [&](const std::string& name) -> const std::string* {
             for (const VordaFile& f : emulator.files)
                 if (f.name + ".HX5" == name) return &f.body;
             return nullptr;
-        },
-        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
-    FreeDeviceFileRecords(list);
+        });
     if (run.whole) {
         EXPECT_EQ(2, received);
     }
