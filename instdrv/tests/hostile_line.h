@@ -14,6 +14,7 @@
 #include "message_flood.h"
 #include "scripted_instrument.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -68,6 +69,20 @@ struct FaultyRun {
     bool whole;
 };
 std::ostream& operator<<(std::ostream& out, const FaultyRun& run);
+
+// Puts a fixture's link over the run's own instrument (made with the run's seed): the link
+// closed, the instrument taking the port creations, a new link with its port open, and the
+// run's faults on the instrument's bytes from then on. Call it under ASSERT_NO_FATAL_FAILURE.
+template <class Link>
+void OpenOverFaultyRun(std::unique_ptr<Link>& link, ScriptedInstrument& faulty,
+                       serialio_test::ScriptedCreation& creation, DevicePortSettings& settings,
+                       const FaultyRun& run) {
+    link.reset();
+    faulty.PlugInto(creation);
+    link.reset(new Link(&settings));
+    ASSERT_EQ(1, link->OpenPort());
+    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+}
 
 // Receives every record of a listing into the folder through the link, checks each, and frees
 // the listing: a file received is the instrument's body byte for byte (bodyOf gives it for a

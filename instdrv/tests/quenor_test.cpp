@@ -422,11 +422,7 @@ TEST_P(QuenorFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
     const FaultyRun& run = GetParam();
     ScriptedInstrument faulty(run.seed);
     QuenorReceiver emulator(faulty);
-    comm.reset();
-    faulty.PlugInto(creation);
-    comm.reset(new TestQueComm(&settings));
-    ASSERT_EQ(1, comm->OpenPort());
-    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+    ASSERT_NO_FATAL_FAILURE(OpenOverFaultyRun(comm, faulty, creation, settings, run));
     emulator.files = {{"A1.pdc", std::string(700, 'a'), 0}, {"B2.pdc", std::string(2500, 'b'), 0}};
     const DWORD start = serialio_test::TestClock::Now();
     const int opened = comm->OpenLink();

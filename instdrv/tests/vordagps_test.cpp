@@ -393,11 +393,7 @@ TEST_P(VordaFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
     const FaultyRun& run = GetParam();
     ScriptedInstrument faulty(run.seed);
     VordaReceiver emulator(faulty);
-    comm.reset();
-    faulty.PlugInto(creation);
-    comm.reset(new TComms(&settings));
-    ASSERT_EQ(1, comm->OpenPort());
-    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+    ASSERT_NO_FATAL_FAILURE(OpenOverFaultyRun(comm, faulty, creation, settings, run));
     emulator.files = {{1, "ONE", 1, std::string(1000, '1')}, {2, "THREE", 3, std::string(3000, '3')}};
     const DWORD start = serialio_test::TestClock::Now();
     DeviceFileRecord* list = nullptr;
