@@ -507,8 +507,6 @@ protected:
                 if (!reply.empty()) self.Send(reply, at + 1);
             }
         });
-        cancel.reset(new CancelAt(comm->Session().Token()));
-        cancel->OnPortIdle(linkClock, comm->port);
         DeviceFileRecord file = {};
         strcpy(file.name, "ROVER.HX4");
         strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());

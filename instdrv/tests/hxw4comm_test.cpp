@@ -478,8 +478,6 @@ protected:
     }
     HostileOutcome Run() {
         const ReceiverHostileCase& c = std::get<0>(GetParam());
-        cancel.reset(new CancelAt(comm->Session().Token()));
-        cancel->OnPortIdle(linkClock, comm->port);
         DeviceFileRecord file = {};
         strcpy(file.name, "CSITE01.HXW");
         strcpy(file.pcPath, folder.File("CSITE01.HXW").c_str());

@@ -418,8 +418,6 @@ protected:
         // The receiver's session changed since the listing.
         if (hostility == Hostility::kShortFile) receiver.sessions[0].words = 299;
         if (hostility == Hostility::kLongFile) receiver.sessions[0].words = 301;
-        cancel.reset(new CancelAt(comm->Session().Token()));
-        cancel->OnPortIdle(linkClock, comm->port);
         return RunHostileOperation(*comm, instrument, folder.Path(), false, request, hostility, *cancel);
     }
 

@@ -30,8 +30,8 @@ inline std::ostream& operator<<(std::ostream& out, const ReceiverHostileCase& c)
 }
 
 // The fixture of a receiver link's hostile table, each row on the clean and on the faulty line:
-// the link over the scripted instrument with its port open, the cancel of a kCancel row (made by
-// the test), and the folder of the receive.
+// the link over the scripted instrument with its port open, the cancel of a kCancel row on the
+// port's idle procedure (due when the test times it), and the folder of the receive.
 template <class Comm, class Case>
 class ReceiverHostileFixture : public LinkTest, public testing::WithParamInterface<std::tuple<Case, Line>> {
 protected:
@@ -41,6 +41,8 @@ protected:
         instrument.PlugInto(creation);
         comm.reset(new Comm(&settings));
         ASSERT_EQ(1, comm->OpenPort());
+        cancel.reset(new CancelAt(comm->Session().Token()));
+        cancel->OnPortIdle(linkClock, comm->port);
     }
     void TearDown() override {
         comm.reset();
