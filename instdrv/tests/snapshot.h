@@ -7,12 +7,10 @@
 
 namespace instdrv_test {
 
-// Paints the window and its children now and dispatches whatever paints that leaves queued for
-// the calling thread (bounded: a window that never validates gives up after a second), so the
-// picture shows the whole window as it stands.
+// Has the window and its children paint now (testkit::PaintNow, bounded), so that the picture
+// shows the whole window as it stands, and keeps it under the name given.
 inline void Snapshot(HWND window, const char* name) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    testkit::PumpUntil([] { return (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) == 0; }, 1000);
+    testkit::PaintNow(window);
     testkit::SaveScreenshot(window, name);
 }
 
