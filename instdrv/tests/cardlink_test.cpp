@@ -205,7 +205,7 @@ protected:
     HostileOutcome RunCommand() {
         const HostileCase& row = GetParam();
         const DWORD start = serialio_test::TestClock::Now();
-        CancelAt cancel{start + 2000, &link->Session()};
+        CancelAt cancel(start + 2000, link->Session().Token());
         switch (row.hostility) {
         case Hostility::kSilence:
             Script({});
@@ -225,8 +225,7 @@ protected:
             break;
         case Hostility::kCancel:
             Script({});
-            linkClock.WakeAt(cancel.at);
-            LlcSetPortIdleProc(link->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+            cancel.OnPortIdle(linkClock, link->port);
             break;
         default:
             ADD_FAILURE() << "no command case for " << row;
@@ -234,7 +233,7 @@ protected:
         const int result = card->SendCommand(kWho.c_str(), data, &length);
         HostileOutcome outcome;
         const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (row.hostility == Hostility::kCancel ? cancel.at : start);
+        outcome.took = end - (row.hostility == Hostility::kCancel ? cancel.At() : start);
         outcome.failed = result != 0 && result != 1;
         outcome.text = std::to_string(result) + " " + link->Session().WithPortError(CardResultText(result));
         outcome.bytesTaken = BytesTaken(instrument);

@@ -5,6 +5,7 @@
 #include "fake_nodes.h"
 #include "../resource.h"
 
+#include "snapshot.h"
 #include "testkit.h"
 #include "winlib/window.h"
 
@@ -107,8 +108,7 @@ TEST_F(PortSettingsDialog, ShowsTheDeviceAndOkWithoutChangesCallsNoSetter) {
         for (int id = IDC_COMMSCFG_PARITY_NONE; id <= IDC_COMMSCFG_STOP_2; ++id)
             if (id != IDC_COMMSCFG_DATABITS && id != IDC_COMMSCFG_STOPBITS)
                 radios.push_back(ReadRadio(d, id));
-        RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        testkit::SaveScreenshot(d, "instdrv_port_settings");
+        Snapshot(d, "instdrv_port_settings");
         PostCommand(d, IDOK);
     }});
     EXPECT_EQ(IDCANCEL, result) << "nothing changed ends as cancelled";

@@ -126,6 +126,12 @@ HWND PaneList(HWND window, bool device) {
     return found;
 }
 
+// Waits, up to the time the window takes to open, until its button or box is enabled.
+constexpr DWORD kWindowWait = 20000;
+bool WaitEnabled(HWND window, int id) {
+    return testkit::WaitUntil([&] { return IsWindowEnabled(GetDlgItem(window, id)) != FALSE; }, kWindowWait);
+}
+
 TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
     testkit::TempFolder target{"cpc"};
     TreeNode* device = new TreeNode(L"TESTDEV", true, CAP_COPYFROM | CAP_REFRESH);
@@ -148,28 +154,23 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
     std::atomic<bool> fileTypesEnabled{false}, fileTypesDropped{false}, disabledDropped{true};
     std::string buttonsBefore;
     std::thread driver([&] {
-        HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
+        HWND window = testkit::WaitForTopWindow("Download / Upload", kWindowWait);
         if (!window) return;
         // Before the panes start, every button is disabled.
         for (int id : {IDOK, IDC_TRANSFER_REFRESH, IDC_TRANSFER_CONNECT, IDC_TRANSFER_TO_PC})
             buttonsBefore += IsWindowEnabled(GetDlgItem(window, id)) ? '1' : '0';
-        for (int i = 0; i < 400 && !(PaneList(window, true) && IsWindowEnabled(GetDlgItem(window, IDOK)));
-             ++i)
-            Sleep(50);
+        testkit::WaitUntil(
+            [&] { return PaneList(window, true) && IsWindowEnabled(GetDlgItem(window, IDOK)); }, kWindowWait);
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_CONNECT, BN_CLICKED), 0);
         HWND deviceList = PaneList(window, true);
-        for (int i = 0; i < 400 && !IsWindowEnabled(GetDlgItem(window, IDC_TRANSFER_TO_PC)); ++i)
-            Sleep(50);
+        WaitEnabled(window, IDC_TRANSFER_TO_PC);
         LVITEMA item = {};
         item.state = item.stateMask = LVIS_SELECTED;
         SendMessageA(deviceList, LVM_SETITEMSTATE, 0, LPARAM(&item));
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_TO_PC, BN_CLICKED), 0);
-        for (int i = 0; i < 400 && !copied; ++i) {
-            copied = testkit::ReadFileBytes(target.File("JOB7.RAW")) == "job 7 bytes";
-            Sleep(50);
-        }
-        for (int i = 0; i < 400 && !IsWindowEnabled(GetDlgItem(window, IDOK)); ++i)
-            Sleep(50);
+        copied = testkit::WaitUntil(
+            [&] { return testkit::ReadFileBytes(target.File("JOB7.RAW")) == "job 7 bytes"; }, kWindowWait);
+        WaitEnabled(window, IDOK);
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         testkit::SaveScreenshot(window, "instdrv_transfer_window");
         // Alt+F (the accelerator's command) drops the enabled file-type box down; Alt+D leaves a
@@ -202,10 +203,10 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
 
     // Escape ends the window with Cancel: a failure, with the library's message.
     std::thread escape([&] {
-        HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
-        for (int i = 0; window && i < 400 && !IsWindowEnabled(GetDlgItem(window, IDOK)); ++i)
-            Sleep(50);
-        if (window) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        HWND window = testkit::WaitForTopWindow("Download / Upload", kWindowWait);
+        if (!window) return;
+        WaitEnabled(window, IDOK);
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
     testkit::BoxAnswerer failure("Failure in the Communications module", IDOK);
     EXPECT_EQ(link->RunImportExport(parent.GetHandle(), static_cast<ISystemInfo*>(device)), E_FAIL);
@@ -237,10 +238,10 @@ TEST_F(Communications, AFaultInsideTheWindowEndsItAndLeavesTheParentUsable) {
     SysFreeString(devicePath);
     testkit::DialogScriptOwner parent("Send/Receive parent", 20, 20, 300, 200);
     std::thread connect([&] {
-        HWND window = testkit::WaitForTopWindow("Download / Upload", 20000);
-        for (int i = 0; window && i < 400 && !IsWindowEnabled(GetDlgItem(window, IDC_TRANSFER_CONNECT)); ++i)
-            Sleep(50);
-        if (window) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_CONNECT, BN_CLICKED), 0);
+        HWND window = testkit::WaitForTopWindow("Download / Upload", kWindowWait);
+        if (!window) return;
+        WaitEnabled(window, IDC_TRANSFER_CONNECT);
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_CONNECT, BN_CLICKED), 0);
     });
     testkit::BoxAnswerer failure("Failure in the Communications module", IDOK);
     EXPECT_EQ(link->RunImportExport(parent.GetHandle(), static_cast<ISystemInfo*>(device)), E_FAIL);

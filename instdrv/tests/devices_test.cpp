@@ -14,6 +14,7 @@
 
 #include "boxanswerer.h"
 #include "instdrv/selectedfiles.h"
+#include "snapshot.h"
 #include "testkit.h"
 
 #include <commctrl.h>
@@ -335,10 +336,7 @@ TEST(CopyingWindow, CancelSetsTheFlagCancelsTheSessionAndThePositionIsHeldInTheR
     EXPECT_EQ(1, TransferCancelFlag);
     EXPECT_TRUE(token.Cancelled()) << "the receive's session is cancelled";
     EXPECT_TRUE(IsWindowVisible(progress.GetHandle())) << "the receive closes it, not Cancel";
-    RedrawWindow(progress.GetHandle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    testkit::PumpMessages(200);
-    testkit::SaveScreenshot(progress.GetHandle(), "instdrv_copying");
+    Snapshot(progress.GetHandle(), "instdrv_copying");
     TransferCancelFlag = 0;
 }
 

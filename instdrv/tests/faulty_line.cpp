@@ -7,8 +7,9 @@ std::string LineName(const testing::TestParamInfo<Line>& info) {
     return info.param == Line::kClean ? "CleanLine" : "FaultyLine";
 }
 
-FaultyLine::FaultyLine(ScriptedInstrument& instrument, Line line) : instrument_(instrument), line_(line) {
-    if (Faulty()) instrument_.SetFaults(0, 0, kFaultyDelay);
+FaultyLine::FaultyLine(ScriptedInstrument& instrument, Line line, DWORD maxDelay)
+    : instrument_(instrument), line_(line), maxDelay_(maxDelay) {
+    if (Faulty()) instrument_.SetFaults(0, 0, maxDelay_);
 }
 
 void FaultyLine::SendChecked(const std::string& bytes, DWORD at) {
@@ -17,9 +18,9 @@ void FaultyLine::SendChecked(const std::string& bytes, DWORD at) {
         return;
     }
     const size_t before = instrument_.SentBytes().size();
-    instrument_.SetFaults(kFaultyRate, kFaultyRate, kFaultyDelay, 10000);
+    instrument_.SetFaults(kFaultyRate, kFaultyRate, maxDelay_, 10000);
     instrument_.Send(bytes, at);
-    instrument_.SetFaults(0, 0, kFaultyDelay);
+    instrument_.SetFaults(0, 0, maxDelay_);
     if (instrument_.SentBytes().substr(before) != bytes) ++hits_;
 }
 

@@ -22,11 +22,15 @@ std::string LineName(const testing::TestParamInfo<Line>& info);
 
 const DWORD kFaultyDelay = 200;
 const int kFaultyRate = 1;
+// The delay of the faulty line of the VQX57 links, the text link's dialogs and the QMV upload,
+// whose times hold over a longer one.
+const DWORD kLongFaultyDelay = 250;
 
 class FaultyLine {
 public:
-    // Delays from now on when the line is faulty; nothing on the clean line.
-    FaultyLine(ScriptedInstrument& instrument, Line line);
+    // Delays from now on when the line is faulty, each byte by up to maxDelay ms; nothing on the
+    // clean line.
+    FaultyLine(ScriptedInstrument& instrument, Line line, DWORD maxDelay = kFaultyDelay);
     bool Faulty() const { return line_ == Line::kFaulty; }
     // The bytes of a checked frame, reaching the program at the time: hit by the faults on the
     // faulty line.
@@ -37,6 +41,7 @@ public:
 private:
     ScriptedInstrument& instrument_;
     Line line_;
+    DWORD maxDelay_;
     int hits_ = 0;
 };
 

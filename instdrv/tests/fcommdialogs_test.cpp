@@ -10,6 +10,7 @@
 #include "instdrv/selectedfiles.h"
 #include "boxanswerer.h"
 #include "dialogscript.h"
+#include "dialog_steps.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -25,37 +26,10 @@ namespace {
 using testkit::PostCommand;
 using Step = std::function<void(HWND)>;
 
-class Owner : public testkit::DialogScriptOwner {
+class Owner : public ScriptOwner {
 public:
-    Owner() : DialogScriptOwner("Feature-code owner", 60, 60, 520, 400) {}
+    Owner() : ScriptOwner("Feature-code owner") {}
 };
-
-std::string Text(HWND dialog, int id) {
-    return testkit::WindowText(GetDlgItem(dialog, id));
-}
-
-// Runs again at the next idle until the dialog shows its result, then does the action.
-Step WhenDone(Owner& owner, Step action) {
-    auto tries = std::make_shared<int>(0);
-    return [&owner, action, tries](HWND d) {
-        if (Text(d, IDCANCEL) != "&Ok") {
-            if (++*tries < 20000) {
-                --owner.next;
-                return;
-            }
-            ADD_FAILURE() << "the dialog shows no result";
-            PostCommand(d, IDCANCEL);
-            return;
-        }
-        action(d);
-    };
-}
-
-void Snapshot(HWND window, const char* name) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    testkit::PumpMessages(300);
-    testkit::SaveScreenshot(window, name);
-}
 
 class FCommDialogs : public LinkTest {
 protected:
@@ -87,9 +61,9 @@ TEST_F(FCommDialogs, SendingOpensSendsAndClosesTheLink) {
     Owner owner;
     std::string caption, status;
     FCommSendingDlg dialog(&owner, fcomms.get());
-    owner.steps = {WhenDone(owner, [&](HWND d) {
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
         caption = testkit::WindowText(d);
-        status = Text(d, IDC_SENDING_STATUS);
+        status = ItemText(d, IDC_SENDING_STATUS);
         Snapshot(d, "instdrv_fcodes_sending");
         PostCommand(d, IDCANCEL);
     })};
@@ -125,9 +99,9 @@ TEST_F(FCommDialogs, ReceivingTheSelectedEntry) {
     Owner owner;
     std::string caption, status;
     FCommRecvDlg dialog(&owner, fcomms.get(), &skipped);
-    owner.steps = {WhenDone(owner, [&](HWND d) {
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
         caption = testkit::WindowText(d);
-        status = Text(d, IDC_SENDING_STATUS);
+        status = ItemText(d, IDC_SENDING_STATUS);
         Snapshot(d, "instdrv_fcodes_receiving");
         PostCommand(d, IDCANCEL);
     })};

@@ -16,6 +16,7 @@
 #include "faulty_line.h"
 #include "link_fixture.h"
 #include "receiver_replies.h"
+#include "snapshot.h"
 #include "testkit.h"
 #include "wrq_receiver_emulator.h"
 
@@ -116,43 +117,18 @@ std::wstring Wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
-// A user's click on a button of a window (found by its caption) at a time of the test clock, as
-// it reaches a link that waits: while it lives it is the links' clock, in front of the test
-// clock, and the first pause of a wait at or after the time posts the click (the clock is woken
-// at the time, and a millisecond after the click, so that the next round of the wait dispatches
-// it before the clock goes on to the wait's end).
-class ClickAt : public LinkClock {
-public:
-    ClickAt(LinkTestClock& clock, const char* caption, int button, DWORD at)
-        : clock_(clock), caption_(caption), button_(button), at_(at) {
-        clock.WakeAt(at);
-        SetLinkClock(this);
-    }
-    ~ClickAt() { SetLinkClock(&clock_); }
-    ClickAt(const ClickAt&) = delete;
-    ClickAt& operator=(const ClickAt&) = delete;
-    // The test-clock time of the click; 0 while it has not come.
-    DWORD ClickedAt() const { return clickedAt_; }
-
-    DWORD Now() override { return clock_.Now(); }
-    void Pause(DWORD until) override {
-        if (!clickedAt_ && Now() >= at_) {
-            if (HWND target = testkit::WaitForTopWindow(caption_.c_str(), 0)) {
-                clickedAt_ = Now();
-                clock_.WakeAt(clickedAt_ + 1);
-                PostMessageA(GetDlgItem(target, button_), BM_CLICK, 0, 0);
-            }
-        }
-        clock_.Pause(until);
-    }
-
-private:
-    LinkTestClock& clock_;
-    std::string caption_;
-    int button_;
-    DWORD at_;
-    DWORD clickedAt_ = 0;
-};
+// A user's click on a button of a window (found by its caption), once the window is there: the
+// click is posted, and the link clock woken a millisecond later so that the wait's next round
+// dispatches it before the clock goes on to the wait's end (a CancelAt press on its pauses).
+std::function<bool()> ClickOn(LinkTestClock& clock, const char* caption, int button) {
+    return [&clock, caption, button] {
+        HWND target = testkit::WaitForTopWindow(caption, 0);
+        if (!target) return false;
+        clock.WakeAt(clock.Now() + 1);
+        PostMessageA(GetDlgItem(target, button), BM_CLICK, 0, 0);
+        return true;
+    };
+}
 
 class ReceiverDevices : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
@@ -185,6 +161,16 @@ protected:
     }
     // Runs ShowStatus with the owner's script: waits for the result, reads the lines, keeps a
     // picture when named and presses the button.
+    // The status window of the device opened under an owner of its own, run to its end (its
+    // picture kept under the name given); the status command answers S_OK.
+    StatusLines StatusOf(GpsReceiverDevice& which, const char* picture = nullptr) {
+        Owner owner;
+        OpenDevice(which, owner.GetHandle());
+        HRESULT result = E_FAIL;
+        const StatusLines lines = RunStatus(owner, picture, &result);
+        EXPECT_EQ(S_OK, result);
+        return lines;
+    }
     StatusLines RunStatus(Owner& owner, const char* picture, HRESULT* result) {
         StatusLines lines;
         auto idles = std::make_shared<int>(0);
@@ -200,12 +186,7 @@ protected:
                      Text(d, IDC_SENDING_SECOND_TEXT),
                      Text(d, IDC_SENDING_TEXT_107),
                      Text(d, IDCANCEL)};
-            if (picture && GetParam() == Line::kClean) {
-                RedrawWindow(d, nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-                testkit::PumpMessages(300);
-                testkit::SaveScreenshot(d, picture);
-            }
+            if (picture && GetParam() == Line::kClean) Snapshot(d, picture);
             testkit::PostCommand(d, IDCANCEL);
         }};
         *result = device->ShowStatus();
@@ -342,11 +323,7 @@ TEST_P(ReceiverDevices, Hxw3aStatusWindowShowsTheCardLines) {
     ListenHxw3();
     // size field 124 (x 256 bytes), flags 0x08 (write protected), free space 100000.
     hxw3.replies[".CARDSTAT"] = {Hex(Bytes({124, 0, 0x08, 0, 0xA0, 0x86, 0x01, 0x00}))};
-    Owner owner;
-    OpenDevice(TheHXW3ADevice(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, "instdrv_receiver_status", &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW3ADevice(), "instdrv_receiver_status");
     EXPECT_EQ("Status", lines.caption);
     EXPECT_EQ("Card Type: SRAM Card", lines.type);
     EXPECT_EQ("Card Size: 32K", lines.size);
@@ -361,11 +338,7 @@ TEST_P(ReceiverDevices, Hxw4StatusWindowShowsTheCardLines) {
     ListenHxw4();
     // size code 254, flags 0x03 (present, battery low), byte 3 0x40 (EPROM), free 5000, status 0.
     hxw4.replies[0xC4] = Bytes({254, 0, 0x03, 0x40, 0x88, 0x13, 0, 0, 0});
-    Owner owner;
-    OpenDevice(TheHXW4Device(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, nullptr, &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW4Device());
     EXPECT_EQ("Card Type: EPROM", lines.type);
     EXPECT_EQ("Card Size: 64K", lines.size);
     EXPECT_EQ("Free Space: 5000 (4K)", lines.freeSpace);
@@ -376,11 +349,7 @@ TEST_P(ReceiverDevices, Hxw4StatusWindowShowsTheCardLines) {
 // A failed query: the heading over the detail, and the button to close it.
 TEST_P(ReceiverDevices, ASilentHxw3aShowsErrorGettingStatusOverTheLinksError) {
     ListenHxw3(); // ".CARDSTAT" is never answered
-    Owner owner;
-    OpenDevice(TheHXW3ADevice(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, nullptr, &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW3ADevice());
     EXPECT_EQ("Error getting status.", lines.freeSpace);
     EXPECT_EQ("Error getting response", lines.battery);
     EXPECT_EQ("&Ok", lines.button);
@@ -389,11 +358,7 @@ TEST_P(ReceiverDevices, ASilentHxw3aShowsErrorGettingStatusOverTheLinksError) {
 TEST_P(ReceiverDevices, ARefusedHxw4StatusShowsErrorGettingStatusAlone) {
     ListenHxw4();
     hxw4.replies[0xC4] = Bytes({254, 0, 0x03, 0x40, 0, 0, 0, 0, 0x15}); // nonzero status byte
-    Owner owner;
-    OpenDevice(TheHXW4Device(), owner.GetHandle());
-    HRESULT result = E_FAIL;
-    const StatusLines lines = RunStatus(owner, nullptr, &result);
-    EXPECT_EQ(S_OK, result);
+    const StatusLines lines = StatusOf(TheHXW4Device());
     EXPECT_EQ("Error getting status.", lines.freeSpace);
     EXPECT_EQ("", lines.battery);
     EXPECT_EQ("&Ok", lines.button);
@@ -472,10 +437,11 @@ TEST_P(ReceiverDevices, CancelInTheCopyingWindowEndsASilentReceiveAtOnce) {
     FolderWatch watch(folder.Path());
     // ".CMD", ".DRDY" and ".OPEN" with their pauses, then the silence after ".UPLD".
     const DWORD start = serialio_test::TestClock::Now();
-    ClickAt press(linkClock, "Copying", IDCANCEL, start + 2000);
+    CancelAt press(start + 2000, ClickOn(linkClock, "Copying", IDCANCEL));
+    press.OnPauses(linkClock);
     EXPECT_EQ(E_FAIL, file->CopyTo(Wide(folder.File("SITE1.HX4")).c_str()));
-    ASSERT_NE(0u, press.ClickedAt()) << "the press came during the receive";
-    EXPECT_LE(serialio_test::TestClock::Now() - press.ClickedAt(), 1000u) << "test-clock ms after the press";
+    ASSERT_NE(0u, press.DoneAt()) << "the press came during the receive";
+    EXPECT_LE(serialio_test::TestClock::Now() - press.DoneAt(), 1000u) << "test-clock ms after the press";
     EXPECT_EQ(".UPLD  01000", hxw3.commands.back()) << "nothing is sent after the cancel";
     EXPECT_FALSE(watch.Claimed("SITE1.HX4"));
     EXPECT_FALSE(watch.OtherNewFile("SITE1.HX4"));
@@ -496,10 +462,11 @@ TEST_P(ReceiverDevices, CancelInTheStatusWindowEndsASilentQueryAtOnce) {
     Owner owner;
     OpenDevice(TheHXW3ADevice(), owner.GetHandle());
     const DWORD start = serialio_test::TestClock::Now();
-    ClickAt press(linkClock, "Status", IDCANCEL, start + 2000);
+    CancelAt press(start + 2000, ClickOn(linkClock, "Status", IDCANCEL));
+    press.OnPauses(linkClock);
     EXPECT_EQ(S_OK, device->ShowStatus());
-    ASSERT_NE(0u, press.ClickedAt());
-    EXPECT_LE(serialio_test::TestClock::Now() - press.ClickedAt(), 1000u) << "test-clock ms after the press";
+    ASSERT_NE(0u, press.DoneAt());
+    EXPECT_LE(serialio_test::TestClock::Now() - press.DoneAt(), 1000u) << "test-clock ms after the press";
     EXPECT_EQ(nullptr, testkit::WaitForTopWindow("Status", 0)) << "the window is gone";
     EXPECT_EQ(1, hxw3.Count(".CARDSTAT"));
     EXPECT_EQ(0, hxw3.Count(".ECMD")) << "no command after the cancel";

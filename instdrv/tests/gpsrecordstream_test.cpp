@@ -209,7 +209,9 @@ TEST(GpsRecordStream, OneEpochCannotMakeASite) {
         testkit::BoxAnswerer answer("Not enough information", IDOK);
         EXPECT_FALSE(stream.Finish(file, ask));
         ASSERT_TRUE(answer.Found()) << ask;
-        if (question) EXPECT_TRUE(question->Found());
+        if (question) {
+            EXPECT_TRUE(question->Found());
+        }
         EXPECT_EQ("Not enough information to generate the dummy site.", answer.Seen().text);
         EXPECT_EQ("Error", answer.Seen().caption);
         ASSERT_EQ(1u, answer.Seen().buttons.size());

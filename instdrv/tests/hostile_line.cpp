@@ -44,9 +44,8 @@ std::ostream& operator<<(std::ostream& out, const FaultyRun& run) {
                << "% garbled, delays up to " << run.maxDelay << " ms";
 }
 
-int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
-                      const std::function<const std::string*(const std::string& name)>& bodyOf,
-                      const std::function<int(DeviceFileRecord*)>& receive, const char* errorText) {
+int ReceiveEachListed(CommBase& link, DeviceFileRecord* list, const std::string& folder,
+                      const std::function<const std::string*(const std::string& name)>& bodyOf) {
     int whole = 0;
     for (DeviceFileRecord* record = list; record; record = record->next) {
         const std::string* body = bodyOf(record->name);
@@ -54,14 +53,15 @@ int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
         if (!body) continue;
         const std::string path = folder + "\\" + record->name;
         snprintf(record->pcPath, sizeof record->pcPath, "%s", path.c_str());
-        if (receive(record)) {
+        if (link.ReceiveFile(record)) {
             ++whole;
             EXPECT_EQ(*body, testkit::ReadFileBytes(path)) << record->name;
         } else {
-            EXPECT_NE('\0', errorText[0]) << record->name;
+            EXPECT_NE('\0', link.errorText[0]) << record->name;
             EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << record->name;
         }
     }
+    FreeDeviceFileRecords(list);
     return whole;
 }
 
@@ -98,29 +98,68 @@ void VanishAt(ScriptedInstrument& instrument, DWORD at, int code) {
     if (instrument.Port()) instrument.Port()->FailRead(at, code);
 }
 
-CancelOnClock::CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token)
-    : CancelOnClock(clock, at, [&token] { token.Cancel(); }) {}
+CancelAt::CancelAt(DWORD at, CancelToken& token)
+    : CancelAt(at, [&token] {
+          token.Cancel();
+          return true;
+      }) {}
 
-CancelOnClock::CancelOnClock(LinkTestClock& clock, DWORD at, std::function<void()> press)
-    : flood_([this] { Handle(); }), at_(at), press_(std::move(press)) {
-    clock.WakeAt(at);
+CancelAt::CancelAt(DWORD at, std::function<bool()> press) : at_(at), press_(std::move(press)) {}
+
+CancelAt::CancelAt(CancelToken& token) : CancelAt(0, token) {
+    timed_ = false;
 }
 
-void CancelOnClock::Handle() {
-    if (done_ || serialio_test::TestClock::Now() - at_ >= 0x80000000u) return;
-    done_ = true;
-    press_();
+void CancelAt::Arm(LinkTestClock& clock) {
+    clock_ = &clock;
+    if (timed_) clock.WakeAt(at_);
 }
 
-void PressCancel::operator()() {
+void CancelAt::DueAt(DWORD at) {
+    at_ = at;
+    timed_ = true;
+    if (clock_) clock_->WakeAt(at);
+}
+
+void CancelAt::OnPortIdle(LinkTestClock& clock, __CDB* port, LlcIdleProc then, uint32_t thenData) {
+    then_ = then;
+    thenData_ = thenData;
+    Arm(clock);
+    LlcSetPortIdleProc(port, &CancelAt::Idle, uint32_t(uintptr_t(this)));
+}
+
+void CancelAt::OnMessages(LinkTestClock& clock) {
+    Arm(clock);
+    flood_.reset(new MessageFlood([this] { Turn(); }));
+}
+
+void CancelAt::OnPauses(LinkTestClock& clock) {
+    Arm(clock);
+    pauses_.reset(new PauseTurns(*this, clock));
+}
+
+int CancelAt::Idle(__CDB* port, uint32_t data) {
+    CancelAt& self = *reinterpret_cast<CancelAt*>(uintptr_t(data));
+    self.Turn();
+    return self.then_ ? self.then_(port, self.thenData_) : 1;
+}
+
+void CancelAt::Turn() {
+    const DWORD now = serialio_test::TestClock::Now();
+    if (doneAt_ || !timed_ || now - at_ >= 0x80000000u) return;
+    if (press_()) doneAt_ = now;
+}
+
+bool PressCancel::operator()() {
     HWND window = FindWindowA(nullptr, caption);
     found = window != nullptr;
-    if (!window) return;
+    if (!window) return true;
     visible = IsWindowVisible(window) != FALSE;
     // Painted now: the waiting loop's messages come before any paint.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     testkit::SaveScreenshot(window, screenshot);
     SendMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+    return true;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

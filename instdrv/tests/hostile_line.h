@@ -14,11 +14,13 @@
 #include "message_flood.h"
 #include "scripted_instrument.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,13 +70,26 @@ struct FaultyRun {
 };
 std::ostream& operator<<(std::ostream& out, const FaultyRun& run);
 
-// Receives every record of a listing into the folder with receive (a link's ReceiveFile: 1 or
-// 0, its error text in errorText) and checks each: a file received is the instrument's body
-// byte for byte (bodyOf gives it for a device name; null: a name the instrument never listed,
-// a failure), one that failed says why and left no file. Answers how many arrived whole.
-int ReceiveEachListed(DeviceFileRecord* list, const std::string& folder,
-                      const std::function<const std::string*(const std::string& name)>& bodyOf,
-                      const std::function<int(DeviceFileRecord*)>& receive, const char* errorText);
+// Puts a fixture's link over the run's own instrument (made with the run's seed): the link
+// closed, the instrument taking the port creations, a new link with its port open, and the
+// run's faults on the instrument's bytes from then on. Call it under ASSERT_NO_FATAL_FAILURE.
+template <class Link>
+void OpenOverFaultyRun(std::unique_ptr<Link>& link, ScriptedInstrument& faulty,
+                       serialio_test::ScriptedCreation& creation, DevicePortSettings& settings,
+                       const FaultyRun& run) {
+    link.reset();
+    faulty.PlugInto(creation);
+    link.reset(new Link(&settings));
+    ASSERT_EQ(1, link->OpenPort());
+    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+}
+
+// Receives every record of a listing into the folder through the link, checks each, and frees
+// the listing: a file received is the instrument's body byte for byte (bodyOf gives it for a
+// device name; null: a name the instrument never listed, a failure), one that failed says why
+// (the link's error text) and left no file. Answers how many arrived whole.
+int ReceiveEachListed(CommBase& link, DeviceFileRecord* list, const std::string& folder,
+                      const std::function<const std::string*(const std::string& name)>& bodyOf);
 // Expects no file in the folder but the given names (no partial file of a receive left).
 void ExpectOnlyFiles(const std::string& folder, const std::vector<std::string>& names);
 
@@ -90,51 +105,81 @@ void VanishAt(ScriptedInstrument& instrument, DWORD at, int code);
 // The load under which a wait that counts only its quiet rounds never ends (the serial tests').
 using serialio_test::MessageFlood;
 
-// The cancel of a test: at a time of the test clock, as the user's press would, through the
-// idle procedure of the port (LlcSetPortIdleProc with the object as user data; the link clock
-// is told to wake at the time).
-struct CancelAt {
-    DWORD at;
-    LinkSession* session;
-    bool done = false;
-    static int Idle(__CDB*, uint32_t data) {
-        CancelAt& self = *reinterpret_cast<CancelAt*>(uintptr_t(data));
-        if (!self.done && serialio_test::TestClock::Now() >= self.at) {
-            self.done = true;
-            self.session->Token().Cancel();
-        }
-        return 1;
-    }
-};
-
-// The user's Cancel at a time of the test clock, for a link whose port has no idle procedure
-// (or that opens its port anew during the operation): a window that keeps a message waiting,
-// as MessageFlood does, and at the first message it handles at or after the time cancels the
-// token, or does what the test gives (press a window's Cancel button); the test clock is told
-// to stop there. The token must outlive the object.
-class CancelOnClock {
+// The user's Cancel at a time of the test clock, as it reaches a link that waits: at the first
+// turn it gets at or after the time it cancels the token, or does what the test gives (presses a
+// window's Cancel button; a press that answers false, its window not there yet, is tried again
+// at the next turn). Armed, it tells the link clock to wake at the time, and gets its turns
+// - OnPortIdle: as the idle procedure of the link's port (LlcSetPortIdleProc), from within the
+//   port's waits; an idle procedure of the link's own (a transfer dialog's) is called after it;
+// - OnMessages: from a window that keeps a message waiting, as MessageFlood does, for a link
+//   whose port has no idle procedure or that opens its port anew during the operation;
+// - OnPauses: from the pauses of the link sessions' waits, standing in front of the link clock
+//   while it lives, for a press posted to a window that the wait's next round dispatches (the
+//   press asks the clock to wake a millisecond later, before it goes on to the wait's end).
+// A cancel made without a time is due once the test gives it one (DueAt), while the operation
+// runs (when the instrument hears a command). The token, and the object, outlive the operation.
+class CancelAt {
 public:
-    CancelOnClock(LinkTestClock& clock, DWORD at, CancelToken& token);
-    CancelOnClock(LinkTestClock& clock, DWORD at, std::function<void()> press);
+    CancelAt(DWORD at, CancelToken& token);
+    CancelAt(DWORD at, std::function<bool()> press);
+    explicit CancelAt(CancelToken& token);
+    CancelAt(const CancelAt&) = delete;
+    CancelAt& operator=(const CancelAt&) = delete;
+
+    void OnPortIdle(LinkTestClock& clock, __CDB* port, LlcIdleProc then = nullptr, uint32_t thenData = 0);
+    void OnMessages(LinkTestClock& clock);
+    void OnPauses(LinkTestClock& clock);
+    // Makes it due at the time, and tells the clock it is armed on to wake there.
+    void DueAt(DWORD at);
     DWORD At() const { return at_; }
-    bool Done() const { return done_; }
+    // The test-clock time it cancelled or pressed; 0 while it has not.
+    DWORD DoneAt() const { return doneAt_; }
+    bool Done() const { return doneAt_ != 0; }
 
 private:
-    void Handle();
+    class PauseTurns : public LinkClock {
+    public:
+        PauseTurns(CancelAt& cancel, LinkTestClock& clock) : cancel_(cancel), clock_(clock) {
+            SetLinkClock(this);
+        }
+        ~PauseTurns() { SetLinkClock(&clock_); }
+        PauseTurns(const PauseTurns&) = delete;
+        PauseTurns& operator=(const PauseTurns&) = delete;
+        DWORD Now() override { return clock_.Now(); }
+        void Pause(DWORD until) override {
+            cancel_.Turn();
+            clock_.Pause(until);
+        }
 
-    MessageFlood flood_;
+    private:
+        CancelAt& cancel_;
+        LinkTestClock& clock_;
+    };
+
+    static int Idle(__CDB* port, uint32_t data);
+    void Turn();
+
+    void Arm(LinkTestClock& clock);
+
     DWORD at_;
-    std::function<void()> press_;
-    bool done_ = false;
+    bool timed_ = true;
+    LinkTestClock* clock_ = nullptr;
+    std::function<bool()> press_;
+    DWORD doneAt_ = 0;
+    LlcIdleProc then_ = nullptr;
+    uint32_t thenData_ = 0;
+    std::unique_ptr<MessageFlood> flood_;
+    std::unique_ptr<PauseTurns> pauses_;
 };
 
-// The Cancel button of a top-level window, pressed (BM_CLICK) when called, as a CancelOnClock
-// press; the window is painted and kept as a screenshot first.
+// The Cancel button of a top-level window, pressed (BM_CLICK) when called, as a CancelAt press;
+// the window is painted and kept as a screenshot first. One try: it answers true whether the
+// window was there or not (found tells).
 struct PressCancel {
     const char* caption;
     const char* screenshot;
     bool found = false, visible = false;
-    void operator()();
+    bool operator()();
 };
 
 // The names in a folder (not "." and ".."), in the order the system lists them.

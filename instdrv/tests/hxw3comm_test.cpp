@@ -36,26 +36,7 @@ void WINAPI KeepPercent(int percent, uint32_t user) {
 }
 
 // The link with its PC file's writer in memory when a test asks for it.
-class TestHXW3Comm : public HXW3Comm {
-public:
-    using HXW3Comm::HXW3Comm;
-    MemoryPcFile* memoryFile = nullptr; // taken by the next receive
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        if (memoryFile) {
-            std::unique_ptr<PcFileWriter> writer(new ForwardingFile(*memoryFile));
-            return writer;
-        }
-        return HXW3Comm::ReceiveWriter(file);
-    }
-
-private:
-    struct ForwardingFile : PcFileWriter {
-        explicit ForwardingFile(MemoryPcFile& target) : target(target) {}
-        bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-        MemoryPcFile& target;
-    };
-};
+using TestHXW3Comm = MemoryWriterLink<HXW3Comm>;
 
 class Hxw3CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
@@ -477,27 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Hxw3CommTest, testing::Values(Line::kClean, Line
 // The hostile receivers: a receive of ROVER.HX4 listed at 1000 bytes, or the listing, against a
 // receiver that does one thing wrong. Each command waits its 200 ms pause and then at most the
 // port's 5000 ms of silence.
-struct Hxw3HostileCase {
-    HostileCase row;
-    bool listing; // the directory, not a receive
-};
-std::ostream& operator<<(std::ostream& out, const Hxw3HostileCase& c) {
-    return out << c.row << (c.listing ? " (listing)" : " (receive)");
-}
-
-class Hxw3Hostile : public LinkTest, public testing::WithParamInterface<std::tuple<Hxw3HostileCase, Line>> {
+class Hxw3Hostile : public ReceiverHostileFixture<HXW3Comm, ReceiverHostileCase> {
 protected:
-    void SetUp() override {
-        LinkTest::SetUp();
-        FaultyLine(instrument, std::get<1>(GetParam()));
-        instrument.PlugInto(creation);
-        comm.reset(new HXW3Comm(&settings));
-        ASSERT_EQ(1, comm->OpenPort());
-    }
-    void TearDown() override {
-        comm.reset();
-        LinkTest::TearDown();
-    }
     // The receiver's answer to a command; empty: silence.
     std::string Answer(const std::string& command, DWORD at) {
         const Hostility hostility = std::get<0>(GetParam()).row.hostility;
@@ -527,15 +489,14 @@ protected:
             VanishAt(instrument, at + 50, LLC_ERR_NO_SUCH_PORT);
             return std::string();
         case Hostility::kCancel:
-            cancelAt = at + 2000;
-            linkClock.WakeAt(cancelAt);
+            cancel->DueAt(at + 2000);
             return std::string();
         default:
             return std::string();
         }
     }
     HostileOutcome Run() {
-        const Hxw3HostileCase& c = std::get<0>(GetParam());
+        const ReceiverHostileCase& c = std::get<0>(GetParam());
         instrument.SetListener([this](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
             pending += bytes;
             size_t end;
@@ -546,37 +507,16 @@ protected:
                 if (!reply.empty()) self.Send(reply, at + 1);
             }
         });
-        CancelWhenDue cancel(comm->Session(), cancelAt);
-        cancel.Install(comm->port);
-        FolderWatch watch(folder.Path());
-        const DWORD start = serialio_test::TestClock::Now();
-        HostileOutcome outcome;
-        if (c.listing) {
-            DeviceFileRecord* list = nullptr;
-            outcome.failed = comm->GetFileList(nullptr, &list) == 0;
-            EXPECT_EQ(nullptr, list) << "nothing of an endless listing is kept";
-            FreeDeviceFileRecords(list);
-        } else {
-            DeviceFileRecord file = {};
-            strcpy(file.name, "ROVER.HX4");
-            strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());
-            file.kind = 19;
-            file.size = 1000;
-            outcome.failed = comm->ReceiveFile(&file) == 0;
-        }
-        const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (c.row.hostility == Hostility::kCancel ? cancelAt : start);
-        outcome.text = comm->errorText;
-        outcome.bytesTaken = BytesTaken(instrument);
-        outcome.fileClaimed = watch.Claimed("ROVER.HX4");
-        outcome.partialLeft = watch.OtherNewFile("ROVER.HX4");
-        return outcome;
+        DeviceFileRecord file = {};
+        strcpy(file.name, "ROVER.HX4");
+        strcpy(file.pcPath, folder.File("ROVER.HX4").c_str());
+        file.kind = 19;
+        file.size = 1000;
+        return RunHostileOperation(*comm, instrument, folder.Path(), c.listing, file, c.row.hostility,
+                                   *cancel);
     }
 
-    testkit::TempFolder folder;
-    std::unique_ptr<HXW3Comm> comm;
     std::string pending;
-    DWORD cancelAt = 0;
     int uploads = 0;
 };
 
@@ -598,7 +538,7 @@ TEST_P(Hxw3Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
 // 2048-byte queue before it.
 const DWORD kPause = 200, kSilence = 5000, kFaultySlack = kFaultyDelay;
 const size_t kMostPerCommand = 2 * 504 + 2 + 2048;
-const Hxw3HostileCase kHxw3HostileCases[] = {
+const ReceiverHostileCase kReceiverHostileCases[] = {
     {{Hostility::kShortFile, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10, 0}, false},
     {{Hostility::kLongFile, "Error getting response", 5 * kPause + 5 * kFaultySlack + 10, 0}, false},
     {{Hostility::kNoFrameStart, "Error getting response", 4 * kPause + 4 * kFaultySlack + 10,
@@ -619,7 +559,7 @@ const Hxw3HostileCase kHxw3HostileCases[] = {
     {{Hostility::kEndlessListing, "Error getting response", 4097 * (kPause + kFaultySlack + 10), 0}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Hxw3Hostile,
-                         testing::Combine(testing::ValuesIn(kHxw3HostileCases),
+                         testing::Combine(testing::ValuesIn(kReceiverHostileCases),
                                           testing::Values(Line::kClean, Line::kFaulty)));
 
 // A receive over a line that drops and garbles the receiver's characters (1 % each; the seed

@@ -57,22 +57,7 @@ struct Hxw4Receiver {
     }
 };
 
-class TestHXW4Comm : public HXW4Comm {
-public:
-    using HXW4Comm::HXW4Comm;
-    MemoryPcFile* memoryFile = nullptr;
-
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        if (!memoryFile) return HXW4Comm::ReceiveWriter(file);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
-    }
-};
+using TestHXW4Comm = MemoryWriterLink<HXW4Comm>;
 
 class Hxw4CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
@@ -437,30 +422,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, Hxw4CommTest, testing::Values(Line::kClean, Line
 // The hostile receivers: a receive of the card file CSITE01.HXW listed at 1000 bytes, or the
 // listing, against a receiver that does one thing wrong. A try waits at most the port's 5000 ms
 // of silence for each part of a reply; an exchange has three tries.
-struct Hxw4HostileCase {
-    HostileCase row;
-    bool listing; // the listing, not a receive
-};
-std::ostream& operator<<(std::ostream& out, const Hxw4HostileCase& c) {
-    return out << c.row << (c.listing ? " (listing)" : " (receive)");
-}
-
-class Hxw4Hostile : public LinkTest, public testing::WithParamInterface<std::tuple<Hxw4HostileCase, Line>> {
+class Hxw4Hostile : public ReceiverHostileFixture<HXW4Comm, ReceiverHostileCase> {
 protected:
     void SetUp() override {
-        LinkTest::SetUp();
-        FaultyLine(instrument, std::get<1>(GetParam()));
-        instrument.PlugInto(creation);
-        comm.reset(new HXW4Comm(&settings));
-        ASSERT_EQ(1, comm->OpenPort());
+        ReceiverHostileFixture::SetUp();
+        if (HasFatalFailure()) return;
         instrument.SetListener([this](ScriptedInstrument& self, const std::string& bytes, DWORD at) {
             receiver.Take(self, bytes, at);
         });
         receiver.answer = [this](const Hxw4Receiver::Heard& h) { return Answer(h); };
-    }
-    void TearDown() override {
-        comm.reset();
-        LinkTest::TearDown();
     }
     // The receiver's bytes for a frame heard; empty: silence.
     std::string Answer(const Hxw4Receiver::Heard& h) {
@@ -500,47 +470,25 @@ protected:
             VanishAt(instrument, now + 50, LLC_ERR_NO_SUCH_PORT);
             return std::string();
         case Hostility::kCancel:
-            cancelAt = now + 2000;
-            linkClock.WakeAt(cancelAt);
+            cancel->DueAt(now + 2000);
             return std::string();
         default:
             return std::string();
         }
     }
     HostileOutcome Run() {
-        const Hxw4HostileCase& c = std::get<0>(GetParam());
-        CancelWhenDue cancel(comm->Session(), cancelAt);
-        cancel.Install(comm->port);
-        FolderWatch watch(folder.Path());
-        const DWORD start = serialio_test::TestClock::Now();
-        HostileOutcome outcome;
-        if (c.listing) {
-            DeviceFileRecord* list = nullptr;
-            outcome.failed = comm->GetFileList(nullptr, &list) == 0;
-            EXPECT_EQ(nullptr, list) << "nothing of an endless listing is kept";
-            FreeDeviceFileRecords(list);
-        } else {
-            DeviceFileRecord file = {};
-            strcpy(file.name, "CSITE01.HXW");
-            strcpy(file.pcPath, folder.File("CSITE01.HXW").c_str());
-            file.kind = 17;
-            file.size = 1000;
-            file.deviceValue = kHxw4CardFile;
-            outcome.failed = comm->ReceiveFile(&file) == 0;
-        }
-        const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (c.row.hostility == Hostility::kCancel ? cancelAt : start);
-        outcome.text = comm->errorText;
-        outcome.bytesTaken = BytesTaken(instrument);
-        outcome.fileClaimed = watch.Claimed("CSITE01.HXW");
-        outcome.partialLeft = watch.OtherNewFile("CSITE01.HXW");
-        return outcome;
+        const ReceiverHostileCase& c = std::get<0>(GetParam());
+        DeviceFileRecord file = {};
+        strcpy(file.name, "CSITE01.HXW");
+        strcpy(file.pcPath, folder.File("CSITE01.HXW").c_str());
+        file.kind = 17;
+        file.size = 1000;
+        file.deviceValue = kHxw4CardFile;
+        return RunHostileOperation(*comm, instrument, folder.Path(), c.listing, file, c.row.hostility,
+                                   *cancel);
     }
 
-    testkit::TempFolder folder;
-    std::unique_ptr<HXW4Comm> comm;
     Hxw4Receiver receiver;
-    DWORD cancelAt = 0;
     int blocks = 0;
 };
 
@@ -569,7 +517,7 @@ TEST_P(Hxw4Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
 // endless input meets the three tries of the block and the three of the closing of the link.
 const DWORD kSilence = 5000, kSlack = kFaultyDelay + 5;
 const size_t kMostPerTry = 521 + 1 + 5 + 514;
-const Hxw4HostileCase kHxw4HostileCases[] = {
+const ReceiverHostileCase kReceiverHostileCases[] = {
     {{Hostility::kShortFile, "Error getting response", 6 * kSlack, 0}, false},
     {{Hostility::kLongFile, "Error getting response", 7 * kSlack, 0}, false},
     {{Hostility::kNoFrameStart, "Error getting response", 3 * kSlack + 10, 6 * kMostPerTry}, false},
@@ -582,7 +530,7 @@ const Hxw4HostileCase kHxw4HostileCases[] = {
     {{Hostility::kEndlessListing, "Error getting response", 4098 * kSlack, 0}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Hxw4Hostile,
-                         testing::Combine(testing::ValuesIn(kHxw4HostileCases),
+                         testing::Combine(testing::ValuesIn(kReceiverHostileCases),
                                           testing::Values(Line::kClean, Line::kFaulty)));
 
 // A receive over a line that drops and garbles the receiver's bytes (1 % each; the seed decides

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+class ReceivedFile;
+
 #include <memory>
 #include <string>
 
@@ -36,6 +38,20 @@ public:
 
 private:
     std::string bytes_;
+};
+
+// A link (or a device) whose receives write into the memory file a test gives it, and into the
+// PC file as the link makes it when there is none.
+template <class Link>
+class MemoryWriterLink : public Link {
+public:
+    using Link::Link;
+    MemoryPcFile* memoryFile = nullptr;
+
+protected:
+    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
+        return memoryFile ? memoryFile->Writer() : Link::ReceiveWriter(file);
+    }
 };
 
 } // namespace instdrv_test

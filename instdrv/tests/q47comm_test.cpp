@@ -45,22 +45,7 @@ void WINAPI KeepPercent(int percent, uint32_t user) {
     reinterpret_cast<std::vector<int>*>(user)->push_back(percent);
 }
 
-class TestQ47Comm : public Q47Comm {
-public:
-    using Q47Comm::Q47Comm;
-    MemoryPcFile* memoryFile = nullptr;
-
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        if (!memoryFile) return Q47Comm::ReceiveWriter(file);
-        struct Forward : PcFileWriter {
-            explicit Forward(MemoryPcFile& target) : target(target) {}
-            bool Write(const void* bytes, uint32_t count) override { return target.Write(bytes, count); }
-            MemoryPcFile& target;
-        };
-        return std::unique_ptr<PcFileWriter>(new Forward(*memoryFile));
-    }
-};
+using TestQ47Comm = MemoryWriterLink<Q47Comm>;
 
 class Q47CommTest : public LinkTest, public testing::WithParamInterface<Line> {
 protected:
@@ -392,22 +377,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, Q47CommTest, testing::Values(Line::kClean, Line:
 // The hostile receivers: a download of session 0, listed at 2398 + 600 bytes, from a receiver
 // that does one thing wrong. Each sentence and each reset waits its 200 ms pause; each reply, echo
 // and piece at most the port's 5000 ms of silence; a reset waits for one byte besides.
-class Q47Hostile : public LinkTest, public testing::WithParamInterface<std::tuple<HostileCase, Line>> {
+class Q47Hostile : public ReceiverHostileFixture<Q47Comm, HostileCase> {
 protected:
     void SetUp() override {
-        LinkTest::SetUp();
-        FaultyLine(instrument, std::get<1>(GetParam()));
-        instrument.PlugInto(creation);
-        comm.reset(new Q47Comm(&settings));
-        ASSERT_EQ(1, comm->OpenPort());
+        ReceiverHostileFixture::SetUp();
+        if (HasFatalFailure()) return;
         receiver.sessions = {{"AB12", Day45.week, Day45.seconds, 5200, 300}};
         receiver.tamper = [this](const std::string& what, const std::string& reply) {
             return Tamper(what, reply);
         };
-    }
-    void TearDown() override {
-        comm.reset();
-        LinkTest::TearDown();
     }
     std::string Tamper(const std::string& what, const std::string& reply) {
         const DWORD now = serialio_test::TestClock::Now();
@@ -425,8 +403,7 @@ protected:
             return what == "read 5200" ? std::string() : reply;
         case Hostility::kCancel:
             if (what != "read 5200") return reply;
-            cancelAt = now + 2000;
-            linkClock.WakeAt(cancelAt);
+            cancel->DueAt(now + 2000);
             return std::string();
         default:
             return reply;
@@ -441,25 +418,10 @@ protected:
         // The receiver's session changed since the listing.
         if (hostility == Hostility::kShortFile) receiver.sessions[0].words = 299;
         if (hostility == Hostility::kLongFile) receiver.sessions[0].words = 301;
-        CancelWhenDue cancel(comm->Session(), cancelAt);
-        cancel.Install(comm->port);
-        FolderWatch watch(folder.Path());
-        const DWORD start = serialio_test::TestClock::Now();
-        HostileOutcome outcome;
-        outcome.failed = comm->ReceiveFile(&request) == 0;
-        const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (hostility == Hostility::kCancel ? cancelAt : start);
-        outcome.text = comm->errorText;
-        outcome.bytesTaken = BytesTaken(instrument);
-        outcome.fileClaimed = watch.Claimed("AB12045A.WRQ");
-        outcome.partialLeft = watch.OtherNewFile("AB12045A.WRQ");
-        return outcome;
+        return RunHostileOperation(*comm, instrument, folder.Path(), false, request, hostility, *cancel);
     }
 
     WrqReceiverEmulator receiver{instrument, 8000, 77};
-    testkit::TempFolder folder;
-    std::unique_ptr<Q47Comm> comm;
-    DWORD cancelAt = 0;
 };
 
 TEST_P(Q47Hostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {

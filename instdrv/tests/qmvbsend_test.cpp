@@ -4,7 +4,7 @@
 #include "../devices/totalstations/qmvbsend.h"
 
 #include "dialog_steps.h"
-#include "faulty_line_run.h"
+#include "faulty_line.h"
 #include "hostile_line.h"
 #include "link_fixture.h"
 #include "qmv_station_emulator.h"
@@ -25,18 +25,10 @@ using Lines = std::vector<std::string>;
 const std::string kAck(1, QmvStationEmulator::kAck);
 const std::string kNak(1, QmvStationEmulator::kNak);
 
-class QmvUpload : public LinkTest {
+// The upload on the line given (the hostile cases: on the clean line, which they make hostile).
+class QmvUploadFixture : public DialogLinkFixture {
 protected:
-    void SetUp() override {
-        LinkTest::SetUp();
-        hlc_ClearSelectedFiles();
-        instrument.PlugInto(creation);
-        UseFaultyLineOfTheRun(instrument);
-    }
-    void TearDown() override {
-        hlc_ClearSelectedFiles();
-        LinkTest::TearDown();
-    }
+    using DialogLinkFixture::DialogLinkFixture;
 
     ShownResult Run(int operation, int expectedResult, const char* screenshot = nullptr) {
         ScriptOwner owner;
@@ -58,7 +50,14 @@ protected:
     testkit::TempFolder folder{"qmv"};
 };
 
-TEST_F(QmvUpload, EachLineGoesAfterTheIdentificationAndXtTheLastOneUnterminated) {
+// Every test of the upload runs on the clean and on the faulty line.
+class QmvUpload : public QmvUploadFixture, public testing::WithParamInterface<Line> {
+protected:
+    QmvUpload() : QmvUploadFixture(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Lines, QmvUpload, testing::Values(Line::kClean, Line::kFaulty), LineName);
+
+TEST_P(QmvUpload, EachLineGoesAfterTheIdentificationAndXtTheLastOneUnterminated) {
     const ShownResult shown = Upload("P1,100.0,200.0\r\nP2,110.0,210.0\r\nP3,120.0,220.0", IDOK);
     EXPECT_EQ("Transfer complete.", shown.status);
     EXPECT_EQ("Record: 3", shown.line102);
@@ -66,7 +65,7 @@ TEST_F(QmvUpload, EachLineGoesAfterTheIdentificationAndXtTheLastOneUnterminated)
     EXPECT_EQ(std::string("Xf\r\nA\r\nXt\r\nP1,100.0,200.0\r\n"), instrument.Heard().substr(0, 27));
 }
 
-TEST_F(QmvUpload, TheIdentificationAndItsSingleResendAfterNak) {
+TEST_P(QmvUpload, TheIdentificationAndItsSingleResendAfterNak) {
     struct Case {
         const char* what;
         Lines xf, a;
@@ -136,7 +135,7 @@ TEST_F(QmvUpload, TheIdentificationAndItsSingleResendAfterNak) {
     }
 }
 
-TEST_F(QmvUpload, AMissingAckEndsWithACommunicationsErrorAtTheLastRecordSent) {
+TEST_P(QmvUpload, AMissingAckEndsWithACommunicationsErrorAtTheLastRecordSent) {
     station.recordAnswers[3] = "";
     const ShownResult shown = Upload("P1\r\nP2\r\nP3\r\nP4\r\n", IDCANCEL);
     EXPECT_EQ("Communications Error", shown.status);
@@ -144,21 +143,21 @@ TEST_F(QmvUpload, AMissingAckEndsWithACommunicationsErrorAtTheLastRecordSent) {
     EXPECT_EQ((Lines{"P1", "P2", "P3"}), station.Records());
 }
 
-TEST_F(QmvUpload, AnEmptyFileSendsXtAndCompletes) {
+TEST_P(QmvUpload, AnEmptyFileSendsXtAndCompletes) {
     const ShownResult shown = Upload("", IDOK);
     EXPECT_EQ("Transfer complete.", shown.status);
     EXPECT_EQ((Lines{"Xf", "A", "Xt"}), station.lines);
     EXPECT_EQ("", shown.line102);
 }
 
-TEST_F(QmvUpload, CancelStopsAfterTheCurrentLine) {
+TEST_P(QmvUpload, CancelStopsAfterTheCurrentLine) {
     station.cancelAtRecord = 2;
     const ShownResult shown = Upload("P1\r\nP2\r\nP3\r\n", IDCANCEL);
     EXPECT_EQ("Transfer cancelled by user.", shown.status);
     EXPECT_EQ((Lines{"P1", "P2"}), station.Records());
 }
 
-TEST_F(QmvUpload, MemoryClearAfterYesIsCompleteOnlyWhenXtIsAcknowledged) {
+TEST_P(QmvUpload, MemoryClearAfterYesIsCompleteOnlyWhenXtIsAcknowledged) {
     struct Case {
         int button;
         Lines xt;
@@ -204,8 +203,9 @@ std::ostream& operator<<(std::ostream& out, const QmvHostileCase& c) {
     return out << c.row;
 }
 
-class QmvUploadHostile : public QmvUpload, public testing::WithParamInterface<QmvHostileCase> {
+class QmvUploadHostile : public QmvUploadFixture, public testing::WithParamInterface<QmvHostileCase> {
 protected:
+    QmvUploadHostile() : QmvUploadFixture(Line::kClean) {}
     HostileOutcome Upload() {
         const QmvHostileCase& c = GetParam();
         if (!c.xf.empty()) station.answers["Xf"] = c.xf;
@@ -228,7 +228,6 @@ protected:
 };
 
 TEST_P(QmvUploadHostile, EndsWithinItsTimeWithItsFailure) {
-    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Upload());
     EXPECT_LE(station.Records().size(), 1u) << "nothing goes after a record that was not acknowledged";
 }

@@ -105,16 +105,7 @@ private:
     std::string pending_;
 };
 
-class TestQueComm : public QueComm {
-public:
-    using QueComm::QueComm;
-    MemoryPcFile* memoryFile = nullptr;
-
-protected:
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        return memoryFile ? memoryFile->Writer() : QueComm::ReceiveWriter(file);
-    }
-};
+using TestQueComm = MemoryWriterLink<QueComm>;
 
 class QuenorTest : public LinkTest {
 protected:
@@ -335,7 +326,7 @@ protected:
         EXPECT_EQ(1, comm->OpenLink()) << comm->errorText;
         const size_t before = BytesTaken(instrument);
         const DWORD start = serialio_test::TestClock::Now();
-        std::unique_ptr<CancelOnClock> cancel;
+        std::unique_ptr<CancelAt> cancel;
         const std::string prompt = receiver.Prompt();
         receiver.scriptedDump = receiver.scriptedDir = true;
         switch (row.hostility) {
@@ -354,7 +345,8 @@ protected:
             VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
             break;
         case Hostility::kCancel:
-            cancel.reset(new CancelOnClock(linkClock, start + 2000, comm->Session().Token()));
+            cancel.reset(new CancelAt(start + 2000, comm->Session().Token()));
+            cancel->OnMessages(linkClock);
             break;
         case Hostility::kShortFile:
             receiver.dumpBytes = prompt + std::string(100, 's');
@@ -430,11 +422,7 @@ TEST_P(QuenorFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
     const FaultyRun& run = GetParam();
     ScriptedInstrument faulty(run.seed);
     QuenorReceiver emulator(faulty);
-    comm.reset();
-    faulty.PlugInto(creation);
-    comm.reset(new TestQueComm(&settings));
-    ASSERT_EQ(1, comm->OpenPort());
-    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+    ASSERT_NO_FATAL_FAILURE(OpenOverFaultyRun(comm, faulty, creation, settings, run));
     emulator.files = {{"A1.pdc", std::string(700, 'a'), 0}, {"B2.pdc", std::string(2500, 'b'), 0}};
     const DWORD start = serialio_test::TestClock::Now();
     const int opened = comm->OpenLink();
@@ -450,15 +438,12 @@ TEST_P(QuenorFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
         EXPECT_EQ(1, opened);
         EXPECT_EQ(1, listedAll) << comm->errorText;
     }
-    const int received = ReceiveEachListed(
-        list, folder.Path(),
-        [&](const std::string& name) -> const std::string* {
+    const int received =
+        ReceiveEachListed(*comm, list, folder.Path(), [&](const std::string& name) -> const std::string* {
             for (const QuenorFile& f : emulator.files)
                 if (f.name == name) return &f.body;
             return nullptr;
-        },
-        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
-    FreeDeviceFileRecords(list);
+        });
     if (run.whole) {
         EXPECT_EQ(2, received);
     }
@@ -528,7 +513,8 @@ TEST_F(QuenorDeviceTest, CancelOfTheCopyingWindowEndsADumpAndLeavesNoFile) {
     const std::string path = folder.File("A1.pdc");
     const DWORD start = serialio_test::TestClock::Now();
     PressCancel press{"Copying", "instdrv_quenor_copying"};
-    CancelOnClock cancel(linkClock, start + 2000, std::ref(press));
+    CancelAt cancel(start + 2000, std::ref(press));
+    cancel.OnMessages(linkClock);
     EXPECT_EQ(E_FAIL, static_cast<IFileInfo*>(child)->CopyTo(std::wstring(path.begin(), path.end()).c_str()));
     EXPECT_TRUE(press.found && press.visible) << "the Copying window shows while the dump waits";
     EXPECT_EQ(start + 2000, serialio_test::TestClock::Now()) << "the wait ends with the press";

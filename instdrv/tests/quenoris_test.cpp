@@ -198,13 +198,7 @@ public:
     std::wstring path;
 };
 
-class TestQuenorISDevice : public QuenorISDevice {
-public:
-    MemoryPcFile* memoryFile = nullptr;
-    std::unique_ptr<PcFileWriter> ReceiveWriter(ReceivedFile& file) override {
-        return memoryFile ? memoryFile->Writer() : QuenorISDevice::ReceiveWriter(file);
-    }
-};
+using TestQuenorISDevice = MemoryWriterLink<QuenorISDevice>;
 
 class QuenorISTest : public LinkTest {
 protected:
@@ -518,7 +512,7 @@ protected:
         EXPECT_NE(nullptr, file);
         const size_t before = BytesTaken(instrument);
         const DWORD start = serialio_test::TestClock::Now();
-        std::unique_ptr<CancelOnClock> cancel;
+        std::unique_ptr<CancelAt> cancel;
         receiver.scriptedBlocks = receiver.scriptedDirectory = true;
         switch (row.hostility) {
         case Hostility::kSilence:
@@ -536,7 +530,8 @@ protected:
             VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
             break;
         case Hostility::kCancel:
-            cancel.reset(new CancelOnClock(linkClock, start + 2000, device.Session().Token()));
+            cancel.reset(new CancelAt(start + 2000, device.Session().Token()));
+            cancel->OnMessages(linkClock);
             break;
         case Hostility::kShortFile:
             receiver.blockBytes = Blocks(std::string(kListedSize - 1000, 's'));
@@ -658,7 +653,8 @@ TEST_F(QuenorISTest, CancelOfTheCopyingWindowEndsADownloadAtOnceAndLeavesNoFile)
     receiver.scriptedBlocks = true; // the receiver acknowledges the log and then says nothing
     const DWORD start = serialio_test::TestClock::Now();
     PressCancel press{"Copying", "instdrv_quenoris_copying"};
-    CancelOnClock cancel(linkClock, start + 1500, std::ref(press));
+    CancelAt cancel(start + 1500, std::ref(press));
+    cancel.OnMessages(linkClock);
     const std::string path = folder.File("log1.pdc");
     EXPECT_EQ(E_FAIL, file->CopyTo(std::wstring(path.begin(), path.end()).c_str()));
     EXPECT_TRUE(press.found && press.visible) << "the Copying window shows while the copy waits";
@@ -677,7 +673,8 @@ TEST_F(QuenorISTest, CancelOfTheOpeningDeviceNoticeEndsTheWaking) {
     receiver.statusReady = 0; // not ready: the connect goes on waking it
     const DWORD start = serialio_test::TestClock::Now();
     PressCancel press{"Opening Device", "instdrv_quenoris_opening"};
-    CancelOnClock cancel(linkClock, start + 4000, std::ref(press));
+    CancelAt cancel(start + 4000, std::ref(press));
+    cancel.OnMessages(linkClock);
     EXPECT_EQ(E_FAIL, device.Connect());
     EXPECT_TRUE(press.found && press.visible) << "the notice shows while the receiver is woken";
     EXPECT_LE(serialio_test::TestClock::Now() - start, 4000u + 1000u) << "within a second of the press";

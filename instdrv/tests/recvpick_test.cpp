@@ -12,6 +12,7 @@
 
 #include "instdrv/safename.h"
 #include "nestcfg/nestcfg.h"
+#include "snapshot.h"
 #include "testkit.h"
 
 #include "boxanswerer.h"
@@ -220,9 +221,7 @@ TEST_F(ReceivePick, ListsTheFilesUnderHeadingsInListOrderWithEachJobsGpsFiles) {
         rows = Rows(*pick.List());
         target = StaticText(d, IDC_PICK_TARGET);
         pick.List()->SetCheck(RowNamed(*pick.List(), "JOB2"), true); // for the picture only
-        RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        testkit::PumpMessages(300);
-        testkit::SaveScreenshot(d, "instdrv_receive_pick");
+        Snapshot(d, "instdrv_receive_pick");
         PostCommand(d, IDCANCEL);
     })};
     EXPECT_EQ(IDCANCEL, Run(owner, pick));
@@ -501,10 +500,7 @@ TEST_F(ReceivePick, AllGivesEveryFileItsOwnNameWhereTheirSafeNamesMeet) {
         For(owner, pickCaption,
             [&](HWND d) {
                 rows = Rows(*pick.List());
-                RedrawWindow(d, nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-                testkit::PumpMessages(300);
-                testkit::SaveScreenshot(d, "instdrv_receive_pick_own_names");
+                Snapshot(d, "instdrv_receive_pick_own_names");
                 PostCommand(d, IDOK);
             }),
     };

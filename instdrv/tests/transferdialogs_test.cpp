@@ -6,6 +6,7 @@
 #include "opendevice.h"
 #include "overwritedlg.h"
 #include "link_fixture.h"
+#include "dialog_steps.h"
 #include "test_link.h"
 #include "../resource.h"
 
@@ -29,47 +30,17 @@ namespace {
 using testkit::PostCommand;
 using Step = std::function<void(HWND)>;
 
-class Owner : public testkit::DialogScriptOwner {
+class Owner : public ScriptOwner {
 public:
-    Owner() : DialogScriptOwner("Transfer owner", 60, 60, 520, 400) {}
+    Owner() : ScriptOwner("Transfer owner") {}
 };
-
-std::string Text(HWND dialog, int id) {
-    return testkit::WindowText(GetDlgItem(dialog, id));
-}
-
-// Runs again at the next idle until the dialog shows its result, then does the action; gives
-// up with a failure (and Cancel) after many idles, so that a dialog that never ends cannot
-// hang the test.
-Step WhenDone(Owner& owner, Step action) {
-    auto tries = std::make_shared<int>(0);
-    return [&owner, action, tries](HWND d) {
-        if (Text(d, IDCANCEL) != "&Ok") {
-            if (++*tries < 20000) {
-                --owner.next;
-                return;
-            }
-            ADD_FAILURE() << "the dialog shows no result";
-            PostCommand(d, IDCANCEL);
-            return;
-        }
-        action(d);
-    };
-}
-
-// A picture of the window for a person to look at, once the screen shows all of it.
-void Snapshot(HWND window, const char* name) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    testkit::PumpMessages(300);
-    testkit::SaveScreenshot(window, name);
-}
 
 // What a dialog showed at its end.
 struct Shown {
     std::string caption, status, button;
 };
 Shown Read(HWND d) {
-    return {testkit::WindowText(d), Text(d, IDC_SENDING_STATUS), Text(d, IDCANCEL)};
+    return {testkit::WindowText(d), ItemText(d, IDC_SENDING_STATUS), ItemText(d, IDCANCEL)};
 }
 
 class TransferDialogs : public LinkTest {
@@ -110,7 +81,7 @@ TEST_F(TransferDialogs, SendingWithNoSelectedFilesConnectsSendsAnEmptyChainAndSu
     Shown shown;
     bool gaugeOverPlaceholder = false, placeholderGone = false, line108Hidden = false;
     BCommSendingDlg dialog(&owner, testLink.get());
-    owner.steps = {WhenDone(owner, [&](HWND d) {
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
         shown = Read(d);
         HWND gauge = GetDlgItem(d, IDC_SENDING_GAUGE);
         RECT area = {8, 20, 8 + 184, 20 + 12};
@@ -145,8 +116,8 @@ TEST_F(TransferDialogs, SendingTakesTheSelectedFilesInOrder) {
     Owner owner;
     std::string status;
     BCommSendingDlg dialog(&owner, testLink.get());
-    owner.steps = {WhenDone(owner, [&](HWND d) {
-        status = Text(d, IDC_SENDING_STATUS);
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
+        status = ItemText(d, IDC_SENDING_STATUS);
         PostCommand(d, IDCANCEL);
     })};
     EXPECT_EQ(IDOK, Run(dialog, owner));
@@ -178,8 +149,8 @@ TEST_F(TransferDialogs, FailuresEndWithTwoAndTheirText) {
         Owner owner;
         std::string status;
         BCommSendingDlg dialog(&owner, testLink.get());
-        owner.steps = {WhenDone(owner, [&](HWND d) {
-            status = Text(d, IDC_SENDING_STATUS);
+        owner.steps = {WhenResultShown(owner, [&](HWND d) {
+            status = ItemText(d, IDC_SENDING_STATUS);
             PostCommand(d, IDCANCEL);
         })};
         EXPECT_EQ(IDCANCEL, Run(dialog, owner));
@@ -250,11 +221,11 @@ TEST_F(TransferDialogs, ReceivingEndsAfterTheLastSelectedEntryAndDisconnects) {
         }
     };
     Recording dialog(&owner, testLink.get(), entries);
-    owner.steps = {WhenDone(owner, [&](HWND d) {
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
         shown = Read(d);
         PostCommand(d, IDCANCEL);
     })};
-    testLink->onDisconnect = [&] { statusAtDisconnect = Text(dialog.GetHandle(), IDC_SENDING_STATUS); };
+    testLink->onDisconnect = [&] { statusAtDisconnect = ItemText(dialog.GetHandle(), IDC_SENDING_STATUS); };
     EXPECT_EQ(IDOK, Run(dialog, owner));
     EXPECT_EQ((std::vector<std::string>{"JOB1"}), dialog.received);
     EXPECT_EQ("Disconnecting...", statusAtDisconnect);
@@ -276,19 +247,19 @@ TEST_F(TransferDialogs, TheCallbacksReachOnlyATransferDialog) {
         EXPECT_EQ(RecvFileStat, testLink->statusProc);
         EXPECT_EQ(self, testLink->statusUserData);
         RecvFileStat("JOB1", 0, self);
-        afterStat = Text(d, IDC_SENDING_STATUS);
+        afterStat = ItemText(d, IDC_SENDING_STATUS);
         RecvFileStat("JOB2", 0, 0);
         SendFileStat("JOB2", 0, 0);
         UtilStat("JOB2", 0, 0);
         RecvFileProgress(50, 0);
         RecvFileStat("JOB3", 0, uint32_t(uintptr_t(owner.GetHandle())));
-        afterNull = Text(d, IDC_SENDING_STATUS);
+        afterNull = ItemText(d, IDC_SENDING_STATUS);
         RecvFileProgress(40, self);
         gaugeAt = int(SendMessageA(GetDlgItem(d, IDC_SENDING_GAUGE), PBM_GETPOS, 0, 0));
         SendFileStat("B.VQB", 0, self);
-        afterOwner = Text(d, IDC_SENDING_STATUS);
+        afterOwner = ItemText(d, IDC_SENDING_STATUS);
         UtilStat("Clearing", 0, self);
-        afterUtil = Text(d, IDC_SENDING_STATUS);
+        afterUtil = ItemText(d, IDC_SENDING_STATUS);
         PostCommand(d, IDCANCEL);
     }};
     EXPECT_EQ(IDCANCEL, Run(dialog, owner)) << "Cancel before the result";
@@ -304,7 +275,7 @@ TEST_F(TransferDialogs, TheUtilityDialogConnectsAndDisconnects) {
     Owner owner;
     Shown shown;
     BCommUtilDlg dialog(&owner, testLink.get());
-    owner.steps = {WhenDone(owner, [&](HWND d) {
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
         shown = Read(d);
         PostCommand(d, IDCANCEL);
     })};
@@ -341,8 +312,8 @@ TEST_F(TransferDialogs, AFileListThatCannotBeReadShowsTheLinksError) {
     DeviceFileRecord* list = nullptr;
     std::string status;
     BCommGetFileListDlg dialog(&owner, testLink.get(), &list);
-    owner.steps = {WhenDone(owner, [&](HWND d) {
-        status = Text(d, IDC_SENDING_STATUS);
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
+        status = ItemText(d, IDC_SENDING_STATUS);
         PostCommand(d, IDCANCEL);
     })};
     EXPECT_EQ(IDCANCEL, Run(dialog, owner));
@@ -395,7 +366,7 @@ TEST_F(OverwriteQuestion, EachWayToEndGivesItsAnswer) {
         std::string label, caption;
         bool first = &c == &cases[0];
         owner.steps = {[&](HWND d) {
-                           label = Text(d, IDC_OVERWRITE_LABEL);
+                           label = ItemText(d, IDC_OVERWRITE_LABEL);
                            caption = testkit::WindowText(d);
                            if (first) {
                                Snapshot(d, "instdrv_overwrite");
@@ -430,7 +401,7 @@ TEST(OpeningDevice, CancelSetsTheFlagCancelsTheSessionAndLeavesTheNoticeOpen) {
         ASSERT_TRUE(notice.Create());
         window = notice.GetHandle();
         ShowWindow(window, SW_SHOW);
-        label = Text(window, IDC_OPENING_DEVICE_LABEL);
+        label = ItemText(window, IDC_OPENING_DEVICE_LABEL);
         caption = testkit::WindowText(window);
         Snapshot(window, "instdrv_opening_device");
         EXPECT_FALSE(token.Cancelled());

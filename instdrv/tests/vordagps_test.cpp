@@ -295,7 +295,7 @@ protected:
         EXPECT_EQ(1, comm->OpenLink()) << comm->errorText;
         const size_t before = BytesTaken(instrument);
         const DWORD start = serialio_test::TestClock::Now();
-        std::unique_ptr<CancelOnClock> cancel;
+        std::unique_ptr<CancelAt> cancel;
         receiver.scriptedData = true;
         const std::string reply = DataReply(std::string(256, 'r'), true, false);
         switch (row.hostility) {
@@ -314,7 +314,8 @@ protected:
             VanishAt(instrument, start + 50, LLC_ERR_NO_SUCH_PORT);
             break;
         case Hostility::kCancel:
-            cancel.reset(new CancelOnClock(linkClock, start + 2000, comm->Session().Token()));
+            cancel.reset(new CancelAt(start + 2000, comm->Session().Token()));
+            cancel->OnMessages(linkClock);
             break;
         case Hostility::kShortFile:
             receiver.dataBytes = Ack() + DataReply(std::string(100, 's'), false, false);
@@ -392,11 +393,7 @@ TEST_P(VordaFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
     const FaultyRun& run = GetParam();
     ScriptedInstrument faulty(run.seed);
     VordaReceiver emulator(faulty);
-    comm.reset();
-    faulty.PlugInto(creation);
-    comm.reset(new TComms(&settings));
-    ASSERT_EQ(1, comm->OpenPort());
-    faulty.SetFaults(run.dropPercent, run.garblePercent, run.maxDelay);
+    ASSERT_NO_FATAL_FAILURE(OpenOverFaultyRun(comm, faulty, creation, settings, run));
     emulator.files = {{1, "ONE", 1, std::string(1000, '1')}, {2, "THREE", 3, std::string(3000, '3')}};
     const DWORD start = serialio_test::TestClock::Now();
     DeviceFileRecord* list = nullptr;
@@ -405,15 +402,12 @@ TEST_P(VordaFaultyLine, EndsCleanlyAndClaimsOnlyWholeFiles) {
         EXPECT_EQ(1, listedAll) << comm->errorText;
         EXPECT_EQ((std::vector<std::string>{"ONE.HX5", "THREE.HX5"}), Names(list));
     }
-    const int received = ReceiveEachListed(
-        list, folder.Path(),
-        [&](const std::string& name) -> const std::string* {
+    const int received =
+        ReceiveEachListed(*comm, list, folder.Path(), [&](const std::string& name) -> const std::string* {
             for (const VordaFile& f : emulator.files)
                 if (f.name + ".HX5" == name) return &f.body;
             return nullptr;
-        },
-        [&](DeviceFileRecord* record) { return comm->ReceiveFile(record); }, comm->errorText);
-    FreeDeviceFileRecords(list);
+        });
     if (run.whole) {
         EXPECT_EQ(2, received);
     }

@@ -210,23 +210,15 @@ TEST_F(DeviceTransfers, TheZBinDeviceHoldsItsLinkAndListsOnceUntilTouch) {
     device.Close();
 }
 
-// Cancel pressed in the "Copying" window at a time of the test clock, while the link waits: the
-// press goes to the window as a click does, from within the port's wait.
-struct CopyingCancelAt {
-    DWORD at;
-    DWORD pressedAt = 0;
-    static int Idle(__CDB*, uint32_t data) {
-        CopyingCancelAt& self = *reinterpret_cast<CopyingCancelAt*>(uintptr_t(data));
-        if (!self.pressedAt && serialio_test::TestClock::Now() >= self.at) {
-            if (HWND copying = FindWindowA(nullptr, "Copying")) {
-                self.pressedAt = serialio_test::TestClock::Now();
-                SendMessageA(copying, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                             LPARAM(GetDlgItem(copying, IDCANCEL)));
-            }
-        }
-        return 1;
-    }
-};
+// Cancel pressed in the "Copying" window, once it is there, as a click does: the command goes to
+// the window from within the port's wait.
+bool PressCopyingCancel() {
+    HWND copying = FindWindowA(nullptr, "Copying");
+    if (!copying) return false;
+    SendMessageA(copying, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 LPARAM(GetDlgItem(copying, IDCANCEL)));
+    return true;
+}
 
 TEST_F(DeviceTransfers, CancelInTheCopyingWindowEndsAZBinReceiveAndClaimsNothing) {
     VqxCollectorEmulator collector(instrument);
@@ -239,13 +231,12 @@ TEST_F(DeviceTransfers, CancelInTheCopyingWindowEndsAZBinReceiveAndClaimsNothing
     ASSERT_EQ(S_OK, device.Connect());
     IFileInfo* file = FirstChild(device);
     ASSERT_NE(nullptr, file);
-    CopyingCancelAt cancel{serialio_test::TestClock::Now() + 1000};
-    linkClock.WakeAt(cancel.at);
-    LlcSetPortIdleProc(device.Link()->port, &CopyingCancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+    CancelAt cancel(serialio_test::TestClock::Now() + 1000, PressCopyingCancel);
+    cancel.OnPortIdle(linkClock, device.Link()->port);
     const FolderWatch watch(folder.Path());
     EXPECT_EQ(E_FAIL, file->CopyTo(Wide(folder.File("road1.vqx")).c_str()));
-    ASSERT_NE(0u, cancel.pressedAt) << "the Copying window was there";
-    EXPECT_LE(serialio_test::TestClock::Now() - cancel.pressedAt, 1000u)
+    ASSERT_NE(0u, cancel.DoneAt()) << "the Copying window was there";
+    EXPECT_LE(serialio_test::TestClock::Now() - cancel.DoneAt(), 1000u)
         << "test-clock milliseconds after the press";
     EXPECT_STREQ("Transfer cancelled by user.", device.Link()->errorText);
     EXPECT_FALSE(watch.Claimed("road1.vqx"));

@@ -5,7 +5,7 @@
 #include "bcomms.h"
 #include "fcomms.h"
 
-#include "faulty_line_run.h"
+#include "faulty_line.h"
 #include "hostile_line.h"
 #include "link_fixture.h"
 #include "testkit.h"
@@ -22,13 +22,15 @@ namespace {
 
 const char kAck = 6, kCan = 24, kNak = 21;
 
+// The links on the line given (the hostile cases: on the clean line, which they make hostile).
 template <class Link>
-class VqxLinkTest : public LinkTest {
+class VqxLinkFixture : public LinkTest {
 protected:
+    explicit VqxLinkFixture(Line line) : line_(line) {}
     void Make(uint32_t baud = 9600) {
         settings = Settings(1, baud);
         instrument.PlugInto(creation);
-        UseFaultyLineOfTheRun(instrument);
+        FaultyLine(instrument, line_, kLongFaultyDelay);
         vqx.reset(new Link(&settings));
     }
     void TearDown() override {
@@ -51,14 +53,26 @@ protected:
     VqxCollectorEmulator collector{instrument};
     std::unique_ptr<Link> vqx;
     testkit::TempFolder folder{"vqx"};
+
+private:
+    Line line_;
+};
+
+// Every test of the links runs on the clean and on the faulty line.
+template <class Link>
+class VqxLinkTest : public VqxLinkFixture<Link>, public testing::WithParamInterface<Line> {
+protected:
+    VqxLinkTest() : VqxLinkFixture<Link>(GetParam()) {}
 };
 
 using BCommsTest = VqxLinkTest<BComms>;
 using FCommsTest = VqxLinkTest<FComms>;
+INSTANTIATE_TEST_SUITE_P(Lines, BCommsTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
+INSTANTIATE_TEST_SUITE_P(Lines, FCommsTest, testing::Values(Line::kClean, Line::kFaulty), LineName);
 
 // ----- Handshake -----
 
-TEST_F(BCommsTest, SynchronisesOnTheSecondTryAndAgreesTheBlockSize) {
+TEST_P(BCommsTest, SynchronisesOnTheSecondTryAndAgreesTheBlockSize) {
     struct Case {
         uint32_t baud;
         uint16_t blockSize;
@@ -82,7 +96,7 @@ TEST_F(BCommsTest, SynchronisesOnTheSecondTryAndAgreesTheBlockSize) {
     }
 }
 
-TEST_F(BCommsTest, ParameterRetryCarriesTheLinkName) {
+TEST_P(BCommsTest, ParameterRetryCarriesTheLinkName) {
     collector.otherSizeOnce = true;
     Make();
     ASSERT_EQ(1, vqx->Connect()) << vqx->errorText;
@@ -91,7 +105,7 @@ TEST_F(BCommsTest, ParameterRetryCarriesTheLinkName) {
     EXPECT_EQ("VQX57/55 (Z-Bin forma", collector.parameterRecords[1].substr(6));
 }
 
-TEST_F(BCommsTest, SilentCollectorGivesErrorConnecting) {
+TEST_P(BCommsTest, SilentCollectorGivesErrorConnecting) {
     collector.silentSyncs = 100;
     Make();
     EXPECT_EQ(0, vqx->Connect());
@@ -100,7 +114,7 @@ TEST_F(BCommsTest, SilentCollectorGivesErrorConnecting) {
     EXPECT_EQ(0, vqx->connected);
 }
 
-TEST_F(FCommsTest, ParameterTextsOfTheBlockLink) {
+TEST_P(FCommsTest, ParameterTextsOfTheBlockLink) {
     collector.otherSizeOnce = true;
     Make();
     ASSERT_EQ(1, vqx->Connect());
@@ -114,7 +128,7 @@ TEST_F(FCommsTest, ParameterTextsOfTheBlockLink) {
 
 // ----- Listings -----
 
-TEST_F(BCommsTest, ListsCleanedNamesWithTheKindsExtensions) {
+TEST_P(BCommsTest, ListsCleanedNamesWithTheKindsExtensions) {
     collector.afterCommand[0x141] = {DirectoryBlock("Road 1", 300, 0x02, 7, 12),
                                      DirectoryBlock("site.xfm", 40, 0x10, 9, 0),
                                      DirectoryBlock("", 0, 0, 0, 0)};
@@ -135,7 +149,7 @@ TEST_F(BCommsTest, ListsCleanedNamesWithTheKindsExtensions) {
     FreeDeviceFileRecords(list);
 }
 
-TEST_F(BCommsTest, KindMasksOfFilterLists) {
+TEST_P(BCommsTest, KindMasksOfFilterLists) {
     const uint32_t all[] = {4, 1, 2, 6, 5, 3, 7, 8, 0};
     const uint32_t cut[] = {2, 9, 1, 0};
     EXPECT_EQ(0xFF, VqxKindMask(all));
@@ -143,7 +157,7 @@ TEST_F(BCommsTest, KindMasksOfFilterLists) {
     EXPECT_EQ(0x02, VqxKindMask(cut));
 }
 
-TEST_F(BCommsTest, FirstBlockOfKindZeroGivesAnEmptyList) {
+TEST_P(BCommsTest, FirstBlockOfKindZeroGivesAnEmptyList) {
     collector.afterCommand[0x141] = {DirectoryBlock("", 0, 0, 0, 0)};
     Make();
     ASSERT_EQ(1, vqx->Connect());
@@ -153,7 +167,7 @@ TEST_F(BCommsTest, FirstBlockOfKindZeroGivesAnEmptyList) {
     EXPECT_EQ(0xFF, collector.packets.back().argument);
 }
 
-TEST_F(BCommsTest, UnacknowledgedListPacketFailsWithItsText) {
+TEST_P(BCommsTest, UnacknowledgedListPacketFailsWithItsText) {
     collector.silentCommands = {0x141};
     Make();
     ASSERT_EQ(1, vqx->Connect());
@@ -163,7 +177,7 @@ TEST_F(BCommsTest, UnacknowledgedListPacketFailsWithItsText) {
     EXPECT_STREQ("Error getting response", vqx->errorText);
 }
 
-TEST_F(FCommsTest, ListsEveryNameCleanedFrom37ByteBlocks) {
+TEST_P(FCommsTest, ListsEveryNameCleanedFrom37ByteBlocks) {
     collector.afterCommand[0x141] = {
         DirectoryBlock("MY FILE.XYZ", 10, 0x10, 1, 0, 37), DirectoryBlock("codes", 20, 0x08, 2, 0, 37),
         DirectoryBlock("gps 1", 20, 0x80, 3, 0, 37), DirectoryBlock("", 0, 0, 0, 0, 37)};
@@ -184,7 +198,7 @@ struct StreamCase {
     const char* file;
 };
 
-TEST_F(BCommsTest, JobStreamWithItsCheckNumber) {
+TEST_P(BCommsTest, JobStreamWithItsCheckNumber) {
     const StreamCase cases[] = {
         {"00294", 1, "Transfer complete.", "abc\r\n"},
         {"00300", 0, "Bad checksum", "abc\r\n13NMWarning: Bad checksum Internal: 00294 VQX: 00300\r\n"},
@@ -215,7 +229,7 @@ TEST_F(BCommsTest, JobStreamWithItsCheckNumber) {
     }
 }
 
-TEST_F(BCommsTest, LongStreamLinesArriveWhole) {
+TEST_P(BCommsTest, LongStreamLinesArriveWhole) {
     const std::string longLine = std::string(700, 'x') + "\r\n";
     unsigned sum = 700 * 'x';
     char check[16];
@@ -232,7 +246,7 @@ TEST_F(BCommsTest, LongStreamLinesArriveWhole) {
     EXPECT_EQ(longLine, testkit::ReadFileBytes(path));
 }
 
-TEST_F(BCommsTest, FileCountZeroGivesNoFilesToReceive) {
+TEST_P(BCommsTest, FileCountZeroGivesNoFilesToReceive) {
     collector.afterCommand[0x145] = {Le16(0) + Le16(0) + Le16(0)};
     Make();
     ASSERT_EQ(1, vqx->Connect());
@@ -245,7 +259,7 @@ TEST_F(BCommsTest, FileCountZeroGivesNoFilesToReceive) {
     EXPECT_EQ(0x145, collector.packets.back().command);
 }
 
-TEST_F(BCommsTest, ZModemReceiveWithoutAFileFails) {
+TEST_P(BCommsTest, ZModemReceiveWithoutAFileFails) {
     collector.ackLines = false;
     collector.afterCommand[0x143] = {Le16(0) + Le16(0) + Le16(1), FileHeaderRecord("site.xfm", 40, 0x10)};
     collector.zmodemAfter = {0x143};
@@ -293,7 +307,7 @@ std::function<std::string(const ZFrame&)> ZModemSenderOf(const std::string& file
     };
 }
 
-TEST_F(BCommsTest, AZModemFileIsClaimedOnlyAtTheSizeOfTheCollectorsHeader) {
+TEST_P(BCommsTest, AZModemFileIsClaimedOnlyAtTheSizeOfTheCollectorsHeader) {
     // The header gives 30 bytes; the ZMODEM leg brings what it brings.
     struct Case {
         const char* what;
@@ -342,7 +356,7 @@ TEST_F(BCommsTest, AZModemFileIsClaimedOnlyAtTheSizeOfTheCollectorsHeader) {
 
 // ----- Sending by ZMODEM -----
 
-TEST_F(BCommsTest, SendWhoseZModemLegFailsAnswersZeroAndSkipsOtherKinds) {
+TEST_P(BCommsTest, SendWhoseZModemLegFailsAnswersZeroAndSkipsOtherKinds) {
     const std::string codes = folder.File("codes.FCS");
     const std::string notes = folder.File("notes.txt");
     const std::string longName = folder.File("longername.xfm");
@@ -374,7 +388,7 @@ TEST_F(BCommsTest, SendWhoseZModemLegFailsAnswersZeroAndSkipsOtherKinds) {
     EXPECT_EQ(FileHeaderRecord("longerna.xfm", 3, 16), headers[1]);
 }
 
-TEST_F(BCommsTest, MissingFeatureCodeFileFailsTheSend) {
+TEST_P(BCommsTest, MissingFeatureCodeFileFailsTheSend) {
     Make();
     ASSERT_EQ(1, vqx->Connect());
     SendFileNode node = {};
@@ -396,7 +410,7 @@ void WINAPI KeepPercent(int percent, uint32_t userData) {
     reinterpret_cast<std::vector<int>*>(uintptr_t(userData))->push_back(percent);
 }
 
-TEST_F(FCommsTest, SendsBlocksWithTheirCrcsThenTheHeaderAgain) {
+TEST_P(FCommsTest, SendsBlocksWithTheirCrcsThenTheHeaderAgain) {
     // The CRCs are binascii.crc_hqx(block, 0) of the three blocks.
     const uint16_t crcs[] = {0x71c8, 0x372f, 0x4d46};
     const uint16_t lengths[] = {2048, 2048, 904};
@@ -427,7 +441,7 @@ TEST_F(FCommsTest, SendsBlocksWithTheirCrcsThenTheHeaderAgain) {
     EXPECT_EQ((std::vector<int>{40, 81, 100}), percents);
 }
 
-TEST_F(FCommsTest, EmptyFileSendsItsHeaderTwice) {
+TEST_P(FCommsTest, EmptyFileSendsItsHeaderTwice) {
     const std::string path = folder.File("empty.fcs");
     ASSERT_TRUE(testkit::WriteFileBytes(path, ""));
     collector.answerRecord = [](const std::string&, int seen) { return seen > 1 ? kCan : kAck; };
@@ -440,7 +454,7 @@ TEST_F(FCommsTest, EmptyFileSendsItsHeaderTwice) {
     EXPECT_EQ((std::vector<std::string>{header, header}), collector.records);
 }
 
-TEST_F(FCommsTest, FeatureCodeNames) {
+TEST_P(FCommsTest, FeatureCodeNames) {
     const std::string codes = FeatureCodeFile(40);
     EXPECT_EQ("CODES", FComms::FeatureCodeName(reinterpret_cast<const uint8_t*>(codes.data()), codes.size()));
     const uint8_t other[] = {4, 6, 0, 0, 0, 0, 'A', 'B'};
@@ -455,7 +469,7 @@ struct ReceiveCase {
     const char* text;
 };
 
-TEST_F(FCommsTest, ReceivesBlocksAndChecksTheirCrcs) {
+TEST_P(FCommsTest, ReceivesBlocksAndChecksTheirCrcs) {
     const std::string data = "hello feature codes";
     const ReceiveCase cases[] = {
         {"good", false, 0, 1, ""},
@@ -492,7 +506,7 @@ TEST_F(FCommsTest, ReceivesBlocksAndChecksTheirCrcs) {
     }
 }
 
-TEST_F(FCommsTest, NameLineRefusalsHaveTheirTexts) {
+TEST_P(FCommsTest, NameLineRefusalsHaveTheirTexts) {
     struct Case {
         char answer;
         const char* text;
@@ -517,22 +531,6 @@ TEST_F(FCommsTest, NameLineRefusalsHaveTheirTexts) {
 }
 
 // ----- Hostile collectors -----
-
-// The user's Cancel at a time of the test clock, through the idle procedure of the link's port,
-// as a press during the wait would come.
-struct CancelAtTime {
-    DWORD at;
-    LinkSession* session;
-    bool done = false;
-    static int Idle(__CDB*, uint32_t data) {
-        CancelAtTime& self = *reinterpret_cast<CancelAtTime*>(uintptr_t(data));
-        if (!self.done && serialio_test::TestClock::Now() >= self.at) {
-            self.done = true;
-            self.session->Token().Cancel();
-        }
-        return 1;
-    }
-};
 
 // A receive from a collector that misbehaves after the file's answer: the job stream of a job
 // that the listing gives two lines (kind 0x02) or a block-link file whose header gives it 30
@@ -571,8 +569,9 @@ private:
 };
 
 template <class Link>
-class VqxHostile : public VqxLinkTest<Link>, public testing::WithParamInterface<VqxHostileCase> {
+class VqxHostile : public VqxLinkFixture<Link>, public testing::WithParamInterface<VqxHostileCase> {
 protected:
+    VqxHostile() : VqxLinkFixture<Link>(Line::kClean) {}
     HostileOutcome Run() {
         const VqxHostileCase& c = this->GetParam();
         const Hostility hostility = c.row.hostility;
@@ -593,7 +592,6 @@ protected:
         }
         this->settings = LinkTest::Settings(1, 9600);
         this->instrument.PlugInto(this->creation);
-        UseFaultyLineOfTheRun(this->instrument);
         WatchedLink<Link>* watched = new WatchedLink<Link>(&this->settings, this->instrument);
         this->vqx.reset(watched);
         EXPECT_EQ(1, this->vqx->Connect()) << this->vqx->errorText;
@@ -605,11 +603,8 @@ protected:
         }
         FolderWatch watch(this->folder.Path());
         const DWORD start = serialio_test::TestClock::Now();
-        CancelAtTime cancel{start + kCancelAfter, &this->vqx->Session()};
-        if (hostility == Hostility::kCancel) {
-            this->linkClock.WakeAt(cancel.at);
-            LlcSetPortIdleProc(this->vqx->port, CancelAtTime::Idle, uint32_t(uintptr_t(&cancel)));
-        }
+        CancelAt cancel(start + kCancelAfter, this->vqx->Session().Token());
+        if (hostility == Hostility::kCancel) cancel.OnPortIdle(this->linkClock, this->vqx->port);
         if (hostility == Hostility::kVanishedPort)
             VanishAt(this->instrument, start + 300, LLC_ERR_NO_SUCH_PORT);
         const size_t takenBefore = BytesTaken(this->instrument);
@@ -624,7 +619,7 @@ protected:
             FreeDeviceFileRecords(list);
         }
         const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (hostility == Hostility::kCancel ? cancel.at : start);
+        outcome.took = end - (hostility == Hostility::kCancel ? cancel.At() : start);
         outcome.text = this->vqx->errorText;
         outcome.bytesTaken =
             (watched->closed ? watched->takenAtClose : BytesTaken(this->instrument)) - takenBefore;
@@ -640,12 +635,10 @@ using BCommsHostile = VqxHostile<BComms>;
 using FCommsHostile = VqxHostile<FComms>;
 
 TEST_P(BCommsHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
-    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Run());
 }
 
 TEST_P(FCommsHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
-    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Run());
 }
 

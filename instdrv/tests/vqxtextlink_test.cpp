@@ -6,7 +6,7 @@
 #include "vqxtextdialogs.h"
 
 #include "dialog_steps.h"
-#include "faulty_line_run.h"
+#include "faulty_line.h"
 #include "hostile_line.h"
 #include "link_fixture.h"
 #include "vqx_text_collector.h"
@@ -30,18 +30,10 @@ int CountEvents(const ScriptedInstrument& instrument, ScriptedInstrument::Event 
     return count;
 }
 
-class VqxTextLink : public LinkTest {
+// The dialogs on the line given (the hostile cases: on the clean line, which they make hostile).
+class VqxTextLinkFixture : public DialogLinkFixture {
 protected:
-    void SetUp() override {
-        LinkTest::SetUp();
-        hlc_ClearSelectedFiles();
-        instrument.PlugInto(creation);
-        UseFaultyLineOfTheRun(instrument);
-    }
-    void TearDown() override {
-        hlc_ClearSelectedFiles();
-        LinkTest::TearDown();
-    }
+    using DialogLinkFixture::DialogLinkFixture;
 
     // Sends the files, each with the bytes given, and answers what the dialog showed.
     ShownResult Send(const std::vector<std::string>& contents, int expectedResult) {
@@ -73,6 +65,13 @@ protected:
     testkit::TempFolder folder{"vqt"};
 };
 
+// Every test of the dialogs runs on the clean and on the faulty line.
+class VqxTextLink : public VqxTextLinkFixture, public testing::WithParamInterface<Line> {
+protected:
+    VqxTextLink() : VqxTextLinkFixture(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Lines, VqxTextLink, testing::Values(Line::kClean, Line::kFaulty), LineName);
+
 TEST(VqxCheckNumber, SumsTheLineBytesWithoutLineEndsAndFrameBytes) {
     struct Case {
         const char* bytes;
@@ -86,7 +85,7 @@ TEST(VqxCheckNumber, SumsTheLineBytesWithoutLineEndsAndFrameBytes) {
     EXPECT_EQ(76500 - 65536, AddToVqxCheckSum(0, high.data(), high.size()));
 }
 
-TEST_F(VqxTextLink, ASendIsFramedAndClosedByItsCheckNumber) {
+TEST_P(VqxTextLink, ASendIsFramedAndClosedByItsCheckNumber) {
     struct Case {
         const char* what;
         std::string file;
@@ -112,15 +111,15 @@ TEST_F(VqxTextLink, ASendIsFramedAndClosedByItsCheckNumber) {
     EXPECT_EQ(2048u, creation.Requests().back().receiveQueue);
 }
 
-TEST_F(VqxTextLink, TwoFilesGoOneAfterTheOtherEachWithItsOwnNumber) {
+TEST_P(VqxTextLink, TwoFilesGoOneAfterTheOtherEachWithItsOwnNumber) {
     const ShownResult shown = Send({"abc\r\n", "A\r\n"}, IDOK);
     EXPECT_EQ("Transfer complete.", shown.status);
     EXPECT_EQ(std::string("\x02\r\nabc\r\n\x03") + "00294\r\n" + "\x02\r\nA\r\n\x03" + "00065\r\n",
               instrument.Heard());
 }
 
-TEST_F(VqxTextLink, TheFifthCanOfAFileIsASendError) {
-    if (FaultyLineRun())
+TEST_P(VqxTextLink, TheFifthCanOfAFileIsASendError) {
+    if (GetParam() == Line::kFaulty)
         GTEST_SKIP() << "the CAN bytes must come while the file goes, not a line's delay later";
     struct Case {
         int cans;
@@ -141,7 +140,7 @@ TEST_F(VqxTextLink, TheFifthCanOfAFileIsASendError) {
     }
 }
 
-TEST_F(VqxTextLink, ABlockGoesOnlyWhileMoreThan1024BytesAreFreeAndFillsTheRoomLessTen) {
+TEST_P(VqxTextLink, ABlockGoesOnlyWhileMoreThan1024BytesAreFreeAndFillsTheRoomLessTen) {
     const std::string data(3000, 'x');
     const std::string path = folder.File("big.vqx");
     ASSERT_TRUE(testkit::WriteFileBytes(path, data));
@@ -178,7 +177,7 @@ TEST_F(VqxTextLink, ABlockGoesOnlyWhileMoreThan1024BytesAreFreeAndFillsTheRoomLe
     EXPECT_EQ("\x02\r\n" + data + trailer, instrument.Heard());
 }
 
-TEST_F(VqxTextLink, AFileThatDoesNotOpenIsAFileError) {
+TEST_P(VqxTextLink, AFileThatDoesNotOpenIsAFileError) {
     hlc_AddFileToList(folder.File("missing.vqx").c_str());
     ScriptOwner owner;
     ShownResult shown;
@@ -189,7 +188,7 @@ TEST_F(VqxTextLink, AFileThatDoesNotOpenIsAFileError) {
     EXPECT_EQ("", instrument.Heard());
 }
 
-TEST_F(VqxTextLink, APortThatDoesNotOpenShowsTheLibrarysCode) {
+TEST_P(VqxTextLink, APortThatDoesNotOpenShowsTheLibrarysCode) {
     DevicePortSettings elsewhere = Settings(9, 9600); // the library opens COM1 to COM8 only
     ScriptOwner owner;
     ShownResult shown;
@@ -199,7 +198,7 @@ TEST_F(VqxTextLink, APortThatDoesNotOpenShowsTheLibrarysCode) {
     EXPECT_EQ("Error opening port. -2", shown.status);
 }
 
-TEST_F(VqxTextLink, JobsOfAStreamGoToTheUsersPathAndFilesNamedAfterThem) {
+TEST_P(VqxTextLink, JobsOfAStreamGoToTheUsersPathAndFilesNamedAfterThem) {
     const std::string header = "00NMVQX57 V2.10 Metres";
     const std::vector<std::string> lines = {header,
                                             VqxTextCollector::JobLine("Job 1"),
@@ -220,7 +219,7 @@ TEST_F(VqxTextLink, JobsOfAStreamGoToTheUsersPathAndFilesNamedAfterThem) {
     EXPECT_EQ("Checksum verified", instrument.Heard()) << "the answer goes without a line end";
 }
 
-TEST_F(VqxTextLink, TheEndNumberIsCheckedAndABadOneNotedInTheJobFile) {
+TEST_P(VqxTextLink, TheEndNumberIsCheckedAndABadOneNotedInTheJobFile) {
     const std::vector<std::string> lines = {VqxTextCollector::JobLine("Road"), "08TP1 1.0 2.0 3.0"};
     const uint16_t right = VqxTextCollector::CheckNumberOf(lines[0] + lines[1]);
     struct Case {
@@ -246,7 +245,7 @@ TEST_F(VqxTextLink, TheEndNumberIsCheckedAndABadOneNotedInTheJobFile) {
     }
 }
 
-TEST_F(VqxTextLink, WithTheJobNameAnExistingFileCountsUpAndEarlyRecordsAreKept) {
+TEST_P(VqxTextLink, WithTheJobNameAnExistingFileCountsUpAndEarlyRecordsAreKept) {
     ASSERT_TRUE(testkit::WriteFileBytes(folder.File("job 1.vqx"), "kept"));
     const std::vector<std::string> lines = {"08TP9 9.0 9.0 9.0", VqxTextCollector::JobLine("Job 1"),
                                             "08TP1 1.0 1.0 1.0"};
@@ -257,7 +256,7 @@ TEST_F(VqxTextLink, WithTheJobNameAnExistingFileCountsUpAndEarlyRecordsAreKept) 
     EXPECT_EQ(lines[1] + "\r\n" + lines[2] + "\r\n", testkit::ReadFileBytes(folder.File("job 2.vqx")));
 }
 
-TEST_F(VqxTextLink, ALineLongerThanTheBufferIsWrittenWhole) {
+TEST_P(VqxTextLink, ALineLongerThanTheBufferIsWrittenWhole) {
     const std::string longRecord = "08" + std::string(5000, 'L');
     const std::vector<std::string> lines = {VqxTextCollector::JobLine("Long"), longRecord};
     const std::string target = folder.File("long.vqx");
@@ -266,7 +265,7 @@ TEST_F(VqxTextLink, ALineLongerThanTheBufferIsWrittenWhole) {
     EXPECT_EQ("Checksum verified", instrument.Heard());
 }
 
-TEST_F(VqxTextLink, CancelWhileWaitingEndsTheReceive) {
+TEST_P(VqxTextLink, CancelWhileWaitingEndsTheReceive) {
     ScriptOwner owner;
     ShownResult shown;
     VQXRecvDlg dialog(&owner, &settings, folder.File("none.vqx").c_str(), false);
@@ -291,8 +290,9 @@ std::ostream& operator<<(std::ostream& out, const TextReceiveCase& c) {
     return out << c.row;
 }
 
-class VqxTextReceiveHostile : public VqxTextLink, public testing::WithParamInterface<TextReceiveCase> {
+class VqxTextReceiveHostile : public VqxTextLinkFixture, public testing::WithParamInterface<TextReceiveCase> {
 protected:
+    VqxTextReceiveHostile() : VqxTextLinkFixture(Line::kClean) {}
     HostileOutcome Receive() {
         const TextReceiveCase& c = GetParam();
         const std::string name = "survey.vqx";
@@ -309,7 +309,7 @@ protected:
                        [&](HWND d) {
                            if (c.cancelAtIdle && ++*idles == 40) {
                                // Forty ticks into the endless input.
-                               run.press.pressedAt = serialio_test::TestClock::Now();
+                               run.ownPressAt = serialio_test::TestClock::Now();
                                takenAtPress = BytesTaken(instrument);
                                testkit::PostCommand(d, IDCANCEL);
                                return;
@@ -329,7 +329,6 @@ protected:
 };
 
 TEST_P(VqxTextReceiveHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
-    if (FaultyLineRun()) GTEST_SKIP() << "the hostile line is its own line; its times hold on a clean one";
     ExpectHostileOutcome(GetParam().row, Receive());
     EXPECT_EQ("", instrument.Heard()) << "no answer to a stream that did not end";
 }
@@ -348,7 +347,7 @@ const TextReceiveCase kTextReceiveCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, VqxTextReceiveHostile, testing::ValuesIn(kTextReceiveCases));
 
-TEST_F(VqxTextLink, TwoJobsOfOneNameInAStreamGetFilesOfTheirOwn) {
+TEST_P(VqxTextLink, TwoJobsOfOneNameInAStreamGetFilesOfTheirOwn) {
     const std::vector<std::string> lines = {VqxTextCollector::JobLine("Road"), "08TP1 1.0 1.0 1.0",
                                             VqxTextCollector::JobLine("ROAD"), "08TP2 2.0 2.0 2.0"};
     EXPECT_EQ("Transfer complete.",

@@ -464,15 +464,15 @@ TEST_P(WexlonTest, RawGroupsGiveTheirKinds) {
 // A send that the user cancels after the collector took the first block: CAN, no more blocks,
 // the cancel's text, all within a poll round of the press.
 TEST_P(WexlonTest, ACancelledSendEndsWithCan) {
-    CancelAt cancel{0, &comm->Session()};
+    DWORD cancelledAt = 0;
     collector.cancelAfterBlocks = 1;
     collector.onCancel = [&] {
-        cancel.at = serialio_test::TestClock::Now();
+        cancelledAt = serialio_test::TestClock::Now();
         comm->Session().Token().Cancel();
     };
     EXPECT_FALSE(comm->SendOneFile(WriteFile("big.raw", std::string(5000, 'b')).c_str()));
     EXPECT_STREQ("Transfer cancelled by user.", comm->errorText);
-    EXPECT_LE(serialio_test::TestClock::Now() - cancel.at, 1000u);
+    EXPECT_LE(serialio_test::TestClock::Now() - cancelledAt, 1000u);
     EXPECT_EQ('\x18', instrument.Heard().back()) << "CAN is the last byte";
     EXPECT_EQ(std::string(1024, 'b'), collector.received) << "no block after the cancel";
 }
@@ -499,7 +499,6 @@ protected:
     }
     // The line's side of the rows that every operation shares; false for a row of its own.
     bool ArrangeCommon(const std::string& prefix) {
-        cancel.session = &comm->Session();
         switch (GetParam().hostility) {
         case Hostility::kSilence:
             Answer(prefix, "");
@@ -514,9 +513,8 @@ protected:
             return true;
         case Hostility::kCancel:
             Answer(prefix, "");
-            cancel.at = start + 2000;
-            linkClock.WakeAt(cancel.at);
-            LlcSetPortIdleProc(comm->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+            cancel.reset(new CancelAt(start + 2000, comm->Session().Token()));
+            cancel->OnPortIdle(linkClock, comm->port);
             return true;
         default:
             return false;
@@ -525,7 +523,7 @@ protected:
     HostileOutcome Outcome(bool failed) {
         HostileOutcome outcome;
         const DWORD end = serialio_test::TestClock::Now();
-        outcome.took = end - (GetParam().hostility == Hostility::kCancel ? cancel.at : start);
+        outcome.took = end - (cancel ? cancel->At() : start);
         outcome.failed = failed;
         outcome.text = comm->errorText;
         outcome.bytesTaken = BytesTaken(instrument);
@@ -533,7 +531,7 @@ protected:
     }
 
     DWORD start = serialio_test::TestClock::Now();
-    CancelAt cancel{0, nullptr};
+    std::unique_ptr<CancelAt> cancel;
 };
 
 class WexlonHostileReceive : public WexlonHostile {
@@ -577,8 +575,9 @@ protected:
 TEST_P(WexlonHostileReceive, EndsWithinItsTimeWithItsFailure) {
     ExpectHostileOutcome(GetParam(), Run());
     const Hostility hostility = GetParam().hostility;
-    if (hostility != Hostility::kVanishedPort && hostility != Hostility::kShortFile)
+    if (hostility != Hostility::kVanishedPort && hostility != Hostility::kShortFile) {
         EXPECT_EQ('\x18', instrument.Heard().back()) << "the collector is told with CAN";
+    }
 }
 
 // The most bytes a receive takes of an endless line: four bad blocks (each its first byte, the

@@ -461,7 +461,7 @@ protected:
             return HostileOutcome();
         }
         const DWORD start = serialio_test::TestClock::Now();
-        CancelAt cancel{start + 2000, &device->Session()};
+        CancelAt cancel(start + 2000, device->Session().Token());
         const std::string blockTwo = Packet(0x46, Bytes({6, 4, 2, 0, 0, 0}) + std::string(240, 'c'));
         switch (hostility) {
         case Hostility::kShortFile:
@@ -488,8 +488,7 @@ protected:
             break;
         case Hostility::kCancel:
             receiver.hostileFromBlock = 2;
-            linkClock.WakeAt(cancel.at);
-            LlcSetPortIdleProc(device->port, CancelAt::Idle, uint32_t(uintptr_t(&cancel)));
+            cancel.OnPortIdle(linkClock, device->port);
             break;
         default:
             ADD_FAILURE() << "no download case for " << GetParam();
@@ -501,7 +500,7 @@ protected:
         const HRESULT result = file->CopyTo(wide.c_str());
         HostileOutcome outcome;
         outcome.took =
-            serialio_test::TestClock::Now() - (hostility == Hostility::kCancel ? cancel.at : start);
+            serialio_test::TestClock::Now() - (hostility == Hostility::kCancel ? cancel.At() : start);
         outcome.failed = FAILED(result);
         char code[16];
         snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
