@@ -4,10 +4,14 @@
 // disk before the next begins (WAL, synchronous FULL, exclusive locking), into a table of the
 // same shape with the same unique index, so the ratio is the cost of the engine's layer.
 // Then the same appends through the engine inside one transaction (one sync at its commit,
-// which is timed too), and the ratio of that rate to the durable one. Last, inside one
-// transaction, the three rows that the store writes for each record a list holds (its object
-// row, its membership in the layout of "ObjCnt", its member row in the layout of a list keyed
-// by record number), one call a row: the engine's rate for records.
+// which is timed too), one call a row and in batches of 256 rows a call (DbiAppendRecords, as
+// the store appends the rows that wait in a block), and the ratio of those rates to the
+// durable one. Last, inside one transaction, the three rows that the store writes for each
+// record a list holds (its object row, its membership in the layout of "ObjCnt", its member row
+// in the layout of a list keyed by record number), one call a row and in batches: the engine's
+// rates for records. The appends inside a transaction go to a folder on the host's memory file
+// system when it has one, as the store of the import benchmark does, so that its rate and these
+// are measured alike.
 #include "dbengine/dbengine.h"
 
 #include <sqlite3.h>
@@ -15,6 +19,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +27,8 @@
 namespace {
 
 const int kRows = 100000;
+// Rows a call in the batched appends, as the store's batch appender makes them.
+const int kBatchRows = 256;
 
 void Payload(int32_t id, uint8_t* bytes) {
     for (int k = 0; k < 64; ++k)
@@ -34,9 +41,13 @@ double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
     return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
 }
 
-std::string FreshFolder(const char* stem) {
+// A fresh folder in the temporary folder, or on the host's memory file system when asked for
+// and there is one.
+std::string FreshFolder(const char* stem, bool inMemory = false) {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
+    if (inMemory && GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES)
+        strcpy(base, "Z:\\dev\\shm\\");
     std::string folder = std::string(base) + stem + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
@@ -77,8 +88,8 @@ bool OpenObjectTable(const std::string& folder, hDBIDb* database, hDBICur* curso
                  "DbiOpenTable");
 }
 
-// Appends the object row of that id (a class id, the flag, a 64-byte BLOB).
-bool AppendObject(hDBICur cursor, uint8_t* record, int32_t id) {
+// Puts the object row of that id in the buffer (a class id, the flag, a 64-byte BLOB open in it).
+void FillObject(hDBICur cursor, uint8_t* record, int32_t id) {
     int32_t classId = 0x0601 + id % 7;
     DbiBool16 flag = 0;
     uint8_t payload[64];
@@ -89,25 +100,62 @@ bool AppendObject(hDBICur cursor, uint8_t* record, int32_t id) {
     DbiPutField(cursor, 3, record, &flag);
     DbiOpenBlob(cursor, record, 4, DBI_BLOB_WRITE);
     DbiPutBlob(cursor, record, 4, 0, sizeof payload, payload);
+}
+
+// Appends the object row of that id.
+bool AppendObject(hDBICur cursor, uint8_t* record, int32_t id) {
+    FillObject(cursor, record, id);
     bool appended = Check(DbiAppendRecord(cursor, record), "DbiAppendRecord");
     DbiFreeBlob(cursor, record, 4);
     return appended;
 }
 
-// Seconds for the appends through the engine, each its own transaction or all in one, or a
-// negative value on a failure.
-double AppendThroughEngine(const std::string& folder, bool inOneTransaction) {
+// Record buffers of one batch of appends.
+struct Batch {
+    std::vector<uint8_t> bytes;
+    std::vector<const uint8_t*> records;
+    Batch(size_t count, size_t size) : bytes(count * size), records(count) {
+        for (size_t i = 0; i < count; ++i)
+            records[i] = bytes.data() + i * size;
+    }
+    uint8_t* operator[](size_t i) { return const_cast<uint8_t*>(records[i]); }
+};
+
+// Appends the object rows of the ids from `first` on, `count` of them, in one call.
+bool AppendObjects(hDBICur cursor, Batch& batch, int32_t first, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        FillObject(cursor, batch[i], first + static_cast<int32_t>(i));
+    bool appended = Check(DbiAppendRecords(cursor, count, batch.records.data()), "DbiAppendRecords");
+    for (uint32_t i = 0; i < count; ++i)
+        DbiFreeBlob(cursor, batch[i], 4);
+    return appended;
+}
+
+enum class Appends { Durable, InTransaction, BatchesInTransaction };
+
+// Seconds for the appends through the engine: each its own transaction, or all in one, one
+// call a row or kBatchRows rows a call; a negative value on a failure.
+double AppendThroughEngine(const std::string& folder, Appends appends) {
     hDBIDb database = nullptr;
     hDBICur cursor = nullptr;
     if (!OpenObjectTable(folder, &database, &cursor)) return -1;
     DbiCursorProps props;
     DbiGetCursorProps(cursor, &props);
     std::vector<uint8_t> record(props.recordSize);
+    Batch batch(kBatchRows, props.recordSize);
+    bool inOneTransaction = appends != Appends::Durable;
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     if (inOneTransaction && !Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
-    for (int32_t id = 1; id <= kRows; ++id)
-        if (!AppendObject(cursor, record.data(), id)) return -1;
+    if (appends == Appends::BatchesInTransaction) {
+        for (int32_t id = 1; id <= kRows; id += kBatchRows)
+            if (!AppendObjects(cursor, batch, id,
+                               static_cast<uint32_t>(std::min(kBatchRows, kRows + 1 - id))))
+                return -1;
+    } else {
+        for (int32_t id = 1; id <= kRows; ++id)
+            if (!AppendObject(cursor, record.data(), id)) return -1;
+    }
     if (inOneTransaction && !Check(DbiEndTran(database, DBI_END_COMMIT), "DbiEndTran")) return -1;
     QueryPerformanceCounter(&end);
     uint32_t count = 0;
@@ -181,8 +229,20 @@ bool CreateRecordTables(hDBIDb database) {
            Check(DbiCreateTable(database, 1, &memberTable), "DbiCreateTable");
 }
 
-// Seconds for kRows records of three rows each inside one transaction, or a negative value.
-double AppendRecordRows(const std::string& folder) {
+// Puts a record's membership of list 17 and its member row in the buffers.
+void FillMemberRows(hDBICur memberships, uint8_t* membership, hDBICur members, uint8_t* member, int32_t id) {
+    const int32_t list = 17;
+    DbiInitRecord(memberships, membership);
+    DbiPutField(memberships, 1, membership, &id);
+    DbiPutField(memberships, 2, membership, &list);
+    DbiInitRecord(members, member);
+    DbiPutField(members, 1, member, &id);
+    DbiPutField(members, 2, member, &id);
+}
+
+// Seconds for kRows records of three rows each inside one transaction, one call a row or, as
+// the store appends them, kBatchRows rows of each table a call; or a negative value.
+double AppendRecordRows(const std::string& folder, bool inBatches) {
     hDBIDb database = nullptr;
     hDBICur objects = nullptr, memberships = nullptr, members = nullptr;
     if (!OpenObjectTable(folder, &database, &objects) || !CreateRecordTables(database)) return -1;
@@ -192,20 +252,26 @@ double AppendRecordRows(const std::string& folder) {
                    "DbiOpenTable"))
             return -1;
     std::vector<uint8_t> object(512), membership(512), member(512);
-    const int32_t list = 17;
+    Batch objectBatch(kBatchRows, 512), membershipBatch(kBatchRows, 512), memberBatch(kBatchRows, 512);
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     if (!Check(DbiBeginTran(database), "DbiBeginTran")) return -1;
-    for (int32_t id = 1; id <= kRows; ++id) {
+    for (int32_t id = 1; id <= kRows && !inBatches; ++id) {
         bool appended = AppendObject(objects, object.data(), id);
-        DbiInitRecord(memberships, membership.data());
-        DbiPutField(memberships, 1, membership.data(), &id);
-        DbiPutField(memberships, 2, membership.data(), &list);
-        DbiInitRecord(members, member.data());
-        DbiPutField(members, 1, member.data(), &id);
-        DbiPutField(members, 2, member.data(), &id);
+        FillMemberRows(memberships, membership.data(), members, member.data(), id);
         if (!appended || !Check(DbiAppendRecord(memberships, membership.data()), "DbiAppendRecord") ||
             !Check(DbiAppendRecord(members, member.data()), "DbiAppendRecord"))
+            return -1;
+    }
+    for (int32_t first = 1; first <= kRows && inBatches; first += kBatchRows) {
+        uint32_t count = static_cast<uint32_t>(std::min(kBatchRows, kRows + 1 - first));
+        for (uint32_t i = 0; i < count; ++i)
+            FillMemberRows(memberships, membershipBatch[i], members, memberBatch[i],
+                           first + static_cast<int32_t>(i));
+        if (!AppendObjects(objects, objectBatch, first, count) ||
+            !Check(DbiAppendRecords(memberships, count, membershipBatch.records.data()),
+                   "DbiAppendRecords") ||
+            !Check(DbiAppendRecords(members, count, memberBatch.records.data()), "DbiAppendRecords"))
             return -1;
     }
     if (!Check(DbiEndTran(database, DBI_END_COMMIT), "DbiEndTran")) return -1;
@@ -215,26 +281,46 @@ double AppendRecordRows(const std::string& folder) {
     return Seconds(start, end);
 }
 
+// Seconds for one of the in-transaction runs in a fresh folder on the memory file system.
+template <typename Run>
+double InMemoryFolder(const char* stem, Run run) {
+    std::string folder = FreshFolder(stem, true);
+    double seconds = run(folder);
+    RemoveFolder(folder);
+    return seconds;
+}
+
 int main() {
     std::string folder = FreshFolder("dbebench");
-    double engine = AppendThroughEngine(folder, false);
+    double engine = AppendThroughEngine(folder, Appends::Durable);
     double direct = engine < 0 ? -1 : AppendThroughSqlite(folder);
     RemoveFolder(folder);
-    std::string batchFolder = FreshFolder("dbebatch");
-    double batch = direct < 0 ? -1 : AppendThroughEngine(batchFolder, true);
-    RemoveFolder(batchFolder);
-    std::string recordFolder = FreshFolder("dberecords");
-    double records = batch < 0 ? -1 : AppendRecordRows(recordFolder);
-    RemoveFolder(recordFolder);
-    if (engine <= 0 || direct <= 0 || batch <= 0 || records <= 0) return 1;
+    double batch = direct < 0 ? -1 : InMemoryFolder("dbebatch", [](const std::string& at) {
+        return AppendThroughEngine(at, Appends::InTransaction);
+    });
+    double batches = batch < 0 ? -1 : InMemoryFolder("dbebatches", [](const std::string& at) {
+        return AppendThroughEngine(at, Appends::BatchesInTransaction);
+    });
+    double records = batches < 0 ? -1 : InMemoryFolder("dberecords", [](const std::string& at) {
+        return AppendRecordRows(at, false);
+    });
+    double recordBatches = records < 0 ? -1 : InMemoryFolder("dberecbatches", [](const std::string& at) {
+        return AppendRecordRows(at, true);
+    });
+    if (engine <= 0 || direct <= 0 || batch <= 0 || batches <= 0 || records <= 0 || recordBatches <= 0)
+        return 1;
     printf("rows appended, one durable transaction each: %d\n", kRows);
     printf("engine calls   (DbiAppendRecord): %10.0f rows/s  (%.2f s)\n", kRows / engine, engine);
     printf("SQLite directly (INSERT)        : %10.0f rows/s  (%.2f s)\n", kRows / direct, direct);
     printf("engine rate / SQLite rate       : %10.3f\n", direct / engine);
     printf("rows appended inside one engine transaction, committed at the end: %d\n", kRows);
     printf("engine calls in a transaction   : %10.0f rows/s  (%.2f s)\n", kRows / batch, batch);
-    printf("in-transaction / durable rate   : %10.1f\n", engine / batch);
+    printf("engine batch calls (%d rows)   : %10.0f rows/s  (%.2f s)\n", kBatchRows, kRows / batches,
+           batches);
+    printf("in-transaction / durable rate   : %10.1f (batches: %.1f)\n", engine / batch, engine / batches);
     printf("records of a list (object row, membership, member row) inside one transaction: %d\n", kRows);
     printf("engine calls, one a row         : %10.0f records/s  (%.2f s)\n", kRows / records, records);
+    printf("engine batch calls, %d rows    : %10.0f records/s  (%.2f s)\n", kBatchRows, kRows / recordBatches,
+           recordBatches);
     return 0;
 }

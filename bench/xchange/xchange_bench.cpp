@@ -3,11 +3,12 @@
 // into fresh field books of one real project folder, each file one block of changes as the
 // importer makes it, then reopens the folder and walks the raw-data lists. Prints the records a
 // second at each size, the ratio of the per-record costs (near 1 when an import costs linear
-// time), the engine's append rates measured by the dbengine benchmark in the same run (its own
-// program, started as a child): durable, each row its own transaction, and inside one
-// transaction, as an import's block is; the engine's rate for the three rows that the store
-// writes for each record of a list (object, membership, member row; one call a row, in one
-// transaction); and the ratios of the import rate to them. Another field book takes 100 000
+// time), the engine's append rates of object rows measured by the dbengine benchmark in the
+// same run (its own program, started as a child): durable, each row its own transaction, and
+// inside one transaction, as an import's block is, one call a row and in batches, the better of
+// the two being the engine's best; the engine's rates for the three rows that the store writes
+// for each record of a list (object, membership, member row; in one transaction, one call a row
+// and in batches); and the ratios of the import rate to them. Another field book takes 100 000
 // points of a comma-separated file through the text-format importer (class 0x4505) and a
 // definition written here; its cost a record is printed beside the data-collector import's.
 #include "benchsupport.h"
@@ -29,9 +30,11 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using bench::IdOf;
@@ -184,27 +187,36 @@ uint32_t WalkList(VDB* db, int32_t bookId) {
 }
 
 // The append rates that the dbengine benchmark prints, from its own run: durable (each row
-// its own transaction) and inside one transaction.
+// its own transaction), inside one transaction one call a row and in batches, and the rates of
+// records (three rows each) in one transaction, one call a row and in batches.
 struct AppendRates {
-    double durable = 0, inTransaction = 0, records = 0;
+    double durable = 0, inTransaction = 0, batches = 0, records = 0, recordBatches = 0;
+    // The engine's best rate of object rows inside a transaction.
+    double Best() const { return std::max(inTransaction, batches); }
+    double BestRecords() const { return std::max(records, recordBatches); }
 };
 
 AppendRates EngineAppendRates(const std::string& bench) {
     AppendRates rates;
     testkit::ChildResult run = testkit::RunChild("\"" + bench + "\\dbengine_bench.exe\"", 30 * 60 * 1000);
-    const std::string durable = "engine calls   (DbiAppendRecord):";
-    const std::string inTransaction = "engine calls in a transaction   :";
-    const std::string records = "engine calls, one a row         :";
-    size_t at = run.output.find(durable), inside = run.output.find(inTransaction),
-           rows = run.output.find(records);
-    if (!run.started || run.exitCode != 0 || at == std::string::npos || inside == std::string::npos ||
-        rows == std::string::npos) {
-        fprintf(stderr, "the dbengine benchmark gave no append rates:\n%s\n", run.output.c_str());
-        return rates;
+    const std::pair<const char*, double*> lines[] = {
+        {"engine calls   (DbiAppendRecord):", &rates.durable},
+        {"engine calls in a transaction   :", &rates.inTransaction},
+        {"engine batch calls (256 rows)   :", &rates.batches},
+        {"engine calls, one a row         :", &rates.records},
+        {"engine batch calls, 256 rows    :", &rates.recordBatches}};
+    bool complete = run.started && run.exitCode == 0;
+    for (const auto& line : lines) {
+        size_t at = run.output.find(line.first);
+        if (at == std::string::npos)
+            complete = false;
+        else
+            *line.second = atof(run.output.c_str() + at + strlen(line.first));
     }
-    rates.durable = atof(run.output.c_str() + at + durable.size());
-    rates.inTransaction = atof(run.output.c_str() + inside + inTransaction.size());
-    rates.records = atof(run.output.c_str() + rows + records.size());
+    if (!complete) {
+        fprintf(stderr, "the dbengine benchmark gave no append rates:\n%s\n", run.output.c_str());
+        return AppendRates();
+    }
     return rates;
 }
 
@@ -303,13 +315,20 @@ int main() {
     printf("cost a record, 100 000 against 10 000 (the median of its three): ratio %.2f (1 is linear)\n",
            rates[0] / rates[1]);
     AppendRates append = EngineAppendRates(bench);
-    if (append.durable <= 0 || append.inTransaction <= 0 || append.records <= 0) return 1;
-    printf("engine appends (the dbengine benchmark): durable %9.0f rows/s, in a transaction %9.0f rows/s\n",
-           append.durable, append.inTransaction);
+    if (append.durable <= 0 || append.inTransaction <= 0 || append.batches <= 0 || append.records <= 0 ||
+        append.recordBatches <= 0)
+        return 1;
+    printf("engine appends of object rows (the dbengine benchmark): durable %9.0f rows/s; in a transaction "
+           "%9.0f rows/s one call a row, %9.0f rows/s in batches of 256\n",
+           append.durable, append.inTransaction, append.batches);
     printf("import rate at 100 000 / durable append rate: %.2f\n", rates[1] / append.durable);
-    printf("import rate at 100 000 / in-transaction append rate: %.2f\n", rates[1] / append.inTransaction);
+    printf("import rate at 100 000 / in-transaction append rate, one call a row: %.2f, in batches: %.2f\n",
+           rates[1] / append.inTransaction, rates[1] / append.batches);
+    printf("import rate at 100 000 / the engine's best in-transaction append rate (%9.0f rows/s): %.2f\n",
+           append.Best(), rates[1] / append.Best());
     printf("engine's rate for a record's three rows (object, membership, member row) in a transaction: "
-           "%9.0f records/s; import rate at 100 000 / that rate: %.2f\n",
-           append.records, rates[1] / append.records);
+           "%9.0f records/s one call a row, %9.0f records/s in batches; import rate at 100 000 / the better: "
+           "%.2f\n",
+           append.records, append.recordBatches, rates[1] / append.BestRecords());
     return 0;
 }

@@ -20,9 +20,14 @@ void DbiCursor::FreeBlob(const uint8_t* record, uint16_t field) {
     if (!FindBlob(record, field)) return;
     blobs.erase(RecordBlobNumber(record, table->FieldAt(field)));
     SetRecordBlobNumber(const_cast<uint8_t*>(record), table->FieldAt(field), 0);
+    auto count = blobsOfBuffer.find(record);
+    if (count != blobsOfBuffer.end() && --count->second == 0) blobsOfBuffer.erase(count);
 }
 
 void DbiCursor::FreeBlobsOf(const uint8_t* record) {
+    auto count = blobsOfBuffer.find(record);
+    if (count == blobsOfBuffer.end()) return;
+    blobsOfBuffer.erase(count);
     for (auto entry = blobs.begin(); entry != blobs.end();) {
         if (entry->second.record == record)
             entry = blobs.erase(entry);
@@ -59,6 +64,7 @@ DBIResult DbiCursor::OpenBlob(uint8_t* record, uint16_t field, uint16_t mode) {
     uint32_t number = nextBlob++;
     if (nextBlob == 0) nextBlob = 1;
     blobs[number] = std::move(blob);
+    ++blobsOfBuffer[record];
     SetRecordBlobNumber(record, described, number);
     return DBI_OK;
 }

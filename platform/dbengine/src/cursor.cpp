@@ -1,5 +1,6 @@
 // Cursors: choosing the index, and the three writes. Each write is one SQL statement, so
-// SQLite commits it as one transaction before the call returns (see database.h).
+// SQLite commits it as one transaction before the call returns (see database.h); an append of
+// many rows is several statements in one savepoint, kept whole or not at all.
 #include "cursor.h"
 
 #include "names.h"
@@ -49,21 +50,46 @@ std::vector<Value> DbiCursor::WriteValues(const uint8_t* record, bool modify, st
     return values;
 }
 
-// An INSERT writes every field (BLOB fields from the BLOB open for writing, or blank).
-std::string DbiCursor::InsertSql() const {
+namespace {
+
+// Rows that one INSERT of an append of many rows carries: its cursors on the table and its
+// indexes stay open from row to row, so that a row whose keys come after every other goes in
+// where the one before it went, without a search from the root of each index.
+constexpr size_t kRowsPerInsert = 64;
+// SQLite's bound on the parameters of one statement.
+constexpr size_t kParameterLimit = 32766;
+
+} // namespace
+
+size_t DbiCursor::RowsPerInsert() const {
+    size_t fields = table->fields.empty() ? 1 : table->fields.size();
+    size_t rows = kParameterLimit / fields;
+    return rows < kRowsPerInsert ? rows : kRowsPerInsert;
+}
+
+// An INSERT writes every field (BLOB fields from the BLOB open for writing, or blank), of one
+// row or of RowsPerInsert rows; its text is made once for the table.
+const std::string& DbiCursor::InsertSql(bool many) const {
+    MadeSql& made = many ? table->insertMany : table->insertOne;
+    if (!made.text.empty()) return made.text;
     std::string names, marks;
     for (size_t i = 0; i < table->fields.size(); ++i) {
         names += (i ? ", " : "") + Quote(table->fields[i].name);
         marks += i ? ", ?" : "?";
     }
-    return "INSERT INTO " + Quote(table->name) + "(" + names + ") VALUES(" + marks + ")";
+    std::string sql = "INSERT INTO " + Quote(table->name) + "(" + names + ") VALUES(" + marks + ")";
+    for (size_t row = 1; many && row < RowsPerInsert(); ++row)
+        sql += ", (" + marks + ")";
+    made.text = sql;
+    return made.text;
 }
 
-// The values are bound where they lie, in the buffer and its BLOBs, for the one step.
-DBIResult DbiCursor::Insert(sqlite3_stmt* statement, const uint8_t* record) {
+// The values are bound where they lie, in the buffer and its BLOBs, for the next step: the
+// fields of the record from parameter `first` on.
+void DbiCursor::BindRecord(sqlite3_stmt* statement, int first, const uint8_t* record) {
     for (size_t i = 0; i < table->fields.size(); ++i) {
         const Field& field = table->fields[i];
-        int parameter = static_cast<int>(i + 1);
+        int parameter = first + static_cast<int>(i);
         if (field.type != DBI_FIELD_BLOB) {
             BindRecordValue(statement, parameter, record, field);
             continue;
@@ -75,6 +101,13 @@ DBIResult DbiCursor::Insert(sqlite3_stmt* statement, const uint8_t* record) {
         else
             sqlite3_bind_null(statement, parameter);
     }
+}
+
+// Runs the INSERT once with the records bound, one after the other.
+DBIResult DbiCursor::Insert(sqlite3_stmt* statement, size_t count, const uint8_t* const* records) {
+    int fields = static_cast<int>(table->fields.size());
+    for (size_t row = 0; row < count; ++row)
+        BindRecord(statement, 1 + static_cast<int>(row) * fields, records[row]);
     DBIResult result = DBI_OK;
     if (sqlite3_step(statement) != SQLITE_DONE) result = database->LastFailure();
     sqlite3_reset(statement);
@@ -84,16 +117,18 @@ DBIResult DbiCursor::Insert(sqlite3_stmt* statement, const uint8_t* record) {
 
 // The cursor goes to the appended row, when it lies inside the cursor's range.
 void DbiCursor::MoveToAppended(const uint8_t* record) {
-    DbiRow row = RowOfRecord(record, sqlite3_last_insert_rowid(database->connection));
-    std::vector<Value> rowKey = KeyOf(row);
-    if (!BelowLow(rowKey) && !AboveHigh(rowKey)) MoveTo(row);
+    std::vector<Value> rowKey = KeyOfRecord(record, index.keyFields.size());
+    if (BelowLow(rowKey) || AboveHigh(rowKey)) return;
+    place = Place::On;
+    key = std::move(rowKey);
+    rowid = sqlite3_last_insert_rowid(database->connection);
 }
 
 DBIResult DbiCursor::Append(const uint8_t* record) {
     DBIResult result = DBI_OK;
-    CachedStatement statement(database->Statement(InsertSql(), &result));
+    CachedStatement statement(database->Statement(InsertSql(false), &result));
     if (!statement.Get()) return result;
-    result = Insert(statement.Get(), record);
+    result = Insert(statement.Get(), 1, &record);
     if (result == DBI_OK) MoveToAppended(record);
     return result;
 }
@@ -103,11 +138,18 @@ DBIResult DbiCursor::AppendAll(uint32_t count, const uint8_t* const* records) {
     DBIResult result = DBI_OK;
     Transaction change(database->connection);
     if (change.BeginResult() != SQLITE_OK) return FromSqlite(change.BeginResult());
-    {
-        CachedStatement statement(database->Statement(InsertSql(), &result));
+    size_t done = 0, many = RowsPerInsert();
+    if (many > 1 && count >= many) {
+        CachedStatement statement(database->Statement(InsertSql(true), &result));
         if (!statement.Get()) return result;
-        for (uint32_t i = 0; i < count && result == DBI_OK; ++i)
-            result = Insert(statement.Get(), records[i]);
+        for (; done + many <= count && result == DBI_OK; done += many)
+            result = Insert(statement.Get(), many, records + done);
+    }
+    if (result == DBI_OK && done < count) {
+        CachedStatement statement(database->Statement(InsertSql(false), &result));
+        if (!statement.Get()) return result;
+        for (; done < count && result == DBI_OK; ++done)
+            result = Insert(statement.Get(), 1, records + done);
     }
     if (result != DBI_OK) return result; // the savepoint takes the rows back
     int committed = change.Commit();

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // A row as read: its rowid and one value per field (BLOB fields blank: they are read only
@@ -49,6 +50,9 @@ struct DbiCursor {
     int64_t rowid = 0;
     Bound low, high;
     std::map<uint32_t, Blob> blobs;
+    // How many of the BLOBs are open through each buffer (never fewer): one without any is cleared
+    // without a walk through the others (a batch of appends holds a BLOB for each of its rows).
+    std::unordered_map<const uint8_t*, uint32_t> blobsOfBuffer;
     uint32_t nextBlob = 1;
 
     // DBI_OK, or DBI_ERR_TABLE_DELETED once the table is gone.
@@ -66,7 +70,7 @@ struct DbiCursor {
     DBIResult Count(uint32_t* count);
 
     DBIResult Append(const uint8_t* record);
-    // The records in order with one statement, all or none.
+    // The records in order, in statements of many rows each inside one savepoint: all or none.
     DBIResult AppendAll(uint32_t count, const uint8_t* const* records);
     DBIResult Modify(const uint8_t* record);
     DBIResult Delete();
@@ -107,9 +111,11 @@ private:
     void Fill(uint8_t* record, const DbiRow& row);
 
     // cursor.cpp
-    std::string InsertSql() const;
-    // Binds the record's values to the INSERT statement and runs it once.
-    DBIResult Insert(sqlite3_stmt* statement, const uint8_t* record);
+    size_t RowsPerInsert() const;
+    const std::string& InsertSql(bool many) const;
+    void BindRecord(sqlite3_stmt* statement, int first, const uint8_t* record);
+    // Binds the records' values to the INSERT statement (of that many rows) and runs it once.
+    DBIResult Insert(sqlite3_stmt* statement, size_t count, const uint8_t* const* records);
     void MoveToAppended(const uint8_t* record);
     void FreeBlobsOf(const uint8_t* record);
     std::vector<dbengine::Value> WriteValues(const uint8_t* record, bool modify,

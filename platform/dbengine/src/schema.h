@@ -42,12 +42,26 @@ struct Index {
     std::vector<uint16_t> keyFields; // field numbers from 1
 };
 
+// SQL text made from a table's description once and kept with it. A copy starts empty, so a
+// description assigned anew (read again after a roll back) makes its texts afresh.
+struct MadeSql {
+    std::string text;
+    MadeSql() = default;
+    MadeSql(const MadeSql&) {}
+    MadeSql& operator=(const MadeSql&) {
+        text.clear();
+        return *this;
+    }
+};
+
 struct TableSchema {
     std::string name;
     std::vector<Field> fields;
     std::vector<Index> indexes;
     uint32_t recordSize = 0;
     bool deleted = false; // dropped or replaced: its cursors answer DBI_ERR_TABLE_DELETED
+    // The INSERT of one row and of kRowsPerInsert rows (cursor.cpp), made at the first append.
+    mutable MadeSql insertOne, insertMany;
 
     const Index* FindIndex(const std::string& indexName) const;
     const Index* Primary() const;

@@ -132,4 +132,50 @@ TEST_F(BlobTest, AppendRecordsWritesEveryRowWithItsBlobOrNone) {
         EXPECT_EQ(ReadBlob(id), id % 3 != 0 ? Pattern(static_cast<size_t>(id), id) : "") << id;
 }
 
+// A long batch goes in as statements of many rows each: a clashing key anywhere in it, at the
+// edge of one of those statements or past the last of them, refuses the batch whole, whether
+// the key is in the table already or earlier in the same batch.
+TEST_F(BlobTest, AppendRecordsRefusesALongBatchWholeWhereverItsKeyClashes) {
+    ASSERT_EQ(AppendObject(5, nullptr), DBI_OK);
+    struct Case {
+        size_t at;       // the row of the batch of 200 that clashes
+        int32_t takenId; // the key it has: 5 is in the table, 1000 + n the n-th row of the batch
+    };
+    const Case cases[] = {{0, 5}, {63, 5}, {64, 5}, {127, 1000}, {130, 1129}, {199, 5}, {199, 1198}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<Record>> records;
+        std::vector<const uint8_t*> pointers;
+        for (int32_t n = 0; n < 200; ++n) {
+            records.push_back(std::make_unique<Record>(cursor_));
+            records.back()->PutInt32(1, static_cast<size_t>(n) == c.at ? c.takenId : 1000 + n);
+            ASSERT_EQ(records.back()->PutBlob(4, Pattern(40, static_cast<unsigned>(n))), DBI_OK);
+            pointers.push_back(records.back()->Data());
+        }
+        EXPECT_EQ(DbiAppendRecords(cursor_, 200, pointers.data()), DBI_ERR_KEY_VIOLATION) << c.at;
+        EXPECT_EQ(WalkIds(cursor_), std::vector<int32_t>({5})) << c.at;
+    }
+}
+
+// The rows of a batch keep the order they were given: rows of equal keys come back in it.
+TEST_F(BlobTest, AppendRecordsKeepsTheOrderOfTheBatch) {
+    ASSERT_EQ(CreateMembershipTable(database_), DBI_OK);
+    hDBICur memberships = nullptr;
+    ASSERT_EQ(OpenTable(database_, "ObjCnt", &memberships, "OBJECT_ID"), DBI_OK);
+    std::vector<std::unique_ptr<Record>> records;
+    std::vector<const uint8_t*> pointers;
+    std::vector<int32_t> given;
+    for (int32_t n = 0; n < 150; ++n) {
+        records.push_back(std::make_unique<Record>(memberships));
+        records.back()->PutInt32(1, 7);
+        records.back()->PutInt32(2, (n * 37) % 150);
+        given.push_back((n * 37) % 150);
+        pointers.push_back(records.back()->Data());
+    }
+    ASSERT_EQ(DbiAppendRecords(memberships, 150, pointers.data()), DBI_OK);
+    EXPECT_EQ(WalkIds(memberships, 2), given);
+    Reopen();
+    ASSERT_EQ(OpenTable(database_, "ObjCnt", &memberships, "OBJECT_ID"), DBI_OK);
+    EXPECT_EQ(WalkIds(memberships, 2), given);
+}
+
 } // namespace
