@@ -50,20 +50,21 @@ public:
     std::string text;
 
 private:
+    // How long the question may take to show, and its radio button to take the click.
+    static const DWORD kAnswerTimeout = 20000;
+
     void Answer(const char* caption, int radio, int button, const char* screenshot, int textId) {
         HWND box = nullptr;
-        for (int tries = 0; tries < 20000 && !box; ++tries) {
-            box = testkit::FindBox(testkit::BoxQuery{caption, "", 0});
-            if (!box) Sleep(1);
-        }
-        if (!box) return;
+        const auto shown = [&] {
+            return (box = testkit::FindBox(testkit::BoxQuery{caption, "", 0})) != nullptr;
+        };
+        if (!testkit::WaitUntil(shown, kAnswerTimeout)) return;
         found = true;
         ownPreselected = IsDlgButtonChecked(box, IDC_CARD_FORMAT_OWN) == BST_CHECKED;
         if (textId) text = testkit::WindowText(GetDlgItem(box, textId));
         if (radio) {
             PostMessageA(GetDlgItem(box, radio), BM_CLICK, 0, 0);
-            for (int tries = 0; tries < 20000 && IsDlgButtonChecked(box, radio) != BST_CHECKED; ++tries)
-                Sleep(1);
+            testkit::WaitUntil([&] { return IsDlgButtonChecked(box, radio) == BST_CHECKED; }, kAnswerTimeout);
         }
         if (screenshot) {
             RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
