@@ -20,8 +20,6 @@ public:
     void CmCancel() override;
 
     const std::string& DeviceName() const { return deviceName_; }
-    // The cancel token of the session that waits (null: none); it outlives the notice.
-    void SetCancelToken(CancelToken* token) { token_ = token; }
 
 private:
     std::string deviceName_;

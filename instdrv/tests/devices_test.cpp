@@ -318,8 +318,7 @@ TEST(TotalStation, ClearAnsweredNoDoesNothingAndASendLeavesTheListEmpty) {
 TEST(CopyingWindow, CancelSetsTheFlagCancelsTheSessionAndThePositionIsHeldInTheRange) {
     TransferCancelFlag = 0;
     CancelToken token;
-    Progress progress(nullptr);
-    progress.SetCancelToken(&token);
+    Progress progress(nullptr, &token);
     ASSERT_TRUE(progress.Create());
     progress.Show(SW_SHOW);
     progress.SetText("ROAD1", 200);

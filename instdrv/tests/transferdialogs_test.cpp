@@ -425,8 +425,7 @@ TEST(OpeningDevice, CancelSetsTheFlagCancelsTheSessionAndLeavesTheNoticeOpen) {
     std::string label, caption;
     CancelToken token;
     {
-        COpenDevice notice(&owner, "HXW3A Receiver");
-        notice.SetCancelToken(&token);
+        COpenDevice notice(&owner, "HXW3A Receiver", &token);
         ASSERT_TRUE(notice.Create());
         window = notice.GetHandle();
         ShowWindow(window, SW_SHOW);
