@@ -1,7 +1,7 @@
 // COpenDevice: the modeless "Opening Device" notice that a device shows while it waits for its
-// instrument to answer. Its Cancel sets the transfer cancel flag, and cancels the token of the
-// session that waits when one is given, and leaves the window open: the waiting code sees the
-// cancel, stops and destroys the notice.
+// instrument to answer. Its Cancel cancels the token of the session that waits (when one is
+// given) and leaves the window open: the waiting code sees the cancel, stops and destroys the
+// notice.
 #pragma once
 
 #include "framework/dialog.h"

@@ -274,7 +274,6 @@ TEST_F(CardDialogs, ARawSendGoesInBlocksOfItsKindAndATextSendRecordByRecord) {
         std::string caption;
         owner.next = 0;
         owner.steps = {ReadAndClose(owner, shown)}; // only when it stops with a message
-        TransferCancelFlag = 0;                     // as the devices clear it before a send
         ZKCSendingDlg dialog(&owner, &settings);
         EXPECT_EQ(IDOK, dialog.Execute()) << shown.status << " " << shown.second;
         EXPECT_EQ(c.sequential ? 0 : 1, dialog.organisation);
@@ -460,7 +459,6 @@ TEST_F(CardDialogs, OnExistingSequentialDataAppendKeepsItAndOverwriteClearsItFir
         owner.next = 0;
         owner.steps = {ReadAndClose(owner, shown)};
         NestedAnswer question("Data Exists", 0, c.answer, nullptr, IDC_DATA_EXISTS_TEXT);
-        TransferCancelFlag = 0;
         ZKCSendingDlg dialog(&owner, &settings);
         EXPECT_EQ(c.result, dialog.Execute());
         question.Join();
@@ -478,7 +476,6 @@ TEST_F(CardDialogs, TwoSelectedFilesGoInOneDialogEachWithItsOwnKind) {
         ASSERT_TRUE(testkit::WriteFileBytes(path, "P1 100 200\r\n"));
         hlc_AddFileToList(path.c_str());
     }
-    TransferCancelFlag = 0;
     ZKCSendingDlg dialog(&owner, &settings);
     EXPECT_EQ(IDOK, dialog.Execute());
     EXPECT_EQ(1u, CommandsLike("0100MO,FWR,JOB****Z").size());
@@ -502,7 +499,6 @@ TEST_F(CardDialogs, AWholeCardIsReceivedAsLinesAndABadRecordIsAskedAbout) {
     ShownResult shown;
     owner.steps = {ReadAndClose(owner, shown)};
     testkit::BoxAnswerer answerer(testkit::BoxQuery{"", "Checksum error", 0}, IDYES);
-    TransferCancelFlag = 0;
     ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 0, kCardWholeCard, true);
     EXPECT_EQ(IDOK, dialog.Execute());
     EXPECT_TRUE(answerer.Found());
@@ -518,7 +514,6 @@ TEST_F(CardDialogs, ARawReceiveAnsweredLastAtOnceWritesNothingAndCompletes) {
     };
     const std::string target = folder.File("SITE.HX4");
     ASSERT_TRUE(testkit::WriteFileBytes(target, "old"));
-    TransferCancelFlag = 0;
     ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 0, 19, false);
     EXPECT_EQ(IDOK, dialog.Execute());
     EXPECT_EQ("", testkit::ReadFileBytes(target));
@@ -613,7 +608,6 @@ protected:
 };
 
 TEST_P(CardReceiveHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
-    TransferCancelFlag = 0;
     ExpectHostileOutcome(GetParam().row, Receive());
     if (GetParam().row.hostility == Hostility::kLongFile) {
         EXPECT_EQ(10u, reads) << "2560 bytes are past the 2500 listed: no block is asked for after that";
@@ -644,7 +638,6 @@ TEST_F(CardDialogs, AReceivedFileReplacesTheOldOneOnlyWhenItCameWhole) {
     };
     ShownResult shown;
     owner.steps = {ReadAndClose(owner, shown)};
-    TransferCancelFlag = 0;
     {
         ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 1000, 19, false);
         EXPECT_EQ(IDCANCEL, dialog.Execute());
@@ -724,12 +717,11 @@ TEST_F(CardDialogs, ACopyToADosCardGoesThroughTheManagersSend) {
     EXPECT_EQ("Transfer complete.", shown.status);
     EXPECT_FALSE(hlc_ResetSelectedFiles());
     zkc4.Close();
-    EXPECT_EQ(1, TransferCancelFlag) << "left by the closed dialog";
     DeviceFileRecord* list = nullptr;
     ASSERT_EQ(S_OK, zkc4.Open(owner.GetHandle(), L"\\Devices"));
     zkc4.SetPortNumber(1);
     const std::vector<Child> children = Children(zkc4);
-    ASSERT_EQ(1u, children.size()) << "a listing after the copy clears the flag first";
+    ASSERT_EQ(1u, children.size()) << "a listing after the closed copy dialog is not cancelled";
     EXPECT_EQ(L"ROAD7.CRD", children[0].name);
     zkc4.Close();
     DOSCardManager card(&settings);

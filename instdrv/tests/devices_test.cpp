@@ -315,8 +315,7 @@ TEST(TotalStation, ClearAnsweredNoDoesNothingAndASendLeavesTheListEmpty) {
     qmv.Close();
 }
 
-TEST(CopyingWindow, CancelSetsTheFlagCancelsTheSessionAndThePositionIsHeldInTheRange) {
-    TransferCancelFlag = 0;
+TEST(CopyingWindow, CancelCancelsTheSessionAndThePositionIsHeldInTheRange) {
     CancelToken token;
     Progress progress(nullptr, &token);
     ASSERT_TRUE(progress.Create());
@@ -331,14 +330,12 @@ TEST(CopyingWindow, CancelSetsTheFlagCancelsTheSessionAndThePositionIsHeldInTheR
     EXPECT_EQ("ROAD1", testkit::WindowText(GetDlgItem(progress.GetHandle(), IDC_PROGRESS_TEXT)));
     EXPECT_FALSE(token.Cancelled());
     SendMessageA(GetDlgItem(progress.GetHandle(), IDCANCEL), BM_CLICK, 0, 0);
-    EXPECT_EQ(1, TransferCancelFlag);
     EXPECT_TRUE(token.Cancelled()) << "the receive's session is cancelled";
     EXPECT_TRUE(IsWindowVisible(progress.GetHandle())) << "the receive closes it, not Cancel";
     RedrawWindow(progress.GetHandle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     testkit::PumpMessages(200);
     testkit::SaveScreenshot(progress.GetHandle(), "instdrv_copying");
-    TransferCancelFlag = 0;
 }
 
 } // namespace

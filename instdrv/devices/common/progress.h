@@ -1,7 +1,7 @@
 // Progress: the modeless "Copying" window that shows while a device file is received: a text
-// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag, and cancels
-// the token of the session that carries the copy when one is given, and leaves the window
-// open; the copy that made it destroys it when it ends.
+// (control 4901) and a bar (control 4902). Its Cancel cancels the token of the session that
+// carries the copy (when one is given) and leaves the window open; the copy that made it
+// destroys it when it ends.
 #pragma once
 
 #include "framework/dialog.h"

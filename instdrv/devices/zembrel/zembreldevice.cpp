@@ -3,7 +3,6 @@
 
 #include "instdrv/baudconversions.h"
 #include "instdrv/receivedfile.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "widetext.h"
 #include "opendevice.h"
@@ -311,7 +310,6 @@ HRESULT ZembrelDevice::Download(const std::wstring& fileName, uint32_t length, c
     const std::string path = NarrowTextCut(pcPath, 260);
     uint8_t reply[kZembrelPacketMax];
     auto finish = [&](HRESULT result) {
-        TransferCancelFlag = 0;
         progress.reset();
         return result;
     };
