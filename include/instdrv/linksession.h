@@ -189,6 +189,9 @@ private:
     // heedCancel false: the send of a request made EvenWhenCancelled.
     LinkResult Send(const uint8_t* bytes, size_t length, bool heedCancel);
     LinkResult Wait(const LinkRequest& request, std::string& reply);
+    // Takes up to most of the bytes that have arrived, without waiting, appending them to into
+    // (null: they are dropped): the number taken. The caller checks the port afterwards.
+    size_t ReadWaiting(size_t most, std::string* into);
     void TakePort(__CDB* port);
 
     __CDB* port_ = nullptr;

@@ -1,7 +1,7 @@
-// The instrument library's one transfer cancel flag. The transfer dialogs set it to 0 when they
-// start and to 1 when the user cancels or they close; a device's Connect and a copy of a file
-// clear it; the links test it before every block exchange and fail while it is set. Only the
-// user-interface thread touches it (the waits of the serial library dispatch its messages).
+// The instrument library's old process-wide transfer cancel flag. Nothing in the library sets
+// it any more: every transfer is cancelled through the cancel token of its link session
+// (linksession.h). Only the ZMODEM engine still reads it beside its session's token, until
+// it takes the token alone.
 #pragma once
 
 #include <stdint.h>

@@ -1,7 +1,6 @@
 // The packet link's transfer dialogs and their progress callbacks; see bcommdialogs.h.
 #include "bcommdialogs.h"
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "../resource.h"
 
@@ -51,7 +50,7 @@ void BCommSendingDlg::Step() {
         ShowResult(false, Text(IDS_ERROR_CONNECTING).c_str());
         return;
     }
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, Text(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }
@@ -99,7 +98,7 @@ int BCommRecvDlg::NextEntry() {
 }
 
 void BCommRecvDlg::Step() {
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, Text(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }
@@ -164,7 +163,7 @@ void BCommGetFileListDlg::Step() {
         ShowResult(false, link && link->errorText[0] ? link->errorText : nullptr);
         return;
     }
-    if (TransferCancelFlag) {
+    if (TransferCancelled()) {
         ShowResult(false, Text(IDS_TRANSFER_CANCELLED).c_str());
         return;
     }

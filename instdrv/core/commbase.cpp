@@ -1,7 +1,6 @@
 // The serial link base; see commbase.h. Its texts come from the library's string table.
 #include "instdrv/commbase.h"
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "../resource.h"
 
@@ -127,10 +126,10 @@ int CommBase::ReceiveByte() {
 }
 
 int CommBase::ReceiveBlockAck(void* buffer, int count) {
-    if (TransferCancelFlag) return 0;
+    if (Session().Cancelled()) return 0;
     const bool whole = LlcGetBuffer(port, buffer, count) > 0;
     // A cancel during the wait ends the exchange without an answer to the device.
-    if (TransferCancelFlag) return 0;
+    if (Session().Cancelled()) return 0;
     if (whole) return LlcSendByte(port, kCommAck) > 0 ? 1 : 0;
     LlcSendByte(port, kCommNak);
     SetErrorString(IDS_ERROR_RECEIVING_BUFFER);
@@ -139,9 +138,9 @@ int CommBase::ReceiveBlockAck(void* buffer, int count) {
 
 int CommBase::SendBuffer(const void* data, int count) {
     for (int32_t attempt = 0; attempt < tries; ++attempt) {
-        if (TransferCancelFlag) return 0;
+        if (Session().Cancelled()) return 0;
         if (LlcSendBuffer(port, data, count) <= 0) continue;
-        if (TransferCancelFlag) return 0;
+        if (Session().Cancelled()) return 0;
         ReceiveByte();
         if (lastByte == kCommAck) return 1;
         if (lastByte == kCommCan) return 0;

@@ -2,7 +2,6 @@
 #include "commbasedlg.h"
 
 #include "instdrv/selectedfiles.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "winlib/gauge.h"
 #include "../resource.h"
@@ -12,11 +11,28 @@
 #include <string>
 
 namespace {
+
 const UINT_PTR kStepTimer = 1;
+
+CommBaseDlg* TransferDialogOf(uint32_t dialog) {
+    if (!dialog) return nullptr;
+    return dynamic_cast<CommBaseDlg*>(TWindow::FromHandle(reinterpret_cast<HWND>(uintptr_t(dialog))));
 }
 
+// Whether the transfer of the dialog whose window the idle procedure was given is cancelled. A
+// window that is gone ended its transfer as it closed; a window that is no transfer dialog (or
+// none) has no transfer to cancel.
+bool TransferOfWindowCancelled(uint32_t userData) {
+    if (!userData) return false;
+    if (!IsWindow(reinterpret_cast<HWND>(uintptr_t(userData)))) return true;
+    CommBaseDlg* dialog = TransferDialogOf(userData);
+    return dialog && dialog->TransferCancelled();
+}
+
+} // namespace
+
 extern "C" int IdleProc(__CDB*, uint32_t userData) {
-    if (TransferCancelFlag != 0) return 0;
+    if (TransferOfWindowCancelled(userData)) return 0;
     MSG message;
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         HWND dialog = reinterpret_cast<HWND>(uintptr_t(userData));
@@ -28,7 +44,7 @@ extern "C" int IdleProc(__CDB*, uint32_t userData) {
             DispatchMessageA(&message);
         }
     }
-    return TransferCancelFlag == 0 ? 1 : 0;
+    return TransferOfWindowCancelled(userData) ? 0 : 1;
 }
 
 const TResponse CommBaseDlg::Responses[] = {
@@ -56,8 +72,7 @@ std::string CommBaseDlg::Text(UINT id) {
 void CommBaseDlg::SetupWindow() {
     SDialog::SetupWindow();
     ::SetFocus(GetDlgItem(IDCANCEL));
-    TransferCancelFlag = 0;
-    if (LinkSession* session = TransferSession()) session->Token().Reset();
+    TransferToken().Reset();
     idleWindow = GetHandle();
     if (link) {
         const uint32_t data = uint32_t(uintptr_t(idleWindow));
@@ -69,8 +84,7 @@ void CommBaseDlg::SetupWindow() {
 
 void CommBaseDlg::CleanupWindow() {
     StopTimer();
-    TransferCancelFlag = 1;
-    if (LinkSession* session = TransferSession()) session->Token().Cancel();
+    TransferToken().Cancel();
     ReleaseLink();
     SDialog::CleanupWindow();
 }
@@ -96,15 +110,18 @@ LinkSession* CommBaseDlg::TransferSession() {
     return link ? &link->Session() : nullptr;
 }
 
-bool CommBaseDlg::TransferCancelled() {
+CancelToken& CommBaseDlg::TransferToken() {
     LinkSession* session = TransferSession();
-    return TransferCancelFlag != 0 || (session && session->Cancelled());
+    return session ? session->Token() : ownToken_;
+}
+
+bool CommBaseDlg::TransferCancelled() {
+    return TransferToken().Cancelled();
 }
 
 void CommBaseDlg::CmCancel() {
     StopTimer();
-    TransferCancelFlag = 1;
-    if (LinkSession* session = TransferSession()) session->Token().Cancel();
+    TransferToken().Cancel();
     EndModal(resultShown_ && resultSucceeded ? IDOK : IDCANCEL);
 }
 
@@ -119,7 +136,7 @@ void CommBaseDlg::ShowResult(bool succeeded, const char* text, const char* secon
 }
 
 int CommBaseDlg::NextSelectedFile() {
-    if (TransferCancelFlag == 0 && hlc_GetSelectedFile(path, int(sizeof path) - 1)) {
+    if (!TransferCancelled() && hlc_GetSelectedFile(path, int(sizeof path) - 1)) {
         char* lastSlash = strrchr(path, '\\');
         fileName = lastSlash ? lastSlash + 1 : path;
         return 1;
@@ -194,15 +211,6 @@ void CommBaseDlg::FreeSendFiles(SendFileNode* files) {
         files = next;
     }
 }
-
-namespace {
-
-CommBaseDlg* TransferDialogOf(uint32_t dialog) {
-    if (!dialog) return nullptr;
-    return dynamic_cast<CommBaseDlg*>(TWindow::FromHandle(reinterpret_cast<HWND>(uintptr_t(dialog))));
-}
-
-} // namespace
 
 void CommBaseDlg::ShowStatusOf(uint32_t dialog, UINT prefix, const char* text) {
     CommBaseDlg* target = TransferDialogOf(dialog);

@@ -2,17 +2,18 @@
 // idle procedure that keeps such a dialog alive while its link waits on the serial port.
 //
 // A transfer never runs from the dialog's set-up: the set-up arms timer 1 at 0 ms, and the
-// timer's handler kills it and runs one Step. During a step the link waits through the serial
-// library, which calls IdleProc; IdleProc dispatches the dialog's messages, so a press of
-// Cancel sets the transfer cancel flag and the wait ends at its next idle call. The dialog
-// ends when the user presses its one button: Cancel while the transfer runs (result 2), and,
-// once ShowResult has relabelled it "&Ok", 1 after a transfer that succeeded, else 2.
+// timer's handler kills it and runs one Step. During a step the link waits through its link
+// session (or the serial library), which calls IdleProc; IdleProc dispatches the dialog's
+// messages, so a press of Cancel cancels the transfer and the wait ends at its next idle call.
+// The dialog ends when the user presses its one button: Cancel while the transfer runs (result
+// 2), and, once ShowResult has relabelled it "&Ok", 1 after a transfer that succeeded, else 2.
 //
 // The dialog's transfer runs on one link session (TransferSession: its link's, or the one a
-// derived dialog opens for itself): the set-up resets that session's cancel token, and Cancel
-// and the closing of the window cancel it; a Cancel pressed during a wait reaches the dialog
-// through IdleProc, which the session's waits call, and ends the wait within a poll round. The
-// library's transfer cancel flag is set and cleared alongside, for the links that still test it.
+// derived dialog opens for itself) and is cancelled through that session's cancel token
+// (TransferToken; a dialog without a session keeps a token of its own): the set-up resets it,
+// and Cancel and the closing of the window cancel it. A Cancel pressed during a wait reaches
+// the dialog through IdleProc, which the session's waits call, and ends the wait within a poll
+// round; a device's Connect and a copy of a file reset the token of their link's session.
 //
 // Whatever the dialog put into its link (status and progress callbacks, idle procedure) it
 // takes back when its window goes, so that no callback of the link reaches a dialog that is
@@ -27,9 +28,11 @@
 class TGauge;
 
 // The idle procedure of the transfer dialogs (user data: the dialog's window). While the
-// transfer cancel flag is 0 it takes at most one waiting message of the thread and lets the
-// dialog handle it as a dialog message, or translates and dispatches it; it answers 1 while
-// the flag is 0 and 0 once it is set, which ends the serial library's wait. Exported.
+// dialog's transfer is not cancelled it takes at most one waiting message of the thread and
+// lets the dialog handle it as a dialog message, or translates and dispatches it; it answers 1
+// while the transfer goes on and 0 once it is cancelled, which ends the wait. A window that is
+// gone counts as cancelled (its clean-up cancelled its transfer); no window, or one that is no
+// transfer dialog, never does. Exported.
 extern "C" int IdleProc(__CDB* port, uint32_t userData);
 
 class CommBaseDlg : public SDialog {
@@ -42,18 +45,19 @@ public:
     void SetupWindow() override;
     void CleanupWindow() override;
     // Button 2, Cancel or, after ShowResult, "&Ok": kills timer 1, cancels the transfer's
-    // session (and sets the transfer cancel flag) and ends the dialog (1 after a result of
-    // success, else 2).
+    // token and ends the dialog (1 after a result of success, else 2).
     void CmCancel() override;
     // The session of the transfer: the link's; null without a link.
     virtual LinkSession* TransferSession();
-    // Whether the transfer was cancelled: its session's token, or the transfer cancel flag.
+    // The cancel token of the transfer: its session's, or the dialog's own without a session.
+    CancelToken& TransferToken();
+    // Whether the transfer was cancelled: its token.
     bool TransferCancelled();
 
     // Relabels button 2 "&Ok", shows the text (empty for none) in the status line and, when
     // given, the second text in control 106; the dialog stays until the button is pressed.
     void ShowResult(bool succeeded, const char* text, const char* secondText = nullptr);
-    // While the transfer cancel flag is 0, takes the next path of the selected-file list into
+    // While the transfer is not cancelled, takes the next path of the selected-file list into
     // the path buffer and points the file name behind its last backslash: 1; otherwise the
     // file name pointer is cleared: 0.
     int NextSelectedFile();
@@ -101,5 +105,6 @@ private:
     void ReleaseLink();
 
     bool resultShown_ = false;
+    CancelToken ownToken_; // the token of a dialog without a session
     static const TResponse Responses[];
 };

@@ -1,7 +1,6 @@
 // The instrument devices' file objects; see devicefileobject.h.
 #include "devicefileobject.h"
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "olddevices.h"
 #include "progress.h"
@@ -122,7 +121,8 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     if (!link) return E_FAIL;
     // The window object of the owner outlives the progress window made over it.
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
-    // The window's Cancel cancels this copy on the link's session; the cancel ends with it.
+    // The window's Cancel cancels this copy on the link's session; the cancel ends with it. A
+    // new transfer: the cancel of a transfer before it does not stop this one.
     CancelToken& cancel = link->Session().Token();
     cancel.Reset();
     progress_ = new Progress(owner.get(), &cancel);
@@ -140,9 +140,6 @@ HRESULT DevicesObject::CopyTo(LPCOLESTR pcPath) {
     record.deviceValue = deviceValue_;
     record.fileId = fileId;
     record.fileNumber = fileNumber;
-    // A new transfer: neither the flag nor the token of a transfer before it cancels this one.
-    TransferCancelFlag = 0;
-    link->Session().Token().Reset();
     const bool received = link->ReceiveFile(&record) != 0;
     cancel.Reset();
     delete progress_;

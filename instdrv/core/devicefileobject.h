@@ -59,9 +59,9 @@ public:
     HRESULT InitFromRecord(const DeviceFileRecord* record, const wchar_t* parentPath, OldDevices* device);
     // Receives the file into pcPath over the device's active link: S_OK, E_FAIL when the link
     // fails or the device has no active link (then at once, without a window), E_INVALIDARG
-    // without a path. The window's Cancel cancels the link session's token (and sets the
-    // transfer cancel flag); the token is reset as the copy starts and again when it ends, so
-    // that a cancel reaches no later operation of the link.
+    // without a path. The window's Cancel cancels the link session's token; the token is reset
+    // as the copy starts and again when it ends, so that a cancel reaches no later operation of
+    // the link.
     HRESULT STDMETHODCALLTYPE CopyTo(LPCOLESTR pcPath) override;
     ~DevicesObject() override;
 

@@ -241,12 +241,19 @@ LinkResult LinkSession::Delay(DWORD milliseconds) {
     return token_.Cancelled() ? LinkResult::kCancelled : LinkResult::kDone;
 }
 
+size_t LinkSession::ReadWaiting(size_t most, std::string* into) {
+    size_t taken = 0;
+    unsigned char byte = 0;
+    while (taken < most && LlcGetByte(port_, &byte) > 0) {
+        ++taken;
+        if (into) *into += char(byte);
+    }
+    return taken;
+}
+
 size_t LinkSession::Discard(size_t most) {
     if (state_ != State::kReady || !port_) return 0;
-    size_t dropped = 0;
-    unsigned char byte = 0;
-    while (dropped < most && LlcGetByte(port_, &byte) > 0)
-        ++dropped;
+    const size_t dropped = ReadWaiting(most, nullptr);
     PortFailedNow();
     return dropped;
 }
@@ -256,9 +263,7 @@ LinkResult LinkSession::TakeWaiting(std::string& bytes, size_t most) {
     if (state_ == State::kPortFailed) return LinkResult::kPortFailed;
     if (!port_) return LinkResult::kNoPort;
     if (token_.Cancelled()) return LinkResult::kCancelled;
-    unsigned char byte = 0;
-    while (bytes.size() < most && LlcGetByte(port_, &byte) > 0)
-        bytes += char(byte);
+    ReadWaiting(most, &bytes);
     if (PortFailedNow()) {
         bytes.clear();
         return LinkResult::kPortFailed;

@@ -2,7 +2,6 @@
 #include "opendevice.h"
 
 #include "framework/winhelpers.h"
-#include "instdrv/transfercancel.h"
 #include "overwritedlg.h"
 #include "../resource.h"
 
@@ -22,6 +21,5 @@ void COpenDevice::SetupWindow() {
 }
 
 void COpenDevice::CmCancel() {
-    TransferCancelFlag = 1;
     if (token_) token_->Cancel();
 }

@@ -1,7 +1,7 @@
 // COpenDevice: the modeless "Opening Device" notice that a device shows while it waits for its
-// instrument to answer. Its Cancel sets the transfer cancel flag, and cancels the token of the
-// session that waits when one is given, and leaves the window open: the waiting code sees the
-// cancel, stops and destroys the notice.
+// instrument to answer. Its Cancel cancels the token of the session that waits (when one is
+// given) and leaves the window open: the waiting code sees the cancel, stops and destroys the
+// notice.
 #pragma once
 
 #include "framework/dialog.h"
@@ -20,8 +20,6 @@ public:
     void CmCancel() override;
 
     const std::string& DeviceName() const { return deviceName_; }
-    // The cancel token of the session that waits (null: none); it outlives the notice.
-    void SetCancelToken(CancelToken* token) { token_ = token; }
 
 private:
     std::string deviceName_;

@@ -4,7 +4,6 @@
 #include "transferpane.h"
 
 #include "../resource.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "nodefaces.h"
 #include "widetext.h"
@@ -86,7 +85,6 @@ void ImportExporterInsert::CmRename() {
 }
 
 LRESULT ImportExporterInsert::EvBeginLabelEdit(NMHDR& header) {
-    TransferCancelFlag = 0;
     const NMLVDISPINFOA& info = reinterpret_cast<NMLVDISPINFOA&>(header);
     ISystemInfo* object = reinterpret_cast<ISystemInfo*>(list_.GetItemData(info.item.iItem));
     if (!object || !connected_) return FALSE;
@@ -96,7 +94,6 @@ LRESULT ImportExporterInsert::EvBeginLabelEdit(NMHDR& header) {
 }
 
 LRESULT ImportExporterInsert::EvEndLabelEdit(NMHDR& header) {
-    TransferCancelFlag = 0;
     const NMLVDISPINFOA& info = reinterpret_cast<NMLVDISPINFOA&>(header);
     ISystemInfo* object = reinterpret_cast<ISystemInfo*>(list_.GetItemData(info.item.iItem));
     if (!connected_ || !object || !info.item.pszText || !info.item.pszText[0]) return FALSE;
@@ -127,7 +124,6 @@ LRESULT ImportExporterInsert::EvListDblClk(NMHDR&) {
 }
 
 LRESULT ImportExporterInsert::EvColumnClick(NMHDR& header) {
-    TransferCancelFlag = 0;
     const NMLISTVIEW& click = reinterpret_cast<NMLISTVIEW&>(header);
     if (click.iSubItem == compare_.column) {
         compare_.direction = !compare_.direction;
@@ -221,7 +217,6 @@ void ImportExporterInsert::ShowListMenu() {
 }
 
 LRESULT ImportExporterInsert::EvContextMenu(WPARAM window, LPARAM point) {
-    TransferCancelFlag = 0;
     if (HWND(window) != list_.GetHandle()) return 0;
     // The menu comes where it was asked for; the list's enablers answer for its items.
     HMENU menu = LoadMenuA(InstrumentLibraryModule(), MAKEINTRESOURCEA(IDM_PANE_CONTEXT));
@@ -242,7 +237,6 @@ LRESULT ImportExporterInsert::EvContextMenu(WPARAM window, LPARAM point) {
 }
 
 LRESULT ImportExporterInsert::EvWindowPosChanged(WPARAM, LPARAM lParam) {
-    TransferCancelFlag = 0;
     const LRESULT result = DefaultProcessing();
     const WINDOWPOS& position = *reinterpret_cast<const WINDOWPOS*>(lParam);
     if (position.hwnd != GetHandle() || (position.flags & SWP_NOSIZE)) return result;

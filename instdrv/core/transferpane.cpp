@@ -3,7 +3,6 @@
 #include "transferpane.h"
 
 #include "../resource.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "winlib/enabler.h"
 
@@ -148,7 +147,6 @@ void ImportExporterInsert::DestroyImageLists() {
 }
 
 void ImportExporterInsert::EvDestroy() {
-    TransferCancelFlag = 0;
     ClearLookIn();
     ClearList();
     DefaultProcessing();
@@ -161,7 +159,6 @@ void ImportExporterInsert::ReleaseLevels(std::vector<ISystemInfo*>& levels) {
 }
 
 EnablerForImportExporterInsert::EnablerForImportExporterInsert(PaneOwner* owner) {
-    TransferCancelFlag = 0;
     if (owner && owner->IsIdle() && owner->OwnerWindow() && owner->OwnerWindow()->GetHandle()) {
         owner->DisableAll();
         owner_ = owner;

@@ -184,8 +184,8 @@ private:
     static const TResponse Responses[];
 };
 
-// The scope of a pane operation: the transfer cancel flag cleared at its start; the owner's
-// controls disabled while it runs (when the owner was idle) and its rules evaluated after.
+// The scope of a pane operation: the owner's controls disabled while it runs (when the owner
+// was idle) and its rules evaluated after.
 class EnablerForImportExporterInsert {
 public:
     explicit EnablerForImportExporterInsert(PaneOwner* owner);

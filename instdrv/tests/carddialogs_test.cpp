@@ -50,20 +50,21 @@ public:
     std::string text;
 
 private:
+    // How long the question may take to show, and its radio button to take the click.
+    static const DWORD kAnswerTimeout = 20000;
+
     void Answer(const char* caption, int radio, int button, const char* screenshot, int textId) {
         HWND box = nullptr;
-        for (int tries = 0; tries < 20000 && !box; ++tries) {
-            box = testkit::FindBox(testkit::BoxQuery{caption, "", 0});
-            if (!box) Sleep(1);
-        }
-        if (!box) return;
+        const auto shown = [&] {
+            return (box = testkit::FindBox(testkit::BoxQuery{caption, "", 0})) != nullptr;
+        };
+        if (!testkit::WaitUntil(shown, kAnswerTimeout)) return;
         found = true;
         ownPreselected = IsDlgButtonChecked(box, IDC_CARD_FORMAT_OWN) == BST_CHECKED;
         if (textId) text = testkit::WindowText(GetDlgItem(box, textId));
         if (radio) {
             PostMessageA(GetDlgItem(box, radio), BM_CLICK, 0, 0);
-            for (int tries = 0; tries < 20000 && IsDlgButtonChecked(box, radio) != BST_CHECKED; ++tries)
-                Sleep(1);
+            testkit::WaitUntil([&] { return IsDlgButtonChecked(box, radio) == BST_CHECKED; }, kAnswerTimeout);
         }
         if (screenshot) {
             RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -273,7 +274,6 @@ TEST_F(CardDialogs, ARawSendGoesInBlocksOfItsKindAndATextSendRecordByRecord) {
         std::string caption;
         owner.next = 0;
         owner.steps = {ReadAndClose(owner, shown)}; // only when it stops with a message
-        TransferCancelFlag = 0;                     // as the devices clear it before a send
         ZKCSendingDlg dialog(&owner, &settings);
         EXPECT_EQ(IDOK, dialog.Execute()) << shown.status << " " << shown.second;
         EXPECT_EQ(c.sequential ? 0 : 1, dialog.organisation);
@@ -459,7 +459,6 @@ TEST_F(CardDialogs, OnExistingSequentialDataAppendKeepsItAndOverwriteClearsItFir
         owner.next = 0;
         owner.steps = {ReadAndClose(owner, shown)};
         NestedAnswer question("Data Exists", 0, c.answer, nullptr, IDC_DATA_EXISTS_TEXT);
-        TransferCancelFlag = 0;
         ZKCSendingDlg dialog(&owner, &settings);
         EXPECT_EQ(c.result, dialog.Execute());
         question.Join();
@@ -477,7 +476,6 @@ TEST_F(CardDialogs, TwoSelectedFilesGoInOneDialogEachWithItsOwnKind) {
         ASSERT_TRUE(testkit::WriteFileBytes(path, "P1 100 200\r\n"));
         hlc_AddFileToList(path.c_str());
     }
-    TransferCancelFlag = 0;
     ZKCSendingDlg dialog(&owner, &settings);
     EXPECT_EQ(IDOK, dialog.Execute());
     EXPECT_EQ(1u, CommandsLike("0100MO,FWR,JOB****Z").size());
@@ -501,7 +499,6 @@ TEST_F(CardDialogs, AWholeCardIsReceivedAsLinesAndABadRecordIsAskedAbout) {
     ShownResult shown;
     owner.steps = {ReadAndClose(owner, shown)};
     testkit::BoxAnswerer answerer(testkit::BoxQuery{"", "Checksum error", 0}, IDYES);
-    TransferCancelFlag = 0;
     ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 0, kCardWholeCard, true);
     EXPECT_EQ(IDOK, dialog.Execute());
     EXPECT_TRUE(answerer.Found());
@@ -517,7 +514,6 @@ TEST_F(CardDialogs, ARawReceiveAnsweredLastAtOnceWritesNothingAndCompletes) {
     };
     const std::string target = folder.File("SITE.HX4");
     ASSERT_TRUE(testkit::WriteFileBytes(target, "old"));
-    TransferCancelFlag = 0;
     ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 0, 19, false);
     EXPECT_EQ(IDOK, dialog.Execute());
     EXPECT_EQ("", testkit::ReadFileBytes(target));
@@ -612,7 +608,6 @@ protected:
 };
 
 TEST_P(CardReceiveHostile, EndsWithinItsTimeWithItsFailureAndClaimsNoFile) {
-    TransferCancelFlag = 0;
     ExpectHostileOutcome(GetParam().row, Receive());
     if (GetParam().row.hostility == Hostility::kLongFile) {
         EXPECT_EQ(10u, reads) << "2560 bytes are past the 2500 listed: no block is asked for after that";
@@ -643,7 +638,6 @@ TEST_F(CardDialogs, AReceivedFileReplacesTheOldOneOnlyWhenItCameWhole) {
     };
     ShownResult shown;
     owner.steps = {ReadAndClose(owner, shown)};
-    TransferCancelFlag = 0;
     {
         ZKCRecvDlg dialog(&owner, &settings, target.c_str(), 1000, 19, false);
         EXPECT_EQ(IDCANCEL, dialog.Execute());
@@ -723,12 +717,11 @@ TEST_F(CardDialogs, ACopyToADosCardGoesThroughTheManagersSend) {
     EXPECT_EQ("Transfer complete.", shown.status);
     EXPECT_FALSE(hlc_ResetSelectedFiles());
     zkc4.Close();
-    EXPECT_EQ(1, TransferCancelFlag) << "left by the closed dialog";
     DeviceFileRecord* list = nullptr;
     ASSERT_EQ(S_OK, zkc4.Open(owner.GetHandle(), L"\\Devices"));
     zkc4.SetPortNumber(1);
     const std::vector<Child> children = Children(zkc4);
-    ASSERT_EQ(1u, children.size()) << "a listing after the copy clears the flag first";
+    ASSERT_EQ(1u, children.size()) << "a listing after the closed copy dialog is not cancelled";
     EXPECT_EQ(L"ROAD7.CRD", children[0].name);
     zkc4.Close();
     DOSCardManager card(&settings);

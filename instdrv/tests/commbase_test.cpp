@@ -1,6 +1,6 @@
 // The serial link base against a scripted instrument on the test clock: opening the port as
 // the device's settings ask, the acknowledged block exchange in both directions with its
-// tries, time-outs and cancel flag, and the small helpers.
+// tries, time-outs and the session's cancel, and the small helpers.
 #include "link_fixture.h"
 
 #include <string.h>
@@ -146,6 +146,7 @@ TEST_P(SendBufferCase, AgainstTheInstrument) {
     const SendCase& c = GetParam();
     PlainLink& opened = OpenLink();
     instrument.ReplyPerBlock(kBlock.size(), c.replies);
+    instrument.CancelSession(opened.Session());
     EXPECT_EQ(c.result, opened.SendBuffer(kBlock.data(), int(kBlock.size())));
     std::string expected;
     for (int i = 0; i < c.blocksOnLine; ++i)
@@ -179,9 +180,9 @@ TEST_F(LinkTest, SendBufferToASilentInstrumentWaitsThreeTimesThreeTimeOuts) {
     EXPECT_STREQ("Error getting response", opened.errorText);
 }
 
-TEST_F(LinkTest, SendBufferWithTheFlagSetSendsNothing) {
+TEST_F(LinkTest, SendBufferOfACancelledSessionSendsNothing) {
     PlainLink& opened = OpenLink();
-    TransferCancelFlag = 1;
+    opened.Session().Token().Cancel();
     EXPECT_EQ(0, opened.SendBuffer(kBlock.data(), int(kBlock.size())));
     EXPECT_EQ("", instrument.Heard());
 }
@@ -228,10 +229,10 @@ TEST_F(LinkTest, ReceiveBlockAckRefusesAShortBlock) {
     EXPECT_STREQ("Error receiving buffer", opened.errorText);
 }
 
-TEST_F(LinkTest, ReceiveBlockAckWithTheFlagSetReadsAndSendsNothing) {
+TEST_F(LinkTest, ReceiveBlockAckOfACancelledSessionReadsAndSendsNothing) {
     PlainLink& opened = OpenLink();
     instrument.Send(kBlock, serialio_test::TestClock::Now());
-    TransferCancelFlag = 1;
+    opened.Session().Token().Cancel();
     char buffer[16] = {};
     EXPECT_EQ(0, opened.ReceiveBlockAck(buffer, int(kBlock.size())));
     EXPECT_EQ("", instrument.Heard());

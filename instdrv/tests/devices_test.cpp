@@ -316,11 +316,9 @@ TEST(TotalStation, ClearAnsweredNoDoesNothingAndASendLeavesTheListEmpty) {
     qmv.Close();
 }
 
-TEST(CopyingWindow, CancelSetsTheFlagCancelsTheSessionAndThePositionIsHeldInTheRange) {
-    TransferCancelFlag = 0;
+TEST(CopyingWindow, CancelCancelsTheSessionAndThePositionIsHeldInTheRange) {
     CancelToken token;
-    Progress progress(nullptr);
-    progress.SetCancelToken(&token);
+    Progress progress(nullptr, &token);
     ASSERT_TRUE(progress.Create());
     progress.Show(SW_SHOW);
     progress.SetText("ROAD1", 200);
@@ -333,11 +331,9 @@ TEST(CopyingWindow, CancelSetsTheFlagCancelsTheSessionAndThePositionIsHeldInTheR
     EXPECT_EQ("ROAD1", testkit::WindowText(GetDlgItem(progress.GetHandle(), IDC_PROGRESS_TEXT)));
     EXPECT_FALSE(token.Cancelled());
     SendMessageA(GetDlgItem(progress.GetHandle(), IDCANCEL), BM_CLICK, 0, 0);
-    EXPECT_EQ(1, TransferCancelFlag);
     EXPECT_TRUE(token.Cancelled()) << "the receive's session is cancelled";
     EXPECT_TRUE(IsWindowVisible(progress.GetHandle())) << "the receive closes it, not Cancel";
     Snapshot(progress.GetHandle(), "instdrv_copying");
-    TransferCancelFlag = 0;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The fixture of the link tests: an initialised serial library on the test clock (which the
 // link sessions read too), port creations taken by a scripted instrument, a link derived from
-// CommBase with the device's port settings, and a clear transfer cancel flag.
+// CommBase with the device's port settings. The links are cancelled through their sessions'
+// tokens; the fixture still clears the old transfer cancel flag before and after each test
+// for the ZMODEM engine's tests, which set it, so that no cancel of theirs outlives them.
 #pragma once
 
 #include "instdrv/commbase.h"
@@ -31,13 +33,13 @@ class LinkTest : public testing::Test {
 protected:
     void SetUp() override {
         LlcInitialize();
-        TransferCancelFlag = 0;
+        TransferCancelFlag = 0; // for the ZMODEM engine's tests only
         settings = Settings(1, 9600);
     }
     void TearDown() override {
         link.reset();
         LlcDeinitialize();
-        TransferCancelFlag = 0;
+        TransferCancelFlag = 0; // for the ZMODEM engine's tests only
     }
 
     static DevicePortSettings Settings(uint8_t comNumber, uint32_t baud) {

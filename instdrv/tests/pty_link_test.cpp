@@ -2,7 +2,6 @@
 // pair with socat, links one end as a COM port of the Wine prefix (its number in
 // SERIALIO_PTY_COM) and joins link_peer.pl to the other. Without it the test is skipped.
 #include "instdrv/commbase.h"
-#include "instdrv/transfercancel.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,6 @@ TEST(PtyLink, BlockAnsweredNakThenAckAndABlockBack) {
     const char* com = getenv("SERIALIO_PTY_COM");
     if (!com) GTEST_SKIP() << "needs the pseudo-terminal of pty_link.sh";
     LlcInitialize();
-    TransferCancelFlag = 0;
     DevicePortSettings settings = {};
     settings.port = {uint8_t(atoi(com)), 9600, 8, 3, 1};
     {

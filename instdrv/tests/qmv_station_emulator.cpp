@@ -1,8 +1,6 @@
 // The QMV total station emulator; see qmv_station_emulator.h.
 #include "qmv_station_emulator.h"
 
-#include "instdrv/transfercancel.h"
-
 namespace instdrv_test {
 
 QmvStationEmulator::QmvStationEmulator(ScriptedInstrument& instrument) : instrument_(instrument) {
@@ -27,9 +25,9 @@ void QmvStationEmulator::Hear(const std::string& bytes) {
         pending_.erase(0, end + 2);
         lines.push_back(line);
         const std::string answer = AnswerTo(line);
-        // The answer to the record at which the flag is set is there at once, so that the wait
-        // for it ends with the byte rather than with the flag.
-        const DWORD delay = TransferCancelFlag ? 0 : 5;
+        // The answer to the record at which the station cancels is there at once, so that the
+        // wait for it ends with the byte rather than with the cancel.
+        const DWORD delay = cancelled_ ? 0 : 5;
         if (!answer.empty()) instrument_.Send(answer, serialio_test::TestClock::Now() + delay);
     }
 }
@@ -45,7 +43,10 @@ std::string QmvStationEmulator::AnswerTo(const std::string& line) {
         return answer;
     }
     ++records_;
-    if (records_ == cancelAtRecord) TransferCancelFlag = 1;
+    if (records_ == cancelAtRecord) {
+        cancelled_ = true;
+        instrument_.Cancel();
+    }
     auto special = recordAnswers.find(records_);
     return special != recordAnswers.end() ? special->second : std::string(1, kAck);
 }

@@ -23,8 +23,8 @@ public:
     // Answers by command ("Xf", "A", "Xt"); by default ACK, 'A' with " QMV8F V1.2" CR LF, ACK.
     std::map<std::string, std::vector<std::string>> answers;
     // The answer to the record lines by their number from 1 (default ACK), and the record at
-    // which the station sets the transfer cancel flag as it answers, its answer there at once
-    // (0 for none).
+    // which the station cancels the transfer as it answers (through the instrument's
+    // canceller, as a user's Cancel would), its answer there at once (0 for none).
     std::map<int, std::string> recordAnswers;
     int cancelAtRecord = 0;
 
@@ -39,6 +39,7 @@ private:
     std::string pending_;
     std::map<std::string, size_t> used_;
     int records_ = 0;
+    bool cancelled_ = false;
 };
 
 } // namespace instdrv_test

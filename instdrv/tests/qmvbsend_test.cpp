@@ -36,7 +36,10 @@ protected:
         QMVBSendDlg dialog(&owner, &settings);
         dialog.operation = operation;
         owner.steps = {ReadAndClose(owner, shown, screenshot)};
+        // The station's cancel is the user's Cancel of this dialog's transfer.
+        instrument.SetCanceller([&dialog] { dialog.TransferToken().Cancel(); });
         EXPECT_EQ(expectedResult, dialog.Execute());
+        instrument.SetCanceller(nullptr);
         return shown;
     }
     ShownResult Upload(const std::string& file, int expectedResult) {

@@ -478,7 +478,6 @@ TEST_F(QuenorISTest, AFailingPcWriteFailsTheDownload) {
     const std::wstring widePath(path.begin(), path.end());
     EXPECT_EQ(E_FAIL, file->CopyTo(widePath.c_str()));
     EXPECT_EQ(1500u, memory.Bytes().size());
-    EXPECT_EQ(0, TransferCancelFlag);
     EXPECT_FALSE(device.Session().Cancelled());
     EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
 }
@@ -662,7 +661,6 @@ TEST_F(QuenorISTest, CancelOfTheCopyingWindowEndsADownloadAtOnceAndLeavesNoFile)
     EXPECT_TRUE(FolderNames(folder.Path()).empty()) << "no PC file, partial or whole";
     EXPECT_EQ(nullptr, FindWindowA(nullptr, "Copying"));
     EXPECT_FALSE(device.Session().Cancelled()) << "the cancel ends with the copy";
-    EXPECT_EQ(0, TransferCancelFlag);
 
     receiver.scriptedBlocks = false;
     EXPECT_EQ(S_OK, file->CopyTo(std::wstring(path.begin(), path.end()).c_str())) << "the next copy runs";
@@ -681,7 +679,6 @@ TEST_F(QuenorISTest, CancelOfTheOpeningDeviceNoticeEndsTheWaking) {
     EXPECT_FALSE(device.connecting_);
     EXPECT_EQ(0x6A10u, device.settingsWord_);
     EXPECT_EQ(nullptr, FindWindowA(nullptr, "Opening Device"));
-    TransferCancelFlag = 0; // the notice sets the old flag beside the token
 }
 
 TEST_F(QuenorISTest, RefusedDeletesAndRenamesFail) {

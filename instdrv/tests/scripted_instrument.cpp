@@ -3,7 +3,7 @@
 // instrument sees them first.
 #include "scripted_instrument.h"
 
-#include "instdrv/transfercancel.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
@@ -163,14 +163,16 @@ void ScriptedInstrument::Answer(const std::string& heard, DWORD at) {
         pendingBytes_ -= blockLength_;
         const Reply& reply = replies_[std::min(nextReply_, replies_.size() - 1)];
         ++nextReply_;
-        if (reply.cancel) {
-            if (canceller_)
-                canceller_();
-            else
-                TransferCancelFlag = 1;
-        }
+        if (reply.cancel) Cancel();
         if (!reply.bytes.empty()) Send(reply.bytes, at + reply.delay);
     }
+}
+
+void ScriptedInstrument::Cancel() {
+    if (canceller_)
+        canceller_();
+    else
+        ADD_FAILURE() << "the instrument cancels, but nothing tells it what to cancel (SetCanceller)";
 }
 
 void ScriptedInstrument::OnWrite(const std::string& bytes) {

@@ -1,7 +1,7 @@
 // The scripted instrument of the link tests: a scripted driver port of the serial library
 // (on its test clock) with an instrument behind it. The instrument hears every byte the
 // program writes, with its test-clock time, and answers by rules or a callback after a delay,
-// stays silent, or cancels (the transfer cancel flag, or what SetCanceller gives). It records the line
+// stays silent, or cancels (what SetCanceller gives: a session's token). It records the line
 // settings, breaks and flow-control changes and a transcript of both directions, and can drop, garble or
 // delay the bytes it sends from a seed, so that every failure replays.
 #pragma once
@@ -61,12 +61,14 @@ public:
     // Rules: after every blockLength bytes heard, the next reply (the last one repeats).
     void ReplyPerBlock(size_t blockLength, std::vector<Reply> replies);
     void SetListener(Listener listener) { listener_ = std::move(listener); }
-    // What a reply's cancel does: by default it sets the transfer cancel flag; a link on a
-    // session is cancelled through its token.
+    // What a reply's cancel (or Cancel) does: as a user's Cancel, it cancels the transfer's
+    // session through its token. A cancel with nothing set fails the test.
     void SetCanceller(std::function<void()> canceller) { canceller_ = std::move(canceller); }
     void CancelSession(LinkSession& session) {
         SetCanceller([&session] { session.Token().Cancel(); });
     }
+    // Cancels the transfer now, as SetCanceller says.
+    void Cancel();
     // Sends bytes that reach the program at the given test-clock time (now or later).
     void Send(const std::string& bytes, DWORD at);
     // Faults on the bytes the instrument sends, in percent (or, with outOf, in so many parts:

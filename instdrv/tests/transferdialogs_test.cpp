@@ -105,7 +105,7 @@ TEST_F(TransferDialogs, SendingWithNoSelectedFilesConnectsSendsAnEmptyChainAndSu
     EXPECT_TRUE(gaugeOverPlaceholder);
     EXPECT_TRUE(placeholderGone);
     EXPECT_TRUE(line108Hidden);
-    EXPECT_EQ(1, TransferCancelFlag);
+    EXPECT_TRUE(testLink->Session().Cancelled()) << "the closed dialog cancels its link's session";
     ExpectLinkReleased();
 }
 
@@ -173,7 +173,7 @@ TEST_F(TransferDialogs, CancelDuringAWaitOnASilentInstrumentEndsTheWaitAtItsNext
     owner.steps = {[&](HWND d) { dialogWindow = d; }};
     const int result = dialog.Execute();
     EXPECT_EQ(IDCANCEL, result);
-    EXPECT_EQ(1, TransferCancelFlag);
+    EXPECT_TRUE(testLink->Session().Cancelled());
     EXPECT_EQ(1u, instrument.HeardTimes().size()) << "no second try after the cancel";
     EXPECT_LT(serialio_test::TestClock::Now() - heardAt, 5000u) << "the wait did not run to its time-out";
     EXPECT_EQ((std::vector<std::string>{"Connect", "SendFiles"}), testLink->calls);
@@ -321,10 +321,30 @@ TEST_F(TransferDialogs, AFileListThatCannotBeReadShowsTheLinksError) {
     EXPECT_EQ(nullptr, list);
 }
 
-TEST(IdleProcedure, AnswersZeroOnceTheFlagIsSetAndTakesAtMostOneMessage) {
-    TransferCancelFlag = 1;
-    EXPECT_EQ(0, IdleProc(nullptr, 0));
-    TransferCancelFlag = 0;
+TEST_F(TransferDialogs, TheIdleProcedureAnswersZeroOnceItsDialogsTransferIsCancelled) {
+    Owner owner;
+    HWND window = nullptr;
+    int running = -1, cancelled = -1, resetAgain = -1;
+    BCommSendingDlg dialog(&owner, testLink.get());
+    owner.steps = {WhenDone(owner, [&](HWND d) {
+        window = d;
+        const uint32_t data = uint32_t(uintptr_t(d));
+        running = IdleProc(nullptr, data);
+        testLink->Session().Token().Cancel();
+        cancelled = IdleProc(nullptr, data);
+        testLink->Session().Token().Reset();
+        resetAgain = IdleProc(nullptr, data);
+        PostCommand(d, IDCANCEL);
+    })};
+    EXPECT_EQ(IDOK, Run(dialog, owner));
+    EXPECT_EQ(1, running);
+    EXPECT_EQ(0, cancelled) << "the dialog's session is cancelled";
+    EXPECT_EQ(1, resetAgain);
+    EXPECT_EQ(0, IdleProc(nullptr, uint32_t(uintptr_t(window))))
+        << "a dialog that is gone ended its transfer";
+}
+
+TEST(IdleProcedure, WithoutADialogItNeverCancelsAndTakesAtMostOneMessage) {
     MSG drain;
     while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -389,15 +409,13 @@ TEST(LabelTemplates, OnlyTheFirstPercentSIsFilledAndTheTemplateIsBounded) {
     EXPECT_EQ("a %s b", FillLabelTemplate("a %s b", 50, "%s")) << "the value is not a format either";
 }
 
-TEST(OpeningDevice, CancelSetsTheFlagCancelsTheSessionAndLeavesTheNoticeOpen) {
-    TransferCancelFlag = 0;
+TEST(OpeningDevice, CancelCancelsTheSessionAndLeavesTheNoticeOpen) {
     Owner owner;
     HWND window = nullptr;
     std::string label, caption;
     CancelToken token;
     {
-        COpenDevice notice(&owner, "HXW3A Receiver");
-        notice.SetCancelToken(&token);
+        COpenDevice notice(&owner, "HXW3A Receiver", &token);
         ASSERT_TRUE(notice.Create());
         window = notice.GetHandle();
         ShowWindow(window, SW_SHOW);
@@ -406,7 +424,6 @@ TEST(OpeningDevice, CancelSetsTheFlagCancelsTheSessionAndLeavesTheNoticeOpen) {
         Snapshot(window, "instdrv_opening_device");
         EXPECT_FALSE(token.Cancelled());
         SendMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
-        EXPECT_EQ(1, TransferCancelFlag);
         EXPECT_TRUE(token.Cancelled()) << "the waiting link's session is cancelled";
         EXPECT_TRUE(IsWindow(window)) << "the waiting code closes it, not Cancel";
         EXPECT_TRUE(IsWindowVisible(window));
@@ -414,7 +431,6 @@ TEST(OpeningDevice, CancelSetsTheFlagCancelsTheSessionAndLeavesTheNoticeOpen) {
     EXPECT_FALSE(IsWindow(window)) << "gone with the object";
     EXPECT_EQ("Opening HXW3A Receiver", label);
     EXPECT_EQ("Opening Device", caption);
-    TransferCancelFlag = 0;
     COpenDevice unnamed(&owner, nullptr);
     EXPECT_EQ("", unnamed.DeviceName());
 }

@@ -6,7 +6,6 @@
 
 #include "../resource.h"
 #include "boxanswerer.h"
-#include "instdrv/transfercancel.h"
 #include "dialogscript.h"
 #include "fake_nodes.h"
 #include "tree_nodes.h"
@@ -40,15 +39,13 @@ TEST_F(PaneWindow, CopyFromReportsTheFirstFailureAndCopiesEveryItem) {
     EXPECT_EQ(destination.CopyFrom(source), S_OK);
     EXPECT_EQ(target->copies, 0);
     EXPECT_EQ(target->touches, touches);
-    TransferCancelFlag = 1;
     const int disables = owner.disableCalls;
     source.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     source.List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(destination.CopyFrom(source), E_FAIL);
     EXPECT_EQ(target->copies, 2);
     EXPECT_EQ(target->touches, touches + 1);
-    // The operation's guard: the cancel flag cleared, the owner disabled and updated once.
-    EXPECT_EQ(TransferCancelFlag, 0);
+    // The operation's guard: the owner disabled and updated once.
     EXPECT_EQ(owner.disableCalls, disables + 1);
     EXPECT_EQ(owner.updateCalls, owner.disableCalls);
     // A folder without CAP_COPYTO takes nothing.

@@ -220,12 +220,33 @@ bool PressCopyingCancel() {
     return true;
 }
 
-TEST_F(DeviceTransfers, CancelInTheCopyingWindowEndsAZBinReceiveAndClaimsNothing) {
+// A Z-Bin receive that the collector stops answering after the answer and the header: a job
+// comes as the summed text stream, a file by name over ZMODEM.
+struct CopyingCancelCase {
+    const char* what;
+    uint16_t kind, command;
+    const char* name;       // in the listing
+    const char* headerName; // in the file header
+    const char* target;
+};
+void PrintTo(const CopyingCancelCase& c, std::ostream* out) {
+    *out << c.what;
+}
+class CopyingCancel : public DeviceTransfers, public testing::WithParamInterface<CopyingCancelCase> {};
+
+TEST_P(CopyingCancel, EndsTheZBinReceiveWithinASecondAndClaimsNothing) {
+    const CopyingCancelCase& c = GetParam();
     VqxCollectorEmulator collector(instrument);
-    collector.afterCommand[0x141] = {DirectoryBlock("Road 1", 300, 0x02, 7, 2),
+    collector.afterCommand[0x141] = {DirectoryBlock(c.name, 300, c.kind, 7, 2),
                                      DirectoryBlock("", 0, 0, 0, 0)};
-    // The answer and the header, then the collector keeps silent.
-    collector.afterCommand[0x14A] = {Le16(0) + Le16(0) + Le16(1), FileHeaderRecord("ROAD1", 40, 2)};
+    collector.afterCommand[c.command] = {Le16(0) + Le16(0) + Le16(1),
+                                         FileHeaderRecord(c.headerName, 40, c.kind)};
+    if (c.command == 0x143) {
+        // The ZMODEM leg: the collector never answers the receiver's ZRINIT.
+        collector.ackLines = false;
+        collector.zmodemAfter = {c.command};
+        collector.zmodemReact = [](const ZFrame&) { return std::string(); };
+    }
     VQX57ZDevice& device = TheVQX57ZDevice();
     OpenDevice(device);
     ASSERT_EQ(S_OK, device.Connect());
@@ -234,17 +255,23 @@ TEST_F(DeviceTransfers, CancelInTheCopyingWindowEndsAZBinReceiveAndClaimsNothing
     CancelAt cancel(serialio_test::TestClock::Now() + 1000, PressCopyingCancel);
     cancel.OnPortIdle(linkClock, device.Link()->port);
     const FolderWatch watch(folder.Path());
-    EXPECT_EQ(E_FAIL, file->CopyTo(Wide(folder.File("road1.vqx")).c_str()));
+    EXPECT_EQ(E_FAIL, file->CopyTo(Wide(folder.File(c.target)).c_str()));
     ASSERT_NE(0u, cancel.DoneAt()) << "the Copying window was there";
     EXPECT_LE(serialio_test::TestClock::Now() - cancel.DoneAt(), 1000u)
         << "test-clock milliseconds after the press";
     EXPECT_STREQ("Transfer cancelled by user.", device.Link()->errorText);
-    EXPECT_FALSE(watch.Claimed("road1.vqx"));
-    EXPECT_FALSE(watch.OtherNewFile("road1.vqx"));
+    EXPECT_FALSE(watch.Claimed(c.target));
+    EXPECT_FALSE(watch.OtherNewFile(c.target));
     file->Release();
     device.Disconnect();
     device.Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Legs, CopyingCancel,
+    testing::Values(CopyingCancelCase{"JobStream", 0x02, 0x14A, "Road 1", "ROAD1", "road1.vqx"},
+                    CopyingCancelCase{"ZModem", 0x10, 0x143, "site.xfm", "site.xfm", "site.xfm"}),
+    [](const testing::TestParamInfo<CopyingCancelCase>& info) { return std::string(info.param.what); });
 
 TEST_F(DeviceTransfers, TheFeatureCodePseudoFileReceivesThePickedFile) {
     const std::string settingsFile = BaseRecvPickFile::LibrarySettingsFile();

@@ -3,7 +3,6 @@
 // answers the attention exchange and sends files with sx -k. Without the pseudo-terminal the
 // tests are skipped.
 #include "../devices/wexlon/pcomms.h"
-#include "instdrv/transfercancel.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +27,6 @@ protected:
         const char* com = getenv("SERIALIO_PTY_COM");
         if (!com) GTEST_SKIP() << "needs the pseudo-terminal of pty_link.sh";
         LlcInitialize();
-        TransferCancelFlag = 0;
         settings.port = {uint8_t(atoi(com)), 38400, 8, 3, 1};
         comm.reset(new PComms(&settings));
         ASSERT_EQ(1, comm->OpenPort()) << comm->errorText;

@@ -702,7 +702,7 @@ TEST_P(WexlonDeviceTest, ASendRightAfterACancelledCopyReachesTheCollector) {
     Tally tally;
     PcFile* file = new PcFile(L"job.raw", path, &tally);
     file->AddRef();
-    TransferCancelFlag = 1; // a copy before was cancelled
+    device.Comm()->Session().Token().Cancel(); // a copy before was cancelled
     EXPECT_EQ(S_OK, device.CopyHere(file));
     EXPECT_EQ(1u, collector.blocks.size());
     EXPECT_EQ(E_FAIL, device.CopyHere(nullptr));

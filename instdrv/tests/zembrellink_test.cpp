@@ -432,7 +432,6 @@ TEST_P(ZembrelDeviceTest, ShortRepliesCancelsAndFailedWritesLeaveNoFile) {
     EXPECT_EQ(E_FAIL, file->CopyTo(wide.c_str()));
     EXPECT_EQ(0, receiver.operations.back()) << "the receiver's transfer is aborted";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str()));
-    EXPECT_EQ(0, TransferCancelFlag);
 
     MemoryPcFile memory;
     memory.limit = 300;

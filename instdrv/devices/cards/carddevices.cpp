@@ -4,7 +4,6 @@
 #include "dialogparent.h"
 #include "doscardmanager.h"
 #include "instdrv/selectedfiles.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "zkc4directory.h"
 #include "zkcutildlg.h"
@@ -62,8 +61,6 @@ ZKC4Device& TheZKC4Device() {
 HRESULT ZKC4Device::ReadCard(std::vector<DeviceFileRecord>& files) {
     HRESULT result = E_FAIL;
     reReadFlag_ = 0;
-    // A new operation: the flag a closed transfer dialog left set would stop every command.
-    TransferCancelFlag = 0;
     {
         std::unique_ptr<DOSCardManager> manager(new DOSCardManager(&portSettings_));
         if (manager->errorMessageId == 0) {
@@ -144,7 +141,6 @@ HRESULT ZKC4Device::CopyHere(ISystemInfo* source) {
     const HRESULT got = PcPathOf(source, path);
     if (FAILED(got)) return got;
     hlc_AddFileToList(path.c_str());
-    TransferCancelFlag = 0;
     int result = IDCANCEL;
     std::unique_ptr<DOSCardManager> manager(new DOSCardManager(&portSettings_));
     const int32_t code = manager->errorMessageId;
@@ -164,7 +160,6 @@ HRESULT ZKC4Device::CopyHere(ISystemInfo* source) {
 HRESULT ZKC4Object::CopyTo(LPCOLESTR pcPath) {
     if (!pcPath || !device_) return E_INVALIDARG;
     const std::string target = NarrowPath(pcPath);
-    TransferCancelFlag = 0;
     std::unique_ptr<DOSCardManager> manager(new DOSCardManager(&device_->portSettings_));
     DialogParent parent(device_->Owner());
     const int32_t code = manager->errorMessageId;
@@ -206,7 +201,6 @@ HRESULT ZKC3Device::BeginEnum() {
 }
 
 HRESULT ZKC3Device::Connect() {
-    TransferCancelFlag = 0;
     LlcPortParams record = {};
     record.portIndex = int32_t(portSettings_.port.comNumber) - 1;
     record.baud = int32_t(portSettings_.port.baud);
@@ -227,7 +221,6 @@ HRESULT ZKC3Device::CopyHere(ISystemInfo* source) {
     std::string path;
     const HRESULT got = PcPathOf(source, path);
     if (FAILED(got)) return got;
-    TransferCancelFlag = 0;
     hlc_AddFileToList(path.c_str());
     const int result = RunClassicSend(*this);
     hlc_ClearSelectedFiles();
@@ -238,7 +231,6 @@ ZKC3Object::ZKC3Object(OldDevices* device) : PseudoFileObject(device, IDS_ZKC3_F
 
 HRESULT ZKC3Object::CopyTo(LPCOLESTR pcPath) {
     if (!pcPath || !device_) return E_INVALIDARG;
-    TransferCancelFlag = 0;
     DialogParent parent(device_->Owner());
     ZKCRecvDlg dialog(parent.get(), &device_->portSettings_, NarrowPath(pcPath).c_str(), 0, kCardWholeCard,
                       true);

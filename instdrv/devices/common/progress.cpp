@@ -2,7 +2,6 @@
 #include "progress.h"
 
 #include "instdrv/linksession.h"
-#include "instdrv/transfercancel.h"
 #include "../../resource.h"
 
 #include <commctrl.h>
@@ -22,7 +21,6 @@ bool Progress::Find(TEventInfo& event) {
 }
 
 void Progress::CmCancel() {
-    TransferCancelFlag = 1;
     if (token_) token_->Cancel();
 }
 

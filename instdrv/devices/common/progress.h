@@ -1,7 +1,7 @@
 // Progress: the modeless "Copying" window that shows while a device file is received: a text
-// (control 4901) and a bar (control 4902). Its Cancel sets the transfer cancel flag, and cancels
-// the token of the session that carries the copy when one is given, and leaves the window
-// open; the copy that made it destroys it when it ends.
+// (control 4901) and a bar (control 4902). Its Cancel cancels the token of the session that
+// carries the copy (when one is given) and leaves the window open; the copy that made it
+// destroys it when it ends.
 #pragma once
 
 #include "framework/dialog.h"
@@ -9,8 +9,8 @@
 
 class Progress : public SDialog {
 public:
-    // Over the owner (null: none); both it and cancels (when given) outlive the window. Made
-    // with Create and shown by the caller.
+    // Over the owner (null: none); cancels is the token of the session the copy runs on (null:
+    // none). Both outlive the window. Made with Create and shown by the caller.
     explicit Progress(TWindow* owner, CancelToken* cancels = nullptr);
     ~Progress() override;
 
@@ -21,8 +21,6 @@ public:
     // The bar at the value, held within the range.
     void SetPosition(int value);
     int Position() const { return position_; }
-    // The cancel token of the session the copy runs on (null: none); it outlives the window.
-    void SetCancelToken(CancelToken* token) { token_ = token; }
 
 private:
     int maximum_ = 100;

@@ -3,7 +3,6 @@
 
 #include "hxw3comm.h"
 #include "hxw4comm.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "q47comm.h"
 #include "receiverstatusdlg.h"
@@ -50,7 +49,6 @@ HRESULT GpsReceiverDevice::Connect() {
     if (!ownComm) ownComm = MakeComm();
     activeLink_ = ownComm;
     // A new operation: what a closed window cancelled is over.
-    TransferCancelFlag = 0;
     ownComm->Session().Token().Reset();
     // A connected device's port is open already; the failure this records changes nothing.
     if (!ownComm->port) ownComm->OpenPort();
@@ -70,7 +68,6 @@ HRESULT GpsReceiverDevice::Disconnect() {
 HRESULT GpsReceiverDevice::DeleteChildren(ISystemInfo** children, DWORD count) {
     if (!ownComm) return E_FAIL;
     // A closed transfer window leaves the transfer cancelled; a delete is a new operation.
-    TransferCancelFlag = 0;
     ownComm->Session().Token().Reset();
     return DeleteThroughLink(ownComm, children, count);
 }

@@ -26,9 +26,8 @@ public:
     HRESULT STDMETHODCALLTYPE Connect() override;
     // Closes the link and lets it go; S_OK.
     HRESULT STDMETHODCALLTYPE Disconnect() override;
-    // Deletes each named file through the link (after clearing the transfer cancel flag and its
-    // session's cancel); a failure makes the answer E_FAIL and the others are still tried. E_FAIL
-    // without a link.
+    // Deletes each named file through the link (after resetting its session's cancel token); a
+    // failure makes the answer E_FAIL and the others are still tried. E_FAIL without a link.
     HRESULT STDMETHODCALLTYPE DeleteChildren(ISystemInfo** children, DWORD count) override;
     // After the warning 3140 is answered Yes: Connect and the family's clear of the memory.
     HRESULT STDMETHODCALLTYPE DeleteAll() override;

@@ -287,29 +287,15 @@ int HXW3Comm::ReceiveFile(DeviceFileRecord* file) {
     if (statusProc) statusProc(file->name, static_cast<long>(file->size), statusUserData);
     if (!OpenLink()) return 0;
     Receive receive(*file);
-    ReceiveState state = ReceiveState::kReady;
-    for (;;) {
-        switch (state) {
-        case ReceiveState::kReady:
-            state = AskReady(receive);
-            continue;
-        case ReceiveState::kOpenFile:
-            state = OpenDeviceFile(receive);
-            continue;
-        case ReceiveState::kCreateFile:
-            state = MakePcFile(receive);
-            continue;
-        case ReceiveState::kBlock:
-            state = TakeBlock(receive);
-            continue;
-        case ReceiveState::kFinish:
-            state = Finish(receive);
-            continue;
-        default:
-            break;
-        }
-        break;
-    }
+    using Step = receiverlink::ReceiveStep<HXW3Comm, ReceiveState, Receive>;
+    static const Step kSteps[] = {
+        {ReceiveState::kReady, &HXW3Comm::AskReady},
+        {ReceiveState::kOpenFile, &HXW3Comm::OpenDeviceFile},
+        {ReceiveState::kCreateFile, &HXW3Comm::MakePcFile},
+        {ReceiveState::kBlock, &HXW3Comm::TakeBlock},
+        {ReceiveState::kFinish, &HXW3Comm::Finish},
+    };
+    const ReceiveState state = receiverlink::RunReceive(*this, receive, ReceiveState::kReady, kSteps);
     receive.writer.reset();
     receive.pcFile.reset(); // a receive that was not committed leaves no file
     if (state == ReceiveState::kAborted) return 0;

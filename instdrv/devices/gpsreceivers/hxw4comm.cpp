@@ -299,29 +299,15 @@ int HXW4Comm::ReceiveFile(DeviceFileRecord* file) {
     if (!OpenLink()) return 0;
     Receive receive(*file);
     receive.card = (file->deviceValue & kHxw4CardFile) != 0;
-    ReceiveState state = ReceiveState::kOpenFile;
-    for (;;) {
-        switch (state) {
-        case ReceiveState::kOpenFile:
-            state = OpenDeviceFile(receive);
-            continue;
-        case ReceiveState::kCreateFile:
-            state = MakePcFile(receive);
-            continue;
-        case ReceiveState::kBlock:
-            state = TakeBlock(receive);
-            continue;
-        case ReceiveState::kCloseFile:
-            state = CloseDeviceFile(receive);
-            continue;
-        case ReceiveState::kCommit:
-            state = Commit(receive);
-            continue;
-        default:
-            break;
-        }
-        break;
-    }
+    using Step = receiverlink::ReceiveStep<HXW4Comm, ReceiveState, Receive>;
+    static const Step kSteps[] = {
+        {ReceiveState::kOpenFile, &HXW4Comm::OpenDeviceFile},
+        {ReceiveState::kCreateFile, &HXW4Comm::MakePcFile},
+        {ReceiveState::kBlock, &HXW4Comm::TakeBlock},
+        {ReceiveState::kCloseFile, &HXW4Comm::CloseDeviceFile},
+        {ReceiveState::kCommit, &HXW4Comm::Commit},
+    };
+    const ReceiveState state = receiverlink::RunReceive(*this, receive, ReceiveState::kOpenFile, kSteps);
     receive.writer.reset();
     receive.pcFile.reset(); // a receive that was not committed leaves no file
     CloseLink();

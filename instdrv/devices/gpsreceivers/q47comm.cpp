@@ -316,38 +316,18 @@ int Q47Comm::ReceiveFile(DeviceFileRecord* file) {
     if (statusProc) statusProc(file->name, long(file->size), statusUserData);
     if (progressProc) progressProc(0, progressUserData);
     Receive receive(*file);
-    ReceiveState state = ReceiveState::kSetUp;
-    for (;;) {
-        switch (state) {
-        case ReceiveState::kSetUp:
-            state = SetUp(receive);
-            continue;
-        case ReceiveState::kIdentify:
-            state = IdentifySession(receive);
-            continue;
-        case ReceiveState::kHeader:
-            state = ReadHeader(receive);
-            continue;
-        case ReceiveState::kCreateFile:
-            state = MakePcFile(receive);
-            continue;
-        case ReceiveState::kIon:
-            state = ReadIon(receive);
-            continue;
-        case ReceiveState::kFixedBlock:
-            state = ReadFixedBlock(receive);
-            continue;
-        case ReceiveState::kSessionData:
-            state = ReadSessionData(receive);
-            continue;
-        case ReceiveState::kCommit:
-            state = Commit(receive);
-            continue;
-        default:
-            break;
-        }
-        break;
-    }
+    using Step = receiverlink::ReceiveStep<Q47Comm, ReceiveState, Receive>;
+    static const Step kSteps[] = {
+        {ReceiveState::kSetUp, &Q47Comm::SetUp},
+        {ReceiveState::kIdentify, &Q47Comm::IdentifySession},
+        {ReceiveState::kHeader, &Q47Comm::ReadHeader},
+        {ReceiveState::kCreateFile, &Q47Comm::MakePcFile},
+        {ReceiveState::kIon, &Q47Comm::ReadIon},
+        {ReceiveState::kFixedBlock, &Q47Comm::ReadFixedBlock},
+        {ReceiveState::kSessionData, &Q47Comm::ReadSessionData},
+        {ReceiveState::kCommit, &Q47Comm::Commit},
+    };
+    const ReceiveState state = receiverlink::RunReceive(*this, receive, ReceiveState::kSetUp, kSteps);
     receive.writer.reset();
     receive.pcFile.reset(); // a download that was not committed leaves no file
     if (state == ReceiveState::kDone || state == ReceiveState::kReset) ResetReceiver();

@@ -1,5 +1,6 @@
 // What the HXW3A, HXW4 and WRQ receiver links share on their link sessions: the bounds of a
-// listing and the recording of a failure, with the port's code when the port failed.
+// listing, the recording of a failure, with the port's code when the port failed, and the run
+// of a receive's states.
 #pragma once
 
 #include <stddef.h>
@@ -50,5 +51,32 @@ void RecordFailure(CommBase& link, int id, bool withPortError);
 // transfer fails without an error of its own), anything else records the id with the port's
 // code. Always false, for the caller's answer.
 bool ExchangeFailed(CommBase& link, LinkResult result, int id);
+
+// One state of a receive and the step of the link that runs in it, answering the next state.
+template <class Link, class State, class Receive>
+struct ReceiveStep {
+    State state;
+    State (Link::*run)(Receive& receive);
+};
+
+// Runs the receive from the first state, one step a state, until it reaches a state that has
+// no step (an end: done, failed, aborted): that state. Every step answers a state, so the run
+// ends as soon as a step answers an end.
+template <class Link, class State, class Receive, size_t N>
+State RunReceive(Link& link, Receive& receive, State first,
+                 const ReceiveStep<Link, State, Receive> (&steps)[N]) {
+    State state = first;
+    for (;;) {
+        const ReceiveStep<Link, State, Receive>* step = nullptr;
+        for (const ReceiveStep<Link, State, Receive>& candidate : steps) {
+            if (candidate.state == state) {
+                step = &candidate;
+                break;
+            }
+        }
+        if (!step) return state;
+        state = (link.*step->run)(receive);
+    }
+}
 
 } // namespace receiverlink

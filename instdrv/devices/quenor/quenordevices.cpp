@@ -1,7 +1,6 @@
 // The Quenor receiver devices; see quenordevices.h.
 #include "quenordevices.h"
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "quecomm.h"
 #include "../../resource.h"
@@ -41,7 +40,6 @@ HRESULT QuenorDevice::Connect() {
     Disconnect();
     ownComm = MakeComm();
     activeLink_ = ownComm;
-    TransferCancelFlag = 0;
     if (!ownComm->OpenPort()) return E_FAIL;
     return ownComm->OpenLink() ? S_OK : E_FAIL;
 }

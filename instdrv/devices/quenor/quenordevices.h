@@ -14,7 +14,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE Open(HWND owner, LPCOLESTR parentPath) override;
     HRESULT STDMETHODCALLTYPE Close() override;
-    // A new link each time (the old one closed and gone), a clear cancel flag, the port and the
+    // A new link each time (the old one closed and gone, its cancel with it), the port and the
     // speed set-up: S_OK or E_FAIL with the reason in the link's error text.
     HRESULT STDMETHODCALLTYPE Connect() override;
     HRESULT STDMETHODCALLTYPE Disconnect() override;

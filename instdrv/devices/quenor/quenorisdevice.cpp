@@ -2,7 +2,6 @@
 #include "quenorisdevice.h"
 
 #include "instdrv/portsettings.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "widetext.h"
 #include "opendevice.h"

@@ -1,7 +1,6 @@
 // The Quenor IS receiver's files; see quenorisobject.h.
 #include "quenorisobject.h"
 
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "progress.h"
 #include "quenorisdevice.h"
@@ -133,7 +132,6 @@ HRESULT QuenorISObject::CopyTo(LPCOLESTR pcPath) {
         if (SUCCEEDED(result) && !file.Commit()) result = E_FAIL;
     }
     if (!file.Committed()) file.Discard();
-    TransferCancelFlag = 0;
     cancel.Reset();
     progress.reset();
     return result;

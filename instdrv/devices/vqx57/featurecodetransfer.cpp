@@ -4,7 +4,6 @@
 #include "dialogparent.h"
 #include "fcommdialogs.h"
 #include "instdrv/selectedfiles.h"
-#include "instdrv/transfercancel.h"
 #include "pseudofileobject.h"
 
 #include <string.h>
@@ -29,7 +28,6 @@ HRESULT ReceiveFeatureCodeFile(OldDevices& device, const std::string& pcPath) {
     device.portSettings_.acceptedKinds = kVqxFilterIds;
     std::unique_ptr<FComms> link(new FComms(&device.portSettings_));
     DialogParent parent(device.Owner());
-    TransferCancelFlag = 0;
     DeviceFileRecord picked = {};
     bool chosen = false;
     {

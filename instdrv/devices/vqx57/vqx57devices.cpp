@@ -7,7 +7,6 @@
 #include "featurecodetransfer.h"
 #include "framework/dialog.h"
 #include "instdrv/selectedfiles.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "vqxtextdialogs.h"
 #include "../../resource.h"
@@ -112,7 +111,6 @@ HRESULT VQX57ZDevice::Connect() {
         activeLink_ = bcomms_;
     }
     // A connection of its own: no cancel of a transfer before it ends it.
-    TransferCancelFlag = 0;
     bcomms_->Session().Token().Reset();
     return bcomms_->Connect() ? S_OK : E_FAIL;
 }

@@ -1,7 +1,6 @@
 // The Wexlon data collector device; see wexlondevice.h.
 #include "wexlondevice.h"
 
-#include "instdrv/transfercancel.h"
 #include "pcomms.h"
 
 #include <string.h>
@@ -52,7 +51,6 @@ HRESULT WexlonDevice::CopyHere(ISystemInfo* source) {
     SysFreeString(path);
     if (!ownComm) return E_FAIL;
     // A copy is a new transfer: a cancelled one before it must not stop it.
-    TransferCancelFlag = 0;
     ownComm->Session().Token().Reset();
     return ownComm->SendFiles(&node) ? S_OK : E_FAIL;
 }

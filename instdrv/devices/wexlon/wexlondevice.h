@@ -12,9 +12,8 @@ public:
     WexlonDevice();
     // The receiver devices' Connect; the link's cancel token then starts afresh.
     HRESULT STDMETHODCALLTYPE Connect() override;
-    // Sends the PC file the object stands for (after clearing the transfer cancel flag and the
-    // link's cancel token): S_OK, or E_FAIL for an object that is no file, has no path, or
-    // failed to go.
+    // Sends the PC file the object stands for (after resetting the link's cancel token): S_OK,
+    // or E_FAIL for an object that is no file, has no path, or failed to go.
     HRESULT STDMETHODCALLTYPE CopyHere(ISystemInfo* source) override;
     // The classic devices' own: each child through DeleteChildren, which fails.
     HRESULT STDMETHODCALLTYPE DeleteAll() override;

@@ -3,7 +3,6 @@
 
 #include "instdrv/baudconversions.h"
 #include "instdrv/receivedfile.h"
-#include "instdrv/transfercancel.h"
 #include "librarystrings.h"
 #include "widetext.h"
 #include "opendevice.h"
@@ -138,8 +137,7 @@ HRESULT ZembrelDevice::ConnectSession() {
     Session().Token().Reset();
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
     const std::string name = NarrowTextCut(name_.c_str(), 100);
-    std::unique_ptr<COpenDevice> notice(new COpenDevice(owner.get(), name.c_str()));
-    notice->SetCancelToken(&Session().Token());
+    std::unique_ptr<COpenDevice> notice(new COpenDevice(owner.get(), name.c_str(), &Session().Token()));
     notice->Create();
     HRESULT result = Session().Delay(1000) == LinkResult::kDone ? S_OK : E_FAIL;
     if (SUCCEEDED(result)) result = Identify();
@@ -304,8 +302,7 @@ HRESULT ZembrelDevice::Download(const std::wstring& fileName, uint32_t length, c
     // A download is a transfer of its own; the window's Cancel reaches the link's waits.
     Session().Token().Reset();
     std::unique_ptr<TWindow> owner(owner_ ? new TWindow(owner_) : nullptr);
-    std::unique_ptr<Progress> progress(new Progress(owner.get()));
-    progress->SetCancelToken(&Session().Token());
+    std::unique_ptr<Progress> progress(new Progress(owner.get(), &Session().Token()));
     progress->Create();
     const std::string shown = NarrowTextCut(fileName.c_str(), 260);
     progress->SetText(shown.c_str(), 100);
@@ -313,7 +310,6 @@ HRESULT ZembrelDevice::Download(const std::wstring& fileName, uint32_t length, c
     const std::string path = NarrowTextCut(pcPath, 260);
     uint8_t reply[kZembrelPacketMax];
     auto finish = [&](HRESULT result) {
-        TransferCancelFlag = 0;
         progress.reset();
         return result;
     };
