@@ -3,6 +3,12 @@
 // each file and the end of the session. A lost, garbled or late answer is asked for again:
 // the offer and the end of file go again, and a data frame whose answer did not come is
 // followed by a new frame at the same place, whose first subpacket wants an answer.
+//
+// The data streams full-duplex: acknowledgements (ZACK) that come late never hold the stream.
+// One ZCRCQ at a time asks for one, the next only once it has come, so that a reverse channel
+// that carries little is never given more answers than it can take (a receiver whose answers
+// back up stops reading the line); only a request for data (ZRPOS) or another header stops a
+// frame, and so does an acknowledgement overdue by the answer time-out.
 #include "instdrv/zmodem.h"
 
 #include "zmodemframes.h"
@@ -124,6 +130,7 @@ ZModem::SendState ZModem::NextFile() {
         fileSize_ = ftell(file_);
         fseek(file_, 0, SEEK_SET);
         txPosition_ = rxPosition_ = 0;
+        ackAsked_ = false;
         endOfFile_ = false;
         subpacketLength_ = kSubpacketLength;
         goodRun_ = 0;
@@ -217,13 +224,16 @@ bool ZModem::SeekTo(uint32_t position) {
 ZModem::SendState ZModem::SendData() {
     if (!SendBinaryHeader(ZDATA, txPosition_)) return Stopped();
     sentSinceHeader_ = sentSinceAck_ = 0;
+    ackAsked_ = false;
     for (;;) {
         KeepAlive();
         if (CheckCancel()) return Stopped();
-        // The first subpacket after a resynchronisation is a ZCRCW, answered on its own.
-        bool goOn = true;
-        const SendState waited = rxPosition_ == lastSync_ ? SendState::kData : AwaitWindow(&goOn);
-        if (!goOn) return waited;
+        // An acknowledgement asked for and overdue: the frame ends, and a new one asks with a
+        // ZCRCW where the receiver is.
+        if (ackAsked_ && Reached(ackDueBy_)) {
+            if (!SendSubpacket(nullptr, 0, ZCRCE)) return Stopped();
+            return AfterInterrupt(kTimeout);
+        }
         const size_t count = fread(data_, 1, subpacketLength_, file_);
         if (ferror(file_)) return Stopped();
         endOfFile_ = count < subpacketLength_;
@@ -233,20 +243,27 @@ ZModem::SendState ZModem::SendData() {
         if (endOfFile_)
             end = ZCRCE;
         else if (rxPosition_ == lastSync_)
-            end = ZCRCW;
+            end = ZCRCW; // the first subpacket after a resynchronisation, answered on its own
         else if (receiverBuffer_ != 0 && sentSinceHeader_ >= receiverBuffer_)
             end = ZCRCW;
-        else if (sentSinceAck_ >= kAckEvery)
+        else if (sentSinceAck_ >= kAckEvery && !ackAsked_)
             end = ZCRCQ;
-        if (end == ZCRCQ) sentSinceAck_ = 0;
         if (!SendSubpacket(data_, count, end)) return Stopped();
         txPosition_ += uint32_t(count);
+        if (end == ZCRCQ) {
+            sentSinceAck_ = 0;
+            ackAsked_ = true;
+            ackPosition_ = txPosition_;
+            ackDueBy_ = Now() + kAnswerTimeout;
+            ExpectAnswer();
+        }
         OnProgress(fileSize_, long(txPosition_));
         if (++goodRun_ >= kGoodRunToGrow && subpacketLength_ < kSubpacketLength) {
             subpacketLength_ *= 2;
             goodRun_ = 0;
         }
         if (end == ZCRCW) return SendState::kAwaitAck;
+        bool goOn = true;
         const SendState next = HandleReverseChannel(&goOn);
         if (!goOn) return next;
         if (end == ZCRCE) return SendState::kEndOfFile;
@@ -254,7 +271,8 @@ ZModem::SendState ZModem::SendData() {
 }
 
 // What the receiver sent during a streamed frame: XOFF holds the line until the next byte;
-// a header other than ZACK ends the frame with an empty ZCRCE and then decides.
+// a ZACK moves the acknowledged position on (and answers the ZCRCQ outstanding once it reaches
+// it); any other header ends the frame with an empty ZCRCE and then decides.
 ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     *goOn = true;
     for (int handled = 0; handled < kReverseChannelBytes && InputWaiting(); ++handled) {
@@ -270,7 +288,8 @@ ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
         const int answer = ReadHeader(Now() + kAnswerTimeout);
         if (answer == kStopped) break;
         if (answer == ZACK) {
-            rxPosition_ = HeaderPosition();
+            Acknowledged(HeaderPosition());
+            answerDue_ = ackAsked_; // an older acknowledgement answers no request
             continue;
         }
         *goOn = false;
@@ -282,29 +301,14 @@ ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     return Stopped();
 }
 
-// A frame goes no further than kWindow beyond the receiver's last acknowledgement: the
-// receiver's ZACK opens it again; any other answer, or none within the answer time-out, ends
-// the frame as an answer on the reverse channel does.
-ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
-    *goOn = true;
-    if (txPosition_ - rxPosition_ < kWindow) return SendState::kData;
-    ExpectAnswer();
-    const uint32_t answerBy = Now() + kAnswerTimeout;
-    while (txPosition_ - rxPosition_ >= kWindow) {
-        const int answer = ReadHeader(answerBy);
-        if (answer == kStopped) {
-            *goOn = false;
-            return Stopped();
-        }
-        if (answer == ZACK) {
-            rxPosition_ = HeaderPosition();
-            continue;
-        }
-        *goOn = false;
-        if (!SendSubpacket(nullptr, 0, ZCRCE)) return Stopped();
-        return AfterInterrupt(answer);
+// A ZACK during a frame: the receiver has the bytes up to its position (an older one, which
+// came late, moves nothing back).
+void ZModem::Acknowledged(uint32_t position) {
+    if (int32_t(position - rxPosition_) > 0) rxPosition_ = position;
+    if (ackAsked_ && int32_t(position - ackPosition_) >= 0) {
+        ackAsked_ = false;
+        answerErrors_ = 0;
     }
-    return SendState::kData;
 }
 
 ZModem::SendState ZModem::AfterInterrupt(int answer) {

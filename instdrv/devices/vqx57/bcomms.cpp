@@ -122,7 +122,7 @@ int BComms::SendOneFile(const char* path) {
     }
     Status(path, size);
     Progress(0);
-    Setup(port, path);
+    Setup(Session(), path);
     const char* paths[] = {path, nullptr};
     const int result = Send(paths);
     Progress(100);
@@ -183,7 +183,7 @@ int BComms::ReceiveByZModem(const DeviceFileRecord& file, uint32_t headerSize) {
         SetFileError(received.Error());
         return 0;
     }
-    Setup(port, received.PartialPath().c_str());
+    Setup(Session(), received.PartialPath().c_str());
     const int outcome = Receive();
     if (outcome == ZModem::kNothingReceived) {
         SetErrorId(IDS_NO_FILES_TO_RECEIVE);
