@@ -4,9 +4,11 @@
 // the published ZMODEM protocol in one fixed profile:
 //   - as sender: CRC-32 when the receiver's ZRINIT asks for it, else CRC-16; 1024-byte
 //     subpackets streamed full-duplex, asking for an acknowledgement (ZCRCQ) a KiB after the
-//     last one was answered, so one at a time, and never waiting for it but for the answer
-//     time-out; ZCRCW at a resynchronisation or when the receiver's buffer length is reached,
-//     ZCRCE at the end of a file; the file goes under
+//     last one was answered, so one at a time, and never waiting for it; after a request for
+//     data (a noisy line) each KiB asks, and the stream goes no further than 4 KiB beyond the
+//     last acknowledgement until 64 KiB have been acknowledged without another; ZCRCW at a
+//     resynchronisation or when the receiver's buffer length is reached, ZCRCE at the end of a
+//     file; the file goes under
 //     its base name (no drive or folder of the PC on the line); a ZRPOS rewinds the file to
 //     the receiver's position, and subpackets get shorter where the line keeps spoiling them;
 //   - as receiver: capabilities 0x27 with buffer length 0; the file is written to the path
@@ -148,6 +150,7 @@ private:
     SendState SendData();
     SendState AwaitAck();
     SendState HandleReverseChannel(bool* goOn);
+    SendState AwaitWindow(bool* goOn);
     void Acknowledged(uint32_t position);
     SendState AfterInterrupt(int answer);
     SendState RetryFrame();
@@ -189,6 +192,9 @@ private:
     bool ackAsked_;         // sender: a ZCRCQ waits for its ZACK (one at a time)...
     uint32_t ackPosition_;  // ... which reaches this position...
     uint32_t ackDueBy_;     // ... by this time
+    int overdueAsks_;       // sender: requests in a row whose answer is overdue
+    bool windowed_;         // sender: the line is noisy (a request for data came)...
+    uint32_t cleanFrom_;    // ... at this position
     bool endOfFile_;
     uint16_t receiverBuffer_;  // 16384 at set-up, then the receiver's; 0 is no limit
     bool sendCrc32_;           // from the receiver's ZRINIT

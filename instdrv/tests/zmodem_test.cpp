@@ -1004,9 +1004,9 @@ TEST_F(ZModemSendTest, LateAcknowledgementsNeverHoldTheStream) {
     EXPECT_GT(20000u / 960 * 1000 + 2 * held, TestClock::Now() - HeadersOf(kZdata)[0].second);
 }
 
-// A receiver that answers no ZCRCQ: the engine streams on without asking again, and once the
-// answer is overdue by the answer time-out it ends the frame; the next frame, where the data
-// had got to, begins with a ZCRCW, which the receiver answers.
+// A receiver that answers no ZCRCQ: the engine streams on, asks once more when the answer is
+// overdue by the answer time-out, and when that answer is overdue too it ends the frame; the
+// next frame, where the data had got to, begins with a ZCRCW, which the receiver answers.
 TEST_F(ZModemSendTest, AnAcknowledgementOverdueEndsTheFrameAndTheNextAsksWithZcrcw) {
     const std::string path = folder.File("a.dat");
     const std::string file = Pattern(20000, 34);
@@ -1034,13 +1034,54 @@ TEST_F(ZModemSendTest, AnAcknowledgementOverdueEndsTheFrameAndTheNextAsksWithZcr
     }
     ASSERT_FALSE(firstFrame.empty());
     EXPECT_EQ(kZcrcq, firstFrame[0].first);
-    EXPECT_EQ(1, std::count_if(firstFrame.begin(), firstFrame.end(),
-                               [](const std::pair<char, DWORD>& end) { return end.first == kZcrcq; }));
-    EXPECT_LT(2u, firstFrame.size()) << "the stream went on meanwhile";
-    const DWORD overdue = frames[1].second - firstFrame[0].second;
+    std::vector<DWORD> asked;
+    for (const auto& end : firstFrame)
+        if (end.first == kZcrcq) asked.push_back(end.second);
+    ASSERT_EQ(2u, asked.size()) << "the request, and once more";
+    EXPECT_LT(4u, firstFrame.size()) << "the stream went on meanwhile";
+    const DWORD again = asked[1] - asked[0], overdue = frames[1].second - asked[1];
+    EXPECT_LE(kAnswerTimeout, again);
+    EXPECT_GT(kAnswerTimeout + 1500, again);
     EXPECT_LE(kAnswerTimeout, overdue);
     EXPECT_GT(kAnswerTimeout + 1500, overdue);
     EXPECT_EQ(kZcrcw, secondFramesFirst);
+}
+
+// After a request for data the line is noisy: the engine asks for an acknowledgement every
+// KiB and goes no further than 4 KiB beyond the last one; from a receiver that then answers no
+// ZCRCQ it asks, after the answer time-out, with a new frame whose first subpacket is a ZCRCW
+// (which goes beyond the window by its own length).
+TEST_F(ZModemSendTest, AfterARequestForDataTheSenderGoesNoFurtherThanTheWindow) {
+    const std::string path = folder.File("a.dat");
+    const std::string file = Pattern(20000, 36);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
+    ScriptedReceiver receiver;
+    receiver.answersZcrcq = false;
+    uint32_t acknowledged = 0, furthest = 0;
+    int heard = 0;
+    instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
+    instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
+        for (ZFrame frame : Hear(bytes, at)) {
+            SpoilFirstData(++heard, frame);
+            const std::string answer = receiver.React(frame);
+            if (frame.kind == ZFrame::Kind::kSubpacket && receiver.inData)
+                furthest = std::max(furthest, receiver.position - acknowledged);
+            if (answer.find("\x18"
+                            "B03") != std::string::npos)
+                acknowledged = receiver.position;
+            Answer(answer);
+        }
+    });
+    const char* paths[] = {path.c_str(), nullptr};
+    EXPECT_EQ(ZModem::kDone, engine.Send(paths));
+    EXPECT_EQ(file, receiver.data);
+    EXPECT_EQ(4096u + 1024u, furthest);
+    const auto frames = HeadersOf(kZdata);
+    ASSERT_LE(4u, frames.size());
+    EXPECT_EQ(0u, frames[1].first) << "the request for data, its ZCRCW answered";
+    EXPECT_EQ(1024u, frames[2].first);
+    EXPECT_EQ(1024u + 4096u, frames[3].first) << "a new frame at the window's end";
+    EXPECT_LE(kAnswerTimeout, frames[3].second - frames[2].second);
 }
 
 // Twice in a row asked for the same place, the engine halves its subpackets: on a noisy line

@@ -60,8 +60,20 @@ const int kReverseChannelBytes = 100;
 // request was answered, so never more than one at a time, and streams on while the answer is
 // under way: a reverse channel that carries little (or holds answers back) is never given more
 // answers than it takes, and the stream never waits for one. An answer overdue by
-// kAnswerTimeout ends the frame, and a new frame asks with a ZCRCW.
+// kAnswerTimeout is asked for again by the next subpacket, the stream going on; when
+// kOverdueAsksToEndFrame requests in a row are overdue, the frame ends and a new frame asks
+// with a ZCRCW.
 const uint32_t kAckEvery = 1024;
+const int kOverdueAsksToEndFrame = 2;
+// Once the receiver has asked for data (ZRPOS) the line is noisy: every kAckEvery bytes ask
+// for an acknowledgement, and a frame goes no further than kWindow bytes beyond the position
+// the receiver acknowledged last, so that after an error at most that much is under way and
+// sent again, however much the line buffers. What the window holds beyond the last request
+// (3 KiB) lasts a serial line far longer than an acknowledgement takes to come back on a line
+// that does not hold answers. kCleanRunToStream bytes acknowledged without another request
+// make the line clean again.
+const uint32_t kWindow = 4096;
+const uint32_t kCleanRunToStream = 64 * 1024;
 // A receiver that asks twice in a row for the same place gets the data in subpackets of half
 // the length (down to kShortestSubpacket): on a noisy line a shorter subpacket gets through
 // more often. After kGoodRunToGrow subpackets without a request the length doubles again, up
