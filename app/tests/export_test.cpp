@@ -21,6 +21,7 @@
 #include "recschema/redcoord.h"
 #include "resource.h"
 #include "standins.h"
+#include "storedobjects.h"
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
@@ -66,11 +67,7 @@ void Click(HWND dialog, int id) {
     SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
-    return id;
-}
+using objtest::IdOf;
 
 // A reduced point as the test makes it.
 struct Point {

@@ -246,7 +246,7 @@ TEST(Program, ASurveyorsFirstProjectIsMadeClosedAndOpenedAgain) {
     EXPECT_EQ(FieldText(GetDlgItem(dialog, kFileNameEdit)), "project1.tpq");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitForCaption(main, "Tessarun - project1.tpq")) << testkit::WindowText(main);
-    testkit::PumpMessages(300);
+    testkit::PaintNow(main);
     testkit::SaveScreenshot(main, "tessarun_new_project");
     EXPECT_EQ(testkit::ReadFileBytes(folder.File("Data\\project1.tpq")), "");
     EXPECT_TRUE(IsFolder(folder.File("Data\\project1.dir")));

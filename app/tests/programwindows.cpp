@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "boxanswerer.h"
 #include "remotebuffer.h"
 #include "treekit/treekit.h"
 
@@ -39,22 +40,11 @@ bool WaitForCaption(HWND window, const std::string& caption, DWORD milliseconds)
 
 HWND WaitForDialog(DWORD processId, const char* caption, DWORD milliseconds) {
     HWND dialog = nullptr;
-    auto shown = [&] {
-        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == processId && IsWindowVisible(window) && testkit::ClassName(window) == "#32770" &&
-                testkit::WindowText(window) == caption) {
-                dialog = window;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!testkit::PumpUntil(shown, milliseconds)) return nullptr;
+    const testkit::BoxQuery query{caption, std::string(), processId};
+    if (!testkit::PumpUntil([&] { return (dialog = testkit::FindBox(query)) != nullptr; }, milliseconds))
+        return nullptr;
     // Its controls are made and filled once it is shown and the program waits again.
-    testkit::PumpMessages(200);
-    return dialog;
+    return testkit::WaitUntilAnswering(dialog, milliseconds) ? dialog : nullptr;
 }
 
 bool WaitUntilGone(HWND window, DWORD milliseconds) {

@@ -170,13 +170,13 @@ TEST(Progress, WhileItLivesTheGaugeStandsAfterThePaneAndTheRestIsOut) {
 TEST(Progress, EscAnsweredNoGoesOnAndYesCancelsForGood) {
     SProgress progress(true, true);
     {
-        testkit::MessageBoxWatcher answerer(IDNO);
+        testkit::BoxWatcher answerer(IDNO);
         PostEscape();
         EXPECT_FALSE(progress.GetProgress()->Progress(NewText("Importing survey.raw"), 10));
         EXPECT_EQ(answerer.Texts(), std::vector<std::string>{kCancelQuestion});
     }
     {
-        testkit::MessageBoxWatcher answerer(IDYES);
+        testkit::BoxWatcher answerer(IDYES);
         PostEscape();
         EXPECT_TRUE(progress.GetProgress()->Progress(NewText("Importing survey.raw"), 20));
         EXPECT_EQ(answerer.Texts(), std::vector<std::string>{kCancelQuestion});
@@ -186,7 +186,7 @@ TEST(Progress, EscAnsweredNoGoesOnAndYesCancelsForGood) {
 }
 
 TEST(Progress, ANonCancellableObjectDropsEscWithoutAsking) {
-    testkit::MessageBoxWatcher answerer(IDYES);
+    testkit::BoxWatcher answerer(IDYES);
     SProgress progress(false, true);
     PostEscape();
     EXPECT_FALSE(progress.GetProgress()->Progress(NewText("Loading field book FB1"), 50));

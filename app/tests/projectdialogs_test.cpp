@@ -58,8 +58,8 @@ private:
         for (size_t i = 0; i < steps_.size(); ++i) {
             const Step& step = steps_[i];
             HWND window = WaitFor(step);
-            if (!window) return;
-            testkit::PumpMessages(100);
+            // The dialog's thread is back in its loop with the window made and filled.
+            if (!window || !testkit::WaitUntilAnswering(window, 20000)) return;
             seen_[i].window = window;
             if (step.isBox) {
                 for (const testkit::ChildInfo& child : testkit::Children(window))
@@ -68,7 +68,10 @@ private:
             } else {
                 seen_[i].text = testkit::WindowText(GetDlgItem(window, kFileNameEdit));
             }
-            if (step.screenshot) testkit::SaveScreenshot(window, step.screenshot);
+            if (step.screenshot) {
+                testkit::PaintNow(window);
+                testkit::SaveScreenshot(window, step.screenshot);
+            }
             if (!step.fileName.empty()) SetDlgItemTextA(window, kFileNameEdit, step.fileName.c_str());
             PostMessageA(window, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), 0);
             // A box is gone before the next step looks; a dialog that refuses stays.

@@ -22,6 +22,7 @@
 #include "reducedlist.h"
 #include "resource.h"
 #include "standins.h"
+#include "storedobjects.h"
 #include "support.h"
 #include "testapp.h"
 #include "testkit.h"
@@ -137,11 +138,7 @@ protected:
         VObject* list;
     };
     int32_t NewListId(uint32_t classId, void* record = nullptr) {
-        VObject* list = db->CreateContainer(classId, record);
-        int32_t id = kNullObjectId;
-        SvrGetPropValue(static_cast<VRtti*>(list), ClassId::VDBObject, dpObjectId, &id);
-        db->ReleaseObject(list);
-        return id;
+        return objtest::NewListId(db, classId, record);
     }
     // A further field book at the end of the project's list.
     int32_t AddBook(const char* name) {

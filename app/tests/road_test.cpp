@@ -44,6 +44,14 @@ const int kNoteColumn = 3;
 const char kNorthNote[] = "Note: north side";
 const char kSouthNote[] = "Note: south side";
 
+// While a long operation runs the main window's children are inert and it takes no close; the
+// run is over when they take input again.
+bool OperationOver(HWND main) {
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (!IsWindowEnabled(child)) return false;
+    return true;
+}
+
 class Road : public testing::Test {
 public:
     void Start() {
@@ -66,8 +74,9 @@ public:
         ASSERT_TRUE(run_->WaitForIdle());
     }
     // Ends the process at once, starts the program again and opens the project (by its name:
-    // the killed run left its recently-used list as it was).
-    void KillAndReopen() {
+    // the killed run left its recently-used list as it was), and waits for its page to show the
+    // texts.
+    void KillAndReopen(const std::vector<std::string>& shown) {
         run_->Kill();
         run_.reset();
         ASSERT_NO_FATAL_FAILURE(Start());
@@ -75,7 +84,14 @@ public:
         // Its views were to be saved when it closed: View, Field Book Editor.
         PostCommand(Command::FieldBookEditor);
         ASSERT_NE(apptest::WaitForViewTree(main, kEditor), nullptr);
-        testkit::PumpMessages(500);
+        // The reopened book fills the page: until it shows its last observation, to T2, and
+        // what it is to show (the checks that follow say what is missing after the time-out).
+        WaitForPage([&](const RemoteTree& page) {
+            if (page.FindRow(0, "T2") < 0) return false;
+            for (const std::string& text : shown)
+                if (page.FindRow(kNoteColumn, text) < 0) return false;
+            return OperationOver(main);
+        });
     }
     DWORD Pid() const { return run_->ProcessId(); }
     apptest::ProgramRun& Run() { return *run_; }
@@ -96,6 +112,13 @@ public:
     void PostCommand(UINT command) {
         run_->WaitForIdle();
         PostMessageA(main, WM_COMMAND, command, 0);
+    }
+    // The same command sent: answers once the program has carried it out (so only for a
+    // command that opens no modal window).
+    bool SendCommand(UINT command) {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutA(main, WM_COMMAND, command, 0, SMTO_NORMAL, apptest::kProgramWait,
+                                   &answer) != 0;
     }
 
     // Insert Record: the type whose list text begins with the text, the pane's rows typed as a
@@ -263,7 +286,7 @@ TEST_P(DurableAction, IsOnDiskWhenItShowsThoughTheProgramIsKilledRightAfter) {
     ASSERT_NO_FATAL_FAILURE(StartWithRoadBook());
     ASSERT_NO_FATAL_FAILURE(GetParam().act(*this));
     testkit::SaveScreenshot(main, std::string("tessarun_road_durable_") + GetParam().name);
-    ASSERT_NO_FATAL_FAILURE(KillAndReopen());
+    ASSERT_NO_FATAL_FAILURE(KillAndReopen(GetParam().shown));
     for (const std::string& text : GetParam().shown)
         EXPECT_TRUE(PageShows(text)) << text << "\n" << Dump(kEditor);
     for (const std::string& text : GetParam().gone)
@@ -279,14 +302,6 @@ INSTANTIATE_TEST_SUITE_P(Road, DurableAction, testing::ValuesIn(kDurableCases),
                          });
 
 // ---- grid reduction from the menus ---------------------------------------------------------------
-
-// While a long operation runs the main window's children are inert and it takes no close; the
-// run is over when they take input again.
-bool OperationOver(HWND main) {
-    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (!IsWindowEnabled(child)) return false;
-    return true;
-}
 
 // The reduced point's row: north, east, elevation as the view shows them.
 std::vector<double> ReducedPoint(const RemoteTree& view, const std::string& id) {
@@ -372,8 +387,10 @@ TEST_F(Road, TheNewProjectDialogsWrongExtensionBoxIsOwnedByTheDialog) {
     EXPECT_FALSE(IsWindowEnabled(main)) << "the main window waits for the dialog";
     testkit::SaveScreenshot(nullptr, "tessarun_road_wrong_extension");
     PostMessageA(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(apptest::WaitUntilGone(box));
-    testkit::PumpMessages(300);
+    // Once the box is destroyed and the dialog's loop takes messages again, the OK that brought
+    // the box up is over.
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !IsWindow(box); }, apptest::kProgramWait));
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog, apptest::kProgramWait));
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays for another name";
     EXPECT_FALSE(IsWindowEnabled(main));
     SetDlgItemTextA(dialog, apptest::kFileNameField, "x.tpq");
@@ -497,8 +514,7 @@ TEST_F(Road, TheTransferWindowTakesEnterInItsPathBoxAndStaysOne) {
     }
     testkit::SaveScreenshot(transfer, "tessarun_road_transfer_enter");
     // Send/Receive again brings this window forward instead of making a second one.
-    PostCommand(Command::SendReceive);
-    testkit::PumpMessages(1000);
+    ASSERT_TRUE(SendCommand(Command::SendReceive));
     EXPECT_EQ(TopWindowsOf(Pid(), kTransferCaption), 1);
     EXPECT_EQ(ThreadState(transfer).hwndActive, transfer);
     PostMessageA(transfer, WM_COMMAND, IDOK, 0);

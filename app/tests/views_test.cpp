@@ -207,7 +207,7 @@ TEST_F(ViewsTest, ANewProjectShowsTheEditorInTheTopHalfAndTheReducedCoordinatesI
     EXPECT_EQ(GetDlgCtrlID(list), 200);
     EXPECT_EQ(SendMessageA(list, TKM_COLUMNCOUNT, 0, 0), 6);
     EXPECT_EQ(SendMessageA(list, TKM_ROWCOUNT, 0, 0), 0);
-    testkit::PumpMessages(100);
+    testkit::DispatchPending();
     testkit::SaveScreenshot(MainFrame(), "tessarun_views");
 }
 

@@ -153,7 +153,7 @@ TEST_F(Composite, ADateAndTimeGroupIsEditedByKeysAndWrittenOnceOnLeaving) {
     Key(VK_RETURN);
     EXPECT_TRUE(grid->IsPending());
     EXPECT_EQ(UndoCount(), 0);
-    testkit::PumpMessages(50);
+    testkit::DispatchPending();
     testkit::SaveScreenshot(host->GetHandle(), "bookedit_composite_pending");
 
     EXPECT_EQ(whenWrites, 0u);

@@ -103,7 +103,7 @@ TEST_F(Editing, ADoubleClickOpensTheEditBoxRightOfThePrefix) {
     EXPECT_EQ(placed.bottom, cell.bottom);
 
     Type("12.5");
-    testkit::PumpMessages(50);
+    testkit::DispatchPending();
     testkit::SaveScreenshot(host->GetHandle(), "bookedit_grid_edit");
     Key(VK_ESCAPE); // the edit box's own handling: nothing is written
     EXPECT_EQ(Distance(thing), 3.25);

@@ -137,7 +137,7 @@ std::string GridTest::Text(int row, int column) const {
 void GridTest::Show() {
     host->Show(SW_SHOWNOACTIVATE);
     UpdateWindow(host->GetHandle());
-    testkit::PumpMessages(50);
+    testkit::DispatchPending();
 }
 
 double GridTest::Distance(VRtti* thing) const {

@@ -58,7 +58,7 @@ protected:
         DestroyWindow(hostHandle_);
         delete spread_;
         delete host_;
-        testkit::PumpMessages(0);
+        testkit::DispatchPending();
     }
     bool Redraw() const { return SSGetBool(grid_, SS_BOOL_REDRAW) != 0; }
 
@@ -240,7 +240,7 @@ TEST(SpreadRouting, TheGridObjectSeesItsMessagesFirst) {
     SSGetData(grid, 2, 2, text);
     EXPECT_STREQ(text, "7");
     DestroyWindow(parent);
-    testkit::PumpMessages(0);
+    testkit::DispatchPending();
 }
 
 TEST(SpreadWithoutPrinter, AnswersZeroWhenNoDeviceContextCanBeHad) {

@@ -36,20 +36,6 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM data) {
     return FALSE;
 }
 
-BOOL CALLBACK PaintChild(HWND child, LPARAM) {
-    SendMessageA(child, WM_PAINT, 0, 0);
-    return TRUE;
-}
-
-// The box and its controls paint themselves on their own thread (a sent WM_PAINT is taken
-// there at once) before the answerer's picture is taken.
-void PaintNow(HWND box) {
-    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    SendMessageA(box, WM_NCPAINT, 1, 0);
-    SendMessageA(box, WM_PAINT, 0, 0);
-    EnumChildWindows(box, PaintChild, 0);
-}
-
 } // namespace
 
 HWND FindBox(const BoxQuery& query) {
@@ -82,6 +68,7 @@ BoxAnswerer::BoxAnswerer(const BoxQuery& query, int button, DWORD timeoutMillise
         seen_ = InspectBox(box, query.fragment);
         found_ = true;
         if (!query.screenshot.empty()) {
+            // The box paints itself on its own thread before the picture is taken.
             PaintNow(box);
             HWND owner = GetWindow(box, GW_OWNER);
             SaveScreenshot(owner ? std::vector<HWND>{GetAncestor(owner, GA_ROOT), box}
@@ -94,54 +81,76 @@ BoxAnswerer::BoxAnswerer(const BoxQuery& query, int button, DWORD timeoutMillise
 
 namespace {
 
-struct MessageBoxSearch {
-    const std::string* ignoredCaption;
+struct WatchedSearch {
+    const BoxRule* rule;
     HWND found;
 };
 
-// A message box is a dialog with the message text 0xFFFF.
-BOOL CALLBACK MatchMessageBox(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<MessageBoxSearch*>(data);
+BOOL CALLBACK MatchWatched(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WatchedSearch*>(data);
+    const BoxRule& rule = *search->rule;
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-    if (ClassName(window) != "#32770" || !GetDlgItem(window, 0xFFFF)) return TRUE;
-    if (!search->ignoredCaption->empty() && WindowText(window) == *search->ignoredCaption) return TRUE;
+    if (process != GetCurrentProcessId() || window == rule.except || !IsWindowVisible(window)) return TRUE;
+    if (ClassName(window) != "#32770") return TRUE;
+    if (!rule.anyDialog && !GetDlgItem(window, 0xFFFF)) return TRUE;
+    if (!rule.ignoredCaption.empty() && WindowText(window) == rule.ignoredCaption) return TRUE;
     search->found = window;
     return FALSE;
 }
 
+// The message text of a message box; of another dialog, its last static text.
+std::string ShownText(HWND box) {
+    if (HWND message = GetDlgItem(box, 0xFFFF)) return WindowText(message);
+    std::string text;
+    for (const ChildInfo& child : Children(box))
+        if (child.className == "Static" && !child.text.empty()) text = child.text;
+    return text;
+}
+
 } // namespace
 
-MessageBoxWatcher::MessageBoxWatcher(int button, std::string ignoredCaption)
-    : button_(button), ignoredCaption_(std::move(ignoredCaption)), thread_(&MessageBoxWatcher::Watch, this) {}
+BoxWatcher::BoxWatcher(BoxRule rule) : rule_(std::move(rule)), thread_(&BoxWatcher::Watch, this) {}
 
-MessageBoxWatcher::~MessageBoxWatcher() {
+BoxWatcher::~BoxWatcher() {
     stop_ = true;
     thread_.join();
 }
 
-std::vector<std::string> MessageBoxWatcher::Texts() {
+std::vector<std::string> BoxWatcher::Texts() {
     std::lock_guard<std::mutex> lock(mutex_);
     return texts_;
 }
 
-void MessageBoxWatcher::Watch() {
+std::string BoxWatcher::First() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_.empty() ? std::string() : texts_.front();
+}
+
+void BoxWatcher::Watch() {
     while (!stop_) {
-        MessageBoxSearch search{&ignoredCaption_, nullptr};
+        WatchedSearch search{&rule_, nullptr};
         auto found = [&] {
-            EnumWindows(MatchMessageBox, reinterpret_cast<LPARAM>(&search));
+            EnumWindows(MatchWatched, reinterpret_cast<LPARAM>(&search));
             return search.found != nullptr || stop_;
         };
-        if (!WaitUntil(found, 100) || !search.found) continue;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            texts_.push_back(WindowText(GetDlgItem(search.found, 0xFFFF)));
-        }
-        PostMessageA(search.found, WM_COMMAND, button_, 0);
-        // The box goes before the next is looked for.
-        WaitUntilGone(search.found, 2000);
+        if (WaitUntil(found, 100) && search.found) Answer(search.found);
     }
+}
+
+void BoxWatcher::Answer(HWND box) {
+    std::string text = ShownText(box);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        texts_.push_back(text);
+    }
+    int button = rule_.button;
+    if (!rule_.fragment.empty() && text.find(rule_.fragment) != std::string::npos)
+        button = rule_.fragmentButton;
+    if (!GetDlgItem(box, button)) button = IDOK;
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    // The box goes before the next is looked for.
+    WaitUntilGone(box, 2000);
 }
 
 } // namespace testkit

@@ -70,22 +70,46 @@ private:
     SeenBox seen_;
 };
 
-// Answers every message box of this process (a dialog with the message text 0xFFFF) with the
-// button, from a thread of its own, while it lives, and keeps the boxes' texts in order. A
-// dialog with the caption ignoredCaption (when given) is left alone.
-class MessageBoxWatcher {
+// Which boxes a BoxWatcher answers, and how.
+struct BoxRule {
+    // Every dialog box of this process (the converters' and the reducer's own as well), or
+    // message boxes only (a dialog with the message text 0xFFFF).
+    bool anyDialog = false;
+    // The button pressed; OK where the box has no such button.
+    int button = IDOK;
+    // A box whose text holds the fragment (when given) gets fragmentButton instead.
+    std::string fragment;
+    int fragmentButton = IDOK;
+    // Left alone: a dialog with this caption (when given), and the window except (when given:
+    // the dialog whose button brings the boxes up).
+    std::string ignoredCaption;
+    HWND except = nullptr;
+};
+
+// Answers the boxes of this process by the rule, from a thread of its own, while it lives,
+// and keeps the boxes' texts in order (a box's message text, or else its last static text).
+class BoxWatcher {
 public:
-    explicit MessageBoxWatcher(int button = IDOK, std::string ignoredCaption = std::string());
-    ~MessageBoxWatcher();
-    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
-    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+    explicit BoxWatcher(BoxRule rule = BoxRule());
+    // Message boxes, by the button.
+    explicit BoxWatcher(int button) : BoxWatcher(ButtonRule(button)) {}
+    ~BoxWatcher();
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
     std::vector<std::string> Texts();
+    // The first box's text; "" when none came.
+    std::string First();
 
 private:
+    static BoxRule ButtonRule(int button) {
+        BoxRule rule;
+        rule.button = button;
+        return rule;
+    }
     void Watch();
+    void Answer(HWND box);
 
-    int button_;
-    std::string ignoredCaption_;
+    BoxRule rule_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::vector<std::string> texts_;

@@ -6,6 +6,7 @@
 #include "recschema/lists.h"
 #include "recschema/recbase.h"
 #include "recschema/redcoord.h"
+#include "storedobjects.h"
 
 namespace rdtest {
 
@@ -34,57 +35,6 @@ std::vector<uint16_t> RecordingProgress::PercentsOf(const std::string& text) con
     for (const Call& call : calls)
         if (call.text == text) percents.push_back(call.percent);
     return percents;
-}
-
-namespace {
-
-struct BoxSearch {
-    DWORD process;
-    HWND box;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM data) {
-    BoxSearch* search = reinterpret_cast<BoxSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process && IsWindowVisible(window) && testkit::ClassName(window) == "#32770") {
-        search->box = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
-BoxWatcher::BoxWatcher() {
-    DWORD process = GetCurrentProcessId();
-    thread_ = std::thread([this, process] {
-        while (!stop_) {
-            BoxSearch search = {process, nullptr};
-            EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-            if (search.box) {
-                std::string text;
-                for (const testkit::ChildInfo& child : testkit::Children(search.box))
-                    if (child.className == "Static" && !child.text.empty()) text = child.text;
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    texts_.push_back(text);
-                }
-                SendMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            }
-            Sleep(10);
-        }
-    });
-}
-
-BoxWatcher::~BoxWatcher() {
-    stop_ = true;
-    thread_.join();
-}
-
-std::vector<std::string> BoxWatcher::Texts() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return texts_;
 }
 
 VString* NewString(const char* text) {
@@ -131,22 +81,8 @@ void ProjectFolder::SetBook(uint16_t index, uint32_t value) {
     SetU32(static_cast<VRtti*>(static_cast<VObject*>(fieldBook)), ClassId::VFieldBook, index, value);
 }
 
-namespace {
-
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
-    return id;
-}
-
-int32_t NewListId(VDB* db, uint32_t classId) {
-    VObject* list = db->CreateContainer(classId, nullptr);
-    int32_t id = IdOf(list);
-    if (list) db->ReleaseObject(list);
-    return id;
-}
-
-} // namespace
+using objtest::IdOf;
+using objtest::NewListId;
 
 void ProjectFolder::SetUp() {
     db.reset(static_cast<VDB*>(SvrCreateObject(ClassId::VDB, nullptr)));

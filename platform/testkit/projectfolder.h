@@ -10,6 +10,7 @@
 #include "objtestkit.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
+#include "boxanswerer.h"
 #include "testkit.h"
 
 #include "apptools/progress.h"
@@ -18,12 +19,9 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace rdtest {
@@ -53,18 +51,18 @@ private:
     size_t cancelAt_;
 };
 
-// Presses OK in every message box of this process while it lives, keeping the box texts.
-class BoxWatcher {
+// Presses OK in every dialog box of this process while it lives (message boxes and the
+// converters' own dialogs alike), keeping the box texts.
+class BoxWatcher : public testkit::BoxWatcher {
 public:
-    BoxWatcher();
-    ~BoxWatcher();
-    std::vector<std::string> Texts();
+    BoxWatcher() : testkit::BoxWatcher(AnyDialog()) {}
 
 private:
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::string> texts_;
+    static testkit::BoxRule AnyDialog() {
+        testkit::BoxRule rule;
+        rule.anyDialog = true;
+        return rule;
+    }
 };
 
 // A project folder: a store, a project with its lists, one field book "Harbour" with its

@@ -102,6 +102,39 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds
     }
 }
 
+bool WaitUntilAnswering(HWND window, DWORD timeoutMilliseconds) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMilliseconds, &answer) != 0;
+}
+
+namespace {
+
+struct PaintRound {
+    DWORD timeoutMilliseconds;
+    bool painted;
+};
+
+bool PaintOne(HWND window, DWORD timeoutMilliseconds) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, WM_NCPAINT, 1, 0, SMTO_NORMAL, timeoutMilliseconds, &answer) &&
+           SendMessageTimeoutA(window, WM_PAINT, 0, 0, SMTO_NORMAL, timeoutMilliseconds, &answer);
+}
+
+BOOL CALLBACK PaintChild(HWND child, LPARAM data) {
+    auto* round = reinterpret_cast<PaintRound*>(data);
+    round->painted = PaintOne(child, round->timeoutMilliseconds) && round->painted;
+    return TRUE;
+}
+
+} // namespace
+
+bool PaintNow(HWND window, DWORD timeoutMilliseconds) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    PaintRound round{timeoutMilliseconds, PaintOne(window, timeoutMilliseconds)};
+    EnumChildWindows(window, PaintChild, reinterpret_cast<LPARAM>(&round));
+    return round.painted;
+}
+
 std::string WindowText(HWND window) {
     char text[4096] = "";
     GetWindowTextA(window, text, sizeof text);

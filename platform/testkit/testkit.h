@@ -37,6 +37,15 @@ void PumpMessages(DWORD milliseconds);
 void DispatchPending();
 // Dispatches messages until the condition holds or the time is up; answers the condition.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds);
+// Has the window's thread take a message sent now, waiting up to the time-out; answers whether
+// it did. A thread takes sent messages only where it waits for messages, so once this answers
+// true the thread has finished the handler it was in when the call was made (a window of
+// another thread or process that was still being made or filled is ready).
+bool WaitUntilAnswering(HWND window, DWORD timeoutMilliseconds);
+// Invalidates the window with its frame and its children and has each of them paint at once,
+// on its own thread (a sent WM_NCPAINT and WM_PAINT are taken there at once), so that a
+// screenshot taken next shows what they hold; answers whether every one painted in time.
+bool PaintNow(HWND window, DWORD timeoutMilliseconds = 5000);
 // Checks the condition every 10 ms until it holds or the time is up, dispatching nothing: for
 // what another thread or another process makes true. Answers the condition.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds);

@@ -110,7 +110,7 @@ TEST_F(UnreadableLines, AreRefusedNamingTheFileAndLine) {
         Snapshot before = Take();
         std::vector<std::string> boxes;
         {
-            xctest::BoxReplies replies("cannot be read", IDNO);
+            testkit::BoxWatcher replies(xctest::Replies("cannot be read", IDNO));
             EXPECT_EQ(Read(c.card, path), 0u) << c.what;
             boxes = replies.Texts();
         }
@@ -120,7 +120,7 @@ TEST_F(UnreadableLines, AreRefusedNamingTheFileAndLine) {
 
         // Yes: the file as if the line were not there, and nothing else asked.
         {
-            xctest::BoxReplies replies("cannot be read", IDYES);
+            testkit::BoxWatcher replies(xctest::Replies("cannot be read", IDYES));
             EXPECT_EQ(Read(c.card, path), 1u) << c.what;
             EXPECT_EQ(replies.Texts(), std::vector<std::string>{question}) << c.what;
         }

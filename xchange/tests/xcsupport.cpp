@@ -80,33 +80,6 @@ void ImportFolder::ExpectAsBefore(const Snapshot& before) {
     EXPECT_EQ(ObjectCount(), before.objects);
 }
 
-BoxReplies::BoxReplies(const std::string& fragment, int button) {
-    thread_ = std::thread([this, fragment, button] {
-        while (!stop_) {
-            if (HWND box = testkit::FindBox(testkit::BoxQuery{})) {
-                std::string text = testkit::InspectBox(box).text;
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    texts_.push_back(text);
-                }
-                int reply = text.find(fragment) != std::string::npos ? button : IDOK;
-                SendMessageA(box, WM_COMMAND, MAKEWPARAM(reply, BN_CLICKED), 0);
-            }
-            Sleep(10);
-        }
-    });
-}
-
-BoxReplies::~BoxReplies() {
-    stop_ = true;
-    thread_.join();
-}
-
-std::vector<std::string> BoxReplies::Texts() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return texts_;
-}
-
 VImpVQX* ImportFolder::NewImporter() {
     VXchange::Ctor record = {{0}, nullptr, 0};
     auto* importer = static_cast<VImpVQX*>(SvrCreateObject(ClassId::VImpVQX, &record));

@@ -12,10 +12,7 @@
 
 #include <stdint.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -58,23 +55,15 @@ private:
 
 void RegisterServers();
 
-// Answers every box of this process while it lives and keeps what each showed: a box whose
-// text holds the fragment by the button given, any other by OK.
-class BoxReplies {
-public:
-    BoxReplies(const std::string& fragment, int button);
-    ~BoxReplies();
-    BoxReplies(const BoxReplies&) = delete;
-    BoxReplies& operator=(const BoxReplies&) = delete;
-    // The texts shown so far, in order.
-    std::vector<std::string> Texts();
-
-private:
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::string> texts_;
-};
+// Every box of this process answered while the watcher lives: a box whose text holds the
+// fragment by the button given, any other by OK.
+inline testkit::BoxRule Replies(const std::string& fragment, int button) {
+    testkit::BoxRule rule;
+    rule.anyDialog = true;
+    rule.fragment = fragment;
+    rule.fragmentButton = button;
+    return rule;
+}
 std::string DataFile(const char* name);
 // Every member's settings of a formatter set, as its stream form: equal bytes, equal settings.
 std::string FormatterBytes(VFmtParseAll* units);

@@ -5,9 +5,7 @@
 #include "pagefixture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "boxanswerer.h"
 #include "dbstore/dbstore.h"
@@ -56,40 +54,16 @@ protected:
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kTypes, LBN_SELCHANGE), LPARAM(list));
         };
     }
-    struct BoxWatch {
-        HWND dialog;
-        std::string seen;
-        std::atomic<bool> done{false};
-    };
-    static BOOL CALLBACK CloseBox(HWND window, LPARAM data) {
-        auto* watch = reinterpret_cast<BoxWatch*>(data);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (window == watch->dialog || process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-            testkit::ClassName(window) != "#32770")
-            return TRUE;
-        watch->seen = testkit::InspectBox(window).text;
-        PostMessageA(window, WM_COMMAND, IDOK, 0);
-        return FALSE;
-    }
-    // Presses the button; a message box it opens is closed with a posted OK (so that nothing
-    // waits on the dialog's thread) and its text kept ("" when none came).
+    // Presses the button; a box it opens is closed with a posted OK (so that nothing waits on
+    // the dialog's thread) and its text kept ("" when none came).
     static Step PressAnswering(int id, std::string& box) {
         return [id, &box](HWND dialog) {
-            BoxWatch watch;
-            watch.dialog = dialog;
-            std::thread watcher([&watch] {
-                testkit::WaitUntil(
-                    [&watch] {
-                        EnumWindows(CloseBox, reinterpret_cast<LPARAM>(&watch));
-                        return watch.done || !watch.seen.empty();
-                    },
-                    2000);
-            });
+            testkit::BoxRule rule;
+            rule.anyDialog = true;
+            rule.except = dialog;
+            testkit::BoxWatcher watcher(rule);
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
-            watch.done = true;
-            watcher.join();
-            box = watch.seen;
+            box = watcher.First();
         };
     }
     static Step Press(int id) {

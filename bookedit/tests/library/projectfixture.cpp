@@ -7,6 +7,7 @@
 #include "recschema/mru.h"
 #include "recschema/project.h"
 #include "recschema/recbase.h"
+#include "storedobjects.h"
 
 namespace {
 
@@ -22,20 +23,7 @@ public:
 
 ::testing::Environment* const gServers = ::testing::AddGlobalTestEnvironment(new ProgramServers);
 
-int32_t ObjectIdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    if (!object || !SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id))
-        return kNullObjectId;
-    return id;
-}
-
-int32_t NewListId(VDB* database, uint32_t classId, void* record = nullptr) {
-    VObject* list = database->CreateContainer(classId, record);
-    if (!list) return kNullObjectId;
-    int32_t id = ObjectIdOf(list);
-    database->ReleaseObject(list);
-    return id;
-}
+using objtest::NewListId;
 
 } // namespace
 
@@ -112,7 +100,7 @@ void ProjectTest::MakeProject(const std::vector<std::string>& books) {
                                        profileText};
         VObject* book = database->CreateObject(ClassId::VFieldBook, &bookRecord);
         ASSERT_NE(book, nullptr);
-        bookIds.push_back(ObjectIdOf(book));
+        bookIds.push_back(objtest::IdOf(book));
         nextRecordNumber.push_back(1);
         VString* text = SvrCreateStringA(bookName.c_str(), 0, -1);
         ASSERT_TRUE(
@@ -124,7 +112,7 @@ void ProjectTest::MakeProject(const std::vector<std::string>& books) {
         VObject* list = database->GetContainer(fieldBookListId, 0);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(
-            static_cast<VDBContainerBase*>(static_cast<VRtti*>(list))->Put(ObjectIdOf(book), nullptr));
+            static_cast<VDBContainerBase*>(static_cast<VRtti*>(list))->Put(objtest::IdOf(book), nullptr));
         database->ReleaseContainer(list);
         database->ReleaseObject(book);
     }
@@ -135,7 +123,7 @@ void ProjectTest::MakeProject(const std::vector<std::string>& books) {
 void ProjectTest::ReopenProject() {
     if (view) view->Destroy();
     view = nullptr;
-    int32_t projectId = ObjectIdOf(reinterpret_cast<VObject*>(project));
+    int32_t projectId = objtest::IdOf(reinterpret_cast<VObject*>(project));
     database->ReleaseContainer(reinterpret_cast<VObject*>(project));
     project = nullptr;
     ASSERT_TRUE(database->Close());
@@ -193,7 +181,7 @@ int32_t ProjectTest::AddRecord(size_t book, uint32_t classId, const std::functio
     VRtti* rtti = static_cast<VRtti*>(record);
     EXPECT_TRUE(SvrSetPropValue(rtti, ClassId::VRecBase, RecBaseProp::RecordNumber, &number));
     if (fill) fill(rtti);
-    int32_t id = ObjectIdOf(record);
+    int32_t id = objtest::IdOf(record);
     VObject* list = database->GetContainer(RawDataListId(book), 0);
     EXPECT_TRUE(list && static_cast<VDBContainerBase*>(static_cast<VRtti*>(list))->Put(id, nullptr));
     if (list) database->ReleaseContainer(list);

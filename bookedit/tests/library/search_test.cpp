@@ -4,10 +4,9 @@
 // from the field book's recently-used lists.
 #include "pagefixture.h"
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
+#include "boxanswerer.h"
 #include "dbstore/dbstore.h"
 #include "dialogscript.h"
 #include "objserver/classids.h"
@@ -57,45 +56,15 @@ void Press(HWND dialog, int id) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
 }
 
-struct OwnedBoxSearch {
-    HWND owner;
-    HWND box;
-};
-
-BOOL CALLBACK FindOwnedBox(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<OwnedBoxSearch*>(param);
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, "#32770") || GetWindow(window, GW_OWNER) != search->owner ||
-        !IsWindowVisible(window))
-        return TRUE;
-    search->box = window;
-    return FALSE;
-}
-
 // Presses the button and answers with OK the message box that it shows over the dialog; the
 // box's text, "" when none came.
 std::string PressForBox(HWND dialog, int id) {
-    std::atomic<bool> pressed{false};
-    std::string text;
-    std::thread watcher([&] {
-        OwnedBoxSearch search = {dialog, nullptr};
-        auto found = [&] {
-            EnumWindows(FindOwnedBox, LPARAM(&search));
-            return search.box != nullptr || pressed;
-        };
-        while (!pressed && !search.box)
-            testkit::WaitUntil(found, 100);
-        if (!search.box) return;
-        char shown[512] = {};
-        GetDlgItemTextA(search.box, 0xFFFF, shown, sizeof shown);
-        text = shown;
-        PostMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    });
+    testkit::BoxRule rule;
+    rule.anyDialog = true;
+    rule.except = dialog;
+    testkit::BoxWatcher watcher(rule);
     Press(dialog, id);
-    pressed = true;
-    watcher.join();
-    return text;
+    return watcher.First();
 }
 
 // Paints the dialog with its controls and keeps its picture under the name.

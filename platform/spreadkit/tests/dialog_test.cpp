@@ -80,7 +80,7 @@ void DialogKey(HWND dialog, HWND target, UINT key) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    testkit::PumpMessages(0);
+    testkit::DispatchPending();
 }
 
 TEST(GridInADialog, KeepsTabEnterAndArrows) {

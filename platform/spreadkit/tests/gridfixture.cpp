@@ -86,7 +86,7 @@ void GridTest::TearDown() {
     onNotice = nullptr;
     HoldKeys({});
     if (host_) DestroyWindow(host_);
-    testkit::PumpMessages(0);
+    testkit::DispatchPending();
 }
 
 std::string GridTest::Data(SS_COORD col, SS_COORD row) const {

@@ -52,7 +52,7 @@ TEST_F(ScreenshotTest, FieldLinkGridWithAListOpen) {
     EXPECT_TRUE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 3) << "East's list opens on its choice";
     UpdateWindow(host_);
-    testkit::PumpMessages(300);
+    testkit::DispatchPending();
     EXPECT_TRUE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0)) << "still open";
     EXPECT_EQ(Value(2, 2), "North");
     EXPECT_TRUE(testkit::SaveScreenshot(nullptr, "spreadkit_link_grid"));
@@ -119,7 +119,7 @@ TEST_F(ScreenshotTest, PointGridWithASelectedBlock) {
     EXPECT_EQ(first.row, 3);
     EXPECT_EQ(last.row, 5);
     UpdateWindow(host_);
-    testkit::PumpMessages(300);
+    testkit::DispatchPending();
     EXPECT_TRUE(testkit::SaveScreenshot(host_, "spreadkit_point_grid"));
     DestroyWindow(host_);
     host_ = nullptr;

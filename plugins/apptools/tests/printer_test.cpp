@@ -52,8 +52,8 @@ public:
                 viewFields.push_back(FieldText(progress, 23003));
                 reportFields.push_back(FieldText(progress, 23002));
                 if (screenshot) {
-                    // The printer does not return to the message loop; let the dialog paint for the picture.
-                    testkit::PumpMessages(100);
+                    // The printer does not return to the message loop: the dialog paints now for the picture.
+                    testkit::PaintNow(progress);
                     testkit::SaveScreenshot(nullptr, "apptools_print_progress");
                 }
                 screenshot = false;

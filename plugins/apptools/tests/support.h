@@ -26,9 +26,17 @@ DWORD RunWithoutUtilityLibrary();
 
 // Answers every message box of this process with the button and keeps their texts; the print
 // progress dialog, which shows a static text of the same id, is left alone.
-class MessageBoxWatcher : public testkit::MessageBoxWatcher {
+class MessageBoxWatcher : public testkit::BoxWatcher {
 public:
-    explicit MessageBoxWatcher(int button = IDOK) : testkit::MessageBoxWatcher(button, "Print Progress") {}
+    explicit MessageBoxWatcher(int button = IDOK) : testkit::BoxWatcher(Rule(button)) {}
+
+private:
+    static testkit::BoxRule Rule(int button) {
+        testkit::BoxRule rule;
+        rule.button = button;
+        rule.ignoredCaption = "Print Progress";
+        return rule;
+    }
 };
 
 } // namespace apptest

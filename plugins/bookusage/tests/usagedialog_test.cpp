@@ -15,6 +15,7 @@
 #include "objtestkit.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
+#include "storedobjects.h"
 #include "support.h"
 #include "testkit.h"
 #include "treekit/treekit.h"
@@ -33,11 +34,7 @@ VRtti* Rtti(VObject* object) {
     return static_cast<VRtti*>(object);
 }
 
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    if (object) SvrGetPropValue(Rtti(object), ClassId::VDBObject, dpObjectId, &id);
-    return id;
-}
+using objtest::IdOf;
 
 // A project folder with a store, a project and its lists.
 class UsageDialogTest : public testing::Test {
@@ -67,12 +64,7 @@ protected:
         if (profile) profile->Release();
     }
 
-    int32_t NewListId(uint32_t classId) {
-        VObject* list = db->CreateContainer(classId, nullptr);
-        int32_t id = IdOf(list);
-        if (list) db->ReleaseObject(list);
-        return id;
-    }
+    int32_t NewListId(uint32_t classId) { return objtest::NewListId(db.get(), classId); }
     // A field book in the project's list; a null name leaves "Name" unset.
     int32_t AddBook(const char* name, bool selected) {
         VFieldBook::Ctor record = {{0},

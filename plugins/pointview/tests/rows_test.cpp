@@ -45,7 +45,7 @@ TEST_F(GroupedPointsTest, PointsOfOneIdFromThreeBooksAreAdjacentBoldRows) {
     EXPECT_EQ(SendMessageA(list, TKM_GETROWDATA, 1, 0), p1c);
     EXPECT_EQ(SendMessageA(list, TKM_GETROWDATA, 3, 0), p2);
     EXPECT_EQ(view->GetRowCount(), 4);
-    testkit::PumpMessages(100);
+    testkit::DispatchPending();
     testkit::SaveScreenshot(host, "pointview_rows");
 }
 

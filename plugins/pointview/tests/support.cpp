@@ -9,6 +9,7 @@
 #include "recschema/lists.h"
 #include "recschema/recbase.h"
 #include "recschema/redcoord.h"
+#include "storedobjects.h"
 #include "treekit/treekit.h"
 
 namespace pvtest {
@@ -22,18 +23,8 @@ VRtti* AsRtti(void* object) {
     return static_cast<VRtti*>(static_cast<VObject*>(object));
 }
 
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
-    return id;
-}
-
-int32_t NewListId(VDB* db, uint32_t classId) {
-    VObject* list = db->CreateContainer(classId, nullptr);
-    int32_t id = IdOf(list);
-    if (list) db->ReleaseObject(list);
-    return id;
-}
+using objtest::IdOf;
+using objtest::NewListId;
 
 VString* NewString(const char* text) {
     return SvrCreateStringW(text, 0, -1);

@@ -14,6 +14,7 @@
 #include "objserver/fmtparse.h"
 #include "objserver/nullreal.h"
 #include "objtestkit.h"
+#include "storedobjects.h"
 #include "recschema/fieldbook.h"
 #include "recschema/lists.h"
 #include "recschema/redcoord.h"
@@ -30,11 +31,7 @@ VString* NewText(const char* text) {
     return SvrCreateStringW(text, 0, -1);
 }
 
-int32_t IdOf(VObject* object) {
-    int32_t id = kNullObjectId;
-    if (object) SvrGetPropValue(static_cast<VRtti*>(object), ClassId::VDBObject, dpObjectId, &id);
-    return id;
-}
+using objtest::IdOf;
 
 // Answers every message box of the thread with a button (IDOK for a box without it) and keeps
 // what each one said.
