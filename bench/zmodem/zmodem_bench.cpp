@@ -6,8 +6,6 @@
 // lrzsz's, per file and for each line and direction as a whole. Every received file is
 // compared with its original. Runs only through host.sh, which joins the pseudo-terminal and
 // the Linux peer as COM5.
-#include "instdrv/transfercancel.h"
-
 #include "testkit.h"
 #include "zmodem_peer_line.h"
 
@@ -68,7 +66,8 @@ struct Total {
 
 class Bench {
 public:
-    Bench(__CDB* port, const testkit::TempFolder& folder) : port_(port), folder_(folder) {}
+    Bench(LinkSession& session, const testkit::TempFolder& folder)
+        : port_(session.Port()), session_(session), folder_(folder) {}
 
     Run Lrzsz(const std::string& source, const std::string& kind, const std::string& line) {
         const std::string into = Folder("lrzsz-" + kind);
@@ -89,7 +88,7 @@ public:
         Run run;
         if (!peer.Start("rz " + PeerLine::UnixPath(into) + " " + line)) return run;
         Engine engine;
-        engine.Setup(port_, "");
+        engine.Setup(session_, "");
         const char* paths[] = {source.c_str(), nullptr};
         const double start = Seconds();
         const int result = engine.Send(paths);
@@ -108,7 +107,7 @@ public:
         Run run;
         if (!peer.Start("sz " + PeerLine::UnixPath(source) + " " + line)) return run;
         Engine engine;
-        engine.Setup(port_, target.c_str());
+        engine.Setup(session_, target.c_str());
         const double start = Seconds();
         const int result = engine.Receive();
         run.seconds = Seconds() - start;
@@ -132,6 +131,7 @@ private:
     }
 
     __CDB* port_;
+    LinkSession& session_;
     const testkit::TempFolder& folder_;
 };
 
@@ -157,7 +157,6 @@ int main() {
         return 0;
     }
     LlcInitialize();
-    TransferCancelFlag = 0;
     DevicePortSettings settings = {};
     settings.port = {uint8_t(atoi(com)), uint32_t(kBaud), 8, 3, 1};
     int status = 0;
@@ -168,7 +167,7 @@ int main() {
             return 1;
         }
         testkit::TempFolder folder("zmb");
-        Bench bench(link.port, folder);
+        Bench bench(link.Session(), folder);
         printf("line: %ld baud through a relay of %ld bytes/s each way; files of %u bytes\n", kBaud,
                kLineRate, unsigned(kFileLength));
         const std::string rate = "rate=" + std::to_string(kLineRate);

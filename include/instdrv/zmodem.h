@@ -1,10 +1,14 @@
 // ZModem: the ZMODEM file transfer engine of the instrument drivers. It sends PC files to, and
-// receives one file from, an instrument over a serial port that its caller has opened, with
+// receives one file from, an instrument through the link session of a port that its caller has
+// opened (linksession.h: every read and every wait is one of the session's bounded calls), with
 // the published ZMODEM protocol in one fixed profile:
 //   - as sender: CRC-32 when the receiver's ZRINIT asks for it, else CRC-16; 1024-byte
-//     subpackets streamed, each KiB asking for an acknowledgement (ZCRCQ) and never more than
-//     4 KiB beyond the receiver's last one, ZCRCW at a resynchronisation or when the
-//     receiver's buffer length is reached, ZCRCE at the end of a file; the file goes under
+//     subpackets streamed full-duplex, asking for an acknowledgement (ZCRCQ) a KiB after the
+//     last one was answered, so one at a time, and never waiting for it; after a request for
+//     data (a noisy line) each KiB asks, and the stream goes no further than 4 KiB beyond the
+//     last acknowledgement until 64 KiB have been acknowledged without another; ZCRCW at a
+//     resynchronisation or when the receiver's buffer length is reached, ZCRCE at the end of a
+//     file; the file goes under
 //     its base name (no drive or folder of the PC on the line); a ZRPOS rewinds the file to
 //     the receiver's position, and subpackets get shorter where the line keeps spoiling them;
 //   - as receiver: capabilities 0x27 with buffer length 0; the file is written to the path
@@ -16,7 +20,7 @@
 //     is lost, garbled or late is retried; a line on which no good frame comes while answers
 //     are due (a cut line, a peer gone, endless noise) ends the transfer within about 10 s,
 //     and so does a port that fails; the counts and time-outs are in zmodemlimits.h;
-//   - the user's cancel (the transfer cancel flag) ends a transfer within a second with five
+//   - the user's cancel (the link session's token) ends a transfer within a second with five
 //     CAN bytes.
 // Results of Send: kDone, or kFailed. Results of Receive: kDone (a file came whole),
 // kNothingReceived (the sender ended without offering a file), kFailed, or kCancelled. A file
@@ -28,9 +32,9 @@
 //
 // One object per port and one transfer at a time: set-up, then one send or receive. The
 // object holds every state of the transfer; the progress notification is its one virtual
-// operation. It runs on the user-interface thread: the serial library's waits keep the
-// windows alive, and the engine lets them run while a line floods it. The serial library
-// cannot report a port's flow control, so the engine leaves it as the caller set it.
+// operation. It runs on the user-interface thread: the session's waits keep the windows alive,
+// and the engine lets them run while a line floods it. The serial library cannot report a
+// port's flow control, so the engine leaves it as the caller set it.
 #pragma once
 
 #include "instdrv/linksession.h"
@@ -54,10 +58,11 @@ public:
     // sender did not say) and the bytes done so far.
     virtual void OnProgress(long total, long done);
 
-    // Keeps the open port and the receive path (at most 259 characters), sets the port's
-    // time-outs for the transfer (see zmodemlimits.h) and resets the transfer state. Sends
-    // nothing.
-    void Setup(__CDB* port, const char* receivePath);
+    // Keeps the session of the open port and the receive path (at most 259 characters), sets
+    // the port's send time-out for the transfer (see zmodemlimits.h) and resets the transfer
+    // state. Sends nothing. The session's clock (CurrentLinkClock) times the transfer, and its
+    // cancel token cancels it.
+    void Setup(LinkSession& session, const char* receivePath);
     // Sends the files of the null-terminated list of PC paths.
     int Send(const char* const* paths);
     // Receives a file into the receive path.
@@ -66,10 +71,6 @@ public:
     // The serial library's code of the port failure that ended the last transfer (below 0),
     // or 0 when the port did not fail (a dead line leaves 0: the port had nothing to say).
     int PortError() const { return portError_; }
-    // The cancel token of the link session the transfer runs in (null: none): its cancel
-    // ends the transfer as the transfer cancel flag does. The engine times its waits by the
-    // link sessions' clock (CurrentLinkClock).
-    void SetCancelToken(const CancelToken* token) { cancelToken_ = token; }
 
 protected:
     // Closes a file left open. Not virtual: the engine is never deleted through this base.
@@ -110,9 +111,9 @@ private:
     // Line: time and the reasons to stop
     uint32_t Now() const { return CurrentLinkClock().Now(); }
     bool Reached(uint32_t deadline) const { return int32_t(Now() - deadline) >= 0; }
-    bool CancelRequested() const;
     bool CheckCancel();
-    bool PortFailed();
+    // Keeps why a session call did not succeed as the reason to stop: false for kDone.
+    bool StopFor(LinkResult result);
     void KeepAlive();
     void Heard();
     void ExpectAnswer();
@@ -124,8 +125,10 @@ private:
     bool SendBinaryHeader(uint8_t type, uint32_t position);
     bool SendSubpacket(const uint8_t* data, size_t count, uint8_t end);
     void SendCancel();
+    void SetSendTimeout(uint32_t milliseconds);
     // Line: reading (results below 0 are the k* values of zmodemframes.h)
     int ReadRaw(uint32_t deadline);
+    bool TakeArrived();
     void PushBack(int byte);
     int ReadEscaped(uint32_t deadline);
     bool InputWaiting();
@@ -148,6 +151,7 @@ private:
     SendState AwaitAck();
     SendState HandleReverseChannel(bool* goOn);
     SendState AwaitWindow(bool* goOn);
+    void Acknowledged(uint32_t position);
     SendState AfterInterrupt(int answer);
     SendState RetryFrame();
     SendState Rewind(uint32_t position);
@@ -168,11 +172,10 @@ private:
 
     void RestorePort();
 
-    __CDB* port_;
+    LinkSession* session_;
     LlcPortParams portParams_; // the port's parameters found at set-up, put back at the end
     bool havePortParams_;
     char receivePath_[260];
-    const CancelToken* cancelToken_;
     uint32_t deadLineTimeout_; // kDeadLineTimeout and the longest subpacket at the line's rate
 
     // The file of the transfer: open only between its offer and its end; size -1 when unknown.
@@ -186,6 +189,12 @@ private:
     uint32_t lastSync_;   // the position of the last resynchronisation
     uint32_t sentSinceHeader_;
     uint32_t sentSinceAck_; // sender: bytes of the frame since its header or last ZCRCQ
+    bool ackAsked_;         // sender: a ZCRCQ waits for its ZACK (one at a time)...
+    uint32_t ackPosition_;  // ... which reaches this position...
+    uint32_t ackDueBy_;     // ... by this time
+    int overdueAsks_;       // sender: requests in a row whose answer is overdue
+    bool windowed_;         // sender: the line is noisy (a request for data came)...
+    uint32_t cleanFrom_;    // ... at this position
     bool endOfFile_;
     uint16_t receiverBuffer_;  // 16384 at set-up, then the receiver's; 0 is no limit
     bool sendCrc32_;           // from the receiver's ZRINIT
@@ -221,8 +230,8 @@ private:
     uint8_t data_[1024];
     char attention_[32];      // the sender's attention sequence from its ZSINIT, or empty
     uint8_t fileOffer_[1024]; // the ZFILE data received
-    uint8_t readAhead_[1024];
-    int aheadCount_, aheadNext_;
+    std::string readAhead_;   // what the session had taken from the port, read from aheadNext_
+    size_t aheadNext_;
     int pushedBack_; // a byte read again next, or -1
     uint8_t lastSent_;
 };

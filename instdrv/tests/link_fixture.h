@@ -6,7 +6,6 @@
 #pragma once
 
 #include "instdrv/commbase.h"
-#include "instdrv/transfercancel.h"
 #include "link_clock.h"
 #include "scripted_instrument.h"
 
@@ -33,13 +32,11 @@ class LinkTest : public testing::Test {
 protected:
     void SetUp() override {
         LlcInitialize();
-        TransferCancelFlag = 0; // for the ZMODEM engine's tests only
         settings = Settings(1, 9600);
     }
     void TearDown() override {
         link.reset();
         LlcDeinitialize();
-        TransferCancelFlag = 0; // for the ZMODEM engine's tests only
     }
 
     static DevicePortSettings Settings(uint8_t comNumber, uint32_t baud) {

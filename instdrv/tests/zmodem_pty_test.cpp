@@ -8,8 +8,6 @@
 // gets the file across whole, so must the engine, to rz and from sz. Wherever the engine
 // reports a file received or sent, the file is the original, byte for byte. Each case prints
 // one line "zmodem-case <name> lrzsz <whole> <seconds> engine <whole> <seconds>".
-#include "instdrv/transfercancel.h"
-
 #include "testkit.h"
 #include "zmodem_peer_line.h"
 
@@ -40,7 +38,6 @@ protected:
         const char* com = getenv("SERIALIO_PTY_COM");
         if (!com) GTEST_SKIP() << "needs the pseudo-terminal of pty_link.sh";
         LlcInitialize();
-        TransferCancelFlag = 0;
         settings.port = {uint8_t(atoi(com)), 115200, 8, 3, 1};
         link.reset(new PeerLink(&settings));
         ASSERT_EQ(1, link->OpenPort()) << link->errorText;
@@ -121,7 +118,7 @@ TEST_P(ZModemPty, WhereLrzszGetsTheFileAcrossSoDoesTheEngine) {
     if (toRz) {
         const std::string into = Folder("in");
         ASSERT_TRUE(peer.Start("rz " + PeerLine::UnixPath(into) + " " + settingsText));
-        engine.Setup(link->port, "");
+        engine.Setup(link->Session(), "");
         const char* paths[] = {source.c_str(), nullptr};
         result = engine.Send(paths);
         ASSERT_TRUE(peer.Finish(kAnswerWait)) << "the peer answers";
@@ -129,7 +126,7 @@ TEST_P(ZModemPty, WhereLrzszGetsTheFileAcrossSoDoesTheEngine) {
     } else {
         const std::string target = folder.File("received.dat");
         ASSERT_TRUE(peer.Start("sz " + PeerLine::UnixPath(source) + " " + settingsText));
-        engine.Setup(link->port, target.c_str());
+        engine.Setup(link->Session(), target.c_str());
         result = engine.Receive();
         ASSERT_TRUE(peer.Finish(kAnswerWait)) << "the peer answers";
         arrived = testkit::ReadFileBytes(target);
@@ -175,7 +172,7 @@ TEST_F(ZModemPtyTest, ACutLineFailsAReceiveWithinFifteenSeconds) {
     PeerLine peer(link->port);
     ASSERT_TRUE(peer.Start("sz " + PeerLine::UnixPath(source) + " cut=100000"));
     Engine engine;
-    engine.Setup(link->port, target.c_str());
+    engine.Setup(link->Session(), target.c_str());
     const DWORD start = GetTickCount();
     EXPECT_EQ(ZModem::kFailed, engine.Receive());
     EXPECT_GT(15.0, Seconds(start));
@@ -191,7 +188,7 @@ TEST_F(ZModemPtyTest, ACutLineFailsASendWithinFifteenSeconds) {
     PeerLine peer(link->port);
     ASSERT_TRUE(peer.Start("rz " + PeerLine::UnixPath(into) + " cut=100000"));
     Engine engine;
-    engine.Setup(link->port, "");
+    engine.Setup(link->Session(), "");
     const char* paths[] = {source.c_str(), nullptr};
     const DWORD start = GetTickCount();
     EXPECT_EQ(ZModem::kFailed, engine.Send(paths));

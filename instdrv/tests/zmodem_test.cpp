@@ -53,19 +53,26 @@ std::string Garbled(std::string answer) {
     return answer;
 }
 
-// The idle procedure of a transfer dialog whose user presses Cancel at a test-clock time.
+// The idle procedure of a transfer dialog whose user presses Cancel at a test-clock time: it
+// answers 0 from then on (the session's token is not touched). A wait of the link session
+// wakes at that time (CancelAt), as it would for the user's click.
+LinkTestClock* sessionClock = nullptr;
 DWORD cancelAt = 0;
+void CancelAt(DWORD at) {
+    cancelAt = at;
+    sessionClock->WakeAt(at);
+}
 int CancelAtIdle(__CDB*, uint32_t) {
-    if (TestClock::Now() >= cancelAt) TransferCancelFlag = 1;
-    return TransferCancelFlag ? 0 : 1;
+    return TestClock::Now() >= cancelAt ? 0 : 1;
 }
 
 class ZModemTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        sessionClock = &linkClock;
         OpenLink();
-        engine.Setup(link->port, received.c_str());
+        engine.Setup(link->Session(), received.c_str());
     }
     // The instrument answers after a short line delay, and later by extra ms.
     void Answer(const std::string& bytes, DWORD extra = 0) {
@@ -474,7 +481,7 @@ TEST_F(ZModemFlood, EndsWithinTheDeadLine) {
 TEST_F(ZModemFlood, EndsWithinASecondOfACancel) {
     const DWORD start = TestClock::Now();
     Flood(start, 60000);
-    cancelAt = start + 3000;
+    CancelAt(start + 3000);
     LlcSetPortIdleProc(link->port, CancelAtIdle, 0);
     EXPECT_EQ(ZModem::kCancelled, engine.Receive());
     EXPECT_GE(1000u, TestClock::Now() - cancelAt);
@@ -482,7 +489,7 @@ TEST_F(ZModemFlood, EndsWithinASecondOfACancel) {
     EXPECT_EQ(std::string(5, '\x18'), heard.substr(heard.size() - 5));
 }
 
-// The link session's token cancels as the flag does.
+// The link session's token (the transfer dialog's Cancel) cancels as the idle procedure does.
 CancelToken* tokenToCancel = nullptr;
 int CancelTokenAtIdle(__CDB*, uint32_t) {
     if (TestClock::Now() >= cancelAt) tokenToCancel->Cancel();
@@ -492,15 +499,12 @@ int CancelTokenAtIdle(__CDB*, uint32_t) {
 TEST_F(ZModemFlood, EndsWithinASecondOfTheSessionsCancel) {
     const DWORD start = TestClock::Now();
     Flood(start, 60000);
-    CancelToken token;
-    tokenToCancel = &token;
-    engine.SetCancelToken(&token);
-    cancelAt = start + 3000;
+    tokenToCancel = &link->Session().Token();
+    CancelAt(start + 3000);
     LlcSetPortIdleProc(link->port, CancelTokenAtIdle, 0);
     EXPECT_EQ(ZModem::kCancelled, engine.Receive());
     EXPECT_LE(cancelAt, TestClock::Now());
     EXPECT_GE(1000u, TestClock::Now() - cancelAt);
-    EXPECT_EQ(0, TransferCancelFlag);
     const std::string heard = instrument.Heard();
     EXPECT_EQ(std::string(5, '\x18'), heard.substr(heard.size() - 5));
 }
@@ -511,7 +515,7 @@ TEST_F(ZModemReceiveTest, ACancelDuringAReceiveSendsFiveCanAndClosesTheFile) {
     instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
         for (const ZFrame& frame : Hear(bytes, at)) {
             Answer(sender.React(frame));
-            if (frame.type == kZrpos) TransferCancelFlag = 1;
+            if (frame.type == kZrpos) link->Session().Token().Cancel();
         }
     });
     EXPECT_EQ(ZModem::kCancelled, engine.Receive());
@@ -639,6 +643,7 @@ protected:
         instrument.Send(PeerZrinit(receiver.capabilities, receiver.buffer), TestClock::Now());
         instrument.SetListener(
             [&receiver, onHeard, onAnswer, this](ScriptedInstrument&, const std::string& bytes, DWORD at) {
+                Drain(bytes, at);
                 for (ZFrame frame : Hear(bytes, at)) {
                     if (onHeard) onHeard(++framesHeard, frame);
                     std::string answer = receiver.React(frame);
@@ -652,8 +657,22 @@ protected:
                 }
             });
     }
+    // From now on the program's bytes leave at the line's rate (960 bytes a second at 9600
+    // baud) from a transmit queue of 2 KiB, as on a serial port: Drain frees the room of each
+    // write once its bytes are on the line.
+    void AtLineRate() {
+        instrument.Port()->transmitRoom = 2048;
+        lineRate = true;
+    }
+    void Drain(const std::string& bytes, DWORD at) {
+        if (!lineRate) return;
+        drainedBy = std::max(drainedBy, at) + DWORD(bytes.size() * 1000 / 960);
+        instrument.Port()->FreeRoomAt(drainedBy, int(bytes.size()));
+    }
     int framesHeard = 0, answers = 0;
     DWORD spoiledAt = 0; // when the frame whose answer the line spoiled was heard
+    bool lineRate = false;
+    DWORD drainedBy = 0;
 };
 
 struct SendCase {
@@ -712,7 +731,9 @@ TEST_P(ZModemSend, TheFileGoesInTheFramesItShould) {
 const SendCase kSendCases[] = {
     {"Crc32FullSubpacketThenEmptyEnd", 0x23, 0, 1024, 'C', {kZcrcq, kZcrce}},
     {"Crc16FullSubpacketThenEmptyEnd", 0x03, 0, 1024, 'A', {kZcrcq, kZcrce}},
-    {"StreamedAskingForAnAcknowledgementEachKiB", 0x23, 0, 3000, 'C', {kZcrcq, kZcrcq, kZcrce}},
+    // The answer to the first ZCRCQ is under way while the second subpacket goes: one request
+    // at a time.
+    {"StreamedAskingForOneAcknowledgementAtATime", 0x23, 0, 3000, 'C', {kZcrcq, kZcrcg, kZcrce}},
     {"ReceiverBufferOf2048", 0x23, 2048, 5000, 'C', {kZcrcq, kZcrcw, kZcrcq, kZcrcw, kZcrce}},
     {"Empty", 0x23, 0, 0, 'C', {kZcrce}},
 };
@@ -804,7 +825,7 @@ void TakeNoMore(ScriptedInstrument& instrument, __CDB*, bool&) {
 }
 void TakeNoMoreAndCancel(ScriptedInstrument& instrument, __CDB* port, bool&) {
     instrument.Port()->transmitRoom = 0;
-    cancelAt = TestClock::Now() + 2000;
+    CancelAt(TestClock::Now() + 2000);
     LlcSetPortIdleProc(port, CancelAtIdle, 0);
 }
 void PortGone(ScriptedInstrument& instrument, __CDB*, bool&) {
@@ -882,7 +903,7 @@ TEST_F(ZModemSendTest, ACancelDuringASendSendsFiveCan) {
         for (const ZFrame& frame : Hear(bytes, at)) {
             Answer(receiver.React(frame));
             if (frame.kind == ZFrame::Kind::kSubpacket && receiver.lastHeader == kZdata)
-                TransferCancelFlag = 1;
+                link->Session().Token().Cancel();
         }
     });
     const char* paths[] = {path.c_str(), nullptr};
@@ -949,19 +970,99 @@ TEST_F(ZModemSendTest, AFaultyLineResynchronisesASend) {
     EXPECT_LT(0, receiver.resyncs);
 }
 
-// A receiver that acknowledges nothing streamed: the engine goes no further than 4 KiB beyond
-// the last acknowledgement, then, after the answer time-out, asks with a new frame whose first
-// subpacket is a ZCRCW (which goes beyond the window by its own length).
-TEST_F(ZModemSendTest, TheSenderGoesNoFurtherThanTheWindowBeyondTheLastAcknowledgement) {
+// Acknowledgements that the line holds back (3 s, within the answer time-out) never hold the
+// stream: the file goes in one frame, and a ZCRCQ asks again only once the last one's ZACK has
+// come, so that a reverse channel that carries little never backs up.
+TEST_F(ZModemSendTest, LateAcknowledgementsNeverHoldTheStream) {
+    const std::string path = folder.File("a.dat");
+    const std::string file = Pattern(20000, 35);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
+    ScriptedReceiver receiver;
+    const DWORD held = 3000;
+    std::vector<DWORD> ackArrivals, askedAt;
+    AtLineRate();
+    instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
+    instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
+        Drain(bytes, at);
+        for (const ZFrame& frame : Hear(bytes, at)) {
+            const std::string answer = receiver.React(frame);
+            if (frame.kind == ZFrame::Kind::kSubpacket && frame.end == kZcrcq) askedAt.push_back(at);
+            const bool ack = answer.find("\x18"
+                                         "B03") != std::string::npos;
+            if (ack) ackArrivals.push_back(at + 5 + held);
+            Answer(answer, ack ? held : 0);
+        }
+    });
+    const char* paths[] = {path.c_str(), nullptr};
+    EXPECT_EQ(ZModem::kDone, engine.Send(paths));
+    EXPECT_EQ(file, receiver.data);
+    EXPECT_EQ(1u, HeadersOf(kZdata).size()) << "one frame, never ended for an answer";
+    ASSERT_LE(2u, askedAt.size());
+    for (size_t i = 1; i < askedAt.size(); ++i)
+        EXPECT_LE(ackArrivals[i - 1], askedAt[i]) << "request " << i << " after the answer to the one before";
+    // The stream's own line time (20 000 bytes at 960 a second) and little more.
+    EXPECT_GT(20000u / 960 * 1000 + 2 * held, TestClock::Now() - HeadersOf(kZdata)[0].second);
+}
+
+// A receiver that answers no ZCRCQ: the engine streams on, asks once more when the answer is
+// overdue by the answer time-out, and when that answer is overdue too it ends the frame; the
+// next frame, where the data had got to, begins with a ZCRCW, which the receiver answers.
+TEST_F(ZModemSendTest, AnAcknowledgementOverdueEndsTheFrameAndTheNextAsksWithZcrcw) {
     const std::string path = folder.File("a.dat");
     const std::string file = Pattern(20000, 34);
     ASSERT_TRUE(testkit::WriteFileBytes(path, file));
     ScriptedReceiver receiver;
     receiver.answersZcrcq = false;
+    AtLineRate();
+    Play(receiver);
+    const char* paths[] = {path.c_str(), nullptr};
+    EXPECT_EQ(ZModem::kDone, engine.Send(paths));
+    EXPECT_EQ(file, receiver.data);
+    const auto frames = HeadersOf(kZdata);
+    ASSERT_LE(2u, frames.size());
+    std::vector<std::pair<char, DWORD>> firstFrame; // its data subpackets' ends and times
+    char secondFramesFirst = 0;
+    int frame = 0;
+    for (const auto& entry : timed) {
+        if (entry.first.kind == ZFrame::Kind::kHeader) {
+            frame += entry.first.type == kZdata ? 1 : 0;
+            continue;
+        }
+        if (entry.first.kind != ZFrame::Kind::kSubpacket || entry.first.data.empty()) continue;
+        if (frame == 1) firstFrame.push_back({entry.first.end, entry.second});
+        if (frame == 2 && !secondFramesFirst) secondFramesFirst = entry.first.end;
+    }
+    ASSERT_FALSE(firstFrame.empty());
+    EXPECT_EQ(kZcrcq, firstFrame[0].first);
+    std::vector<DWORD> asked;
+    for (const auto& end : firstFrame)
+        if (end.first == kZcrcq) asked.push_back(end.second);
+    ASSERT_EQ(2u, asked.size()) << "the request, and once more";
+    EXPECT_LT(4u, firstFrame.size()) << "the stream went on meanwhile";
+    const DWORD again = asked[1] - asked[0], overdue = frames[1].second - asked[1];
+    EXPECT_LE(kAnswerTimeout, again);
+    EXPECT_GT(kAnswerTimeout + 1500, again);
+    EXPECT_LE(kAnswerTimeout, overdue);
+    EXPECT_GT(kAnswerTimeout + 1500, overdue);
+    EXPECT_EQ(kZcrcw, secondFramesFirst);
+}
+
+// After a request for data the line is noisy: the engine asks for an acknowledgement every
+// KiB and goes no further than 4 KiB beyond the last one; from a receiver that then answers no
+// ZCRCQ it asks, after the answer time-out, with a new frame whose first subpacket is a ZCRCW
+// (which goes beyond the window by its own length).
+TEST_F(ZModemSendTest, AfterARequestForDataTheSenderGoesNoFurtherThanTheWindow) {
+    const std::string path = folder.File("a.dat");
+    const std::string file = Pattern(20000, 36);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
+    ScriptedReceiver receiver;
+    receiver.answersZcrcq = false;
     uint32_t acknowledged = 0, furthest = 0;
+    int heard = 0;
     instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
     instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
-        for (const ZFrame& frame : Hear(bytes, at)) {
+        for (ZFrame frame : Hear(bytes, at)) {
+            SpoilFirstData(++heard, frame);
             const std::string answer = receiver.React(frame);
             if (frame.kind == ZFrame::Kind::kSubpacket && receiver.inData)
                 furthest = std::max(furthest, receiver.position - acknowledged);
@@ -976,9 +1077,11 @@ TEST_F(ZModemSendTest, TheSenderGoesNoFurtherThanTheWindowBeyondTheLastAcknowled
     EXPECT_EQ(file, receiver.data);
     EXPECT_EQ(4096u + 1024u, furthest);
     const auto frames = HeadersOf(kZdata);
-    ASSERT_LE(2u, frames.size());
-    EXPECT_EQ(4096u, frames[1].first) << "a new frame at the window's end";
-    EXPECT_LE(kAnswerTimeout, frames[1].second - frames[0].second);
+    ASSERT_LE(4u, frames.size());
+    EXPECT_EQ(0u, frames[1].first) << "the request for data, its ZCRCW answered";
+    EXPECT_EQ(1024u, frames[2].first);
+    EXPECT_EQ(1024u + 4096u, frames[3].first) << "a new frame at the window's end";
+    EXPECT_LE(kAnswerTimeout, frames[3].second - frames[2].second);
 }
 
 // Twice in a row asked for the same place, the engine halves its subpackets: on a noisy line

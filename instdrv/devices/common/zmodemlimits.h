@@ -18,18 +18,24 @@ namespace zmodem {
 
 // ----- Waiting -----
 
-// The port's receive time-out while a transfer runs: the longest single wait in the serial
-// library, so that the engine looks at the cancel flag and its own deadlines at least this
-// often. (The port's own time-outs are put back when the transfer ends.)
-const uint32_t kWaitSlice = 200;
+// Every wait is one call of the link session, which ends it on the session's cancel token
+// within a poll round; a wait for a byte ends at the engine's own deadline for it.
 // The longest the engine reads without letting the program's windows run: a line that
-// floods the port never makes the serial library wait, and only its waits dispatch.
+// floods the port never makes the session wait, and only its waits dispatch.
 const uint32_t kKeepAliveInterval = 200;
+// The most bytes taken from the session at once, read one by one afterwards.
+const size_t kReadAhead = 1024;
 // A request unanswered this long goes again; also the longest silence inside a subpacket.
 const uint32_t kAnswerTimeout = 4000;
 // Answers due this long without one good frame: the line is dead. The time the longest
 // subpacket takes at the line's rate comes on top, for slow lines.
 const uint32_t kDeadLineTimeout = 10000;
+// The port's send time-out while a transfer runs (the session bounds a send by it and twice
+// the line time of its bytes): a line that takes no more bytes for that long is dead. The
+// port's own time-outs are put back when the transfer ends.
+const uint32_t kSendTimeout = kDeadLineTimeout;
+// How long the five CAN bytes of a cancelled or failed transfer may wait for the line.
+const uint32_t kCancelSendTimeout = 300;
 // How long the receiver waits for each "O" of the sender's "OO" after its ZFIN; the file is
 // complete by then, so a lost "OO" only ends the session sooner.
 const uint32_t kOverAndOutWait = 500;
@@ -50,14 +56,24 @@ const int kMostAnswerErrors = 20;  // retried answers in a row, after ZCRCW, ZEO
 const int kMostEndOfFileAcks = 10; // ZACKs answered with ZEOF again
 const int kFinishTries = 10;       // ZFINs without the receiver's ZFIN
 const int kReverseChannelBytes = 100;
-// The sender asks for an acknowledgement (a ZCRCQ subpacket) after every kAckEvery bytes of a
-// frame and goes no further than kWindow bytes beyond the position the receiver acknowledged
-// last: after an error at most that much is under way and sent again (however much the line
-// buffers), and a receiver that stops answering is noticed within the answer time-out, on a
-// line without flow control too. What the window holds beyond the last request (3 KiB) lasts
-// a serial line far longer than an acknowledgement takes to come back.
+// The sender asks for an acknowledgement (a ZCRCQ subpacket) kAckEvery bytes after its last
+// request was answered, so never more than one at a time, and streams on while the answer is
+// under way: a reverse channel that carries little (or holds answers back) is never given more
+// answers than it takes, and the stream never waits for one. An answer overdue by
+// kAnswerTimeout is asked for again by the next subpacket, the stream going on; when
+// kOverdueAsksToEndFrame requests in a row are overdue, the frame ends and a new frame asks
+// with a ZCRCW.
 const uint32_t kAckEvery = 1024;
+const int kOverdueAsksToEndFrame = 2;
+// Once the receiver has asked for data (ZRPOS) the line is noisy: every kAckEvery bytes ask
+// for an acknowledgement, and a frame goes no further than kWindow bytes beyond the position
+// the receiver acknowledged last, so that after an error at most that much is under way and
+// sent again, however much the line buffers. What the window holds beyond the last request
+// (3 KiB) lasts a serial line far longer than an acknowledgement takes to come back on a line
+// that does not hold answers. kCleanRunToStream bytes acknowledged without another request
+// make the line clean again.
 const uint32_t kWindow = 4096;
+const uint32_t kCleanRunToStream = 64 * 1024;
 // A receiver that asks twice in a row for the same place gets the data in subpackets of half
 // the length (down to kShortestSubpacket): on a noisy line a shorter subpacket gets through
 // more often. After kGoodRunToGrow subpackets without a request the length doubles again, up

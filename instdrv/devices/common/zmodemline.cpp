@@ -1,12 +1,13 @@
 // The ZModem engine on the line: set-up and the port's parameters, the clock, the reasons to
 // stop (the user's cancel, a failing port, a dead line), the read-ahead buffer, reading with
 // deadlines, escaped reading, header search and subpacket reading, and the senders of frames.
+// Every byte goes out and comes in through the link session, and every wait is one of its
+// bounded calls: the session owns the port, the clock's pauses and the cancel token.
 // The states of a send and a receive are in zmodemsend.cpp and zmodemreceive.cpp; the counts
 // and time-outs in zmodemlimits.h.
 #include "instdrv/zmodem.h"
 
 #include "instdrv/receivedfile.h"
-#include "instdrv/transfercancel.h"
 #include "zmodemframes.h"
 #include "zmodemlimits.h"
 
@@ -34,14 +35,15 @@ int HexDigit(int character) {
 } // namespace
 
 ZModem::ZModem()
-    : port_(nullptr), portParams_(), havePortParams_(false), cancelToken_(nullptr),
-      deadLineTimeout_(kDeadLineTimeout), file_(nullptr), fileSize_(-1), txPosition_(0), rxPosition_(0),
-      lastSync_(0), sentSinceHeader_(0), sentSinceAck_(0), endOfFile_(false), receiverBuffer_(16384),
-      sendCrc32_(false), receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr),
-      passedOver_(false), gotFile_(false), errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength),
-      goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false), answerBy_(0), offerLength_(0),
-      stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false), heardAt_(0), keepAliveAt_(0),
-      rawRead_(0), rxType_(0), aheadCount_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
+    : session_(nullptr), portParams_(), havePortParams_(false), deadLineTimeout_(kDeadLineTimeout),
+      file_(nullptr), fileSize_(-1), txPosition_(0), rxPosition_(0), lastSync_(0), sentSinceHeader_(0),
+      sentSinceAck_(0), ackAsked_(false), ackPosition_(0), ackDueBy_(0), overdueAsks_(0), windowed_(false),
+      cleanFrom_(0), endOfFile_(false), receiverBuffer_(16384), sendCrc32_(false), receiveCrc32_(false),
+      requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr), passedOver_(false), gotFile_(false),
+      errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength), goodRun_(0), tries_(0),
+      heardSender_(false), attentionDue_(false), answerBy_(0), offerLength_(0), stop_(Stop::kNone),
+      portError_(0), receiving_(false), answerDue_(false), heardAt_(0), keepAliveAt_(0), rawRead_(0),
+      rxType_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
     receivePath_[0] = '\0';
     memset(rxHeader_, 0, sizeof rxHeader_);
     memset(attention_, 0, sizeof attention_);
@@ -53,19 +55,14 @@ ZModem::~ZModem() {
 
 void ZModem::OnProgress(long, long) {}
 
-void ZModem::Setup(__CDB* port, const char* receivePath) {
+void ZModem::Setup(LinkSession& session, const char* receivePath) {
     CloseFile();
-    port_ = port;
+    session_ = &session;
+    __CDB* port = session.Port();
     havePortParams_ = port && LlcQueryPortParams(port, &portParams_) > 0;
-    if (havePortParams_) {
-        // The waits are sliced: each wait of the serial library ends within kWaitSlice, and
-        // the engine's deadlines decide. Setting the parameters also clears the port's last
-        // error, so that a code found later is this transfer's.
-        LlcPortParams transfer = portParams_;
-        transfer.sendTimeout = kAnswerTimeout;
-        transfer.receiveTimeout = kWaitSlice;
-        LlcSetupPortParams(port, &transfer);
-    }
+    // Every wait for a byte gives the session its own time-out; only the send's bound is the
+    // port's.
+    SetSendTimeout(kSendTimeout);
     // Ten bits a byte on the line.
     const int32_t baud = LineBaud(havePortParams_ ? portParams_.baud : 0);
     deadLineTimeout_ = kDeadLineTimeout + uint32_t(kMostSubpacketLineBytes * 10 * 1000 / uint32_t(baud));
@@ -77,15 +74,24 @@ void ZModem::Setup(__CDB* port, const char* receivePath) {
     receiverBuffer_ = 16384;
     sendCrc32_ = receiveCrc32_ = false;
     requestType_ = ZRINIT;
-    aheadCount_ = aheadNext_ = 0;
+    readAhead_.clear();
+    aheadNext_ = 0;
     pushedBack_ = -1;
     portError_ = 0;
+}
+
+// The session bounds a send by the port's send time-out and twice the line time of its bytes.
+void ZModem::SetSendTimeout(uint32_t milliseconds) {
+    if (!havePortParams_) return;
+    LlcPortParams transfer = portParams_;
+    transfer.sendTimeout = int32_t(milliseconds);
+    LlcSetupPortParams(session_->Port(), &transfer);
 }
 
 void ZModem::RestorePort() {
     if (!havePortParams_) return;
     LlcPortParams found = portParams_;
-    LlcSetupPortParams(port_, &found);
+    LlcSetupPortParams(session_->Port(), &found);
 }
 
 // A receive's file that was not committed goes with its partial file.
@@ -109,38 +115,41 @@ void ZModem::BeginTransfer(bool receiving) {
 
 // ----- The reasons to stop -----
 
-// The user's cancel: the transfer cancel flag or the session's token. The one place the
-// engine reads them.
-bool ZModem::CancelRequested() const {
-    return TransferCancelFlag != 0 || (cancelToken_ && cancelToken_->Cancelled());
-}
-
+// The user's cancel is the session's token: the one place the engine looks at it between the
+// session's calls (which end on it themselves).
 bool ZModem::CheckCancel() {
-    if (stop_ == Stop::kNone && CancelRequested()) stop_ = Stop::kCancel;
+    if (stop_ == Stop::kNone && session_->Cancelled()) stop_ = Stop::kCancel;
     return stop_ != Stop::kNone;
 }
 
-// After a queue call answered 0: whether that was the port failing. A failure leaves its code
-// as the port's last error, which set-up cleared.
-bool ZModem::PortFailed() {
-    LlcPortParams now = {};
-    if (!port_ || LlcQueryPortParams(port_, &now) <= 0) {
-        portError_ = LLC_ERR_HANDLE_NOT_FOUND;
-    } else if (now.error != 0) {
-        portError_ = now.error;
-    } else {
-        return false;
+// A session call that did not succeed ends the transfer: a cancel (the token, or the idle
+// procedure answering 0), a port that failed (its code kept), a send the line did not take
+// within its bound (a dead line).
+bool ZModem::StopFor(LinkResult result) {
+    if (result == LinkResult::kDone) return false;
+    if (stop_ != Stop::kNone) return true;
+    switch (result) {
+    case LinkResult::kCancelled:
+        stop_ = Stop::kCancel;
+        break;
+    case LinkResult::kPortFailed:
+    case LinkResult::kNoPort:
+        stop_ = Stop::kPortFailed;
+        portError_ = session_->PortError() ? session_->PortError() : LLC_ERR_HANDLE_NOT_FOUND;
+        break;
+    default:
+        stop_ = Stop::kDeadLine;
+        break;
     }
-    stop_ = Stop::kPortFailed;
     return true;
 }
 
-// A line that floods the port never lets the serial library wait, and only its waits
-// dispatch the program's messages (the Cancel button among them): one short wait now and
-// then, which also runs the port's idle procedure.
+// A line that floods the port never makes the session wait, and only its waits dispatch the
+// program's messages (the Cancel button among them): one short pause now and then, which also
+// runs the port's idle procedure.
 void ZModem::KeepAlive() {
     if (!Reached(keepAliveAt_)) return;
-    LlcDelayPort(port_, 1);
+    StopFor(session_->Delay(1));
     keepAliveAt_ = Now() + kKeepAliveInterval;
     CheckCancel();
 }
@@ -159,36 +168,19 @@ void ZModem::ExpectAnswer() {
 
 // ----- Sending -----
 
-// Hands the port only as much as its transmit queue has room for, so that no write waits in
-// the serial library and every byte is accounted for: a line that takes nothing for the dead
-// line's time-out is dead, a write that fails with room is the port failing.
+// One send-only exchange of the session: it hands the port only as much as the transmit queue
+// has room for and waits (the windows running) for the rest; a line that takes nothing within
+// the send's bound (kSendTimeout and twice the bytes' line time) is dead.
 bool ZModem::SendLine(const std::string& bytes) {
     if (stop_ != Stop::kNone) return false;
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    uint32_t stalledSince = Now();
-    while (left > 0) {
-        const int room = LlcTxPortBufferFree(port_);
-        if (room <= 0) {
-            if (PortFailed() || CheckCancel()) return false;
-            if (Reached(stalledSince + deadLineTimeout_)) {
-                stop_ = Stop::kDeadLine;
-                return false;
-            }
-            LlcDelayPort(port_, 1);
-            keepAliveAt_ = Now() + kKeepAliveInterval;
-            continue;
-        }
-        const int count = size_t(room) < left ? room : int(left);
-        if (LlcSendBuffer(port_, data, count) <= 0) {
-            if (!PortFailed()) stop_ = Stop::kPortFailed;
-            return false;
-        }
-        data += count;
-        left -= size_t(count);
-        stalledSince = Now();
-    }
-    return true;
+    if (bytes.empty()) return true;
+    std::string none;
+    const uint32_t before = Now();
+    const bool sent =
+        !StopFor(session_->Exchange(LinkRequest::SendOnly().Sending(bytes.data(), bytes.size()), none));
+    // A send that waited for room has let the windows run.
+    if (Now() != before) keepAliveAt_ = Now() + kKeepAliveInterval;
+    return sent;
 }
 
 bool ZModem::SendHexHeader(uint8_t type, uint32_t position, bool withXon) {
@@ -210,12 +202,15 @@ bool ZModem::SendSubpacket(const uint8_t* data, size_t count, uint8_t end) {
     return SendLine(Subpacket(data, count, end, sendCrc32_, lastSent_));
 }
 
-// Five CAN bytes, also after a cancel, as far as the transmit queue takes them at once: a line
-// that takes nothing is not waited for.
+// Five CAN bytes, also after a cancel, as far as the line takes them within kCancelSendTimeout:
+// a line that takes nothing holds the end of a cancelled transfer no longer than that.
 void ZModem::SendCancel() {
-    const int room = LlcTxPortBufferFree(port_);
-    const std::string cancel(size_t(room < 5 ? (room > 0 ? room : 0) : 5), char(kZdle));
-    if (!cancel.empty()) LlcSendBuffer(port_, cancel.data(), int(cancel.size()));
+    if (stop_ == Stop::kPortFailed) return;
+    SetSendTimeout(kCancelSendTimeout);
+    const std::string cancel(5, char(kZdle));
+    std::string none;
+    session_->Exchange(LinkRequest::SendOnly().Sending(cancel.data(), cancel.size()).EvenWhenCancelled(),
+                       none);
 }
 
 // ----- Reading -----
@@ -224,62 +219,64 @@ void ZModem::PushBack(int byte) {
     pushedBack_ = byte;
 }
 
-// One byte by the deadline. What has arrived comes in one read; only an empty queue waits,
-// a wait slice at a time. The deadline also ends a read while bytes keep coming, so that
-// endless input cannot hold a wait; the dead line and the user's cancel end any read.
+// Takes what has arrived (at most kReadAhead bytes) from the session without waiting: whether
+// any came. A session call that fails leaves its reason to stop.
+bool ZModem::TakeArrived() {
+    aheadNext_ = 0;
+    return !StopFor(session_->TakeWaiting(readAhead_, kReadAhead)) && !readAhead_.empty();
+}
+
+// One byte by the deadline. What has arrived comes in one take; only an empty queue waits, in
+// one bounded exchange of the session for one byte that ends at the deadline or the dead line,
+// whichever is first. The deadline also ends a read while bytes keep coming, so that endless
+// input cannot hold a wait; the dead line and the user's cancel end any read.
 int ZModem::ReadRaw(uint32_t deadline) {
     if (pushedBack_ >= 0) {
         const int byte = pushedBack_;
         pushedBack_ = -1;
         return byte;
     }
-    if (aheadNext_ < aheadCount_) {
+    if (aheadNext_ < readAhead_.size()) {
         ++rawRead_;
-        return readAhead_[aheadNext_++];
+        return uint8_t(readAhead_[aheadNext_++]);
     }
-    aheadNext_ = aheadCount_ = 0;
     for (;;) {
-        // Every refill looks at the cancel: a wait ended by a byte has run the windows too.
+        // Every take looks at the cancel: a wait ended by a byte has run the windows too.
         if (CheckCancel()) return kStopped;
-        if (answerDue_ && Reached(heardAt_ + deadLineTimeout_)) {
+        const uint32_t deadLine = heardAt_ + deadLineTimeout_;
+        if (answerDue_ && Reached(deadLine)) {
             stop_ = Stop::kDeadLine;
             return kStopped;
         }
         if (Reached(deadline)) return kTimeout;
         KeepAlive();
         if (stop_ != Stop::kNone) return kStopped;
-        const int waiting = LlcRxPortBufferWait(port_);
-        if (waiting > 0) {
-            const int count = waiting < int(sizeof readAhead_) ? waiting : int(sizeof readAhead_);
-            if (LlcGetBuffer(port_, readAhead_, count) <= 0) {
-                if (!PortFailed()) stop_ = Stop::kPortFailed;
-                return kStopped;
-            }
-            aheadCount_ = count;
+        if (TakeArrived()) {
             aheadNext_ = 1;
             ++rawRead_;
-            return readAhead_[0];
+            return uint8_t(readAhead_[0]);
         }
-        if (PortFailed()) return kStopped;
-        unsigned char byte = 0;
+        if (stop_ != Stop::kNone) return kStopped;
+        const uint32_t until = answerDue_ && int32_t(deadLine - deadline) < 0 ? deadLine : deadline;
         const uint32_t before = Now();
-        const bool got = LlcGetByteTimed(port_, &byte) > 0;
+        const uint32_t wait = int32_t(until - before) > 0 ? until - before : 1;
+        const LinkResult waited = session_->Exchange(LinkRequest::Bytes(1).Within(wait), readAhead_);
         // A wait that took time has let the windows run.
         if (Now() != before) keepAliveAt_ = Now() + kKeepAliveInterval;
-        if (got) {
+        if (waited == LinkResult::kDone) {
+            aheadNext_ = 1;
             ++rawRead_;
-            return byte;
+            return uint8_t(readAhead_[0]);
         }
-        // A slice without a byte (or a wait the idle procedure ended): the cancel is seen here.
-        if (CheckCancel()) return kStopped;
+        readAhead_.clear();
+        if (waited != LinkResult::kTimedOut && StopFor(waited)) return kStopped;
     }
 }
 
 // Whether a byte can be read without waiting; a port that fails has none.
 bool ZModem::InputWaiting() {
-    if (pushedBack_ >= 0 || aheadNext_ < aheadCount_ || LlcRxPortBufferWait(port_) > 0) return true;
-    PortFailed();
-    return false;
+    if (pushedBack_ >= 0 || aheadNext_ < readAhead_.size()) return true;
+    return TakeArrived();
 }
 
 int ZModem::ReadEscaped(uint32_t deadline) {

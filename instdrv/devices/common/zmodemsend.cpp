@@ -3,6 +3,16 @@
 // each file and the end of the session. A lost, garbled or late answer is asked for again:
 // the offer and the end of file go again, and a data frame whose answer did not come is
 // followed by a new frame at the same place, whose first subpacket wants an answer.
+//
+// The data streams full-duplex. On a line that streams cleanly, acknowledgements (ZACK) that
+// come late never hold the stream: one ZCRCQ at a time asks for one, the next only once it has
+// come, so that a reverse channel that carries little is never given more answers than it can
+// take (a receiver whose answers back up stops reading the line); only a request for data
+// (ZRPOS) or another header stops a frame, and so does an acknowledgement overdue twice. After
+// a request for data the line is noisy: every KiB asks for an acknowledgement and the stream
+// goes no further than a window beyond the last one, so that after the next error little is
+// under way (however much the line buffers) and sent again; a clean run of acknowledged data
+// lets the stream go free again.
 #include "instdrv/zmodem.h"
 
 #include "zmodemframes.h"
@@ -124,6 +134,8 @@ ZModem::SendState ZModem::NextFile() {
         fileSize_ = ftell(file_);
         fseek(file_, 0, SEEK_SET);
         txPosition_ = rxPosition_ = 0;
+        ackAsked_ = false;
+        windowed_ = false;
         endOfFile_ = false;
         subpacketLength_ = kSubpacketLength;
         goodRun_ = 0;
@@ -217,13 +229,30 @@ bool ZModem::SeekTo(uint32_t position) {
 ZModem::SendState ZModem::SendData() {
     if (!SendBinaryHeader(ZDATA, txPosition_)) return Stopped();
     sentSinceHeader_ = sentSinceAck_ = 0;
+    ackAsked_ = false;
+    overdueAsks_ = 0;
     for (;;) {
         KeepAlive();
         if (CheckCancel()) return Stopped();
-        // The first subpacket after a resynchronisation is a ZCRCW, answered on its own.
-        bool goOn = true;
-        const SendState waited = rxPosition_ == lastSync_ ? SendState::kData : AwaitWindow(&goOn);
-        if (!goOn) return waited;
+        // An acknowledgement asked for and overdue is asked for again with the next ZCRCQ, the
+        // stream going on (the answer may be held back, or lost); once that is overdue too, the
+        // frame ends and a new one asks with a ZCRCW where the receiver is.
+        bool askAgain = false;
+        if (ackAsked_ && Reached(ackDueBy_)) {
+            if (++overdueAsks_ >= kOverdueAsksToEndFrame) {
+                if (!SendSubpacket(nullptr, 0, ZCRCE)) return Stopped();
+                return AfterInterrupt(kTimeout);
+            }
+            askAgain = true;
+        }
+        // A noisy line keeps to the window until a clean run (the ZCRCW that begins a
+        // resynchronisation goes at once).
+        if (windowed_ && int32_t(rxPosition_ - cleanFrom_) >= int32_t(kCleanRunToStream)) windowed_ = false;
+        if (windowed_ && rxPosition_ != lastSync_) {
+            bool goOn = true;
+            const SendState waited = AwaitWindow(&goOn);
+            if (!goOn) return waited;
+        }
         const size_t count = fread(data_, 1, subpacketLength_, file_);
         if (ferror(file_)) return Stopped();
         endOfFile_ = count < subpacketLength_;
@@ -233,20 +262,28 @@ ZModem::SendState ZModem::SendData() {
         if (endOfFile_)
             end = ZCRCE;
         else if (rxPosition_ == lastSync_)
-            end = ZCRCW;
+            end = ZCRCW; // the first subpacket after a resynchronisation, answered on its own
         else if (receiverBuffer_ != 0 && sentSinceHeader_ >= receiverBuffer_)
             end = ZCRCW;
-        else if (sentSinceAck_ >= kAckEvery)
+        else if ((sentSinceAck_ >= kAckEvery && (windowed_ || !ackAsked_)) || askAgain)
             end = ZCRCQ;
-        if (end == ZCRCQ) sentSinceAck_ = 0;
         if (!SendSubpacket(data_, count, end)) return Stopped();
         txPosition_ += uint32_t(count);
+        if (end == ZCRCQ) {
+            // A request asked again keeps the position of the first: an answer to either does.
+            sentSinceAck_ = 0;
+            if (!ackAsked_) ackPosition_ = txPosition_;
+            ackAsked_ = true;
+            ackDueBy_ = Now() + kAnswerTimeout;
+            ExpectAnswer();
+        }
         OnProgress(fileSize_, long(txPosition_));
         if (++goodRun_ >= kGoodRunToGrow && subpacketLength_ < kSubpacketLength) {
             subpacketLength_ *= 2;
             goodRun_ = 0;
         }
         if (end == ZCRCW) return SendState::kAwaitAck;
+        bool goOn = true;
         const SendState next = HandleReverseChannel(&goOn);
         if (!goOn) return next;
         if (end == ZCRCE) return SendState::kEndOfFile;
@@ -254,7 +291,8 @@ ZModem::SendState ZModem::SendData() {
 }
 
 // What the receiver sent during a streamed frame: XOFF holds the line until the next byte;
-// a header other than ZACK ends the frame with an empty ZCRCE and then decides.
+// a ZACK moves the acknowledged position on (and answers the ZCRCQ outstanding once it reaches
+// it); any other header ends the frame with an empty ZCRCE and then decides.
 ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     *goOn = true;
     for (int handled = 0; handled < kReverseChannelBytes && InputWaiting(); ++handled) {
@@ -270,7 +308,8 @@ ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
         const int answer = ReadHeader(Now() + kAnswerTimeout);
         if (answer == kStopped) break;
         if (answer == ZACK) {
-            rxPosition_ = HeaderPosition();
+            Acknowledged(HeaderPosition());
+            answerDue_ = ackAsked_; // an older acknowledgement answers no request
             continue;
         }
         *goOn = false;
@@ -282,9 +321,9 @@ ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     return Stopped();
 }
 
-// A frame goes no further than kWindow beyond the receiver's last acknowledgement: the
-// receiver's ZACK opens it again; any other answer, or none within the answer time-out, ends
-// the frame as an answer on the reverse channel does.
+// On a noisy line a frame goes no further than kWindow beyond the receiver's last
+// acknowledgement: the receiver's ZACK opens it again; any other answer, or none within the
+// answer time-out, ends the frame as an answer on the reverse channel does.
 ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
     *goOn = true;
     if (txPosition_ - rxPosition_ < kWindow) return SendState::kData;
@@ -297,7 +336,7 @@ ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
             return Stopped();
         }
         if (answer == ZACK) {
-            rxPosition_ = HeaderPosition();
+            Acknowledged(HeaderPosition());
             continue;
         }
         *goOn = false;
@@ -305,6 +344,17 @@ ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
         return AfterInterrupt(answer);
     }
     return SendState::kData;
+}
+
+// A ZACK during a frame: the receiver has the bytes up to its position (an older one, which
+// came late, moves nothing back).
+void ZModem::Acknowledged(uint32_t position) {
+    if (int32_t(position - rxPosition_) > 0) rxPosition_ = position;
+    if (ackAsked_ && int32_t(position - ackPosition_) >= 0) {
+        ackAsked_ = false;
+        overdueAsks_ = 0;
+        answerErrors_ = 0;
+    }
 }
 
 ZModem::SendState ZModem::AfterInterrupt(int answer) {
@@ -329,6 +379,8 @@ ZModem::SendState ZModem::AfterInterrupt(int answer) {
 // resynchronisation got nothing since: the subpackets get shorter, and it counts as a retry.
 ZModem::SendState ZModem::Rewind(uint32_t position) {
     if (!SeekTo(position)) return Stopped();
+    windowed_ = true;
+    cleanFrom_ = position;
     if (position == lastSync_) {
         if (subpacketLength_ > kShortestSubpacket) subpacketLength_ /= 2;
         if (++answerErrors_ > kMostAnswerErrors) return Stopped();
@@ -386,8 +438,8 @@ ZModem::SendState ZModem::AwaitAck() {
     }
 }
 
-// A lost or garbled answer to ZEOF brings ZEOF again. Acknowledgements of subpackets before
-// the end are older answers, passed over.
+// A lost or garbled answer to ZEOF brings ZEOF again. Acknowledgements of subpackets up to the
+// end (the answers to the last ZCRCQ or ZCRCW) are older answers, passed over.
 ZModem::SendState ZModem::EndOfFile() {
     for (int acks = 0; acks < kMostEndOfFileAcks;) {
         if (!SendBinaryHeader(ZEOF, txPosition_)) return Stopped();
@@ -396,7 +448,7 @@ ZModem::SendState ZModem::EndOfFile() {
         int answer;
         do {
             answer = ReadHeader(answerBy);
-        } while (answer == ZACK && HeaderPosition() < txPosition_);
+        } while (answer == ZACK && int32_t(HeaderPosition() - txPosition_) <= 0);
         switch (answer) {
         case kStopped:
             return Stopped();

@@ -122,7 +122,7 @@ int BComms::SendOneFile(const char* path) {
     }
     Status(path, size);
     Progress(0);
-    SetupZModem(path);
+    Setup(Session(), path);
     const char* paths[] = {path, nullptr};
     const int result = Send(paths);
     Progress(100);
@@ -175,11 +175,6 @@ int BComms::ReceiveFile(DeviceFileRecord* file) {
     return result;
 }
 
-void BComms::SetupZModem(const char* path) {
-    SetCancelToken(&Session().Token());
-    Setup(port, path);
-}
-
 // The engine writes the partial file by its path; the file is claimed when it is as long as
 // the collector's header said.
 int BComms::ReceiveByZModem(const DeviceFileRecord& file, uint32_t headerSize) {
@@ -188,7 +183,7 @@ int BComms::ReceiveByZModem(const DeviceFileRecord& file, uint32_t headerSize) {
         SetFileError(received.Error());
         return 0;
     }
-    SetupZModem(received.PartialPath().c_str());
+    Setup(Session(), received.PartialPath().c_str());
     const int outcome = Receive();
     if (outcome == ZModem::kNothingReceived) {
         SetErrorId(IDS_NO_FILES_TO_RECEIVE);

@@ -56,9 +56,6 @@ private:
     int FinishStream(JobStream& stream, StreamState end);
 
     int ReceiveByZModem(const DeviceFileRecord& file, uint32_t headerSize);
-    // Sets the engine up on the link's port for a transfer with the path (a receive's file),
-    // cancelled through the link session's token as every wait of the link is.
-    void SetupZModem(const char* path);
     int SendOneFile(const char* path);
     void KeepFirstError(const char* text);
     // "File error." with the system's text of the code.
