@@ -326,7 +326,7 @@ TEST_F(TransferDialogs, TheIdleProcedureAnswersZeroOnceItsDialogsTransferIsCance
     HWND window = nullptr;
     int running = -1, cancelled = -1, resetAgain = -1;
     BCommSendingDlg dialog(&owner, testLink.get());
-    owner.steps = {WhenDone(owner, [&](HWND d) {
+    owner.steps = {WhenResultShown(owner, [&](HWND d) {
         window = d;
         const uint32_t data = uint32_t(uintptr_t(d));
         running = IdleProc(nullptr, data);
