@@ -199,7 +199,8 @@ private:
     int overdueAsks_;       // sender: requests in a row whose answer is overdue
     // Sender: the requests for an acknowledgement not yet answered (the position an answer
     // gives, the time it was asked), the oldest first, so that an answer tells how long the
-    // line took; and the answer time-out that follows from it (kAnswerTimeout at first).
+    // line took; and the answer time-out that follows from it (kAnswerTimeout, or
+    // kLongestAnswerTimeout once an answer came late).
     struct TimedRequest {
         uint32_t position;
         uint32_t askedAt;

@@ -238,17 +238,15 @@ void ZModem::TimeRequest() {
     timedRequests_[timedCount_++] = {txPosition_, Now()};
 }
 
-// An acknowledgement of a position: the request that asked there has taken this long, and
-// every answer is awaited a third longer than that, up to kLongestAnswerTimeout. Requests
-// for earlier positions will get no answer of their own now.
+// An acknowledgement of a position: the request that asked there has taken this long; a late
+// one makes every answer awaited kLongestAnswerTimeout. Requests for earlier positions will get
+// no answer of their own now.
 void ZModem::AnswerCame(uint32_t position) {
     int answered = 0;
     while (answered < timedCount_ && int32_t(timedRequests_[answered].position - position) <= 0) {
         if (timedRequests_[answered].position == position) {
-            const uint32_t took = Now() - timedRequests_[answered].askedAt;
-            const uint32_t wanted = took + took / 3;
-            if (wanted > answerTimeout_)
-                answerTimeout_ = wanted < kLongestAnswerTimeout ? wanted : kLongestAnswerTimeout;
+            if (Now() - timedRequests_[answered].askedAt > kLateAnswer)
+                answerTimeout_ = kLongestAnswerTimeout;
         }
         ++answered;
     }
