@@ -5,6 +5,7 @@
 // from outside at random moments: after every reopen each list member has its object's data
 // and no change is half done.
 #include "child_modes.h"
+#include "killablechild.h"
 #include "support.h"
 
 #include <stdio.h>
@@ -150,9 +151,9 @@ TEST_P(BlockKillTest, AKilledBlockLeavesNothingAndAnEndedOneEverything) {
     std::string project = folder.File("survey.dir");
     std::string report = folder.File("report.txt");
     ASSERT_TRUE(CreateDirectoryA(project.c_str(), nullptr));
-    ChildProcess child("--block-child \"" + project + "\" " + (ended ? "ended" : "open") + " \"" + report +
-                           "\"",
-                       "block-" + std::to_string(GetCurrentProcessId()) + (ended ? "-ended" : "-open"));
+    KillableChild child("--block-child \"" + project + "\" " + (ended ? "ended" : "open") + " \"" + report +
+                            "\"",
+                        ended ? "block-ended" : "block-open");
     ASSERT_TRUE(child.Started());
     testkit::WaitUntil([&] { return testkit::ReadFileBytes(report) == "done\n" || !child.Running(); },
                        300000);
@@ -277,9 +278,9 @@ TEST_P(KillLoop, EveryMemberHasItsDataAndNoChangeIsHalfDoneAfterEachKill) {
         std::string report = folder.File("report" + std::to_string(run) + ".txt");
         size_t reports = random() % 12;
         {
-            ChildProcess child("--loop-child \"" + project + "\" " + std::to_string(run) + " " +
-                                   GetParam().mode + " \"" + report + "\"",
-                               "loop-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run));
+            KillableChild child("--loop-child \"" + project + "\" " + std::to_string(run) + " " +
+                                    GetParam().mode + " \"" + report + "\"",
+                                "loop-" + std::string(GetParam().mode) + "-" + std::to_string(run));
             ASSERT_TRUE(child.Started());
             // The child writes on while its report is counted: the kill lands anywhere in a step.
             testkit::WaitUntil([&] { return LinesOf(report) >= reports || !child.Running(); }, 60000);

@@ -12,5 +12,7 @@ int BlockChild(const char* folder, const char* mode, const char* reportFile);
 // Opens the project and, until it is killed, makes, puts and releases records, each step in a
 // block when the mode is "blocks", reporting each step after it is done.
 int LoopChild(const char* folder, int run, const char* mode, const char* reportFile);
+// Reports "ready" in the report file and waits to be killed.
+int IdleChild(const char* reportFile);
 
 } // namespace dbtest

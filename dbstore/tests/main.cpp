@@ -1,5 +1,6 @@
-// The store's test program. Started with "--kill-child", "--block-child" or "--loop-child" it
-// is instead the child process of the killed-process tests (crash_test.cpp, block_test.cpp).
+// The store's test program. Started with "--kill-child", "--block-child", "--loop-child" or
+// "--idle-child" it is instead the child process of the killed-process tests (crash_test.cpp,
+// block_test.cpp, killablechild_test.cpp).
 #include "child_modes.h"
 #include "support.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         dbtest::RegisterClasses();
         return dbtest::LoopChild(argv[2], atoi(argv[3]), argv[4], argv[5]);
     }
+    if (argc >= 3 && strcmp(argv[1], "--idle-child") == 0) return dbtest::IdleChild(argv[2]);
     dbtest::RegisterClasses();
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();

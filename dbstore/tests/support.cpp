@@ -2,8 +2,6 @@
 #include "support.h"
 
 #include <algorithm>
-#include <stdlib.h>
-#include <string.h>
 
 namespace dbtest {
 
@@ -147,60 +145,6 @@ std::vector<void*> MessageLog::Of(uint32_t message) const {
     for (const auto& call : calls_)
         if (call.first == message) objects.push_back(call.second);
     return objects;
-}
-
-ChildProcess::ChildProcess(const std::string& arguments, const std::string& token) : token_(token) {
-    if (!testkit::StartProcess("\"" + testkit::ThisProgram() + "\" " + arguments + " " + token, &info_))
-        info_ = PROCESS_INFORMATION{};
-}
-
-ChildProcess::~ChildProcess() {
-    if (!info_.hProcess) return;
-    if (Running()) TerminateProcess(info_.hProcess, 98);
-    WaitForSingleObject(info_.hProcess, 30000);
-    // A child killed while it registered its classes leaves its list file.
-    DeleteFileA(ClassListFile(info_.dwProcessId).c_str());
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-}
-
-bool ChildProcess::Running() const {
-    return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-namespace {
-
-// The Unix process id of the process whose command line holds the token, read from the host's
-// /proc through Wine's drive Z:; 0 when there is none (not under Wine).
-long UnixProcessWithToken(const std::string& token) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    long found = 0;
-    do {
-        long pid = atol(entry.cFileName);
-        if (pid <= 0) continue;
-        std::string line = testkit::ReadFileBytes("Z:\\proc\\" + std::to_string(pid) + "\\cmdline");
-        for (char& c : line)
-            if (c == '\0') c = ' ';
-        if (line.find(token) != std::string::npos) found = pid;
-    } while (!found && FindNextFileA(search, &entry));
-    FindClose(search);
-    return found;
-}
-
-} // namespace
-
-bool ChildProcess::KillFromOutside() {
-    if (!Running()) return false;
-    long pid = UnixProcessWithToken(token_);
-    PROCESS_INFORMATION killer = {};
-    // Wine runs a host program given by its path on drive Z: as a host process of its own.
-    killedByHost_ = pid > 0 && testkit::StartProcess("Z:\\bin\\kill -KILL " + std::to_string(pid), &killer);
-    if (!killedByHost_) TerminateProcess(info_.hProcess, 99);
-    if (killer.hProcess) CloseHandle(killer.hProcess);
-    if (killer.hThread) CloseHandle(killer.hThread);
-    return WaitForSingleObject(info_.hProcess, 30000) == WAIT_OBJECT_0;
 }
 
 } // namespace dbtest

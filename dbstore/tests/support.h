@@ -102,27 +102,4 @@ private:
     std::vector<std::pair<uint32_t, void*>> calls_;
 };
 
-// A child process of this test program, started with a command line that holds a token of its
-// own, so that it can be found among the machine's processes.
-class ChildProcess {
-public:
-    ChildProcess(const std::string& arguments, const std::string& token);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    bool Started() const { return info_.hProcess != nullptr; }
-    bool Running() const;
-    // Kills the process from outside: under Wine a SIGKILL sent by the host's kill to the Unix
-    // process whose command line holds the token (no code of the child runs after it), else
-    // TerminateProcess; then waits for it to end. False when it had ended by itself.
-    bool KillFromOutside();
-    // Whether the last kill was the host's SIGKILL.
-    bool KilledByHost() const { return killedByHost_; }
-
-private:
-    PROCESS_INFORMATION info_ = {};
-    bool killedByHost_ = false;
-    std::string token_;
-};
-
 } // namespace dbtest

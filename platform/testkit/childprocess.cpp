@@ -5,6 +5,52 @@
 
 namespace testkit {
 
+namespace {
+
+// The job is made at the first child and its one handle is never closed: the program's end
+// closes it, and that ends every process still in it.
+HANDLE ChildrenJob() {
+    static HANDLE job = [] {
+        HANDLE made = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (made &&
+            !SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(made);
+            made = nullptr;
+        }
+        return made;
+    }();
+    return job;
+}
+
+} // namespace
+
+bool CreateChildProcess(const std::string& commandLine, BOOL inheritHandles, const char* folder,
+                        STARTUPINFOA* startup, PROCESS_INFORMATION* info) {
+    HANDLE job = ChildrenJob();
+    if (!job) return false;
+    std::string line = commandLine;
+    *info = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, inheritHandles, CREATE_SUSPENDED, nullptr,
+                        folder, startup, info)) {
+        *info = {};
+        return false;
+    }
+    if (!info->hProcess) return true; // a host program: not a process of Wine's
+    // A child of a child of this program is in this program's job and in its parent's too.
+    if (!AssignProcessToJobObject(job, info->hProcess)) {
+        TerminateProcess(info->hProcess, 99);
+        WaitForSingleObject(info->hProcess, 30000);
+        CloseHandle(info->hThread);
+        CloseHandle(info->hProcess);
+        *info = {};
+        return false;
+    }
+    ResumeThread(info->hThread);
+    return true;
+}
+
 ChildProcess::~ChildProcess() {
     if (Running()) Terminate();
     Close();
@@ -24,13 +70,10 @@ bool ChildProcess::Start(const std::string& commandLine, const Options& options)
         startup.hStdError = writeEnd;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     }
-    std::string line = commandLine;
     const char* folder = options.folder.empty() ? nullptr : options.folder.c_str();
-    BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, options.captureOutput, 0, nullptr,
-                                  folder, &startup, &process_);
+    bool started = CreateChildProcess(commandLine, options.captureOutput, folder, &startup, &process_);
     if (writeEnd) CloseHandle(writeEnd);
     if (!started) {
-        process_ = {};
         Close();
         return false;
     }

@@ -1,6 +1,10 @@
 // Child processes of a test: a program started with a command line, waited for with a
 // time-out, its output collected when asked, and ended at destruction if it is still running,
-// so a test that fails half-way leaves no process behind.
+// so a test that fails half-way leaves no process behind. Every child starts inside one job of
+// the test program that ends whatever is left of them when the program ends, however it ends:
+// under Wine a child holds the program's standard error (Wine hands its own on to every
+// process it starts, whatever handles the child was given), and the test runner waits for that
+// to close.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +60,12 @@ struct ChildResult {
 // Runs the command line to its end, at most for the time given.
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMilliseconds,
                      const std::string& folder = std::string());
+
+// CreateProcessA with the process held in the test program's job before its first instruction
+// runs (a program of the host, which Wine starts without a process handle, is left as it is).
+// False, with nothing left running, when the process cannot be started or held.
+bool CreateChildProcess(const std::string& commandLine, BOOL inheritHandles, const char* folder,
+                        STARTUPINFOA* startup, PROCESS_INFORMATION* info);
 
 // This test program quoted, then the arguments: the command line of a child of itself.
 std::string ThisProgramWith(const std::string& arguments);

@@ -1,5 +1,6 @@
 // Implementation of the shared test helpers.
 #include "testkit.h"
+#include "childprocess.h"
 
 #include <stdio.h>
 
@@ -193,9 +194,7 @@ std::vector<ChildInfo> Children(HWND parent) {
 bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* info) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    std::string line = commandLine;
-    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, info) !=
-           0;
+    return CreateChildProcess(commandLine, FALSE, nullptr, &startup, info);
 }
 
 std::string ThisProgram() {

@@ -70,7 +70,8 @@ struct ChildInfo {
 };
 std::vector<ChildInfo> Children(HWND parent);
 
-// Runs a program with a command line; the caller closes the handles.
+// Runs a program with a command line, in the job that ends it with the test program at the
+// latest (childprocess.h); the caller closes the handles.
 bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* info);
 // The path of the running test program.
 std::string ThisProgram();
