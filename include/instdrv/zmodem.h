@@ -152,6 +152,7 @@ private:
     SendState SendData();
     SendState AwaitAck();
     SendState HandleReverseChannel(bool* goOn);
+    uint32_t Window() const;
     SendState AwaitWindow(bool* goOn);
     void Acknowledged(uint32_t position);
     void TimeRequest();
@@ -208,8 +209,9 @@ private:
     TimedRequest timedRequests_[4];
     int timedCount_;
     uint32_t answerTimeout_;
-    bool windowed_;      // sender: the line is noisy (a request for data came)...
-    uint32_t cleanFrom_; // ... at this position
+    uint32_t streamWindow_; // sender: kStreamWindow, 0 (no bound) once answers came late
+    bool windowed_;         // sender: the line is noisy (a request for data came)...
+    uint32_t cleanFrom_;    // ... at this position
     bool endOfFile_;
     uint16_t receiverBuffer_;  // 16384 at set-up, then the receiver's; 0 is no limit
     bool sendCrc32_;           // from the receiver's ZRINIT

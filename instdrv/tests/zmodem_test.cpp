@@ -1146,6 +1146,35 @@ TEST_F(ZModemSendTest, AfterARequestForDataTheSenderGoesNoFurtherThanTheWindow) 
     EXPECT_LE(kAnswerTimeout, frames[3].second - frames[2].second);
 }
 
+// On a clean line whose acknowledgements take a second (the port takes every byte at once,
+// as a driver with a large buffer does) the stream goes no further than 16 KiB beyond the
+// last one: the first error finds no more than that under way.
+TEST_F(ZModemSendTest, ACleanStreamGoesNoFurtherThanItsWindow) {
+    const std::string path = folder.File("a.dat");
+    const std::string file = Pattern(100000, 39);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
+    ScriptedReceiver receiver;
+    uint32_t acknowledged = 0, furthest = 0;
+    instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
+    instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
+        for (const ZFrame& frame : Hear(bytes, at)) {
+            const std::string answer = receiver.React(frame);
+            if (frame.kind == ZFrame::Kind::kSubpacket && receiver.inData)
+                furthest = std::max(furthest, receiver.position - acknowledged);
+            const bool ack = answer.find("\x18"
+                                         "B03") != std::string::npos;
+            if (ack) acknowledged = receiver.position;
+            Answer(answer, ack ? 1000 : 0);
+        }
+    });
+    const char* paths[] = {path.c_str(), nullptr};
+    EXPECT_EQ(ZModem::kDone, engine.Send(paths));
+    EXPECT_EQ(file, receiver.data);
+    EXPECT_GE(16384u + 1024u, furthest);
+    EXPECT_LT(8192u, furthest) << "the window, not the noisy line's";
+    EXPECT_EQ(1u, HeadersOf(kZdata).size()) << "one frame";
+}
+
 // Twice in a row asked for the same place, the engine halves its subpackets: on a noisy line
 // a shorter one gets through more often.
 TEST_F(ZModemSendTest, ARequestForTheSamePlaceAgainHalvesTheSubpackets) {

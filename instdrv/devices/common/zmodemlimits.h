@@ -83,6 +83,12 @@ const int kOverdueAsksToEndFrame = 2;
 // make the line clean again.
 const uint32_t kWindow = 4096;
 const uint32_t kCleanRunToStream = 64 * 1024;
+// A clean line whose answers come in time streams no further than kStreamWindow beyond the
+// last acknowledgement: far more than goes on the line while an acknowledgement comes back, so
+// the stream never waits for one, yet the first error costs no more than that, however much
+// the line and the port's driver buffer (on a pseudo-terminal some 50 KB, 4 s of a 115200-baud
+// line). A line that holds answers back (kLateAnswer) streams without a bound.
+const uint32_t kStreamWindow = 16 * 1024;
 // A receiver that asks twice in a row for the same place gets the data in subpackets of half
 // the length (down to kShortestSubpacket): on a noisy line a shorter subpacket gets through
 // more often. After kGoodRunToGrow subpackets without a request the length doubles again, up

@@ -38,12 +38,13 @@ ZModem::ZModem()
     : session_(nullptr), portParams_(), havePortParams_(false), deadLineTimeout_(kDeadLineTimeout),
       file_(nullptr), fileSize_(-1), txPosition_(0), rxPosition_(0), lastSync_(0), sentSinceHeader_(0),
       sentSinceAck_(0), ackAsked_(false), ackPosition_(0), ackDueBy_(0), overdueAsks_(0), timedRequests_(),
-      timedCount_(0), answerTimeout_(kAnswerTimeout), windowed_(false), cleanFrom_(0), endOfFile_(false),
-      receiverBuffer_(16384), sendCrc32_(false), receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr),
-      currentPath_(nullptr), passedOver_(false), gotFile_(false), errors_(0), answerErrors_(0),
-      subpacketLength_(kSubpacketLength), goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false),
-      answerBy_(0), offerLength_(0), stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false),
-      heardAt_(0), keepAliveAt_(0), rawRead_(0), rxType_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
+      timedCount_(0), answerTimeout_(kAnswerTimeout), streamWindow_(kStreamWindow), windowed_(false),
+      cleanFrom_(0), endOfFile_(false), receiverBuffer_(16384), sendCrc32_(false), receiveCrc32_(false),
+      requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr), passedOver_(false), gotFile_(false),
+      errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength), goodRun_(0), tries_(0),
+      heardSender_(false), attentionDue_(false), answerBy_(0), offerLength_(0), stop_(Stop::kNone),
+      portError_(0), receiving_(false), answerDue_(false), heardAt_(0), keepAliveAt_(0), rawRead_(0),
+      rxType_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
     receivePath_[0] = '\0';
     memset(rxHeader_, 0, sizeof rxHeader_);
     memset(attention_, 0, sizeof attention_);
@@ -110,6 +111,7 @@ void ZModem::BeginTransfer(bool receiving) {
     answerDue_ = false;
     timedCount_ = 0;
     answerTimeout_ = kAnswerTimeout;
+    streamWindow_ = kStreamWindow;
     heardAt_ = Now();
     keepAliveAt_ = heardAt_ + kKeepAliveInterval;
     ExpectAnswer();

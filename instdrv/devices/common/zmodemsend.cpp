@@ -4,11 +4,13 @@
 // the offer and the end of file go again, and a data frame whose answer did not come is
 // followed by a new frame at the same place, whose first subpacket wants an answer.
 //
-// The data streams full-duplex. On a line that streams cleanly, acknowledgements (ZACK) that
-// come late never hold the stream: one ZCRCQ at a time asks for one, the next only once it has
-// come, so that a reverse channel that carries little is never given more answers than it can
-// take (a receiver whose answers back up stops reading the line); only a request for data
-// (ZRPOS) or another header stops a frame, and so does an acknowledgement overdue twice. After
+// The data streams full-duplex. On a line that streams cleanly, one ZCRCQ at a time asks for
+// an acknowledgement (ZACK), the next only once it has come, so that a reverse channel that
+// carries little is never given more answers than it can take (a receiver whose answers back
+// up stops reading the line); the stream goes no further than a wide window beyond the last
+// one, so that the first error finds little under way, until answers come late: then nothing
+// bounds it. Only a request for data (ZRPOS) or another header stops a frame, and so does an
+// acknowledgement overdue twice. After
 // a request for data the line is noisy: every KiB asks for an acknowledgement and the stream
 // goes no further than a window beyond the last one, so that after the next error little is
 // under way (however much the line buffers) and sent again; a clean run of acknowledged data
@@ -239,14 +241,15 @@ void ZModem::TimeRequest() {
 }
 
 // An acknowledgement of a position: the request that asked there has taken this long; a late
-// one makes every answer awaited kLongestAnswerTimeout. Requests for earlier positions will get
-// no answer of their own now.
+// one makes every answer awaited kLongestAnswerTimeout, and the stream unbounded. Requests for
+// earlier positions will get no answer of their own now.
 void ZModem::AnswerCame(uint32_t position) {
     int answered = 0;
     while (answered < timedCount_ && int32_t(timedRequests_[answered].position - position) <= 0) {
-        if (timedRequests_[answered].position == position) {
-            if (Now() - timedRequests_[answered].askedAt > kLateAnswer)
-                answerTimeout_ = kLongestAnswerTimeout;
+        if (timedRequests_[answered].position == position &&
+            Now() - timedRequests_[answered].askedAt > kLateAnswer) {
+            answerTimeout_ = kLongestAnswerTimeout;
+            streamWindow_ = 0;
         }
         ++answered;
     }
@@ -274,10 +277,10 @@ ZModem::SendState ZModem::SendData() {
             }
             askAgain = true;
         }
-        // A noisy line keeps to the window until a clean run (the ZCRCW that begins a
+        // A noisy line keeps to its window until a clean run (the ZCRCW that begins a
         // resynchronisation goes at once).
         if (windowed_ && int32_t(rxPosition_ - cleanFrom_) >= int32_t(kCleanRunToStream)) windowed_ = false;
-        if (windowed_ && rxPosition_ != lastSync_) {
+        if (Window() && rxPosition_ != lastSync_) {
             bool goOn = true;
             const SendState waited = AwaitWindow(&goOn);
             if (!goOn) return waited;
@@ -351,15 +354,24 @@ ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     return Stopped();
 }
 
-// On a noisy line a frame goes no further than kWindow beyond the receiver's last
-// acknowledgement: the receiver's ZACK opens it again; any other answer, or none within the
-// answer time-out, ends the frame as an answer on the reverse channel does.
+// How far a frame may go beyond the receiver's last acknowledgement: kWindow on a noisy line,
+// kStreamWindow on a clean one whose answers come in time, and no bound on a line that holds
+// answers back (it would hold the stream with them).
+uint32_t ZModem::Window() const {
+    return windowed_ ? kWindow : streamWindow_;
+}
+
+// A frame that has gone the window beyond the receiver's last acknowledgement waits: the
+// receiver's ZACK opens it again; any other answer ends the frame as an answer on the reverse
+// channel does, and so does none within the answer time-out on a noisy line. On a clean line
+// that means the line holds answers back: the stream goes on without a bound (an overdue
+// acknowledgement is asked for again as it streams).
 ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
     *goOn = true;
-    if (txPosition_ - rxPosition_ < kWindow) return SendState::kData;
+    if (txPosition_ - rxPosition_ < Window()) return SendState::kData;
     ExpectAnswer();
     const uint32_t answerBy = Now() + answerTimeout_;
-    while (txPosition_ - rxPosition_ >= kWindow) {
+    while (Window() && txPosition_ - rxPosition_ >= Window()) {
         const int answer = ReadHeader(answerBy);
         if (answer == kStopped) {
             *goOn = false;
@@ -368,6 +380,10 @@ ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
         if (answer == ZACK) {
             Acknowledged(HeaderPosition());
             continue;
+        }
+        if (answer == kTimeout && !windowed_) {
+            streamWindow_ = 0;
+            break;
         }
         *goOn = false;
         if (!SendSubpacket(nullptr, 0, ZCRCE)) return Stopped();
