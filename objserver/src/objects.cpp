@@ -17,6 +17,7 @@
 #include "metaclass.h"
 #include "objectaccess.h"
 
+#include <stdint.h>
 #include <string.h>
 
 namespace objsvr {
@@ -167,9 +168,10 @@ void ReadStrings(VString** elements, VString** out, uint32_t count) {
     }
 }
 
-// Copies count values from first into out, after every check but the property's own.
-bool ReadValues(const Property& p, uint32_t first, uint32_t count, void* out) {
-    if (!p.WritableValues(out, count) || !p.InRange(first, count)) return false;
+// Copies count values from first into out, whose room the caller has found writable, after
+// every other check but the property's own.
+bool ReadIntoWritable(const Property& p, uint32_t first, uint32_t count, void* out) {
+    if (!p.InRange(first, count)) return false;
     if (p.Flags() & pfCustomGet) return p.object->GetProp(p.classId, p.index, first, count, out);
     if (count == 0) return true;
     char* at = p.ElementAddress(first);
@@ -180,6 +182,47 @@ bool ReadValues(const Property& p, uint32_t first, uint32_t count, void* out) {
         memcpy(out, at, count * p.elementSize);
     return true;
 }
+
+// Copies count values from first into out, after every check but the property's own.
+bool ReadValues(const Property& p, uint32_t first, uint32_t count, void* out) {
+    return p.WritableValues(out, count) && ReadIntoWritable(p, first, count, out);
+}
+
+// The pages found writable during one several-value read. A reader's values lie side by side
+// (the fields of one record), so a page is tested once a call instead of once a value; a value
+// on a page not met yet is tested as a single read tests it.
+class WritablePages {
+public:
+    bool Writable(void* out, uint32_t bytes) {
+        if (!out || bytes == 0) return false;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(out);
+        if (bytes - 1 > UINTPTR_MAX - start) return false;
+        const uintptr_t first = start / kPage, last = (start + bytes - 1) / kPage;
+        if (Known(first) && Known(last)) return true;
+        if (!XebWritable(out, bytes)) return false;
+        Remember(first);
+        Remember(last);
+        return true;
+    }
+
+private:
+    // Windows' page on the x86.
+    static constexpr uintptr_t kPage = 4096;
+    static constexpr uint32_t kKept = 4;
+    bool Known(uintptr_t page) const {
+        for (uint32_t i = 0; i < count_; ++i)
+            if (pages_[i] == page) return true;
+        return false;
+    }
+    void Remember(uintptr_t page) {
+        if (Known(page)) return;
+        pages_[next_] = page;
+        next_ = (next_ + 1) % kKept;
+        if (count_ < kKept) ++count_;
+    }
+    uintptr_t pages_[kKept] = {};
+    uint32_t count_ = 0, next_ = 0;
+};
 
 // The object keeps a reference of its own to each new value and gives up the old ones; an
 // unreadable value is stored as none.
@@ -255,10 +298,13 @@ uint32_t SvrGetPropValues(VRtti* object, const PropRead* reads, uint32_t count) 
         !XebReadable(reads, count * sizeof(PropRead)))
         return 0;
     uint32_t read = 0;
+    WritablePages pages;
     for (uint32_t i = 0; i < count; ++i) {
         Property p;
+        uint32_t bytes;
         if (FindPropertyOfClass(object, meta, reads[i].ClassId, reads[i].Index, &p) &&
-            ReadValues(p, 0, 1, reads[i].Out))
+            p.ValueBytes(1, &bytes) && pages.Writable(reads[i].Out, bytes ? bytes : 1) &&
+            ReadIntoWritable(p, 0, 1, reads[i].Out))
             ++read;
     }
     return read;
