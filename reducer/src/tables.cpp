@@ -6,6 +6,16 @@ std::string TextOf(VString* string) {
     return string ? std::string(string->GetText()) : std::string();
 }
 
+PointKey KeyOf(const char* pointId) {
+    PointKey key = {pointId ? pointId : "", 0};
+    key.hash = std::hash<std::string>()(key.text);
+    return key;
+}
+
+PointKey KeyOf(VString* pointId) {
+    return KeyOf(pointId ? pointId->GetText() : nullptr);
+}
+
 namespace {
 
 VString* Share(VString* string) {
@@ -69,7 +79,7 @@ bool PointTable::Add(const PointValues& values) {
     }
     try {
         // An id already there keeps its first entry: emplace leaves it.
-        first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
+        first_.emplace(KeyOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
     } catch (const std::bad_alloc&) {
         entries_.pop_back(); // still empty: it holds no string
         return false;
@@ -80,10 +90,21 @@ bool PointTable::Add(const PointValues& values) {
 }
 
 bool PointTable::Enter(const PointValues& values, bool* added) {
-    *added = true;
-    std::pair<std::unordered_map<std::string, int32_t>::iterator, bool> slot;
+    PointKey key;
     try {
-        slot = first_.try_emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
+        key = KeyOf(values.pointId);
+    } catch (const std::bad_alloc&) {
+        *added = true;
+        return false;
+    }
+    return Enter(key, values, added);
+}
+
+bool PointTable::Enter(const PointKey& key, const PointValues& values, bool* added) {
+    *added = true;
+    std::pair<decltype(first_)::iterator, bool> slot;
+    try {
+        slot = first_.try_emplace(key, static_cast<int32_t>(entries_.size()));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -109,22 +130,24 @@ void PointTable::Reserve(size_t entries) {
     }
 }
 
-int32_t PointTable::Find(const char* pointId) const {
-    auto found = first_.find(pointId ? pointId : "");
+int32_t PointTable::Find(const PointKey& key) const {
+    auto found = first_.find(key);
     return found == first_.end() ? -1 : found->second;
 }
 
+int32_t PointTable::Find(const char* pointId) const {
+    return Find(KeyOf(pointId));
+}
+
 int32_t PointTable::Find(VString* pointId) const {
-    // The key made once (the text's own overload would make it a second time).
-    auto found = first_.find(TextOf(pointId));
-    return found == first_.end() ? -1 : found->second;
+    return Find(KeyOf(pointId));
 }
 
 bool PointTable::Update(int32_t index, const PointValues& values) {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
     PointEntry& entry = entries_[index];
-    std::string oldId = TextOf(entry.pointId), newId = TextOf(values.pointId);
-    if (oldId != newId) {
+    PointKey oldId = KeyOf(entry.pointId), newId = KeyOf(values.pointId);
+    if (!PointKeyEqual()(oldId, newId)) {
         try {
             first_.emplace(newId, index); // the first entry of the new id may now be this one
             if (index < first_[newId]) first_[newId] = index;
@@ -135,13 +158,13 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
     PointEntry old = entry;
     Fill(entry, values);
     ReleaseStrings(old);
-    if (oldId != newId) {
+    if (!PointKeyEqual()(oldId, newId)) {
         // The old id's first entry may have moved to a later one, or gone.
         auto found = first_.find(oldId);
         if (found != first_.end() && found->second == index) {
             first_.erase(found);
             for (size_t i = index + 1; i < entries_.size(); ++i)
-                if (TextOf(entries_[i].pointId) == oldId) {
+                if (TextOf(entries_[i].pointId) == oldId.text) {
                     first_.emplace(oldId, static_cast<int32_t>(i));
                     break;
                 }

@@ -47,6 +47,26 @@ struct PointEntry {
     int32_t gpsFlag;    // 1: still to pass the GPS conversion
 };
 
+// A point id as the Point and LLH tables look it up: its text and the text's hash, made once
+// for the several look-ups a record makes of its target.
+struct PointKey {
+    std::string text;
+    size_t hash;
+};
+
+// The key of an id (none is the key of "").
+PointKey KeyOf(VString* pointId);
+PointKey KeyOf(const char* pointId);
+
+struct PointKeyHash {
+    size_t operator()(const PointKey& key) const noexcept { return key.hash; }
+};
+struct PointKeyEqual {
+    bool operator()(const PointKey& a, const PointKey& b) const {
+        return a.hash == b.hash && a.text == b.text;
+    }
+};
+
 // The values that make or overwrite a point entry; strings stay the caller's.
 struct PointValues {
     VString* recordedPointId;
@@ -178,11 +198,14 @@ public:
     // The index of the first entry with that id, counted from 0; -1 when there is none.
     int32_t Find(VString* pointId) const;
     int32_t Find(const char* pointId) const;
+    int32_t Find(const PointKey& key) const;
     // Overwrites every field of the entry; false for an index out of range.
     bool Update(int32_t index, const PointValues& values);
     // Update of the first entry with the values' id, or Add when there is none, found with one
     // look-up; *added says which was asked. False when the entry could not be made or written.
     bool Enter(const PointValues& values, bool* added);
+    // The same with the key of the values' id made already.
+    bool Enter(const PointKey& key, const PointValues& values, bool* added);
     // Room in the index for that many ids, so that a run that adds them does not rebuild it as
     // it goes; a reservation that cannot be had is left out (the index grows as it must).
     void Reserve(size_t entries);
@@ -199,7 +222,7 @@ private:
     // A deque: an entry stays where it is while the table grows (callers hold entries across
     // an addition), without an allocation of its own.
     std::deque<PointEntry> entries_;
-    std::unordered_map<std::string, int32_t> first_;
+    std::unordered_map<PointKey, int32_t, PointKeyHash, PointKeyEqual> first_;
     bool hasArray_ = false;
 };
 
