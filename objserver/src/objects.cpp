@@ -63,6 +63,7 @@ struct Property {
     const PropRecord* record;
     uint32_t storageType;
     uint32_t elementSize;
+    char* block = nullptr; // the level's data block where it has been asked for already
 
     uint16_t Flags() const { return record->flags; }
     bool IsString() const { return storageType == vtString; }
@@ -70,8 +71,8 @@ struct Property {
     // Where the property's place in the data block is; none when the object has no block for
     // the level.
     char* Place() const {
-        char* block = static_cast<char*>(object->GetDataBlock(classId));
-        return block ? block + record->offset : nullptr;
+        char* at = block ? block : static_cast<char*>(object->GetDataBlock(classId));
+        return at ? at + record->offset : nullptr;
     }
 
     bool ElementCount(uint32_t* count) const {
@@ -137,13 +138,17 @@ MetaClass* RttiClassOf(VRtti* object) {
 }
 
 // The property of an object whose metaclass RttiClassOf answered.
-bool FindPropertyOfClass(VRtti* object, MetaClass* meta, uint32_t classId, uint16_t index,
-                         Property* property) {
-    MetaClass* level = meta->Ancestor(classId);
+// The property of the index at a level of the object's class (none: the class has no such level).
+bool PropertyAtLevel(VRtti* object, MetaClass* level, uint32_t classId, uint16_t index, Property* property) {
     const PropRecord* record = level ? level->Prop(index) : nullptr;
     if (!record) return false;
     *property = {object, classId, index, record, record->StorageType(), TyGetSize(record->StorageType())};
     return true;
+}
+
+bool FindPropertyOfClass(VRtti* object, MetaClass* meta, uint32_t classId, uint16_t index,
+                         Property* property) {
+    return PropertyAtLevel(object, meta->Ancestor(classId), classId, index, property);
 }
 
 bool FindProperty(VRtti* object, uint32_t classId, uint16_t index, Property* property) {
@@ -299,13 +304,33 @@ uint32_t SvrGetPropValues(VRtti* object, const PropRead* reads, uint32_t count) 
         return 0;
     uint32_t read = 0;
     WritablePages pages;
+    // The entries of one level come together (the fields of a record): the level and its data
+    // block are looked up once a run of them. A custom get may do anything with the object, so
+    // the block is asked for again after one.
+    uint32_t levelId = 0;
+    MetaClass* level = nullptr;
+    bool levelFound = false;
+    char* block = nullptr;
     for (uint32_t i = 0; i < count; ++i) {
+        const PropRead& entry = reads[i];
+        if (!levelFound || entry.ClassId != levelId) {
+            levelId = entry.ClassId;
+            level = meta->Ancestor(levelId);
+            levelFound = true;
+            block = nullptr;
+        }
         Property p;
         uint32_t bytes;
-        if (FindPropertyOfClass(object, meta, reads[i].ClassId, reads[i].Index, &p) &&
-            p.ValueBytes(1, &bytes) && pages.Writable(reads[i].Out, bytes ? bytes : 1) &&
-            ReadIntoWritable(p, 0, 1, reads[i].Out))
-            ++read;
+        if (!PropertyAtLevel(object, level, levelId, entry.Index, &p) || !p.ValueBytes(1, &bytes) ||
+            !pages.Writable(entry.Out, bytes ? bytes : 1))
+            continue;
+        if (p.Flags() & pfCustomGet) {
+            block = nullptr;
+        } else {
+            if (!block) block = static_cast<char*>(object->GetDataBlock(levelId));
+            p.block = block;
+        }
+        if (ReadIntoWritable(p, 0, 1, entry.Out)) ++read;
     }
     return read;
 }
