@@ -16,6 +16,65 @@ PointKey KeyOf(VString* pointId) {
     return KeyOf(pointId ? pointId->GetText() : nullptr);
 }
 
+size_t PointIdIndex::SlotOf(const PointKey& key) const {
+    size_t i = key.hash & Mask();
+    while (slots_[i].entry >= 0 && !(slots_[i].hash == key.hash && slots_[i].text == key.text))
+        i = (i + 1) & Mask();
+    return i;
+}
+
+int32_t PointIdIndex::Find(const PointKey& key) const {
+    return slots_.empty() ? -1 : slots_[SlotOf(key)].entry;
+}
+
+std::pair<int32_t*, bool> PointIdIndex::TryEmplace(const PointKey& key, int32_t entry) {
+    if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
+    Slot& slot = slots_[SlotOf(key)];
+    if (slot.entry >= 0) return {&slot.entry, false};
+    slot.text = key.text;
+    slot.hash = key.hash;
+    slot.entry = entry;
+    ++count_;
+    return {&slot.entry, true};
+}
+
+void PointIdIndex::Erase(const PointKey& key) {
+    if (slots_.empty()) return;
+    size_t hole = SlotOf(key);
+    if (slots_[hole].entry < 0) return;
+    // A slot after the hole moves into it when the hole lies between the slot's own place and
+    // where it stands.
+    for (size_t i = (hole + 1) & Mask(); slots_[i].entry >= 0; i = (i + 1) & Mask()) {
+        const size_t home = slots_[i].hash & Mask();
+        if (((i - home) & Mask()) >= ((i - hole) & Mask())) {
+            slots_[hole] = std::move(slots_[i]);
+            hole = i;
+        }
+    }
+    slots_[hole].entry = -1;
+    slots_[hole].text.clear();
+    --count_;
+}
+
+void PointIdIndex::Reserve(size_t keys) {
+    size_t capacity = slots_.empty() ? 16 : slots_.size();
+    while (capacity < 2 * keys)
+        capacity *= 2;
+    if (capacity > slots_.size()) Rehash(capacity);
+}
+
+void PointIdIndex::Rehash(size_t capacity) {
+    std::vector<Slot> slots(capacity);
+    slots_.swap(slots);
+    for (Slot& slot : slots)
+        if (slot.entry >= 0) slots_[SlotOf({slot.text, slot.hash})] = std::move(slot);
+}
+
+void PointIdIndex::Clear() {
+    std::vector<Slot>().swap(slots_);
+    count_ = 0;
+}
+
 namespace {
 
 VString* Share(VString* string) {
@@ -79,7 +138,7 @@ bool PointTable::Add(const PointValues& values) {
     }
     try {
         // An id already there keeps its first entry: emplace leaves it.
-        first_.emplace(KeyOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
+        first_.TryEmplace(KeyOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
     } catch (const std::bad_alloc&) {
         entries_.pop_back(); // still empty: it holds no string
         return false;
@@ -102,20 +161,20 @@ bool PointTable::Enter(const PointValues& values, bool* added) {
 
 bool PointTable::Enter(const PointKey& key, const PointValues& values, bool* added) {
     *added = true;
-    std::pair<decltype(first_)::iterator, bool> slot;
+    std::pair<int32_t*, bool> slot;
     try {
-        slot = first_.try_emplace(key, static_cast<int32_t>(entries_.size()));
+        slot = first_.TryEmplace(key, static_cast<int32_t>(entries_.size()));
     } catch (const std::bad_alloc&) {
         return false;
     }
     if (!slot.second) {
         *added = false;
-        return Update(slot.first->second, values);
+        return Update(*slot.first, values);
     }
     try {
         entries_.emplace_back();
     } catch (const std::bad_alloc&) {
-        first_.erase(slot.first);
+        first_.Erase(key);
         return false;
     }
     Fill(entries_.back(), values);
@@ -125,14 +184,13 @@ bool PointTable::Enter(const PointKey& key, const PointValues& values, bool* add
 
 void PointTable::Reserve(size_t entries) {
     try {
-        first_.reserve(entries);
+        first_.Reserve(entries);
     } catch (const std::bad_alloc&) {
     }
 }
 
 int32_t PointTable::Find(const PointKey& key) const {
-    auto found = first_.find(key);
-    return found == first_.end() ? -1 : found->second;
+    return first_.Find(key);
 }
 
 int32_t PointTable::Find(const char* pointId) const {
@@ -147,10 +205,12 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
     PointEntry& entry = entries_[index];
     PointKey oldId = KeyOf(entry.pointId), newId = KeyOf(values.pointId);
-    if (!PointKeyEqual()(oldId, newId)) {
+    const bool renamed = oldId.text != newId.text;
+    if (renamed) {
         try {
-            first_.emplace(newId, index); // the first entry of the new id may now be this one
-            if (index < first_[newId]) first_[newId] = index;
+            // The first entry of the new id may now be this one.
+            const std::pair<int32_t*, bool> slot = first_.TryEmplace(newId, index);
+            if (index < *slot.first) *slot.first = index;
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -158,17 +218,14 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
     PointEntry old = entry;
     Fill(entry, values);
     ReleaseStrings(old);
-    if (!PointKeyEqual()(oldId, newId)) {
+    if (renamed && first_.Find(oldId) == index) {
         // The old id's first entry may have moved to a later one, or gone.
-        auto found = first_.find(oldId);
-        if (found != first_.end() && found->second == index) {
-            first_.erase(found);
-            for (size_t i = index + 1; i < entries_.size(); ++i)
-                if (TextOf(entries_[i].pointId) == oldId.text) {
-                    first_.emplace(oldId, static_cast<int32_t>(i));
-                    break;
-                }
-        }
+        first_.Erase(oldId);
+        for (size_t i = index + 1; i < entries_.size(); ++i)
+            if (TextOf(entries_[i].pointId) == oldId.text) {
+                first_.TryEmplace(oldId, static_cast<int32_t>(i));
+                break;
+            }
     }
     return true;
 }
@@ -178,6 +235,6 @@ void PointTable::Clear() {
         ReleaseStrings(entry);
     entries_.clear();
     entries_.shrink_to_fit();
-    first_.clear();
+    first_.Clear();
     hasArray_ = false;
 }

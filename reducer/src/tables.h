@@ -58,13 +58,36 @@ struct PointKey {
 PointKey KeyOf(VString* pointId);
 PointKey KeyOf(const char* pointId);
 
-struct PointKeyHash {
-    size_t operator()(const PointKey& key) const noexcept { return key.hash; }
-};
-struct PointKeyEqual {
-    bool operator()(const PointKey& a, const PointKey& b) const {
-        return a.hash == b.hash && a.text == b.text;
-    }
+// The first entry of each point id: open addressing over a power-of-two array of slots, each an
+// id with its hash and its entry, so that a look-up of a table of many points reads one slot in
+// most cases and compares an id's text only where the hashes agree. The array doubles before it
+// is half full; a removal moves the slots after it back, so a look-up never meets a gap.
+class PointIdIndex {
+public:
+    // The entry of the id; -1 when it has none.
+    int32_t Find(const PointKey& key) const;
+    // The entry of the id, made the given one when the id had none (second: it was made); the
+    // place stays valid until the next change of the index. Throws std::bad_alloc when the
+    // index cannot grow.
+    std::pair<int32_t*, bool> TryEmplace(const PointKey& key, int32_t entry);
+    void Erase(const PointKey& key);
+    // Room for that many ids; throws std::bad_alloc.
+    void Reserve(size_t keys);
+    void Clear();
+
+private:
+    struct Slot {
+        std::string text;
+        size_t hash = 0;
+        int32_t entry = -1; // -1: empty
+    };
+    size_t Mask() const { return slots_.size() - 1; }
+    // The slot of the id, or the empty slot where it would go.
+    size_t SlotOf(const PointKey& key) const;
+    void Rehash(size_t capacity);
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
 };
 
 // The values that make or overwrite a point entry; strings stay the caller's.
@@ -222,7 +245,7 @@ private:
     // A deque: an entry stays where it is while the table grows (callers hold entries across
     // an addition), without an allocation of its own.
     std::deque<PointEntry> entries_;
-    std::unordered_map<PointKey, int32_t, PointKeyHash, PointKeyEqual> first_;
+    PointIdIndex first_;
     bool hasArray_ = false;
 };
 
