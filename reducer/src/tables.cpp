@@ -18,7 +18,7 @@ PointKey KeyOf(VString* pointId) {
 
 size_t PointIdIndex::SlotOf(const PointKey& key) const {
     size_t i = key.hash & Mask();
-    while (slots_[i].entry >= 0 && !(slots_[i].hash == key.hash && slots_[i].text == key.text))
+    while (slots_[i].entry >= 0 && !(slots_[i].hash == key.hash && texts_[slots_[i].text] == key.text))
         i = (i + 1) & Mask();
     return i;
 }
@@ -31,7 +31,8 @@ std::pair<int32_t*, bool> PointIdIndex::TryEmplace(const PointKey& key, int32_t 
     if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
     Slot& slot = slots_[SlotOf(key)];
     if (slot.entry >= 0) return {&slot.entry, false};
-    slot.text = key.text;
+    texts_.push_back(key.text);
+    slot.text = static_cast<uint32_t>(texts_.size() - 1);
     slot.hash = key.hash;
     slot.entry = entry;
     ++count_;
@@ -47,12 +48,11 @@ void PointIdIndex::Erase(const PointKey& key) {
     for (size_t i = (hole + 1) & Mask(); slots_[i].entry >= 0; i = (i + 1) & Mask()) {
         const size_t home = slots_[i].hash & Mask();
         if (((i - home) & Mask()) >= ((i - hole) & Mask())) {
-            slots_[hole] = std::move(slots_[i]);
+            slots_[hole] = slots_[i];
             hole = i;
         }
     }
     slots_[hole].entry = -1;
-    slots_[hole].text.clear();
     --count_;
 }
 
@@ -61,17 +61,25 @@ void PointIdIndex::Reserve(size_t keys) {
     while (capacity < 2 * keys)
         capacity *= 2;
     if (capacity > slots_.size()) Rehash(capacity);
+    texts_.reserve(keys);
 }
 
 void PointIdIndex::Rehash(size_t capacity) {
     std::vector<Slot> slots(capacity);
     slots_.swap(slots);
-    for (Slot& slot : slots)
-        if (slot.entry >= 0) slots_[SlotOf({slot.text, slot.hash})] = std::move(slot);
+    // The ids are all different: each goes to the first empty slot from its own.
+    for (const Slot& slot : slots)
+        if (slot.entry >= 0) {
+            size_t i = slot.hash & Mask();
+            while (slots_[i].entry >= 0)
+                i = (i + 1) & Mask();
+            slots_[i] = slot;
+        }
 }
 
 void PointIdIndex::Clear() {
     std::vector<Slot>().swap(slots_);
+    std::vector<std::string>().swap(texts_);
     count_ = 0;
 }
 

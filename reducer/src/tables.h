@@ -58,10 +58,10 @@ struct PointKey {
 PointKey KeyOf(VString* pointId);
 PointKey KeyOf(const char* pointId);
 
-// The first entry of each point id: open addressing over a power-of-two array of slots, each an
-// id with its hash and its entry, so that a look-up of a table of many points reads one slot in
-// most cases and compares an id's text only where the hashes agree. The array doubles before it
-// is half full; a removal moves the slots after it back, so a look-up never meets a gap.
+// The first entry of each point id: open addressing over a power-of-two array of small slots,
+// each an id's hash, its entry and where its text is kept, so that a look-up of a table of many
+// points reads one slot in most cases and reads an id's text only where the hashes agree. The array doubles
+// before it is half full; a removal moves the slots after it back, so a look-up never meets a gap.
 class PointIdIndex {
 public:
     // The entry of the id; -1 when it has none.
@@ -77,9 +77,9 @@ public:
 
 private:
     struct Slot {
-        std::string text;
         size_t hash = 0;
         int32_t entry = -1; // -1: empty
+        uint32_t text = 0;  // the id's place in texts_
     };
     size_t Mask() const { return slots_.size() - 1; }
     // The slot of the id, or the empty slot where it would go.
@@ -87,6 +87,8 @@ private:
     void Rehash(size_t capacity);
 
     std::vector<Slot> slots_;
+    // The ids' texts in the order they were added; a removed one stays until Clear.
+    std::vector<std::string> texts_;
     size_t count_ = 0;
 };
 
