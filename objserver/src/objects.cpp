@@ -137,7 +137,6 @@ MetaClass* RttiClassOf(VRtti* object) {
     return static_cast<MetaClass*>(meta);
 }
 
-// The property of an object whose metaclass RttiClassOf answered.
 // The property of the index at a level of the object's class (none: the class has no such level).
 bool PropertyAtLevel(VRtti* object, MetaClass* level, uint32_t classId, uint16_t index, Property* property) {
     const PropRecord* record = level ? level->Prop(index) : nullptr;
@@ -146,6 +145,7 @@ bool PropertyAtLevel(VRtti* object, MetaClass* level, uint32_t classId, uint16_t
     return true;
 }
 
+// The property of an object whose metaclass RttiClassOf answered.
 bool FindPropertyOfClass(VRtti* object, MetaClass* meta, uint32_t classId, uint16_t index,
                          Property* property) {
     return PropertyAtLevel(object, meta->Ancestor(classId), classId, index, property);
