@@ -17,6 +17,7 @@
 #include "metaclass.h"
 #include "objectaccess.h"
 
+#include <stdint.h>
 #include <string.h>
 
 namespace objsvr {
@@ -62,6 +63,7 @@ struct Property {
     const PropRecord* record;
     uint32_t storageType;
     uint32_t elementSize;
+    char* block = nullptr; // the level's data block where it has been asked for already
 
     uint16_t Flags() const { return record->flags; }
     bool IsString() const { return storageType == vtString; }
@@ -69,8 +71,8 @@ struct Property {
     // Where the property's place in the data block is; none when the object has no block for
     // the level.
     char* Place() const {
-        char* block = static_cast<char*>(object->GetDataBlock(classId));
-        return block ? block + record->offset : nullptr;
+        char* at = block ? block : static_cast<char*>(object->GetDataBlock(classId));
+        return at ? at + record->offset : nullptr;
     }
 
     bool ElementCount(uint32_t* count) const {
@@ -135,14 +137,18 @@ MetaClass* RttiClassOf(VRtti* object) {
     return static_cast<MetaClass*>(meta);
 }
 
-// The property of an object whose metaclass RttiClassOf answered.
-bool FindPropertyOfClass(VRtti* object, MetaClass* meta, uint32_t classId, uint16_t index,
-                         Property* property) {
-    MetaClass* level = meta->Ancestor(classId);
+// The property of the index at a level of the object's class (none: the class has no such level).
+bool PropertyAtLevel(VRtti* object, MetaClass* level, uint32_t classId, uint16_t index, Property* property) {
     const PropRecord* record = level ? level->Prop(index) : nullptr;
     if (!record) return false;
     *property = {object, classId, index, record, record->StorageType(), TyGetSize(record->StorageType())};
     return true;
+}
+
+// The property of an object whose metaclass RttiClassOf answered.
+bool FindPropertyOfClass(VRtti* object, MetaClass* meta, uint32_t classId, uint16_t index,
+                         Property* property) {
+    return PropertyAtLevel(object, meta->Ancestor(classId), classId, index, property);
 }
 
 bool FindProperty(VRtti* object, uint32_t classId, uint16_t index, Property* property) {
@@ -167,9 +173,10 @@ void ReadStrings(VString** elements, VString** out, uint32_t count) {
     }
 }
 
-// Copies count values from first into out, after every check but the property's own.
-bool ReadValues(const Property& p, uint32_t first, uint32_t count, void* out) {
-    if (!p.WritableValues(out, count) || !p.InRange(first, count)) return false;
+// Copies count values from first into out, whose room the caller has found writable, after
+// every other check but the property's own.
+bool ReadIntoWritable(const Property& p, uint32_t first, uint32_t count, void* out) {
+    if (!p.InRange(first, count)) return false;
     if (p.Flags() & pfCustomGet) return p.object->GetProp(p.classId, p.index, first, count, out);
     if (count == 0) return true;
     char* at = p.ElementAddress(first);
@@ -180,6 +187,47 @@ bool ReadValues(const Property& p, uint32_t first, uint32_t count, void* out) {
         memcpy(out, at, count * p.elementSize);
     return true;
 }
+
+// Copies count values from first into out, after every check but the property's own.
+bool ReadValues(const Property& p, uint32_t first, uint32_t count, void* out) {
+    return p.WritableValues(out, count) && ReadIntoWritable(p, first, count, out);
+}
+
+// The pages found writable during one several-value read. A reader's values lie side by side
+// (the fields of one record), so a page is tested once a call instead of once a value; a value
+// on a page not met yet is tested as a single read tests it.
+class WritablePages {
+public:
+    bool Writable(void* out, uint32_t bytes) {
+        if (!out || bytes == 0) return false;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(out);
+        if (bytes - 1 > UINTPTR_MAX - start) return false;
+        const uintptr_t first = start / kPage, last = (start + bytes - 1) / kPage;
+        if (Known(first) && Known(last)) return true;
+        if (!XebWritable(out, bytes)) return false;
+        Remember(first);
+        Remember(last);
+        return true;
+    }
+
+private:
+    // Windows' page on the x86.
+    static constexpr uintptr_t kPage = 4096;
+    static constexpr uint32_t kKept = 4;
+    bool Known(uintptr_t page) const {
+        for (uint32_t i = 0; i < count_; ++i)
+            if (pages_[i] == page) return true;
+        return false;
+    }
+    void Remember(uintptr_t page) {
+        if (Known(page)) return;
+        pages_[next_] = page;
+        next_ = (next_ + 1) % kKept;
+        if (count_ < kKept) ++count_;
+    }
+    uintptr_t pages_[kKept] = {};
+    uint32_t count_ = 0, next_ = 0;
+};
 
 // The object keeps a reference of its own to each new value and gives up the old ones; an
 // unreadable value is stored as none.
@@ -255,11 +303,34 @@ uint32_t SvrGetPropValues(VRtti* object, const PropRead* reads, uint32_t count) 
         !XebReadable(reads, count * sizeof(PropRead)))
         return 0;
     uint32_t read = 0;
+    WritablePages pages;
+    // The entries of one level come together (the fields of a record): the level and its data
+    // block are looked up once a run of them. A custom get may do anything with the object, so
+    // the block is asked for again after one.
+    uint32_t levelId = 0;
+    MetaClass* level = nullptr;
+    bool levelFound = false;
+    char* block = nullptr;
     for (uint32_t i = 0; i < count; ++i) {
+        const PropRead& entry = reads[i];
+        if (!levelFound || entry.ClassId != levelId) {
+            levelId = entry.ClassId;
+            level = meta->Ancestor(levelId);
+            levelFound = true;
+            block = nullptr;
+        }
         Property p;
-        if (FindPropertyOfClass(object, meta, reads[i].ClassId, reads[i].Index, &p) &&
-            ReadValues(p, 0, 1, reads[i].Out))
-            ++read;
+        uint32_t bytes;
+        if (!PropertyAtLevel(object, level, levelId, entry.Index, &p) || !p.ValueBytes(1, &bytes) ||
+            !pages.Writable(entry.Out, bytes ? bytes : 1))
+            continue;
+        if (p.Flags() & pfCustomGet) {
+            block = nullptr;
+        } else {
+            if (!block) block = static_cast<char*>(object->GetDataBlock(levelId));
+            p.block = block;
+        }
+        if (ReadIntoWritable(p, 0, 1, entry.Out)) ++read;
     }
     return read;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string.h>
+#include <windows.h>
 
 namespace {
 
@@ -324,6 +325,73 @@ TEST_F(Properties, AnEntryThatCannotBeReadLeavesItsOutAndTheOthersAreRead) {
     EXPECT_EQ(beyond, untouched);
     EXPECT_EQ(otherLevel, untouched);
     EXPECT_EQ(notAKind, untouched);
+}
+
+// The reads go back and forth between levels, with a custom get between reads of one level:
+// each value is its own property's.
+TEST_F(Properties, SeveralValuesAcrossLevelsAndACustomGetReadTheirOwnProperties) {
+    int32_t id = 31;
+    double height = 7.25;
+    ASSERT_TRUE(Set(RecordProp::ObjectId, &id));
+    ASSERT_TRUE(Set(RecordProp::Height, &height));
+    int32_t idOut = 0, code = 0, idAgain = 0;
+    double doubled = 0, heightOut = 0;
+    uint32_t serial = 0;
+    const PropRead reads[] = {
+        {testids::kRecord, RecordProp::ObjectId, &idOut},
+        {testids::kRecord, RecordProp::Doubled, &doubled},
+        {testids::kRecord, RecordProp::Height, &heightOut},
+        {testids::kShape, ShapeProp::Code, &code},
+        {testids::kRecord, RecordProp::Serial, &serial},
+        {testids::kRecord, RecordProp::ObjectId, &idAgain},
+    };
+    EXPECT_EQ(SvrGetPropValues(object_, reads, 6), 6u);
+    EXPECT_EQ(idOut, 31);
+    EXPECT_EQ(doubled, 14.5);
+    EXPECT_EQ(heightOut, 7.25);
+    EXPECT_EQ(code, 12);
+    EXPECT_EQ(serial, 77u);
+    EXPECT_EQ(idAgain, 31);
+}
+
+// The outs sit on a writable page followed by a read-only one: a value that reaches into the
+// read-only page, or lies in it, is left untouched even after values on the writable page were
+// read, and a value back on the writable page is read.
+TEST_F(Properties, SeveralValuesOnePageWritableTheNextReadOnly) {
+    int32_t id = 5;
+    double height = 1.5;
+    ASSERT_TRUE(Set(RecordProp::ObjectId, &id));
+    ASSERT_TRUE(Set(RecordProp::Height, &height));
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const size_t page = system.dwPageSize;
+    char* pages =
+        static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_TRUE(pages);
+    memset(pages, 0x5A, 2 * page);
+    DWORD was;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_READONLY, &was));
+    char* first = pages;                  // an int on the writable page
+    char* straddling = pages + page - 2;  // an int across the boundary
+    char* inReadOnly = pages + page + 16; // a double on the read-only page
+    char* last = pages + page - 64;       // a double on the writable page again
+    const PropRead reads[] = {
+        {testids::kRecord, RecordProp::ObjectId, first},
+        {testids::kRecord, RecordProp::ObjectId, straddling},
+        {testids::kRecord, RecordProp::Height, inReadOnly},
+        {testids::kRecord, RecordProp::Height, last},
+    };
+    EXPECT_EQ(SvrGetPropValues(object_, reads, 4), 2u);
+    int32_t firstValue;
+    double lastValue;
+    memcpy(&firstValue, first, sizeof firstValue);
+    memcpy(&lastValue, last, sizeof lastValue);
+    EXPECT_EQ(firstValue, 5);
+    EXPECT_EQ(lastValue, 1.5);
+    EXPECT_EQ(static_cast<unsigned char>(straddling[0]), 0x5A);
+    EXPECT_EQ(static_cast<unsigned char>(straddling[1]), 0x5A);
+    EXPECT_EQ(static_cast<unsigned char>(inReadOnly[0]), 0x5A);
+    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST_F(Properties, SeveralValuesOfAnUnreachableObjectOrListReadNothing) {

@@ -228,6 +228,13 @@ bool CReducer::PutPoint(const PointValues& values) {
     return false;
 }
 
+bool CReducer::PutPoint(const PointKey& key, const PointValues& values) {
+    bool added = false;
+    if (pointTable_.Enter(key, values, &added)) return true;
+    if (added) ShowError(ReducerString::kNoMemoryPoint);
+    return false;
+}
+
 namespace {
 
 // The values with the position turned from latitude, longitude and height into earth-centred

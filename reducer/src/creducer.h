@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,10 +98,13 @@ public:
     // As AddPoint, the position given as latitude, longitude (radians) and height (metres).
     bool AddLLH(const PointValues& values);
     int32_t FindPoint(VString* pointId) const { return pointTable_.Find(pointId); }
+    int32_t FindPoint(const PointKey& key) const { return pointTable_.Find(key); }
     int32_t FindLLH(VString* pointId) const { return llhTable_.Find(pointId); }
     bool UpdatePoint(int32_t index, const PointValues& values) { return pointTable_.Update(index, values); }
     // UpdatePoint of the first entry of the values' id, or AddPoint when there is none.
     bool PutPoint(const PointValues& values);
+    // The same with the key of the values' id made already.
+    bool PutPoint(const PointKey& key, const PointValues& values);
     bool UpdateLLH(int32_t index, const PointValues& values);
     void ReleaseTables();
     const PointTable& Points() const { return pointTable_; }
@@ -151,9 +155,13 @@ public:
         NEE position;
         bool gpsPending;
     };
-    RecordTarget TargetOf(const RawRecord& record, const StationSetUp& setUp);
+    // reading: the record's instrument reading where it has been taken already (an observation
+    // only); none to take it here.
+    RecordTarget TargetOf(const RawRecord& record, const StationSetUp& setUp,
+                          const InstrumentReading* reading = nullptr);
     // The conventional and GPS reductions of a record in the plane: the target.
-    NEE PlaneTarget(const RawRecord& record, const StationSetUp& setUp) const;
+    NEE PlaneTarget(const RawRecord& record, const StationSetUp& setUp,
+                    const InstrumentReading* reading = nullptr) const;
     NEE ApplyGpsAdjustments(const NEE& target) const;
 
     // The geodetic and grid reductions through the project's sequence.
@@ -241,12 +249,20 @@ private:
     uint32_t GeodeticPass3Record(const RawRecord& record, Solve& solve);
     uint32_t CalculatedStation(const RawRecord& record, Solve& solve);
     uint32_t ChainFailed(const ObservationRecord& record);
-    uint32_t ReduceFromStation(const RawRecord& record, Solve& solve);
-    bool EnterTarget(const RawRecord& record, const NEE& target, double height, int32_t gpsFlag);
+    // What the second and third passes have of a record when they reduce it, each made once a
+    // record: the instrument reading its distance check took (an observation only) and the key
+    // of its target's id.
+    struct CheckedRecord {
+        std::optional<InstrumentReading> reading;
+        PointKey target;
+    };
+    uint32_t ReduceFromStation(const RawRecord& record, Solve& solve, const CheckedRecord& checked);
+    bool EnterTarget(const RawRecord& record, const PointKey& key, const NEE& target, double height,
+                     int32_t gpsFlag);
     // An observation whose distance cannot be reduced: its message, and no point.
     uint32_t RefusedObservation(const RawRecord& record);
-    bool DistanceUsable(const RawRecord& record) const {
-        return ::DistanceUsable(record, settings_, constants_.instrument);
+    bool DistanceUsable(const RawRecord& record, std::optional<InstrumentReading>* taken = nullptr) const {
+        return ::DistanceUsable(record, settings_, constants_.instrument, taken);
     }
     bool SequenceAtHand();
 

@@ -18,9 +18,10 @@ PointClass CReducer::PointClassOfView(uint32_t commonView) const {
 }
 
 Located CReducer::LocateStation(Solve& solve, VString* sought) {
-    const int32_t found = FindPoint(sought);
+    const PointKey key = KeyOf(sought);
+    const int32_t found = FindPoint(key);
     if (found >= 0 && Points().At(found).pointClass == kStationClass &&
-        conventionalStations_.Count(sought) <= 1) {
+        conventionalStations_.Count(key) <= 1) {
         const PointEntry& entry = Points().At(found);
         return LocatedAt({entry.position[0], entry.position[1], entry.position[2]}, entry.height);
     }
@@ -63,11 +64,12 @@ Located CReducer::StationFromRecord(Solve& solve, const RawRecord& record, VStri
 }
 
 Located CReducer::LocateGpsStation(Solve& solve, VString* sought) {
-    const int32_t found = FindPoint(sought);
+    const PointKey key = KeyOf(sought);
+    const int32_t found = FindPoint(key);
     if (found >= 0 &&
         (Points().At(found).pointClass == kCalibratedGpsClass ||
          Points().At(found).pointClass == kGpsPositionClass) &&
-        gpsStations_.Count(sought) <= 1) {
+        gpsStations_.Count(key) <= 1) {
         const PointEntry& entry = Points().At(found);
         // Every vector takes the antenna height of its own station.
         Located located =

@@ -61,16 +61,6 @@ StationSetUp SetUpOn(const Located& station, const Orientation& orientation, dou
             orientation};
 }
 
-namespace {
-
-// Steps 1 to 7 of an observation's reduction: the readings to a right-hand circle, zenith and
-// face one, and the slope distance with the prism constant and the instrument's offsets (the
-// REAL null when the offsets are longer than the distance).
-struct InstrumentReading {
-    double horizontalDegrees, zenithDegrees, slopeDistance;
-    int32_t face;
-};
-
 InstrumentReading ReadInstrument(const ObservationRecord& record, const ReductionSettings& settings,
                                  const InstrumentConstants& instrument) {
     double horizontal = record.rawHorizontal, vertical = record.rawVertical;
@@ -95,6 +85,8 @@ InstrumentReading ReadInstrument(const ObservationRecord& record, const Reductio
     return {angle, zenith, s, face};
 }
 
+namespace {
+
 bool Usable(double distance) {
     return !IsNull(distance) && isfinite(distance) && distance >= 0 && distance <= kLongestDistance;
 }
@@ -104,7 +96,13 @@ bool Usable(double distance) {
 ReducedObservation ReduceObservation(const ObservationRecord& record, const StationSetUp& setUp,
                                      const ReductionSettings& settings, const InstrumentConstants& instrument,
                                      LaidOff laidOff) {
-    const InstrumentReading reading = ReadInstrument(record, settings, instrument);
+    return ReduceObservation(ReadInstrument(record, settings, instrument), setUp, settings, instrument,
+                             laidOff);
+}
+
+ReducedObservation ReduceObservation(const InstrumentReading& reading, const StationSetUp& setUp,
+                                     const ReductionSettings& settings, const InstrumentConstants& instrument,
+                                     LaidOff laidOff) {
     const int32_t face = reading.face;
     double angle = reading.horizontalDegrees;
     // 8, 9: mark to mark, the height difference kept whatever the direction.
@@ -132,13 +130,14 @@ ReducedObservation ReduceObservation(const ObservationRecord& record, const Stat
 }
 
 bool DistanceUsable(const RawRecord& record, const ReductionSettings& settings,
-                    const InstrumentConstants& instrument) {
+                    const InstrumentConstants& instrument, std::optional<InstrumentReading>* taken) {
     const ObservationRecord* o = record.As<ObservationRecord>();
     if (!o) return true;
     switch (record.type) {
     case RecordType::RecObservation: {
         if (!Usable(o->slopeDistance)) return false;
         const InstrumentReading reading = ReadInstrument(*o, settings, instrument);
+        if (taken) *taken = reading;
         return !IsNull(reading.slopeDistance) && isfinite(reading.slopeDistance) &&
                reading.slopeDistance >= 0;
     }

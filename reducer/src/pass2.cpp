@@ -47,10 +47,12 @@ uint32_t CReducer::Pass2Record(const RawRecord& record, int32_t place) {
     if (observation.derivedByInstrument) return kReduceDone;
     const int32_t pointClass = PointClassOfView(observation.commonView);
     // A distance that cannot be reduced is reported by the third pass.
-    if (!observation.usable || !ShownAsPosition(pointClass, gps) || !DistanceUsable(record))
+    CheckedRecord checked;
+    if (!observation.usable || !ShownAsPosition(pointClass, gps) || !DistanceUsable(record, &checked.reading))
         return kReduceDone;
     // Rules A and B: a better class, or the same class from a later record.
-    const int32_t found = FindPoint(observation.targetId.Get());
+    checked.target = KeyOf(observation.targetId.Get());
+    const int32_t found = FindPoint(checked.target);
     if (found >= 0) {
         const PointEntry& entry = Points().At(found);
         if (entry.pointClass > pointClass ||
@@ -59,7 +61,7 @@ uint32_t CReducer::Pass2Record(const RawRecord& record, int32_t place) {
     }
     // Grid mode reduces through the project's sequence.
     if (GridMode() && record.type != RecordType::RecGPSRedMeas && !SequenceAtHand()) return kReduceFailed;
-    return ReduceFromStation(record, solve);
+    return ReduceFromStation(record, solve, checked);
 }
 
 uint32_t CReducer::CalculatedStation(const RawRecord& record, Solve& solve) {

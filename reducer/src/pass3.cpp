@@ -21,7 +21,8 @@ uint32_t CReducer::ChainFailed(const ObservationRecord& record) {
 
 // The entry a record gives its target: its ids, the target, its feature code and the class of
 // its view.
-bool CReducer::EnterTarget(const RawRecord& record, const NEE& target, double height, int32_t gpsFlag) {
+bool CReducer::EnterTarget(const RawRecord& record, const PointKey& key, const NEE& target, double height,
+                           int32_t gpsFlag) {
     const ObservationRecord& o = *record.As<ObservationRecord>();
     const PointValues values = {o.recordedId.Get(),
                                 record.recordNumber,
@@ -31,7 +32,7 @@ bool CReducer::EnterTarget(const RawRecord& record, const NEE& target, double he
                                 o.featureCode.Get(),
                                 PointClassOfView(o.commonView),
                                 gpsFlag};
-    return PutPoint(values);
+    return PutPoint(key, values);
 }
 
 uint32_t CReducer::RefusedObservation(const RawRecord& record) {
@@ -89,21 +90,23 @@ uint32_t CReducer::Pass3Record(const RawRecord& record, int32_t place) {
     const ObservationRecord& o = *record.As<ObservationRecord>();
     const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
     if (o.derivedByInstrument || !o.usable) return kReduceDone;
-    if (!DistanceUsable(record)) return RefusedObservation(record);
+    CheckedRecord checked;
+    if (!DistanceUsable(record, &checked.reading)) return RefusedObservation(record);
     Solve solve = {2, record.recordNumber, place};
     if (GeodeticMode() && (record.type == RecordType::RecObservation || record.type == RecordType::RecGPSObs))
         return GeodeticPass3Record(record, solve);
     // Rule A: only a better class replaces a point.
-    const int32_t found = FindPoint(o.targetId.Get());
+    checked.target = KeyOf(o.targetId.Get());
+    const int32_t found = FindPoint(checked.target);
     if (found >= 0 && Points().At(found).pointClass >= PointClassOfView(o.commonView)) return kReduceDone;
     // Grid mode reduces through the project's sequence.
     if (GridMode() && record.type != RecordType::RecGPSRedMeas && !SequenceAtHand()) return kReduceFailed;
-    return ReduceFromStation(record, solve);
+    return ReduceFromStation(record, solve, checked);
 }
 
 // The record's station located by the conventional or the GPS order, the record reduced in its
 // set-up and its target entered.
-uint32_t CReducer::ReduceFromStation(const RawRecord& record, Solve& solve) {
+uint32_t CReducer::ReduceFromStation(const RawRecord& record, Solve& solve, const CheckedRecord& checked) {
     const ObservationRecord& o = *record.As<ObservationRecord>();
     const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
     const Located station =
@@ -114,10 +117,10 @@ uint32_t CReducer::ReduceFromStation(const RawRecord& record, Solve& solve) {
         setUp.orientation = OrientationAt(solve, record.recordNumber);
         setUp.targetHeight = TargetHeightAt(record.recordNumber);
     }
-    const RecordTarget target = TargetOf(record, setUp);
+    const RecordTarget target = TargetOf(record, setUp, checked.reading ? &*checked.reading : nullptr);
     if (target.gpsPending) gpsPointsAdded_ = true;
-    return EnterTarget(record, target.position, gps ? setUp.antennaHeight : setUp.instrumentHeight,
-                       target.gpsPending ? 1 : 0)
+    return EnterTarget(record, checked.target, target.position,
+                       gps ? setUp.antennaHeight : setUp.instrumentHeight, target.gpsPending ? 1 : 0)
                ? kReduceDone
                : kReduceFailed;
 }

@@ -7,12 +7,15 @@
 #include "recschema/project.h"
 #include "recschema/recordtypes.h"
 
-NEE CReducer::PlaneTarget(const RawRecord& record, const StationSetUp& setUp) const {
+NEE CReducer::PlaneTarget(const RawRecord& record, const StationSetUp& setUp,
+                          const InstrumentReading* reading) const {
     const ObservationRecord& o = *record.As<ObservationRecord>();
     const NEE& station = setUp.station;
     switch (record.type) {
     case RecordType::RecObservation: {
-        const ReducedObservation r = ReduceObservation(o, setUp, settings_, constants_.instrument);
+        const ReducedObservation r =
+            reading ? ReduceObservation(*reading, setUp, settings_, constants_.instrument)
+                    : ReduceObservation(o, setUp, settings_, constants_.instrument);
         const Distances d = ReduceDistances(r.slopeDistance, r.zenithAngle, station.elevation, settings_,
                                             settings_.curvatureRefractionCorrection);
         return ComputeTarget(station, d.horizontal, r.azimuth, d.vertical);
@@ -32,7 +35,8 @@ NEE CReducer::PlaneTarget(const RawRecord& record, const StationSetUp& setUp) co
     }
 }
 
-CReducer::RecordTarget CReducer::TargetOf(const RawRecord& record, const StationSetUp& setUp) {
+CReducer::RecordTarget CReducer::TargetOf(const RawRecord& record, const StationSetUp& setUp,
+                                          const InstrumentReading* reading) {
     const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
     if (GridMode() && record.type != RecordType::RecGPSRedMeas) {
         if (record.type != RecordType::RecGPSObs) return {GridObservationTarget(record, setUp).grid, false};
@@ -44,7 +48,7 @@ CReducer::RecordTarget CReducer::TargetOf(const RawRecord& record, const Station
                     .grid,
                 false};
     }
-    return {PlaneTarget(record, setUp), gps};
+    return {PlaneTarget(record, setUp, reading), gps};
 }
 
 NEE CReducer::ApplyGpsAdjustments(const NEE& target) const {

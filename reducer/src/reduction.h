@@ -15,6 +15,19 @@
 #include "reductionsettings.h"
 #include "solve.h"
 
+#include <optional>
+
+// Steps 1 to 7 of an observation's reduction: the readings to a right-hand circle, zenith and
+// face one, and the slope distance with the prism constant and the instrument's offsets (the
+// REAL null when the offsets are longer than the distance). Angles in degrees.
+struct InstrumentReading {
+    double horizontalDegrees, zenithDegrees, slopeDistance;
+    int32_t face;
+};
+
+InstrumentReading ReadInstrument(const ObservationRecord& record, const ReductionSettings& settings,
+                                 const InstrumentConstants& instrument);
+
 // A conventional observation reduced in its set-up.
 struct ReducedObservation {
     double slopeDistance; // mark to mark, with prism constant, offsets and PPM
@@ -35,6 +48,12 @@ enum class LaidOff { InPlane, OnEllipsoid };
 // The curvature and refraction step lowers the zenith by (1 - k) s / 2R in the plane and raises
 // it by the refraction part k s / 2R alone on the ellipsoid.
 ReducedObservation ReduceObservation(const ObservationRecord& record, const StationSetUp& setUp,
+                                     const ReductionSettings& settings, const InstrumentConstants& instrument,
+                                     LaidOff laidOff = LaidOff::InPlane);
+// The same from the record's instrument reading taken already (steps 8 on): the reading depends
+// on the record, the settings and the instrument alone, so a pass that has taken it for the
+// distance check reduces the record with it.
+ReducedObservation ReduceObservation(const InstrumentReading& reading, const StationSetUp& setUp,
                                      const ReductionSettings& settings, const InstrumentConstants& instrument,
                                      LaidOff laidOff = LaidOff::InPlane);
 
@@ -76,9 +95,11 @@ constexpr double kLongestDistance = 100000; // metres
 // observation, an observation measured and corrected or a GPS vector, the horizontal distance
 // of a reduced measurement. Refused: a distance that is negative, not finite or longer than
 // kLongestDistance, and an observation whose EDM and reflector offsets are longer than its
-// distance (no real root). A refused observation gives no point.
+// distance (no real root). A refused observation gives no point. For an observation whose
+// distance is read through the instrument, the reading it took is handed out in taken (when
+// given).
 bool DistanceUsable(const RawRecord& record, const ReductionSettings& settings,
-                    const InstrumentConstants& instrument);
+                    const InstrumentConstants& instrument, std::optional<InstrumentReading>* taken = nullptr);
 
 // A GPS station's antenna height at the mark from the height as recorded and the base
 // receiver's antenna. A slant height shorter than the antenna's radius is taken as measured

@@ -5,16 +5,16 @@
 #include <new>
 
 bool StationCountList::Add(VString* id) {
-    std::string key = TextOf(id);
-    if (key.empty()) return true;
-    auto found = byId_.find(key);
-    if (found != byId_.end()) {
-        ++items_[found->second].count;
-        return true;
-    }
     try {
+        const PointKey key = KeyOf(id);
+        if (key.text.empty()) return true;
+        const int32_t found = byId_.Find(key);
+        if (found >= 0) {
+            ++items_[static_cast<size_t>(found)].count;
+            return true;
+        }
         ReserveOneMore(items_);
-        byId_.emplace(key, items_.size());
+        byId_.TryEmplace(key, static_cast<int32_t>(items_.size()));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -24,13 +24,17 @@ bool StationCountList::Add(VString* id) {
 }
 
 int32_t StationCountList::Count(VString* id) const {
-    auto found = byId_.find(TextOf(id));
-    return found == byId_.end() ? 0 : items_[found->second].count;
+    return Count(KeyOf(id));
+}
+
+int32_t StationCountList::Count(const PointKey& key) const {
+    const int32_t found = byId_.Find(key);
+    return found < 0 ? 0 : items_[static_cast<size_t>(found)].count;
 }
 
 void StationCountList::Clear() {
     for (Item& item : items_)
         item.id->Release();
     items_.clear();
-    byId_.clear();
+    byId_.Clear();
 }

@@ -4,10 +4,10 @@
 // stations costs linear time.
 #pragma once
 
+#include "tables.h"
+
 #include "objserver/vstring.h"
 
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 class StationCountList {
@@ -22,6 +22,7 @@ public:
     bool Add(VString* id);
     // The occurrences of the id; 0 for one never added.
     int32_t Count(VString* id) const;
+    int32_t Count(const PointKey& key) const;
     size_t Size() const { return items_.size(); }
     void Clear();
 
@@ -31,5 +32,5 @@ private:
         int32_t count;
     };
     std::vector<Item> items_;
-    std::unordered_map<std::string, size_t> byId_;
+    PointIdIndex byId_; // the item of each id
 };

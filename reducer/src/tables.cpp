@@ -6,6 +6,83 @@ std::string TextOf(VString* string) {
     return string ? std::string(string->GetText()) : std::string();
 }
 
+PointKey KeyOf(const char* pointId) {
+    PointKey key = {pointId ? pointId : "", 0};
+    key.hash = std::hash<std::string>()(key.text);
+    return key;
+}
+
+PointKey KeyOf(VString* pointId) {
+    return KeyOf(pointId ? pointId->GetText() : nullptr);
+}
+
+size_t PointIdIndex::SlotOf(const PointKey& key) const {
+    size_t i = key.hash & Mask();
+    while (slots_[i].entry >= 0 && !(slots_[i].hash == key.hash && texts_[slots_[i].text] == key.text))
+        i = (i + 1) & Mask();
+    return i;
+}
+
+int32_t PointIdIndex::Find(const PointKey& key) const {
+    return slots_.empty() ? -1 : slots_[SlotOf(key)].entry;
+}
+
+std::pair<int32_t*, bool> PointIdIndex::TryEmplace(const PointKey& key, int32_t entry) {
+    if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
+    Slot& slot = slots_[SlotOf(key)];
+    if (slot.entry >= 0) return {&slot.entry, false};
+    texts_.push_back(key.text);
+    slot.text = static_cast<uint32_t>(texts_.size() - 1);
+    slot.hash = key.hash;
+    slot.entry = entry;
+    ++count_;
+    return {&slot.entry, true};
+}
+
+void PointIdIndex::Erase(const PointKey& key) {
+    if (slots_.empty()) return;
+    size_t hole = SlotOf(key);
+    if (slots_[hole].entry < 0) return;
+    // A slot after the hole moves into it when the hole lies between the slot's own place and
+    // where it stands.
+    for (size_t i = (hole + 1) & Mask(); slots_[i].entry >= 0; i = (i + 1) & Mask()) {
+        const size_t home = slots_[i].hash & Mask();
+        if (((i - home) & Mask()) >= ((i - hole) & Mask())) {
+            slots_[hole] = slots_[i];
+            hole = i;
+        }
+    }
+    slots_[hole].entry = -1;
+    --count_;
+}
+
+void PointIdIndex::Reserve(size_t keys) {
+    size_t capacity = slots_.empty() ? 16 : slots_.size();
+    while (capacity < 2 * keys)
+        capacity *= 2;
+    if (capacity > slots_.size()) Rehash(capacity);
+    texts_.reserve(keys);
+}
+
+void PointIdIndex::Rehash(size_t capacity) {
+    std::vector<Slot> slots(capacity);
+    slots_.swap(slots);
+    // The ids are all different: each goes to the first empty slot from its own.
+    for (const Slot& slot : slots)
+        if (slot.entry >= 0) {
+            size_t i = slot.hash & Mask();
+            while (slots_[i].entry >= 0)
+                i = (i + 1) & Mask();
+            slots_[i] = slot;
+        }
+}
+
+void PointIdIndex::Clear() {
+    std::vector<Slot>().swap(slots_);
+    std::vector<std::string>().swap(texts_);
+    count_ = 0;
+}
+
 namespace {
 
 VString* Share(VString* string) {
@@ -69,7 +146,7 @@ bool PointTable::Add(const PointValues& values) {
     }
     try {
         // An id already there keeps its first entry: emplace leaves it.
-        first_.emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
+        first_.TryEmplace(KeyOf(values.pointId), static_cast<int32_t>(entries_.size() - 1));
     } catch (const std::bad_alloc&) {
         entries_.pop_back(); // still empty: it holds no string
         return false;
@@ -80,21 +157,32 @@ bool PointTable::Add(const PointValues& values) {
 }
 
 bool PointTable::Enter(const PointValues& values, bool* added) {
-    *added = true;
-    std::pair<std::unordered_map<std::string, int32_t>::iterator, bool> slot;
+    PointKey key;
     try {
-        slot = first_.try_emplace(TextOf(values.pointId), static_cast<int32_t>(entries_.size()));
+        key = KeyOf(values.pointId);
+    } catch (const std::bad_alloc&) {
+        *added = true;
+        return false;
+    }
+    return Enter(key, values, added);
+}
+
+bool PointTable::Enter(const PointKey& key, const PointValues& values, bool* added) {
+    *added = true;
+    std::pair<int32_t*, bool> slot;
+    try {
+        slot = first_.TryEmplace(key, static_cast<int32_t>(entries_.size()));
     } catch (const std::bad_alloc&) {
         return false;
     }
     if (!slot.second) {
         *added = false;
-        return Update(slot.first->second, values);
+        return Update(*slot.first, values);
     }
     try {
         entries_.emplace_back();
     } catch (const std::bad_alloc&) {
-        first_.erase(slot.first);
+        first_.Erase(key);
         return false;
     }
     Fill(entries_.back(), values);
@@ -104,30 +192,33 @@ bool PointTable::Enter(const PointValues& values, bool* added) {
 
 void PointTable::Reserve(size_t entries) {
     try {
-        first_.reserve(entries);
+        first_.Reserve(entries);
     } catch (const std::bad_alloc&) {
     }
 }
 
+int32_t PointTable::Find(const PointKey& key) const {
+    return first_.Find(key);
+}
+
 int32_t PointTable::Find(const char* pointId) const {
-    auto found = first_.find(pointId ? pointId : "");
-    return found == first_.end() ? -1 : found->second;
+    return Find(KeyOf(pointId));
 }
 
 int32_t PointTable::Find(VString* pointId) const {
-    // The key made once (the text's own overload would make it a second time).
-    auto found = first_.find(TextOf(pointId));
-    return found == first_.end() ? -1 : found->second;
+    return Find(KeyOf(pointId));
 }
 
 bool PointTable::Update(int32_t index, const PointValues& values) {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
     PointEntry& entry = entries_[index];
-    std::string oldId = TextOf(entry.pointId), newId = TextOf(values.pointId);
-    if (oldId != newId) {
+    PointKey oldId = KeyOf(entry.pointId), newId = KeyOf(values.pointId);
+    const bool renamed = oldId.text != newId.text;
+    if (renamed) {
         try {
-            first_.emplace(newId, index); // the first entry of the new id may now be this one
-            if (index < first_[newId]) first_[newId] = index;
+            // The first entry of the new id may now be this one.
+            const std::pair<int32_t*, bool> slot = first_.TryEmplace(newId, index);
+            if (index < *slot.first) *slot.first = index;
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -135,17 +226,14 @@ bool PointTable::Update(int32_t index, const PointValues& values) {
     PointEntry old = entry;
     Fill(entry, values);
     ReleaseStrings(old);
-    if (oldId != newId) {
+    if (renamed && first_.Find(oldId) == index) {
         // The old id's first entry may have moved to a later one, or gone.
-        auto found = first_.find(oldId);
-        if (found != first_.end() && found->second == index) {
-            first_.erase(found);
-            for (size_t i = index + 1; i < entries_.size(); ++i)
-                if (TextOf(entries_[i].pointId) == oldId) {
-                    first_.emplace(oldId, static_cast<int32_t>(i));
-                    break;
-                }
-        }
+        first_.Erase(oldId);
+        for (size_t i = index + 1; i < entries_.size(); ++i)
+            if (TextOf(entries_[i].pointId) == oldId.text) {
+                first_.TryEmplace(oldId, static_cast<int32_t>(i));
+                break;
+            }
     }
     return true;
 }
@@ -155,6 +243,6 @@ void PointTable::Clear() {
         ReleaseStrings(entry);
     entries_.clear();
     entries_.shrink_to_fit();
-    first_.clear();
+    first_.Clear();
     hasArray_ = false;
 }

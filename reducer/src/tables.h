@@ -47,6 +47,51 @@ struct PointEntry {
     int32_t gpsFlag;    // 1: still to pass the GPS conversion
 };
 
+// A point id as the Point and LLH tables look it up: its text and the text's hash, made once
+// for the several look-ups a record makes of its target.
+struct PointKey {
+    std::string text;
+    size_t hash;
+};
+
+// The key of an id (none is the key of "").
+PointKey KeyOf(VString* pointId);
+PointKey KeyOf(const char* pointId);
+
+// The first entry of each point id: open addressing over a power-of-two array of small slots,
+// each an id's hash, its entry and where its text is kept, so that a look-up of a table of many
+// points reads one slot in most cases and reads an id's text only where the hashes agree. The array doubles
+// before it is half full; a removal moves the slots after it back, so a look-up never meets a gap.
+class PointIdIndex {
+public:
+    // The entry of the id; -1 when it has none.
+    int32_t Find(const PointKey& key) const;
+    // The entry of the id, made the given one when the id had none (second: it was made); the
+    // place stays valid until the next change of the index. Throws std::bad_alloc when the
+    // index cannot grow.
+    std::pair<int32_t*, bool> TryEmplace(const PointKey& key, int32_t entry);
+    void Erase(const PointKey& key);
+    // Room for that many ids; throws std::bad_alloc.
+    void Reserve(size_t keys);
+    void Clear();
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        int32_t entry = -1; // -1: empty
+        uint32_t text = 0;  // the id's place in texts_
+    };
+    size_t Mask() const { return slots_.size() - 1; }
+    // The slot of the id, or the empty slot where it would go.
+    size_t SlotOf(const PointKey& key) const;
+    void Rehash(size_t capacity);
+
+    std::vector<Slot> slots_;
+    // The ids' texts in the order they were added; a removed one stays until Clear.
+    std::vector<std::string> texts_;
+    size_t count_ = 0;
+};
+
 // The values that make or overwrite a point entry; strings stay the caller's.
 struct PointValues {
     VString* recordedPointId;
@@ -178,11 +223,14 @@ public:
     // The index of the first entry with that id, counted from 0; -1 when there is none.
     int32_t Find(VString* pointId) const;
     int32_t Find(const char* pointId) const;
+    int32_t Find(const PointKey& key) const;
     // Overwrites every field of the entry; false for an index out of range.
     bool Update(int32_t index, const PointValues& values);
     // Update of the first entry with the values' id, or Add when there is none, found with one
     // look-up; *added says which was asked. False when the entry could not be made or written.
     bool Enter(const PointValues& values, bool* added);
+    // The same with the key of the values' id made already.
+    bool Enter(const PointKey& key, const PointValues& values, bool* added);
     // Room in the index for that many ids, so that a run that adds them does not rebuild it as
     // it goes; a reservation that cannot be had is left out (the index grows as it must).
     void Reserve(size_t entries);
@@ -199,7 +247,7 @@ private:
     // A deque: an entry stays where it is while the table grows (callers hold entries across
     // an addition), without an allocation of its own.
     std::deque<PointEntry> entries_;
-    std::unordered_map<std::string, int32_t> first_;
+    PointIdIndex first_;
     bool hasArray_ = false;
 };
 

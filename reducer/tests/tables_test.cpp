@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct StringRef {
@@ -53,6 +59,53 @@ TEST(Tables, FindAnswersTheFirstEqualIdAndUpdateOverwritesEveryField) {
     table.Clear();
     EXPECT_EQ(p1.string->GetRefCount(), 1);
     EXPECT_EQ(table.Find(p2.string), -1);
+}
+
+// Keys with chosen hashes: long runs of equal and neighbouring hashes, some at the top of the
+// range so that their runs wrap round the end of the slots. Every look-up after additions,
+// removals inside runs, additions again and growth answers what a plain map of the same ids
+// answers.
+TEST(Tables, TheIdIndexAnswersAsAMapThroughCollisionsRemovalsAndGrowth) {
+    PointIdIndex index;
+    std::map<std::string, int32_t> model;
+    std::vector<PointKey> keys;
+    for (int i = 0; i < 300; ++i) {
+        const size_t hash =
+            i % 4 == 0 ? SIZE_MAX - static_cast<size_t>(i % 9) : static_cast<size_t>((i * 5) % 23);
+        keys.push_back({"K" + std::to_string(i), hash});
+    }
+    auto check = [&](const char* when) {
+        for (const PointKey& key : keys) {
+            auto found = model.find(key.text);
+            EXPECT_EQ(index.Find(key), found == model.end() ? -1 : found->second) << key.text << " " << when;
+        }
+    };
+    EXPECT_EQ(index.Find(keys[0]), -1) << "an empty index";
+    for (int i = 0; i < 300; ++i) {
+        const std::pair<int32_t*, bool> slot = index.TryEmplace(keys[i], i);
+        EXPECT_TRUE(slot.second);
+        model[keys[i].text] = i;
+    }
+    const std::pair<int32_t*, bool> again = index.TryEmplace(keys[7], 1000);
+    EXPECT_FALSE(again.second) << "an id keeps its entry";
+    EXPECT_EQ(*again.first, 7);
+    check("after the additions");
+    for (int i = 0; i < 300; i += 3) {
+        index.Erase(keys[i]);
+        model.erase(keys[i].text);
+    }
+    index.Erase({"none", 3}); // an id it does not hold
+    check("after the removals");
+    for (int i = 0; i < 300; i += 6) {
+        index.TryEmplace(keys[i], 500 + i);
+        model[keys[i].text] = 500 + i;
+    }
+    check("after the additions again");
+    index.Reserve(5000);
+    check("after growing");
+    index.Clear();
+    model.clear();
+    check("after clearing");
 }
 
 TEST(Tables, AnLLHEntryIsKeptAsEarthCentredXYZAndReadsBack) {
