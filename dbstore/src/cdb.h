@@ -27,6 +27,7 @@
 
 #include "blobstream.h"
 #include "doublelist.h"
+#include "idtable.h"
 #include "table.h"
 #include "tabledefs.h"
 
@@ -34,8 +35,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -355,14 +354,14 @@ private:
         int32_t containerId;
         size_t offset;
     };
-    std::unordered_set<int32_t> rowlessIds_;
+    IdTable<bool> rowlessIds_;
     std::vector<PendingObject> pendingObjects_;
-    std::unordered_map<int32_t, size_t> pendingObjectAt_;
+    IdTable<size_t> pendingObjectAt_;
     std::vector<std::pair<int32_t, int32_t>> pendingMemberships_; // (member, container)
     std::vector<PendingMember> pendingMembers_;
     std::vector<uint8_t> pendingBytes_;
     std::vector<uint8_t> pendingMemberBytes_;
-    std::unordered_set<int32_t> outsideEveryContainer_;
+    IdTable<bool> outsideEveryContainer_;
     DBIResult settleFailure_ = DBI_OK;
     bool settling_ = false;
     // The bytes of the row being written (cdb_rows.cpp), kept for the next write, and whether a

@@ -133,7 +133,7 @@ bool CDB::FindMemberships(int32_t id, Memberships* memberships) {
 
 bool CDB::FindMembership(int32_t id, int32_t containerId, bool* found) {
     Table* table = memberships_;
-    outsideEveryContainer_.erase(id); // looked up: the caller makes or keeps a membership
+    outsideEveryContainer_.Erase(id); // looked up: the caller makes or keeps a membership
     return Settle() && StartRecord(table, kMembershipObject, &id) &&
            Check(DbiPutField(table->Cursor(), kMembershipContainer, table->Record(), &containerId)) &&
            FindRow(table, 0, true, found);
@@ -262,7 +262,7 @@ bool CDB::AppendMember(Table* table, int32_t id, VLinkList* keys) {
 bool CDB::PutMember(const char* tableName, int32_t id, VLinkList* keys) {
     return Entry(false, [&]() -> bool {
         return AsOneChange([&] {
-            if (Deferring() && outsideEveryContainer_.count(id)) {
+            if (Deferring() && outsideEveryContainer_.Contains(id)) {
                 Table* table = tables_ ? tables_->FindById(ContainerIdOf(tableName)) : nullptr;
                 if (table) return QueueNewMember(table, id, keys);
             }

@@ -50,33 +50,32 @@ bool CDB::Deferring() const {
 }
 
 bool CDB::HasPending() const {
-    return !rowlessIds_.empty() || !pendingObjects_.empty() || !pendingMemberships_.empty() ||
+    return !rowlessIds_.Empty() || !pendingObjects_.empty() || !pendingMemberships_.empty() ||
            !pendingMembers_.empty();
 }
 
 void CDB::DeferRow(int32_t id) {
-    rowlessIds_.insert(id);
-    outsideEveryContainer_.insert(id);
+    rowlessIds_.Put(id, true);
+    outsideEveryContainer_.Put(id, true);
 }
 
 bool CDB::RowWaits(int32_t id) const {
-    return rowlessIds_.count(id) != 0 || pendingObjectAt_.count(id) != 0;
+    return rowlessIds_.Contains(id) || pendingObjectAt_.Contains(id);
 }
 
 void CDB::QueueRow(int32_t id, int32_t classId, const uint8_t* bytes, uint32_t size) {
     size_t offset = pendingBytes_.size();
     pendingBytes_.insert(pendingBytes_.end(), bytes, bytes + size);
-    auto at = pendingObjectAt_.find(id);
-    if (at != pendingObjectAt_.end()) {
+    if (size_t* at = pendingObjectAt_.Find(id)) {
         // Written again before its row was made: the row takes the newer bytes.
-        PendingObject& waiting = pendingObjects_[at->second];
+        PendingObject& waiting = pendingObjects_[*at];
         waiting.offset = offset;
         waiting.size = size;
         return;
     }
     pendingObjects_.push_back(PendingObject{id, classId, offset, size});
-    pendingObjectAt_[id] = pendingObjects_.size() - 1;
-    rowlessIds_.erase(id);
+    pendingObjectAt_.Put(id, pendingObjects_.size() - 1);
+    rowlessIds_.Erase(id);
 }
 
 bool CDB::QueueNewMember(Table* table, int32_t id, VLinkList* keys) {
@@ -85,7 +84,7 @@ bool CDB::QueueNewMember(Table* table, int32_t id, VLinkList* keys) {
     pendingMembers_.push_back(PendingMember{table->ContainerId(), pendingMemberBytes_.size()});
     pendingMemberBytes_.insert(pendingMemberBytes_.end(), record, record + table->RecordSize());
     pendingMemberships_.push_back({id, table->ContainerId()});
-    outsideEveryContainer_.erase(id);
+    outsideEveryContainer_.Erase(id);
     return pendingMembers_.size() < kBatchRows || Settle();
 }
 
@@ -104,9 +103,9 @@ bool CDB::Settle() {
 }
 
 void CDB::DropPending() {
-    rowlessIds_.clear();
+    rowlessIds_.Clear();
     pendingObjects_.clear();
-    pendingObjectAt_.clear();
+    pendingObjectAt_.Clear();
     pendingMemberships_.clear();
     pendingMembers_.clear();
     pendingBytes_.clear();
@@ -116,16 +115,16 @@ void CDB::DropPending() {
 // The objects created in the block that have not been written yet get their rows as they are
 // now; the ids of those no longer handed out are dropped.
 bool CDB::WriteRowless() {
-    std::vector<int32_t> rowless(rowlessIds_.begin(), rowlessIds_.end());
+    std::vector<int32_t> rowless = rowlessIds_.Ids();
     for (int32_t id : rowless) {
         MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
         if (!entry) {
-            rowlessIds_.erase(id);
+            rowlessIds_.Erase(id);
             continue;
         }
         if (!WriteObject(entry->object)) return false;
     }
-    XEB_ALWAYS(rowlessIds_.empty());
+    XEB_ALWAYS(rowlessIds_.Empty());
     return true;
 }
 
