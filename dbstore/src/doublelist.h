@@ -11,7 +11,9 @@
 // comparison (so the comparisons cost one node a change).
 //
 // The list owns its items and nodes (allocated from the shared heap); it never frees the
-// objects the items point to.
+// objects the items point to. Freed nodes are kept (up to kSpareNodes) for the next insertions:
+// a cache that takes in and gives up an entry for every object a block creates then allocates
+// no node for it.
 #pragma once
 
 #include "keyindex.h"
@@ -32,7 +34,13 @@ public:
     DoubleList() = default;
     DoubleList(const DoubleList&) = delete;
     DoubleList& operator=(const DoubleList&) = delete;
-    ~DoubleList() { Clear(); }
+    ~DoubleList() {
+        Clear();
+        while (Node* spare = spare_) {
+            spare_ = spare->next;
+            delete spare;
+        }
+    }
 
     uint32_t GetCount() const { return count_; }
 
@@ -174,10 +182,10 @@ private:
     bool Insert(Item* item, Node* after, Node* before) {
         errorText_[0] = '\0';
         if (count_ == kMaxCount) return false;
-        Node* node = new (std::nothrow) Node{item, nullptr, nullptr};
+        Node* node = TakeNode(item);
         if (!node) return false;
         if (!index_.Add(KeyOf(item), node)) {
-            delete node;
+            GiveNode(node);
             return false;
         }
         Link(node, after, before);
@@ -195,9 +203,30 @@ private:
         // The one node left with the key, if any, is found by a walk (keys are seldom shared).
         if (typename Index::Slot* left = index_.Drop(key)) left->node = WalkToKey(key);
         delete node->item;
-        delete node;
+        GiveNode(node);
         --count_;
         Changed();
+    }
+
+    Node* TakeNode(Item* item) {
+        Node* node = spare_;
+        if (node) {
+            spare_ = node->next;
+            --spares_;
+            *node = Node{item, nullptr, nullptr};
+            return node;
+        }
+        return new (std::nothrow) Node{item, nullptr, nullptr};
+    }
+
+    void GiveNode(Node* node) {
+        if (spares_ == kSpareNodes) {
+            delete node;
+            return;
+        }
+        *node = Node{nullptr, nullptr, spare_};
+        spare_ = node;
+        ++spares_;
     }
 
     // Counts a change and compares the whole index with the list when it is due.
@@ -210,6 +239,10 @@ private:
 #endif
     }
     static constexpr uint32_t kFewestChangesBetweenChecks = 64;
+    static constexpr uint32_t kSpareNodes = 64;
+    // Freed nodes kept for reuse, linked by next.
+    Node* spare_ = nullptr;
+    uint32_t spares_ = 0;
     uint32_t changesSinceCheck_ = 0;
     uint32_t changesBetweenChecks_ = kFewestChangesBetweenChecks;
 };
