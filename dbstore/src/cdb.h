@@ -368,6 +368,8 @@ private:
     // write is running (a write it brings about takes a buffer of its own).
     std::vector<uint8_t> rowBytes_;
     bool writingRow_ = false;
+    // The key descriptors of the put running (cdb_containers.cpp), kept for the next.
+    std::vector<const KeyDescriptor*> keyDescriptors_;
 };
 
 VObject* CreateDB(uint32_t defaultFlag, void* creationRecord);

@@ -226,14 +226,17 @@ bool CDB::PutKey(Table* table, uint16_t field, VObject* member, const KeyDescrip
 }
 
 bool CDB::PutKeys(Table* table, VObject* member, VLinkList* keys) {
+    // The store's list of descriptors, borrowed for the call (a call it brings about meanwhile
+    // finds it empty and makes its own), so that a put allocates none.
     std::vector<const KeyDescriptor*> descriptors;
-    if (!KeysOf(keys, &descriptors)) {
-        Fail(DBI_ERR_BAD_ARGUMENT);
-        return false;
-    }
-    for (size_t k = 0; k < descriptors.size(); ++k)
-        if (!PutKey(table, static_cast<uint16_t>(k + 2), member, *descriptors[k])) return false;
-    return true;
+    descriptors.swap(keyDescriptors_);
+    bool put = KeysOf(keys, &descriptors);
+    if (!put) Fail(DBI_ERR_BAD_ARGUMENT);
+    for (size_t k = 0; put && k < descriptors.size(); ++k)
+        put = PutKey(table, static_cast<uint16_t>(k + 2), member, *descriptors[k]);
+    descriptors.clear();
+    keyDescriptors_.swap(descriptors);
+    return put;
 }
 
 // The member row copies the member's keys: the member's own row is written with it.
