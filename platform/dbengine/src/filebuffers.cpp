@@ -55,7 +55,8 @@ int FileBuffers::Read(void* bytes, int amount, sqlite3_int64 offset, sqlite3_int
     sqlite3_int64 left = fileSize - offset;
     int length = left < kBlockBytes ? static_cast<int>(left) : kBlockBytes;
     if (!block_) block_.reset(new (std::nothrow) uint8_t[kBlockBytes]);
-    if (!block_ || ReadThrough(block_.get(), length, offset) != SQLITE_OK) return ReadThrough(bytes, amount, offset);
+    if (!block_ || ReadThrough(block_.get(), length, offset) != SQLITE_OK)
+        return ReadThrough(bytes, amount, offset);
     blockOffset_ = offset;
     blockLength_ = length;
     memcpy(bytes, block_.get(), static_cast<size_t>(amount));
