@@ -11,9 +11,10 @@
 // comparison (so the comparisons cost one node a change).
 //
 // The list owns its items and nodes (allocated from the shared heap); it never frees the
-// objects the items point to. Freed nodes are kept (up to kSpareNodes) for the next insertions:
-// a cache that takes in and gives up an entry for every object a block creates then allocates
-// no node for it.
+// objects the items point to. Freed nodes and items are kept (up to kSpares of each) for the next
+// insertions: a cache that takes in and gives up an entry for every object a block creates then
+// allocates nothing for it. Items for insertion come from NewItem (or plain new: both are
+// freed alike).
 #pragma once
 
 #include "keyindex.h"
@@ -40,6 +41,17 @@ public:
             spare_ = spare->next;
             delete spare;
         }
+        while (spareItems_ > 0)
+            delete spareItem_[--spareItems_];
+    }
+
+    // An item holding the value, for an insertion (one freed before, or a new one); none when
+    // memory runs out.
+    Item* NewItem(const Item& value) {
+        if (spareItems_ == 0) return new (std::nothrow) Item(value);
+        Item* item = spareItem_[--spareItems_];
+        *item = value;
+        return item;
     }
 
     uint32_t GetCount() const { return count_; }
@@ -202,7 +214,7 @@ private:
         int32_t key = KeyOf(node->item);
         // The one node left with the key, if any, is found by a walk (keys are seldom shared).
         if (typename Index::Slot* left = index_.Drop(key)) left->node = WalkToKey(key);
-        delete node->item;
+        GiveItem(node->item);
         GiveNode(node);
         --count_;
         Changed();
@@ -219,8 +231,16 @@ private:
         return new (std::nothrow) Node{item, nullptr, nullptr};
     }
 
+    void GiveItem(Item* item) {
+        if (spareItems_ == kSpares) {
+            delete item;
+            return;
+        }
+        spareItem_[spareItems_++] = item;
+    }
+
     void GiveNode(Node* node) {
-        if (spares_ == kSpareNodes) {
+        if (spares_ == kSpares) {
             delete node;
             return;
         }
@@ -239,10 +259,12 @@ private:
 #endif
     }
     static constexpr uint32_t kFewestChangesBetweenChecks = 64;
-    static constexpr uint32_t kSpareNodes = 64;
-    // Freed nodes kept for reuse, linked by next.
+    static constexpr uint32_t kSpares = 64;
+    // Freed nodes kept for reuse, linked by next, and freed items.
     Node* spare_ = nullptr;
     uint32_t spares_ = 0;
+    Item* spareItem_[kSpares] = {};
+    uint32_t spareItems_ = 0;
     uint32_t changesSinceCheck_ = 0;
     uint32_t changesBetweenChecks_ = kFewestChangesBetweenChecks;
 };
