@@ -117,6 +117,8 @@ private:
     void KeepAlive();
     void Heard();
     void ExpectAnswer();
+    uint32_t DeadLine() const;
+    bool LineDead();
     void BeginTransfer(bool receiving);
     // Line: sending (false: the transfer must stop; the reason is in stop_)
     bool SendLine(const std::string& bytes);
@@ -152,6 +154,8 @@ private:
     SendState HandleReverseChannel(bool* goOn);
     SendState AwaitWindow(bool* goOn);
     void Acknowledged(uint32_t position);
+    void TimeRequest();
+    void AnswerCame(uint32_t position);
     SendState AfterInterrupt(int answer);
     SendState RetryFrame();
     SendState Rewind(uint32_t position);
@@ -193,8 +197,19 @@ private:
     uint32_t ackPosition_;  // ... which reaches this position...
     uint32_t ackDueBy_;     // ... by this time
     int overdueAsks_;       // sender: requests in a row whose answer is overdue
-    bool windowed_;         // sender: the line is noisy (a request for data came)...
-    uint32_t cleanFrom_;    // ... at this position
+    // Sender: the requests for an acknowledgement not yet answered (the position an answer
+    // gives, the time it was asked), the oldest first, so that an answer tells how long the
+    // line took; and the answer time-out that follows from it (kAnswerTimeout, or
+    // kLongestAnswerTimeout once an answer came late).
+    struct TimedRequest {
+        uint32_t position;
+        uint32_t askedAt;
+    };
+    TimedRequest timedRequests_[4];
+    int timedCount_;
+    uint32_t answerTimeout_;
+    bool windowed_;      // sender: the line is noisy (a request for data came)...
+    uint32_t cleanFrom_; // ... at this position
     bool endOfFile_;
     uint16_t receiverBuffer_;  // 16384 at set-up, then the receiver's; 0 is no limit
     bool sendCrc32_;           // from the receiver's ZRINIT

@@ -133,10 +133,13 @@ TEST_P(ZModemPty, WhereLrzszGetsTheFileAcrossSoDoesTheEngine) {
     }
     const double engineSeconds = Seconds(start);
     const bool engineWhole = result == ZModem::kDone && peer.exitCode == 0 && arrived == content;
-    if (result == ZModem::kDone)
+    if (result == ZModem::kDone) {
         EXPECT_TRUE(arrived == content)
             << "a file reported " << (toRz ? "sent" : "received") << " is the original";
-    if (lrzszWhole) EXPECT_TRUE(engineWhole) << "engine " << result << ", lrzsz " << peer.exitCode;
+    }
+    if (lrzszWhole) {
+        EXPECT_TRUE(engineWhole) << "engine " << result << ", lrzsz " << peer.exitCode;
+    }
     printf("zmodem-case %s%s%s lrzsz %d %.1f engine %d %.1f (%d garbled, %d dropped)\n", line.name,
            toRz ? "ToRz" : "FromSz", size.name, lrzszWhole ? 1 : 0, lrzszSeconds, engineWhole ? 1 : 0,
            engineSeconds, peer.garbled, peer.dropped);

@@ -1004,6 +1004,68 @@ TEST_F(ZModemSendTest, LateAcknowledgementsNeverHoldTheStream) {
     EXPECT_GT(20000u / 960 * 1000 + 2 * held, TestClock::Now() - HeadersOf(kZdata)[0].second);
 }
 
+// A line that holds every answer 6 s once the data flows, longer than the answer time-out (a
+// reverse channel that carries little): once the first acknowledgement has come late, the
+// engine waits for each answer that long, so the stream goes in one frame, the end of file
+// and the end of the session go once each, and the session ends with "OO". Asked again, the
+// receiver would only add answers to what the line holds. Cut after that, the line fails the
+// send once the first request that got no answer has waited the dead line and as much longer
+// as the answers are awaited (8 s, not 4).
+class ZModemHeldAnswers : public ZModemSendTest {
+protected:
+    void Play(ScriptedReceiver& receiver, size_t silentFrom) {
+        AtLineRate();
+        instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
+        instrument.SetListener(
+            [&receiver, silentFrom, this](ScriptedInstrument&, const std::string& bytes, DWORD at) {
+                Drain(bytes, at);
+                for (const ZFrame& frame : Hear(bytes, at)) {
+                    const std::string answer = receiver.React(frame);
+                    if (receiver.data.size() < silentFrom) {
+                        Answer(answer, receiver.inData || receiver.position ? kHeld : 0);
+                    } else if (!unansweredAt && frame.kind == ZFrame::Kind::kSubpacket &&
+                               (frame.end == kZcrcq || frame.end == kZcrcw)) {
+                        unansweredAt = at;
+                    }
+                }
+            });
+    }
+    static const DWORD kHeld = 6000;
+    static const DWORD kLongerWait = 8000 - kAnswerTimeout;
+    DWORD unansweredAt = 0; // the first request the receiver left unanswered
+};
+
+TEST_F(ZModemHeldAnswers, AreAwaitedOnceTheyCameLate) {
+    const std::string path = folder.File("a.dat");
+    const std::string file = Pattern(20000, 37);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
+    ScriptedReceiver receiver;
+    Play(receiver, file.size() + 1);
+    const char* paths[] = {path.c_str(), nullptr};
+    EXPECT_EQ(ZModem::kDone, engine.Send(paths));
+    EXPECT_EQ(file, receiver.data);
+    EXPECT_EQ(1u, HeadersOf(kZdata).size()) << "one frame";
+    EXPECT_EQ(1u, HeadersOf(kZeof).size());
+    EXPECT_EQ(1u, HeadersOf(kZfin).size());
+    const std::string heard = instrument.Heard();
+    EXPECT_EQ("OO", heard.substr(heard.size() - 2));
+}
+
+TEST_F(ZModemHeldAnswers, ALineCutAfterThemFailsTheSendWithinTheLongerDeadLine) {
+    const std::string path = folder.File("a.dat");
+    const std::string file = Pattern(60000, 38);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
+    ScriptedReceiver receiver;
+    Play(receiver, 20000);
+    const char* paths[] = {path.c_str(), nullptr};
+    EXPECT_EQ(ZModem::kFailed, engine.Send(paths));
+    ASSERT_NE(0u, unansweredAt);
+    const DWORD waited = TestClock::Now() - unansweredAt;
+    EXPECT_LE(kDeadLine + kLongerWait, waited);
+    EXPECT_GE(kDeadLineBound + kLongerWait, waited);
+    EXPECT_GT(60000u, receiver.data.size()) << "the stream went no further than the dead line";
+}
+
 // A receiver that answers no ZCRCQ: the engine streams on, asks once more when the answer is
 // overdue by the answer time-out, and when that answer is overdue too it ends the frame; the
 // next frame, where the data had got to, begins with a ZCRCW, which the receiver answers.

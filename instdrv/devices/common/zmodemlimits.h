@@ -30,6 +30,15 @@ const uint32_t kAnswerTimeout = 4000;
 // Answers due this long without one good frame: the line is dead. The time the longest
 // subpacket takes at the line's rate comes on top, for slow lines.
 const uint32_t kDeadLineTimeout = 10000;
+// A sender whose acknowledgement took longer than kLateAnswer (a reverse channel that carries
+// little, or holds answers back for a while; how long varies with when the line holds them)
+// waits kLongestAnswerTimeout for every answer from then on: asked again while its answer is
+// under way, the receiver would only add answers to what the line holds, and they would come
+// later still. The dead line grows by as much as the answer time-out, so that a late answer
+// after a retry is still in time, and a cut line still ends a send within kDeadLineTimeout +
+// kLongestAnswerTimeout - kAnswerTimeout.
+const uint32_t kLateAnswer = kAnswerTimeout / 2;
+const uint32_t kLongestAnswerTimeout = 8000;
 // The port's send time-out while a transfer runs (the session bounds a send by it and twice
 // the line time of its bytes): a line that takes no more bytes for that long is dead. The
 // port's own time-outs are put back when the transfer ends.

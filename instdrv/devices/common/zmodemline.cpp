@@ -37,13 +37,13 @@ int HexDigit(int character) {
 ZModem::ZModem()
     : session_(nullptr), portParams_(), havePortParams_(false), deadLineTimeout_(kDeadLineTimeout),
       file_(nullptr), fileSize_(-1), txPosition_(0), rxPosition_(0), lastSync_(0), sentSinceHeader_(0),
-      sentSinceAck_(0), ackAsked_(false), ackPosition_(0), ackDueBy_(0), overdueAsks_(0), windowed_(false),
-      cleanFrom_(0), endOfFile_(false), receiverBuffer_(16384), sendCrc32_(false), receiveCrc32_(false),
-      requestType_(ZRINIT), paths_(nullptr), currentPath_(nullptr), passedOver_(false), gotFile_(false),
-      errors_(0), answerErrors_(0), subpacketLength_(kSubpacketLength), goodRun_(0), tries_(0),
-      heardSender_(false), attentionDue_(false), answerBy_(0), offerLength_(0), stop_(Stop::kNone),
-      portError_(0), receiving_(false), answerDue_(false), heardAt_(0), keepAliveAt_(0), rawRead_(0),
-      rxType_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
+      sentSinceAck_(0), ackAsked_(false), ackPosition_(0), ackDueBy_(0), overdueAsks_(0), timedRequests_(),
+      timedCount_(0), answerTimeout_(kAnswerTimeout), windowed_(false), cleanFrom_(0), endOfFile_(false),
+      receiverBuffer_(16384), sendCrc32_(false), receiveCrc32_(false), requestType_(ZRINIT), paths_(nullptr),
+      currentPath_(nullptr), passedOver_(false), gotFile_(false), errors_(0), answerErrors_(0),
+      subpacketLength_(kSubpacketLength), goodRun_(0), tries_(0), heardSender_(false), attentionDue_(false),
+      answerBy_(0), offerLength_(0), stop_(Stop::kNone), portError_(0), receiving_(false), answerDue_(false),
+      heardAt_(0), keepAliveAt_(0), rawRead_(0), rxType_(0), aheadNext_(0), pushedBack_(-1), lastSent_(0) {
     receivePath_[0] = '\0';
     memset(rxHeader_, 0, sizeof rxHeader_);
     memset(attention_, 0, sizeof attention_);
@@ -108,6 +108,8 @@ void ZModem::BeginTransfer(bool receiving) {
     lastSent_ = 0;
     rawRead_ = 0;
     answerDue_ = false;
+    timedCount_ = 0;
+    answerTimeout_ = kAnswerTimeout;
     heardAt_ = Now();
     keepAliveAt_ = heardAt_ + kKeepAliveInterval;
     ExpectAnswer();
@@ -158,6 +160,17 @@ void ZModem::Heard() {
     heardAt_ = Now();
     answerDue_ = receiving_;
     if (receiving_) heardSender_ = true;
+}
+
+// When the line is dead if no good frame comes: a sender that waits longer for its answers has
+// a dead line as much later.
+uint32_t ZModem::DeadLine() const {
+    return heardAt_ + deadLineTimeout_ + (answerTimeout_ - kAnswerTimeout);
+}
+
+bool ZModem::LineDead() {
+    if (stop_ == Stop::kNone && answerDue_ && Reached(DeadLine())) stop_ = Stop::kDeadLine;
+    return stop_ != Stop::kNone;
 }
 
 void ZModem::ExpectAnswer() {
@@ -243,11 +256,8 @@ int ZModem::ReadRaw(uint32_t deadline) {
     for (;;) {
         // Every take looks at the cancel: a wait ended by a byte has run the windows too.
         if (CheckCancel()) return kStopped;
-        const uint32_t deadLine = heardAt_ + deadLineTimeout_;
-        if (answerDue_ && Reached(deadLine)) {
-            stop_ = Stop::kDeadLine;
-            return kStopped;
-        }
+        if (LineDead()) return kStopped;
+        const uint32_t deadLine = DeadLine();
         if (Reached(deadline)) return kTimeout;
         KeepAlive();
         if (stop_ != Stop::kNone) return kStopped;

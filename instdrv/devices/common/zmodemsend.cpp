@@ -92,7 +92,7 @@ ZModem::SendState ZModem::AwaitReceiver() {
 }
 
 bool ZModem::WaitForReceiverInit() {
-    const uint32_t answerBy = Now() + kAnswerTimeout;
+    const uint32_t answerBy = Now() + answerTimeout_;
     for (int headers = 0; headers < kHeadersPerWait; ++headers) {
         switch (ReadHeader(answerBy)) {
         case kTimeout:
@@ -158,7 +158,7 @@ ZModem::SendState ZModem::OfferFile() {
             !SendSubpacket(reinterpret_cast<const uint8_t*>(offer), offerLength, ZCRCW))
             return Stopped();
         ExpectAnswer();
-        uint32_t answerBy = Now() + kAnswerTimeout;
+        uint32_t answerBy = Now() + answerTimeout_;
         for (bool answered = false; !answered;) {
             switch (ReadHeader(answerBy)) {
             case kStopped:
@@ -187,7 +187,7 @@ ZModem::SendState ZModem::OfferFile() {
                 return SendState::kData;
             case ZCRC:
                 if (AnswerCrcRequest() == SendState::kFailed) return Stopped();
-                answerBy = Now() + kAnswerTimeout;
+                answerBy = Now() + answerTimeout_;
                 break;
             case ZABORT:
             case ZFIN:
@@ -223,7 +223,35 @@ bool ZModem::SeekTo(uint32_t position) {
     if (!file_ || fseek(file_, long(position), SEEK_SET) != 0) return false;
     txPosition_ = position;
     endOfFile_ = false;
+    timedCount_ = 0; // the receiver is at the new position: what it was asked before is past
     return true;
+}
+
+// A ZCRCQ or ZCRCW has gone: its answer will give the position it ends at.
+void ZModem::TimeRequest() {
+    if (timedCount_ > 0 && timedRequests_[timedCount_ - 1].position == txPosition_) return;
+    const int most = int(sizeof timedRequests_ / sizeof timedRequests_[0]);
+    if (timedCount_ == most) {
+        memmove(timedRequests_, timedRequests_ + 1, sizeof timedRequests_[0] * size_t(most - 1));
+        --timedCount_;
+    }
+    timedRequests_[timedCount_++] = {txPosition_, Now()};
+}
+
+// An acknowledgement of a position: the request that asked there has taken this long; a late
+// one makes every answer awaited kLongestAnswerTimeout. Requests for earlier positions will get
+// no answer of their own now.
+void ZModem::AnswerCame(uint32_t position) {
+    int answered = 0;
+    while (answered < timedCount_ && int32_t(timedRequests_[answered].position - position) <= 0) {
+        if (timedRequests_[answered].position == position) {
+            if (Now() - timedRequests_[answered].askedAt > kLateAnswer)
+                answerTimeout_ = kLongestAnswerTimeout;
+        }
+        ++answered;
+    }
+    timedCount_ -= answered;
+    memmove(timedRequests_, timedRequests_ + answered, sizeof timedRequests_[0] * size_t(timedCount_));
 }
 
 ZModem::SendState ZModem::SendData() {
@@ -233,7 +261,8 @@ ZModem::SendState ZModem::SendData() {
     overdueAsks_ = 0;
     for (;;) {
         KeepAlive();
-        if (CheckCancel()) return Stopped();
+        // A stream whose answers stay away past the dead line goes no further.
+        if (CheckCancel() || LineDead()) return Stopped();
         // An acknowledgement asked for and overdue is asked for again with the next ZCRCQ, the
         // stream going on (the answer may be held back, or lost); once that is overdue too, the
         // frame ends and a new one asks with a ZCRCW where the receiver is.
@@ -269,12 +298,13 @@ ZModem::SendState ZModem::SendData() {
             end = ZCRCQ;
         if (!SendSubpacket(data_, count, end)) return Stopped();
         txPosition_ += uint32_t(count);
+        if (end == ZCRCQ || end == ZCRCW) TimeRequest();
         if (end == ZCRCQ) {
             // A request asked again keeps the position of the first: an answer to either does.
             sentSinceAck_ = 0;
             if (!ackAsked_) ackPosition_ = txPosition_;
             ackAsked_ = true;
-            ackDueBy_ = Now() + kAnswerTimeout;
+            ackDueBy_ = Now() + answerTimeout_;
             ExpectAnswer();
         }
         OnProgress(fileSize_, long(txPosition_));
@@ -296,16 +326,16 @@ ZModem::SendState ZModem::SendData() {
 ZModem::SendState ZModem::HandleReverseChannel(bool* goOn) {
     *goOn = true;
     for (int handled = 0; handled < kReverseChannelBytes && InputWaiting(); ++handled) {
-        const int byte = ReadRaw(Now() + kAnswerTimeout);
+        const int byte = ReadRaw(Now() + answerTimeout_);
         if (byte < 0) break;
         if ((byte & 0x7F) == kXoff) {
-            if (ReadRaw(Now() + kAnswerTimeout) == kStopped) break;
+            if (ReadRaw(Now() + answerTimeout_) == kStopped) break;
             continue;
         }
         if (byte != kZdle && byte != kZpad) continue;
         PushBack(byte);
         ExpectAnswer();
-        const int answer = ReadHeader(Now() + kAnswerTimeout);
+        const int answer = ReadHeader(Now() + answerTimeout_);
         if (answer == kStopped) break;
         if (answer == ZACK) {
             Acknowledged(HeaderPosition());
@@ -328,7 +358,7 @@ ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
     *goOn = true;
     if (txPosition_ - rxPosition_ < kWindow) return SendState::kData;
     ExpectAnswer();
-    const uint32_t answerBy = Now() + kAnswerTimeout;
+    const uint32_t answerBy = Now() + answerTimeout_;
     while (txPosition_ - rxPosition_ >= kWindow) {
         const int answer = ReadHeader(answerBy);
         if (answer == kStopped) {
@@ -349,6 +379,7 @@ ZModem::SendState ZModem::AwaitWindow(bool* goOn) {
 // A ZACK during a frame: the receiver has the bytes up to its position (an older one, which
 // came late, moves nothing back).
 void ZModem::Acknowledged(uint32_t position) {
+    AnswerCame(position);
     if (int32_t(position - rxPosition_) > 0) rxPosition_ = position;
     if (ackAsked_ && int32_t(position - ackPosition_) >= 0) {
         ackAsked_ = false;
@@ -404,7 +435,7 @@ ZModem::SendState ZModem::RetryFrame() {
 // After ZCRCW the receiver answers before the next frame.
 ZModem::SendState ZModem::AwaitAck() {
     ExpectAnswer();
-    const uint32_t answerBy = Now() + kAnswerTimeout;
+    const uint32_t answerBy = Now() + answerTimeout_;
     for (;;) {
         const int answer = ReadHeader(answerBy);
         switch (answer) {
@@ -412,6 +443,7 @@ ZModem::SendState ZModem::AwaitAck() {
             return Stopped();
         case ZACK:
             rxPosition_ = HeaderPosition();
+            AnswerCame(rxPosition_);
             if (rxPosition_ != txPosition_) continue; // an older acknowledgement
             answerErrors_ = 0;
             break;
@@ -444,11 +476,13 @@ ZModem::SendState ZModem::EndOfFile() {
     for (int acks = 0; acks < kMostEndOfFileAcks;) {
         if (!SendBinaryHeader(ZEOF, txPosition_)) return Stopped();
         ExpectAnswer();
-        const uint32_t answerBy = Now() + kAnswerTimeout;
+        const uint32_t answerBy = Now() + answerTimeout_;
         int answer;
-        do {
+        for (;;) {
             answer = ReadHeader(answerBy);
-        } while (answer == ZACK && int32_t(HeaderPosition() - txPosition_) <= 0);
+            if (answer != ZACK || int32_t(HeaderPosition() - txPosition_) > 0) break;
+            AnswerCame(HeaderPosition());
+        }
         switch (answer) {
         case kStopped:
             return Stopped();
@@ -475,17 +509,28 @@ ZModem::SendState ZModem::EndOfFile() {
 }
 
 // The end of the session: ZFIN until the receiver's ZFIN, then "OO" (over and out). Every
-// file has gone by now: a time-out, ZCAN or a line that ends ends this without error.
+// file has gone by now: a time-out, ZCAN or a line that ends ends this without error. A
+// garbled answer brings ZFIN again at once; a ZRINIT or ZACK may be an older answer to an end
+// of file sent twice, and the answer to this ZFIN may still come behind it: ZFIN goes again
+// only when none has come by the answer time-out.
 ZModem::SendState ZModem::Finish() {
     for (int tries = 0; tries < kFinishTries; ++tries) {
         if (!SendHexHeader(ZFIN, 0)) return SendState::kDone;
         ExpectAnswer();
-        const int answer = ReadHeader(Now() + kAnswerTimeout);
+        const uint32_t answerBy = Now() + answerTimeout_;
+        bool olderAnswer = false;
+        int answer;
+        for (;;) {
+            answer = ReadHeader(answerBy);
+            if (answer != ZRINIT && answer != ZACK) break;
+            olderAnswer = true;
+        }
         if (answer == ZFIN) {
             SendLine("OO");
             return SendState::kDone;
         }
-        if (answer == kTimeout || answer == ZCAN || answer == kStopped) return SendState::kDone;
+        if (answer == ZCAN || answer == kStopped || (answer == kTimeout && !olderAnswer))
+            return SendState::kDone;
     }
     return SendState::kDone;
 }
