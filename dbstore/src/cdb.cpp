@@ -236,7 +236,7 @@ bool CDB::CloseNow() {
     transactionFailure_ = givenUpBy_ = DBI_OK;
     nextFreshId_ = kNullObjectId;
     DropPending();
-    outsideEveryContainer_.clear();
+    outsideEveryContainer_.Clear();
     settleFailure_ = DBI_OK;
     withdrawnObjects_.clear(); // their users keep them, as they keep objects still handed out
     if (!database_) return true;

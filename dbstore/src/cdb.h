@@ -27,6 +27,7 @@
 
 #include "blobstream.h"
 #include "doublelist.h"
+#include "idtable.h"
 #include "table.h"
 #include "tabledefs.h"
 
@@ -34,8 +35,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -228,7 +227,9 @@ private:
     // without a look-up).
     bool WriteObject(VObject* object, bool fresh = false);
     VObject* ReadObject(int32_t id);
-    uint8_t* PersistToBuffer(VObject* object, uint32_t* size);
+    // Appends the object's stored form (its Persist) to the bytes; on a failure they are left as
+    // they were.
+    bool PersistInto(VObject* object, std::vector<uint8_t>* bytes);
     // Looks the key put in the table's record up on its active index; the row found fills the
     // record. Not found answers true with *found false only when absentAccepted.
     bool FindRow(Table* table, uint16_t fieldCount, bool absentAccepted, bool* found);
@@ -278,8 +279,8 @@ private:
     void DeferRow(int32_t id);
     // The object's row is not in "Main" yet: it is to be made, or waits.
     bool RowWaits(int32_t id) const;
-    // The row of an object whose row waits takes these bytes (the buffer is taken over).
-    void QueueRow(int32_t id, int32_t classId, uint8_t* bytes, uint32_t size);
+    // The row of an object whose row waits takes a copy of these bytes.
+    void QueueRow(int32_t id, int32_t classId, const uint8_t* bytes, uint32_t size);
     // A member that the block has put nowhere yet: its membership and member row wait.
     bool QueueNewMember(Table* table, int32_t id, VLinkList* keys);
     // Appends every waiting row; false when a batch fails (the transaction then cannot be
@@ -340,24 +341,35 @@ private:
     // memberships and member rows of members new to their containers, the ids created in the
     // block that are in no container yet, and the failure of the first batch that could not be
     // appended since the transaction began (DBI_OK: none).
+    // The waiting rows' bytes lie one after another in pendingBytes_ (the BLOBs of "Main") and
+    // pendingMemberBytes_ (member records, built in their container table's record buffer),
+    // found by offset, so that a waiting row costs no allocation of its own.
     struct PendingObject {
         int32_t id;
         int32_t classId;
-        std::unique_ptr<uint8_t[]> bytes;
+        size_t offset;
         uint32_t size;
     };
     struct PendingMember {
         int32_t containerId;
-        std::vector<uint8_t> record; // built in the container table's record buffer
+        size_t offset;
     };
-    std::unordered_set<int32_t> rowlessIds_;
+    IdTable<bool> rowlessIds_;
     std::vector<PendingObject> pendingObjects_;
-    std::unordered_map<int32_t, size_t> pendingObjectAt_;
+    IdTable<size_t> pendingObjectAt_;
     std::vector<std::pair<int32_t, int32_t>> pendingMemberships_; // (member, container)
     std::vector<PendingMember> pendingMembers_;
-    std::unordered_set<int32_t> outsideEveryContainer_;
+    std::vector<uint8_t> pendingBytes_;
+    std::vector<uint8_t> pendingMemberBytes_;
+    IdTable<bool> outsideEveryContainer_;
     DBIResult settleFailure_ = DBI_OK;
     bool settling_ = false;
+    // The bytes of the row being written (cdb_rows.cpp), kept for the next write, and whether a
+    // write is running (a write it brings about takes a buffer of its own).
+    std::vector<uint8_t> rowBytes_;
+    bool writingRow_ = false;
+    // The key descriptors of the put running (cdb_containers.cpp), kept for the next.
+    std::vector<const KeyDescriptor*> keyDescriptors_;
 };
 
 VObject* CreateDB(uint32_t defaultFlag, void* creationRecord);

@@ -19,7 +19,7 @@ bool CDB::Enter(VObject* object, bool changed) {
     }
     // An object is in at most one of the two tables: the second cache gave it up first.
     XEB_NEVER(releasedObjects_ && releasedObjects_->Find(id, false));
-    MemTabItem* entry = new (std::nothrow) MemTabItem{id, object, 1, changed ? 1u : 0u, this};
+    MemTabItem* entry = openObjects_->NewItem(MemTabItem{id, object, 1, changed ? 1u : 0u, this});
     if (entry && openObjects_->AddHead(entry)) return true;
     delete entry;
     Fail(DBI_OUT_OF_MEMORY);
@@ -70,7 +70,7 @@ bool CDB::KeepReleased(int32_t id, VObject* object) {
     MemTabItem* open = openObjects_ ? openObjects_->Find(id, false) : nullptr;
     XEB_ALWAYS(!open || (open->users == 0 && open->object == object));
     if (releasedObjects_->Find(id, false)) return true;
-    CacheTabItem* entry = new (std::nothrow) CacheTabItem{id, object, this};
+    CacheTabItem* entry = releasedObjects_->NewItem(CacheTabItem{id, object, this});
     if (!entry || !releasedObjects_->AddHead(entry)) {
         delete entry;
         return false;

@@ -51,7 +51,7 @@ bool CDB::EndChange(bool done) {
     }
     writtenInTransaction_.clear();
     createdInTransaction_.clear();
-    outsideEveryContainer_.clear();
+    outsideEveryContainer_.Clear();
     settleFailure_ = DBI_OK;
     transactionFailure_ = givenUpBy_ = DBI_OK;
     return committed;
@@ -62,7 +62,7 @@ void CDB::AfterRollBack() {
     created.swap(createdInTransaction_);
     written.swap(writtenInTransaction_);
     DropPending();
-    outsideEveryContainer_.clear();
+    outsideEveryContainer_.Clear();
     nextFreshId_ = kNullObjectId; // "Main" and "OID" are as before the transaction
     for (int32_t id : created)
         ForgetCreated(id);

@@ -133,7 +133,7 @@ bool CDB::FindMemberships(int32_t id, Memberships* memberships) {
 
 bool CDB::FindMembership(int32_t id, int32_t containerId, bool* found) {
     Table* table = memberships_;
-    outsideEveryContainer_.erase(id); // looked up: the caller makes or keeps a membership
+    outsideEveryContainer_.Erase(id); // looked up: the caller makes or keeps a membership
     return Settle() && StartRecord(table, kMembershipObject, &id) &&
            Check(DbiPutField(table->Cursor(), kMembershipContainer, table->Record(), &containerId)) &&
            FindRow(table, 0, true, found);
@@ -226,14 +226,17 @@ bool CDB::PutKey(Table* table, uint16_t field, VObject* member, const KeyDescrip
 }
 
 bool CDB::PutKeys(Table* table, VObject* member, VLinkList* keys) {
+    // The store's list of descriptors, borrowed for the call (a call it brings about meanwhile
+    // finds it empty and makes its own), so that a put allocates none.
     std::vector<const KeyDescriptor*> descriptors;
-    if (!KeysOf(keys, &descriptors)) {
-        Fail(DBI_ERR_BAD_ARGUMENT);
-        return false;
-    }
-    for (size_t k = 0; k < descriptors.size(); ++k)
-        if (!PutKey(table, static_cast<uint16_t>(k + 2), member, *descriptors[k])) return false;
-    return true;
+    descriptors.swap(keyDescriptors_);
+    bool put = KeysOf(keys, &descriptors);
+    if (!put) Fail(DBI_ERR_BAD_ARGUMENT);
+    for (size_t k = 0; put && k < descriptors.size(); ++k)
+        put = PutKey(table, static_cast<uint16_t>(k + 2), member, *descriptors[k]);
+    descriptors.clear();
+    keyDescriptors_.swap(descriptors);
+    return put;
 }
 
 // The member row copies the member's keys: the member's own row is written with it.
@@ -262,7 +265,7 @@ bool CDB::AppendMember(Table* table, int32_t id, VLinkList* keys) {
 bool CDB::PutMember(const char* tableName, int32_t id, VLinkList* keys) {
     return Entry(false, [&]() -> bool {
         return AsOneChange([&] {
-            if (Deferring() && outsideEveryContainer_.count(id)) {
+            if (Deferring() && outsideEveryContainer_.Contains(id)) {
                 Table* table = tables_ ? tables_->FindById(ContainerIdOf(tableName)) : nullptr;
                 if (table) return QueueNewMember(table, id, keys);
             }

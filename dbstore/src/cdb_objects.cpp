@@ -49,8 +49,8 @@ bool CDB::SetIdentity(VObject* object, int32_t id) {
 // Undoes a creation that failed half-way: nothing of the object stays and its id is free again.
 void CDB::Discard(const HalfMade& made) {
     if (made.deferred) {
-        rowlessIds_.erase(made.id);
-        outsideEveryContainer_.erase(made.id);
+        rowlessIds_.Erase(made.id);
+        outsideEveryContainer_.Erase(made.id);
     }
     if (made.entered) openObjects_->Remove(made.id);
     if (made.rowWritten) DeleteObjectRow(made.id);
@@ -183,7 +183,7 @@ bool CDB::PlanDeletion(int32_t id, Memberships* memberships) {
 }
 
 bool CDB::CarryOutDeletion(int32_t id, const Memberships& memberships) {
-    outsideEveryContainer_.erase(id);
+    outsideEveryContainer_.Erase(id);
     if (!DeleteMemberships(id, memberships)) return false;
     ForgetObject(id);
     return DeleteObjectRow(id) && FreeId(id);

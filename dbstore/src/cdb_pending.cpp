@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 using namespace tabledefs;
@@ -51,41 +50,41 @@ bool CDB::Deferring() const {
 }
 
 bool CDB::HasPending() const {
-    return !rowlessIds_.empty() || !pendingObjects_.empty() || !pendingMemberships_.empty() ||
+    return !rowlessIds_.Empty() || !pendingObjects_.empty() || !pendingMemberships_.empty() ||
            !pendingMembers_.empty();
 }
 
 void CDB::DeferRow(int32_t id) {
-    rowlessIds_.insert(id);
-    outsideEveryContainer_.insert(id);
+    rowlessIds_.Put(id, true);
+    outsideEveryContainer_.Put(id, true);
 }
 
 bool CDB::RowWaits(int32_t id) const {
-    return rowlessIds_.count(id) != 0 || pendingObjectAt_.count(id) != 0;
+    return rowlessIds_.Contains(id) || pendingObjectAt_.Contains(id);
 }
 
-void CDB::QueueRow(int32_t id, int32_t classId, uint8_t* bytes, uint32_t size) {
-    std::unique_ptr<uint8_t[]> owned(bytes);
-    auto at = pendingObjectAt_.find(id);
-    if (at != pendingObjectAt_.end()) {
+void CDB::QueueRow(int32_t id, int32_t classId, const uint8_t* bytes, uint32_t size) {
+    size_t offset = pendingBytes_.size();
+    pendingBytes_.insert(pendingBytes_.end(), bytes, bytes + size);
+    if (size_t* at = pendingObjectAt_.Find(id)) {
         // Written again before its row was made: the row takes the newer bytes.
-        PendingObject& waiting = pendingObjects_[at->second];
-        waiting.bytes = std::move(owned);
+        PendingObject& waiting = pendingObjects_[*at];
+        waiting.offset = offset;
         waiting.size = size;
         return;
     }
-    pendingObjects_.push_back(PendingObject{id, classId, std::move(owned), size});
-    pendingObjectAt_[id] = pendingObjects_.size() - 1;
-    rowlessIds_.erase(id);
+    pendingObjects_.push_back(PendingObject{id, classId, offset, size});
+    pendingObjectAt_.Put(id, pendingObjects_.size() - 1);
+    rowlessIds_.Erase(id);
 }
 
 bool CDB::QueueNewMember(Table* table, int32_t id, VLinkList* keys) {
     if (!StartRecord(table, kMemberId, &id) || !PutMemberKeys(table, id, keys)) return false;
     const uint8_t* record = table->Record();
-    pendingMembers_.push_back(
-        PendingMember{table->ContainerId(), std::vector<uint8_t>(record, record + table->RecordSize())});
+    pendingMembers_.push_back(PendingMember{table->ContainerId(), pendingMemberBytes_.size()});
+    pendingMemberBytes_.insert(pendingMemberBytes_.end(), record, record + table->RecordSize());
     pendingMemberships_.push_back({id, table->ContainerId()});
-    outsideEveryContainer_.erase(id);
+    outsideEveryContainer_.Erase(id);
     return pendingMembers_.size() < kBatchRows || Settle();
 }
 
@@ -104,26 +103,28 @@ bool CDB::Settle() {
 }
 
 void CDB::DropPending() {
-    rowlessIds_.clear();
+    rowlessIds_.Clear();
     pendingObjects_.clear();
-    pendingObjectAt_.clear();
+    pendingObjectAt_.Clear();
     pendingMemberships_.clear();
     pendingMembers_.clear();
+    pendingBytes_.clear();
+    pendingMemberBytes_.clear();
 }
 
 // The objects created in the block that have not been written yet get their rows as they are
 // now; the ids of those no longer handed out are dropped.
 bool CDB::WriteRowless() {
-    std::vector<int32_t> rowless(rowlessIds_.begin(), rowlessIds_.end());
+    std::vector<int32_t> rowless = rowlessIds_.Ids();
     for (int32_t id : rowless) {
         MemTabItem* entry = openObjects_ ? openObjects_->Find(id, false) : nullptr;
         if (!entry) {
-            rowlessIds_.erase(id);
+            rowlessIds_.Erase(id);
             continue;
         }
         if (!WriteObject(entry->object)) return false;
     }
-    XEB_ALWAYS(rowlessIds_.empty());
+    XEB_ALWAYS(rowlessIds_.Empty());
     return true;
 }
 
@@ -157,7 +158,8 @@ bool CDB::AppendPendingObjects() {
             !Check(DbiPutField(cursor, kObjectNotify, record, &notify)) ||
             !Check(DbiOpenBlob(cursor, record, kObjectBlob, DBI_BLOB_WRITE)))
             return false;
-        if (!row.size || Check(DbiPutBlob(cursor, record, kObjectBlob, 0, row.size, row.bytes.get())))
+        if (!row.size ||
+            Check(DbiPutBlob(cursor, record, kObjectBlob, 0, row.size, pendingBytes_.data() + row.offset)))
             return true;
         DbiFreeBlob(cursor, record, kObjectBlob);
         return false;
@@ -191,7 +193,7 @@ bool CDB::AppendPendingMembers() {
         for (; next < pendingMembers_.size() && run.size() < kBatchRows &&
                pendingMembers_[next].containerId == containerId;
              ++next)
-            run.push_back(pendingMembers_[next].record.data());
+            run.push_back(pendingMemberBytes_.data() + pendingMembers_[next].offset);
         if (!Check(DbiAppendRecords(table->Cursor(), static_cast<uint32_t>(run.size()), run.data())))
             return false;
         first = next;

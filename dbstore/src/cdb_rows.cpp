@@ -1,14 +1,29 @@
 // An object's row in "Main": its id, its class id, a flag written false and the BLOB of what its
-// Persist writes. Writing counts the bytes first and allocates exactly that much.
+// Persist writes. Writing counts the bytes first, then writes exactly that much into a buffer
+// that the store keeps from one write to the next.
 #include "cdb.h"
 
 #include "dbobject.h"
 
 #include <new>
+#include <vector>
 
 using namespace tabledefs;
 
 namespace {
+
+// Marks a row write as running for as long as it lives (nested writes restore the mark).
+class RowWriting {
+public:
+    explicit RowWriting(bool* running) : running_(running), was_(*running) { *running = true; }
+    ~RowWriting() { *running_ = was_; }
+    RowWriting(const RowWriting&) = delete;
+    RowWriting& operator=(const RowWriting&) = delete;
+
+private:
+    bool* running_;
+    bool was_;
+};
 
 // Frees what a row operation holds, on every path.
 struct BlobScope {
@@ -42,24 +57,30 @@ bool CDB::DeleteObjectRow(int32_t id) {
     return LookUpObjectRow(id, false, &found) && Check(DbiDeleteRecord(objects_->Cursor(), nullptr));
 }
 
-uint8_t* CDB::PersistToBuffer(VObject* object, uint32_t* size) {
+bool CDB::PersistInto(VObject* object, std::vector<uint8_t>* bytes) {
     VPersistent* persistent = static_cast<VPersistent*>(object);
     CDBMemCounter counter;
     persistent->Persist(&counter);
-    *size = counter.Total();
-    uint8_t* buffer = new (std::nothrow) uint8_t[*size ? *size : 1];
-    if (!buffer) {
+    uint32_t size = counter.Total();
+    size_t start = bytes->size();
+    bool grown = xeb::Guarded(
+        [&] {
+            bytes->resize(start + size);
+            return true;
+        },
+        false);
+    if (!grown) {
         Fail(DBI_OUT_OF_MEMORY);
-        return nullptr;
+        return false;
     }
-    CDBPersStream writer(buffer, *size, true);
+    CDBPersStream writer(bytes->data() + start, size, true);
     persistent->Persist(&writer);
-    if (counter.GetError() || writer.GetError() || writer.Position() != *size) {
-        delete[] buffer;
+    if (counter.GetError() || writer.GetError() || writer.Position() != size) {
+        bytes->resize(start);
         Fail(kDBErrorStoredForm);
-        return nullptr;
+        return false;
     }
-    return buffer;
+    return true;
 }
 
 bool CDB::WriteObject(VObject* object, bool fresh) {
@@ -68,16 +89,20 @@ bool CDB::WriteObject(VObject* object, bool fresh) {
     if (!metaClass || !ReadDBIdentity(object, &id, nullptr)) return false;
     int32_t classId = static_cast<int32_t>(metaClass->GetId());
     // The object's bytes first: nothing the object's Persist might do can then disturb the row.
-    uint32_t size = 0;
-    uint8_t* bytes = PersistToBuffer(object, &size);
-    if (!bytes) return false;
+    // They go into the store's row buffer, or, for a write that another brings about while it
+    // runs (a settle on the way to the row), into one of its own.
+    std::vector<uint8_t> ownBytes;
+    std::vector<uint8_t>& bytes = writingRow_ ? ownBytes : rowBytes_;
+    RowWriting writing(&writingRow_);
+    bytes.clear();
+    if (!PersistInto(object, &bytes)) return false;
+    uint32_t size = static_cast<uint32_t>(bytes.size());
     if (RowWaits(id)) {
-        QueueRow(id, classId, bytes, size);
+        QueueRow(id, classId, bytes.data(), size);
         MarkChanged(object, false);
         return true;
     }
     BlobScope blob{objects_};
-    blob.buffer = bytes;
     bool found = false;
     if (fresh ? !StartRecord(objects_, kObjectId, &id) : !LookUpObjectRow(id, true, &found)) return false;
     Table* table = objects_;
@@ -89,7 +114,7 @@ bool CDB::WriteObject(VObject* object, bool fresh) {
         !Check(DbiOpenBlob(cursor, record, kObjectBlob, DBI_BLOB_WRITE)))
         return false;
     blob.open = true;
-    if (size && !Check(DbiPutBlob(cursor, record, kObjectBlob, 0, size, blob.buffer))) return false;
+    if (size && !Check(DbiPutBlob(cursor, record, kObjectBlob, 0, size, bytes.data()))) return false;
     if (!Check(found ? DbiModifyRecord(cursor, record, 1) : DbiAppendRecord(cursor, record))) return false;
     // A row appended under an id of its own: fresh ids go on past it.
     if (!found && nextFreshId_ != kNullObjectId && id >= nextFreshId_)

@@ -1,6 +1,8 @@
 // CDBObject and CDBContainer.
 #include "dbobject.h"
 
+#include "objserver/propvalues.h"
+
 #include <new>
 
 #pragma GCC diagnostic push
@@ -19,9 +21,10 @@ bool ReadDBIdentity(VObject* object, int32_t* id, VDB** database) {
     VRtti* rtti = static_cast<VRtti*>(object);
     int32_t objectId = kNullObjectId;
     VDB* owner = nullptr;
-    if (!SvrGetPropValue(rtti, ClassId::VDBObject, dpObjectId, &objectId) ||
-        !SvrGetPropValue(rtti, ClassId::VDBObject, dpDatabase, &owner))
-        return false;
+    // Both in one call: the object and its class are checked once for the two.
+    const PropRead reads[2] = {{ClassId::VDBObject, dpObjectId, &objectId},
+                               {ClassId::VDBObject, dpDatabase, &owner}};
+    if (SvrGetPropValues(rtti, reads, 2) != 2) return false;
     if (id) *id = objectId;
     if (database) *database = owner;
     return true;

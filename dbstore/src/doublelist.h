@@ -11,7 +11,10 @@
 // comparison (so the comparisons cost one node a change).
 //
 // The list owns its items and nodes (allocated from the shared heap); it never frees the
-// objects the items point to.
+// objects the items point to. Freed nodes and items are kept (up to kSpares of each) for the next
+// insertions: a cache that takes in and gives up an entry for every object a block creates then
+// allocates nothing for it. Items for insertion come from NewItem (or plain new: both are
+// freed alike).
 #pragma once
 
 #include "keyindex.h"
@@ -32,7 +35,24 @@ public:
     DoubleList() = default;
     DoubleList(const DoubleList&) = delete;
     DoubleList& operator=(const DoubleList&) = delete;
-    ~DoubleList() { Clear(); }
+    ~DoubleList() {
+        Clear();
+        while (Node* spare = spare_) {
+            spare_ = spare->next;
+            delete spare;
+        }
+        while (spareItems_ > 0)
+            delete spareItem_[--spareItems_];
+    }
+
+    // An item holding the value, for an insertion (one freed before, or a new one); none when
+    // memory runs out.
+    Item* NewItem(const Item& value) {
+        if (spareItems_ == 0) return new (std::nothrow) Item(value);
+        Item* item = spareItem_[--spareItems_];
+        *item = value;
+        return item;
+    }
 
     uint32_t GetCount() const { return count_; }
 
@@ -174,10 +194,10 @@ private:
     bool Insert(Item* item, Node* after, Node* before) {
         errorText_[0] = '\0';
         if (count_ == kMaxCount) return false;
-        Node* node = new (std::nothrow) Node{item, nullptr, nullptr};
+        Node* node = TakeNode(item);
         if (!node) return false;
         if (!index_.Add(KeyOf(item), node)) {
-            delete node;
+            GiveNode(node);
             return false;
         }
         Link(node, after, before);
@@ -194,10 +214,39 @@ private:
         int32_t key = KeyOf(node->item);
         // The one node left with the key, if any, is found by a walk (keys are seldom shared).
         if (typename Index::Slot* left = index_.Drop(key)) left->node = WalkToKey(key);
-        delete node->item;
-        delete node;
+        GiveItem(node->item);
+        GiveNode(node);
         --count_;
         Changed();
+    }
+
+    Node* TakeNode(Item* item) {
+        Node* node = spare_;
+        if (node) {
+            spare_ = node->next;
+            --spares_;
+            *node = Node{item, nullptr, nullptr};
+            return node;
+        }
+        return new (std::nothrow) Node{item, nullptr, nullptr};
+    }
+
+    void GiveItem(Item* item) {
+        if (spareItems_ == kSpares) {
+            delete item;
+            return;
+        }
+        spareItem_[spareItems_++] = item;
+    }
+
+    void GiveNode(Node* node) {
+        if (spares_ == kSpares) {
+            delete node;
+            return;
+        }
+        *node = Node{nullptr, nullptr, spare_};
+        spare_ = node;
+        ++spares_;
     }
 
     // Counts a change and compares the whole index with the list when it is due.
@@ -210,6 +259,12 @@ private:
 #endif
     }
     static constexpr uint32_t kFewestChangesBetweenChecks = 64;
+    static constexpr uint32_t kSpares = 64;
+    // Freed nodes kept for reuse, linked by next, and freed items.
+    Node* spare_ = nullptr;
+    uint32_t spares_ = 0;
+    Item* spareItem_[kSpares] = {};
+    uint32_t spareItems_ = 0;
     uint32_t changesSinceCheck_ = 0;
     uint32_t changesBetweenChecks_ = kFewestChangesBetweenChecks;
 };

@@ -184,8 +184,13 @@ SvrString* NewString() {
 }
 
 VString* CreateFromText(const char* text, uint32_t start, int32_t length) {
-    if (!ReadableText(text)) return nullptr;
-    uint32_t total = static_cast<uint32_t>(strlen(text));
+    // A part of the text (a field of a line) is read no further than its end: neither the check
+    // nor the length look past it, and the part is the same as measured on the whole text.
+    uint32_t bound = UINT32_MAX;
+    if (length >= 0 && start <= UINT32_MAX - static_cast<uint32_t>(length))
+        bound = start + static_cast<uint32_t>(length);
+    if (!ReadableText(text, bound)) return nullptr;
+    uint32_t total = static_cast<uint32_t>(strnlen(text, bound));
     uint32_t from = start > total ? total : start;
     uint32_t count = total - from;
     if (length >= 0 && static_cast<uint32_t>(length) < count) count = static_cast<uint32_t>(length);

@@ -8,8 +8,8 @@
 
 namespace objsvr {
 
-bool ReadableText(const char* text) {
-    return text != nullptr && !IsBadStringPtrA(text, UINT_MAX);
+bool ReadableText(const char* text, UINT_PTR most) {
+    return text != nullptr && !IsBadStringPtrA(text, most);
 }
 
 char* CopyText(const char* text) {

@@ -8,8 +8,8 @@
 
 namespace objsvr {
 
-// A text that can be read up to its terminator.
-bool ReadableText(const char* text);
+// A text that can be read up to its terminator, or up to `most` characters when it is longer.
+bool ReadableText(const char* text, UINT_PTR most = UINT_MAX);
 
 // A copy on the shared heap (delete[]); none when memory runs out. A null text copies as "".
 char* CopyText(const char* text);

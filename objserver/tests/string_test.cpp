@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <windows.h>
 #include <string.h>
 
 namespace {
@@ -47,6 +48,30 @@ TEST(Strings, CreationTakesARangeOfTheText) {
     }
     EXPECT_EQ(SvrCreateStringW(nullptr, 0, -1), nullptr);
     EXPECT_EQ(SvrCreateStringA(reinterpret_cast<const char*>(0x20), 0, -1), nullptr);
+}
+
+// A part of a text (a field of a record line) is read no further than its end: text that ends
+// at an unreadable page without a terminator gives its parts, but not itself whole.
+TEST(Strings, APartOfATextIsReadNoFurtherThanItsEnd) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const DWORD page = system.dwPageSize;
+    char* pages =
+        static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    char* text = pages + page - 6;
+    memcpy(text, "P12 99", 6); // no terminator before the unreadable page
+    StringRef id(SvrCreateStringW(text, 0, 3));
+    ASSERT_TRUE(id.s);
+    EXPECT_STREQ(id->GetText(), "P12");
+    StringRef code(SvrCreateStringW(text, 4, 2));
+    ASSERT_TRUE(code.s);
+    EXPECT_STREQ(code->GetText(), "99");
+    EXPECT_EQ(SvrCreateStringW(text, 0, -1), nullptr);
+    EXPECT_EQ(SvrCreateStringW(text, 4, 3), nullptr) << "one character past the end";
+    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST(Strings, CapacityGrowsToTheMultipleOfEightAboveTheRoomNeeded) {

@@ -78,6 +78,20 @@ void WriteBinding(VProject* project, const TransformBinding& binding) {
 ImportRecords::ImportRecords(VDB* database, VDBContainerBase* rawData, VProgress* progress, VVQXInfo* layout)
     : database_(database), rawData_(rawData), progress_(progress), layout_(layout) {}
 
+ImportRecords::~ImportRecords() {
+    if (progressText_) progressText_->Release();
+}
+
+VString* ImportRecords::ProgressText(const char* text) {
+    bool reused = progressText_ && progressText_->GetRefCount() == 1 && progressText_->Assign(text);
+    if (!reused) {
+        if (progressText_) progressText_->Release();
+        progressText_ = SvrCreateStringW(text, 0, -1);
+    }
+    if (progressText_) progressText_->AddRef();
+    return progressText_;
+}
+
 uint32_t HighestRecordNumber(VDB* database, VDBContainerBase* rawData) {
     rawData->SetIndex(kRecNumKey);
     int32_t last = rawData->LastId();
@@ -171,7 +185,7 @@ bool ImportRecords::Store(uint32_t classId, const std::string* line, bool counte
     if (!progress_) return true;
     char text[64];
     snprintf(text, sizeof text, "VQX record import %u  records", count_);
-    cancelled_ = progress_->Progress(SvrCreateStringW(text, 0, -1), percent_);
+    cancelled_ = progress_->Progress(ProgressText(text), percent_);
     return !cancelled_;
 }
 

@@ -93,6 +93,9 @@ void RemoveRecords(VDB* database, VDBContainerBase* rawData, std::vector<int32_t
 class ImportRecords {
 public:
     ImportRecords(VDB* database, VDBContainerBase* rawData, VProgress* progress, VVQXInfo* layout);
+    ~ImportRecords();
+    ImportRecords(const ImportRecords&) = delete;
+    ImportRecords& operator=(const ImportRecords&) = delete;
 
     // Numbers the file after the highest record number of the raw data ("RecNum" order).
     void StartNumbering();
@@ -125,6 +128,10 @@ private:
     uint16_t percent_ = 0;
     bool cancelled_ = false;
     std::string reason_;
+    // The progress text, kept from one record to the next: the progress takes a reference of
+    // its own with every call, and the text is rewritten only while no one else holds it.
+    VString* progressText_ = nullptr;
+    VString* ProgressText(const char* text);
 };
 
 } // namespace xchange

@@ -100,8 +100,9 @@ uint32_t VQXFileImport::Run() {
     records_->StartNumbering();
     if (headerFault.empty()) ReadHeader(header);
     calculateStation_ = GetU32(target_.project, ClassId::VProject, ProjectProp::CalculateStation) == 1;
+    // One line buffer for the whole file: a line's text is copied only where a record changes it.
+    std::string line;
     for (;;) {
-        std::string line;
         ImportLines::Read read = lines_->Next(line);
         if (read == ImportLines::Read::End) break;
         if (read == ImportLines::Read::Failed) {
@@ -155,7 +156,7 @@ std::string VQXFileImport::LineFault(const std::string& line) {
     return checks_.RecordFault(line, RecordClassOf(RecordCodeOf(line.c_str()), line.c_str()), layout_);
 }
 
-VQXFileImport::Step VQXFileImport::ImportLine(std::string line) {
+VQXFileImport::Step VQXFileImport::ImportLine(const std::string& line) {
     int32_t code = RecordCodeOf(line.c_str());
     uint32_t classId =
         line.find_first_not_of(' ') == std::string::npos ? 0 : RecordClassOf(code, line.c_str());
@@ -181,15 +182,16 @@ VQXFileImport::Step VQXFileImport::ImportLine(std::string line) {
 // CC and DU notes lose their derivation code (a DU note with the digit 1 to 3 sets the
 // distance unit of the lines after it); CP notes before the first scale line of a long-layout
 // file are dropped, the scale line bringing its own.
-VQXFileImport::Step VQXFileImport::ImportNote(std::string line) {
+VQXFileImport::Step VQXFileImport::ImportNote(const std::string& line) {
     std::string derivation = DerivationOf(line);
     if (derivation == "CC" || derivation == "DU") {
         if (derivation == "DU" && line.size() > 4 && line[4] >= '1' && line[4] <= '3')
             layout_->SetDistanceUnit(line[4] - '1');
-        line[2] = line[3] = ' ';
-    } else if (derivation == "CP" && layout_->GetVQXType() == kLongLayout && !scaleSeen_) {
-        return Step::Go;
+        std::string note = line;
+        note[2] = note[3] = ' ';
+        return Store(ClassId::VRecNote, note, true);
     }
+    if (derivation == "CP" && layout_->GetVQXType() == kLongLayout && !scaleSeen_) return Step::Go;
     return Store(ClassId::VRecNote, line, true);
 }
 

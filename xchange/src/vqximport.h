@@ -74,8 +74,8 @@ private:
     void ReadHeader(const std::string& line);
     // Why the line cannot be read; empty when it can (or is blank).
     std::string LineFault(const std::string& line);
-    Step ImportLine(std::string line);
-    Step ImportNote(std::string line);
+    Step ImportLine(const std::string& line);
+    Step ImportNote(const std::string& line);
     Step ImportGPSInstrument(const std::string& line);
     Step ImportGPSStation(const std::string& line);
     Step ImportTransform(const std::string& line);

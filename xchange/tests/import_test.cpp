@@ -4,6 +4,7 @@
 #include "xcsupport.h"
 
 #include "objserver/classids.h"
+#include "objserver/vstring.h"
 #include "recschema/fieldbook.h"
 #include "recschema/project.h"
 #include "recschema/recbase.h"
@@ -48,6 +49,32 @@ TEST_F(VQXImport, AShortFileIsNumberedFromOne) {
     EXPECT_EQ(progress.calls[0].text, "VQX record import 1  records");
     EXPECT_EQ(progress.calls[13].text, "VQX record import 14  records");
     EXPECT_EQ(progress.calls[13].percent, 14);
+}
+
+// A progress that keeps every text it is shown (adding a reference, as the interface allows):
+// what it keeps must stay the text of its own call.
+class KeepingProgress final : public VProgress {
+public:
+    ~KeepingProgress() {
+        for (VString* text : kept)
+            text->Release();
+    }
+    bool Progress(VString* text, uint16_t) override {
+        if (!text) return false;
+        kept.push_back(text->AddRef());
+        text->Release();
+        return false;
+    }
+    std::vector<VString*> kept;
+};
+
+TEST_F(VQXImport, AProgressThatKeepsItsTextsKeepsEachCallsOwnText) {
+    KeepingProgress progress;
+    ASSERT_EQ(Import(DataFile("short.vqx"), &progress), 1u);
+    ASSERT_EQ(progress.kept.size(), kShortRows.size());
+    for (size_t k = 0; k < progress.kept.size(); ++k)
+        EXPECT_EQ(std::string(progress.kept[k]->GetText()),
+                  "VQX record import " + std::to_string(k + 1) + "  records");
 }
 
 TEST_F(VQXImport, ADistanceUnitNoteSetsTheUnitForItsDigitsOnly) {

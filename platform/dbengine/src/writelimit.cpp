@@ -5,13 +5,21 @@
 // full; writes inside a file's present size and truncations cost nothing (a truncation gives
 // its bytes back). Without a limit the layer only passes the calls on.
 //
+// It also gathers runs of writes and reads the write-ahead log ahead in blocks (filebuffers.h):
+// a write is counted against the limit when the layer takes it, so a full disk is answered at
+// the write that fills it, as before.
+//
 // It is made the default file system of SQLite the first time a database connects, so that
 // every file of every connection (database, write-ahead log, journals) goes through it.
 #include "writelimit.h"
 
+#include "filebuffers.h"
+
 #include <sqlite3.h>
 
 #include <string.h>
+
+#include <new>
 
 namespace dbengine {
 
@@ -23,7 +31,8 @@ sqlite3_vfs* g_system = nullptr;
 
 struct LimitedFile {
     sqlite3_file base;
-    sqlite3_int64 size; // the file's size as this layer last knew it
+    sqlite3_int64 size;   // the file's size as this layer last knew it, the run included
+    FileBuffers* buffers; // none: every call goes straight on
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -34,11 +43,26 @@ sqlite3_file* Real(sqlite3_file* file) {
     return Limited(file)->real();
 }
 
+// Passes the file's write run on (and drops its read block when asked) before a call that
+// must find the file as SQLite wrote it.
+int Settle(sqlite3_file* file, bool dropBlock = false) {
+    FileBuffers* buffers = Limited(file)->buffers;
+    if (!buffers) return SQLITE_OK;
+    if (dropBlock) buffers->DropBlock();
+    return buffers->Flush();
+}
+
 int Close(sqlite3_file* file) {
-    return Real(file)->pMethods->xClose(Real(file));
+    int flushed = Settle(file);
+    delete Limited(file)->buffers;
+    Limited(file)->buffers = nullptr;
+    int closed = Real(file)->pMethods->xClose(Real(file));
+    return flushed != SQLITE_OK ? flushed : closed;
 }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    LimitedFile* limited = Limited(file);
+    if (limited->buffers) return limited->buffers->Read(buffer, amount, offset, limited->size);
     return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
 }
 
@@ -47,7 +71,8 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
     sqlite3_int64 end = offset + amount;
     sqlite3_int64 growth = end > limited->size ? end - limited->size : 0;
     if (g_room >= 0 && growth > g_room) return SQLITE_FULL;
-    int result = Real(file)->pMethods->xWrite(Real(file), buffer, amount, offset);
+    int result = limited->buffers ? limited->buffers->Write(buffer, amount, offset)
+                                  : Real(file)->pMethods->xWrite(Real(file), buffer, amount, offset);
     if (result != SQLITE_OK) return result;
     if (g_room >= 0) g_room -= growth;
     if (end > limited->size) limited->size = end;
@@ -56,7 +81,9 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     LimitedFile* limited = Limited(file);
-    int result = Real(file)->pMethods->xTruncate(Real(file), size);
+    int result = Settle(file, true);
+    if (result != SQLITE_OK) return result;
+    result = Real(file)->pMethods->xTruncate(Real(file), size);
     if (result != SQLITE_OK) return result;
     if (g_room >= 0 && size < limited->size) g_room += limited->size - size;
     limited->size = size;
@@ -64,26 +91,33 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 }
 
 int Sync(sqlite3_file* file, int flags) {
-    return Real(file)->pMethods->xSync(Real(file), flags);
+    int result = Settle(file);
+    return result != SQLITE_OK ? result : Real(file)->pMethods->xSync(Real(file), flags);
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    int result = Real(file)->pMethods->xFileSize(Real(file), size);
+    int result = Settle(file);
+    if (result != SQLITE_OK) return result;
+    result = Real(file)->pMethods->xFileSize(Real(file), size);
     if (result == SQLITE_OK) Limited(file)->size = *size;
     return result;
 }
 
+// A lock that changes may let another connection change the file: the read block goes.
 int Lock(sqlite3_file* file, int level) {
-    return Real(file)->pMethods->xLock(Real(file), level);
+    int result = Settle(file, true);
+    return result != SQLITE_OK ? result : Real(file)->pMethods->xLock(Real(file), level);
 }
 int Unlock(sqlite3_file* file, int level) {
-    return Real(file)->pMethods->xUnlock(Real(file), level);
+    int result = Settle(file, true);
+    return result != SQLITE_OK ? result : Real(file)->pMethods->xUnlock(Real(file), level);
 }
 int CheckReservedLock(sqlite3_file* file, int* reserved) {
     return Real(file)->pMethods->xCheckReservedLock(Real(file), reserved);
 }
 int FileControl(sqlite3_file* file, int operation, void* argument) {
-    return Real(file)->pMethods->xFileControl(Real(file), operation, argument);
+    int result = Settle(file);
+    return result != SQLITE_OK ? result : Real(file)->pMethods->xFileControl(Real(file), operation, argument);
 }
 int SectorSize(sqlite3_file* file) {
     return Real(file)->pMethods->xSectorSize(Real(file));
@@ -104,6 +138,8 @@ int ShmUnmap(sqlite3_file* file, int deleteFlag) {
     return Real(file)->pMethods->xShmUnmap(Real(file), deleteFlag);
 }
 int Fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer) {
+    int result = Settle(file);
+    if (result != SQLITE_OK) return result;
     return Real(file)->pMethods->xFetch(Real(file), offset, amount, pointer);
 }
 int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer) {
@@ -136,10 +172,13 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
     LimitedFile* limited = Limited(file);
     limited->base.pMethods = nullptr;
     limited->size = 0;
+    limited->buffers = nullptr;
     int result = g_system->xOpen(g_system, name, limited->real(), flags, outFlags);
     if (result != SQLITE_OK) return result;
     // The real file's methods may be none after a failed open only; here it is open.
     if (limited->real()->pMethods->xFileSize(limited->real(), &limited->size) != SQLITE_OK) limited->size = 0;
+    // Only the write-ahead log is read ahead: its frames are read in the order they were written.
+    limited->buffers = new (std::nothrow) FileBuffers(limited->real(), (flags & SQLITE_OPEN_WAL) != 0);
     limited->base.pMethods = &kMethods;
     (void)vfs;
     return SQLITE_OK;
