@@ -36,9 +36,10 @@ const std::string& RunNumber() {
 // (Wine gives no process handle for a program of the host).
 bool StartHostKill(long unixProcess, const std::string& name) {
     PROCESS_INFORMATION info = {};
-    bool started = testkit::StartProcess("Z:\\bin\\sh -c \"exec </dev/null >/dev/null 2>&1; kill -KILL $1\" " +
-                                             name + " " + std::to_string(unixProcess),
-                                         &info);
+    bool started =
+        testkit::StartProcess("Z:\\bin\\sh -c \"exec </dev/null >/dev/null 2>&1; kill -KILL $1\" " + name +
+                                  " " + std::to_string(unixProcess),
+                              &info);
     if (info.hThread) CloseHandle(info.hThread);
     if (info.hProcess) CloseHandle(info.hProcess);
     return started;

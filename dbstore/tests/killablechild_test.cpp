@@ -49,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostCommandLine,
     testing::Values(
         CommandLineCase{"Last", Arguments({kProgram, "--loop-child", "C:\\p", "r-loop-1"}), "r-loop-1", true},
-        CommandLineCase{"LastWithWinesPadding", Arguments({kProgram, "--idle-child", "r-loop-1"}, 24), "r-loop-1",
-                        true},
+        CommandLineCase{"LastWithWinesPadding", Arguments({kProgram, "--idle-child", "r-loop-1"}, 24),
+                        "r-loop-1", true},
         CommandLineCase{"InTheMiddle", Arguments({kProgram, "r-loop-1", "C:\\p"}), "r-loop-1", true},
         CommandLineCase{"LastWithoutItsZero", std::string(kProgram) + '\0' + "r-loop-1", "r-loop-1", true},
         CommandLineCase{"TheBeginningOfALongerToken", Arguments({kProgram, "--loop-child", "r-loop-10"}),
                         "r-loop-1", false},
-        CommandLineCase{"TheEndOfALongerToken", Arguments({kProgram, "--loop-child", "rr-loop-1"}), "r-loop-1",
-                        false},
+        CommandLineCase{"TheEndOfALongerToken", Arguments({kProgram, "--loop-child", "rr-loop-1"}),
+                        "r-loop-1", false},
         CommandLineCase{"InAPath", Arguments({kProgram, "C:\\r-loop-1\\survey.dir", "x"}), "r-loop-1", false},
         CommandLineCase{"AcrossTwoArguments", Arguments({kProgram, "r-loop", "1"}), "r-loop 1", false},
         CommandLineCase{"AnEndedProcess", std::string(), "r-loop-1", false},
@@ -77,7 +77,8 @@ TEST(KillFromOutside, EndsTheChildWhoseTokenBeginsAnothersAndOnlyIt) {
     KillableChild shorter("--idle-child \"" + shorterReport + "\"", "idle-1");
     ASSERT_TRUE(Ready(longerReport, longer)) << longer.Output();
     ASSERT_TRUE(Ready(shorterReport, shorter)) << shorter.Output();
-    if (HostProcessesWithArgument(shorter.Token()).empty()) GTEST_SKIP() << "no host processes to see (not Wine)";
+    if (HostProcessesWithArgument(shorter.Token()).empty())
+        GTEST_SKIP() << "no host processes to see (not Wine)";
     EXPECT_EQ(HostProcessesWithArgument(longer.Token()).size(), 1u);
     EXPECT_EQ(HostProcessesWithArgument(shorter.Token()).size(), 1u);
 
@@ -102,8 +103,8 @@ TEST(KillFromOutside, AChildStillRunningEndsWithItsTest) {
         KillableChild child("--idle-child \"" + report + "\"", "idle-left");
         ASSERT_TRUE(Ready(report, child)) << child.Output();
         token = child.Token();
-        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), child.Handle(), GetCurrentProcess(), &process, SYNCHRONIZE,
-                                    FALSE, 0));
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), child.Handle(), GetCurrentProcess(), &process,
+                                    SYNCHRONIZE, FALSE, 0));
     }
     EXPECT_EQ(WaitForSingleObject(process, 0), DWORD(WAIT_OBJECT_0));
     CloseHandle(process);
