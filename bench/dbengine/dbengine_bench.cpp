@@ -41,23 +41,25 @@ double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
     return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
 }
 
+void RemoveFolder(const std::string& folder) {
+    for (const char* name : {"tables.sqlite3", "tables.sqlite3-wal", "tables.sqlite3-journal",
+                             "direct.sqlite3", "direct.sqlite3-wal", "direct.sqlite3-journal"})
+        DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
 // A fresh folder in the temporary folder, or on the host's memory file system when asked for
-// and there is one.
+// and there is one. The name holds the process id, which a killed run of another day may have
+// had: what such a run left there goes first.
 std::string FreshFolder(const char* stem, bool inMemory = false) {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     if (inMemory && GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES)
         strcpy(base, "Z:\\dev\\shm\\");
     std::string folder = std::string(base) + stem + std::to_string(GetCurrentProcessId());
+    RemoveFolder(folder);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
-}
-
-void RemoveFolder(const std::string& folder) {
-    for (const char* name : {"tables.sqlite3", "tables.sqlite3-wal", "tables.sqlite3-journal",
-                             "direct.sqlite3", "direct.sqlite3-wal", "direct.sqlite3-journal"})
-        DeleteFileA((folder + "\\" + name).c_str());
-    RemoveDirectoryA(folder.c_str());
 }
 
 bool Check(DBIResult result, const char* call) {
