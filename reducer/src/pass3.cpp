@@ -88,7 +88,6 @@ uint32_t CReducer::Pass3Record(const RawRecord& record, int32_t place) {
     // Every record that locates a target from a station.
     if (!record.As<ObservationRecord>()) return kReduceDone;
     const ObservationRecord& o = *record.As<ObservationRecord>();
-    const bool gps = record.type == RecordType::RecGPSObs || record.type == RecordType::RecGPSRedMeas;
     if (o.derivedByInstrument || !o.usable) return kReduceDone;
     CheckedRecord checked;
     if (!DistanceUsable(record, &checked.reading)) return RefusedObservation(record);
