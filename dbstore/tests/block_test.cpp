@@ -237,7 +237,7 @@ TEST(Blocks, WhatABlockMadeIsThereForEveryOperationBeforeItsEnd) {
     ASSERT_TRUE(PutNewRecord(project.Db(), list, kRecords + 1)); // takes the freed id
     project->ClearError();                                       // the walk ended at the end of the list
     SvrSendEndBlockMessage(nullptr);
-    EXPECT_EQ(project->HasError() ? project->GetErrorCode() : DBI_OK, DBI_OK);
+    EXPECT_EQ(project->HasError() ? project->GetErrorCode() : DBIResult(DBI_OK), DBI_OK);
     ASSERT_TRUE(project->ReleaseContainer(list));
     ASSERT_TRUE(project->Close());
     Contents contents = ReadContents(project.Folder());

@@ -126,7 +126,7 @@ TEST_F(CacheTest, MoreThan65535ObjectsAreHandedOutAtOnceAndFoundAgain) {
         ASSERT_TRUE(project_->ReleaseObject(object));
     project_->ClearError();
     SvrSendEndBlockMessage(nullptr);
-    EXPECT_EQ(project_->HasError() ? project_->GetErrorCode() : DBI_OK, DBI_OK);
+    EXPECT_EQ(project_->HasError() ? project_->GetErrorCode() : DBIResult(DBI_OK), DBI_OK);
     EXPECT_EQ(project_->Count(kObjectTable), uint32_t(kObjects));
     EXPECT_FALSE(project_->ReleaseObjectId(firstId)) << "every user was given back";
 }

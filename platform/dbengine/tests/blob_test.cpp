@@ -108,7 +108,9 @@ TEST_F(BlobTest, AppendRecordsWritesEveryRowWithItsBlobOrNone) {
         record.PutInt32(1, id);
         record.PutInt32(2, 0x0600 + id % 7);
         record.PutBool(3, id % 2 == 0);
-        if (id % 3 != 0) ASSERT_EQ(record.PutBlob(4, Pattern(static_cast<size_t>(id), id)), DBI_OK);
+        if (id % 3 != 0) {
+            ASSERT_EQ(record.PutBlob(4, Pattern(static_cast<size_t>(id), id)), DBI_OK);
+        }
         pointers.push_back(record.Data());
     }
     ASSERT_EQ(DbiAppendRecords(cursor_, 300, pointers.data()), DBI_OK);

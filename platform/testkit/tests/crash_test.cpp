@@ -55,7 +55,9 @@ TEST_P(CrashingProgram, EndsAtOnceWithItsExceptionCode) {
     size_t reported = text.find(kReport);
     EXPECT_NE(printed, std::string::npos) << text;
     EXPECT_EQ(reported != std::string::npos, GetParam().reported) << text;
-    if (GetParam().reported) EXPECT_LT(printed, reported) << text;
+    if (GetParam().reported) {
+        EXPECT_LT(printed, reported) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, CrashingProgram,

@@ -143,7 +143,9 @@ void PointviewTest::TearDown() {
     if (host) DestroyWindow(host);
     if (project) db->ReleaseContainer(project);
     project = nullptr;
-    if (db) EXPECT_TRUE(db->Close());
+    if (db) {
+        EXPECT_TRUE(db->Close());
+    }
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, profileFile.c_str());
 }
 

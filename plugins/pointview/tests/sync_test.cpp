@@ -57,7 +57,9 @@ TEST_F(SyncTest, AnAnnouncedPointSelectsExactlyItsRow) {
         Announce(item.pointId, item.fieldBook);
         EXPECT_EQ(SelectedRows(), item.selected) << item.label;
         EXPECT_EQ(Caret(), item.caret) << item.label;
-        if (item.caret >= 0) EXPECT_EQ(GetFocus(), list) << item.label;
+        if (item.caret >= 0) {
+            EXPECT_EQ(GetFocus(), list) << item.label;
+        }
     }
 }
 
