@@ -10,11 +10,10 @@
 // up stops reading the line); the stream goes no further than a wide window beyond the last
 // one, so that the first error finds little under way, until answers come late: then nothing
 // bounds it. Only a request for data (ZRPOS) or another header stops a frame, and so does an
-// acknowledgement overdue twice. After
-// a request for data the line is noisy: every KiB asks for an acknowledgement and the stream
-// goes no further than a window beyond the last one, so that after the next error little is
-// under way (however much the line buffers) and sent again; a clean run of acknowledged data
-// lets the stream go free again.
+// acknowledgement overdue twice. After a request for data the line is noisy: every KiB asks
+// for an acknowledgement and the stream goes no further than a narrow window beyond the last
+// one, so that after the next error little is under way (however much the line buffers) and
+// sent again; a clean run of acknowledged data lets the stream go wide again.
 #include "instdrv/zmodem.h"
 
 #include "zmodemframes.h"
