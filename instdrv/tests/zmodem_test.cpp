@@ -970,6 +970,41 @@ TEST_F(ZModemSendTest, AFaultyLineResynchronisesASend) {
     EXPECT_LT(0, receiver.resyncs);
 }
 
+// The last data subpacket is spoiled and the receiver's request for it lost. The receiver
+// passes over the ZEOF at another position than its own, as rz does, so that ZEOF sent again
+// would get no answer until the line is dead: a new frame at the end makes it ask again, within
+// the answer time-out.
+TEST_F(ZModemSendTest, ALostRequestForTheLastDataIsAskedAgainByANewFrameAtTheEnd) {
+    const std::string path = folder.File("a.dat");
+    const std::string file = Pattern(5000, 36);
+    ASSERT_TRUE(testkit::WriteFileBytes(path, file));
+    ScriptedReceiver receiver;
+    DWORD lostAt = 0;
+    instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
+    instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
+        for (ZFrame frame : Hear(bytes, at)) {
+            const bool last =
+                frame.kind == ZFrame::Kind::kSubpacket && frame.end == kZcrce && !frame.data.empty();
+            if (last && !lostAt) frame.good = false;
+            const std::string answer = receiver.React(frame);
+            if (last && !lostAt) {
+                lostAt = at;
+                continue;
+            }
+            Answer(answer);
+        }
+    });
+    const char* paths[] = {path.c_str(), nullptr};
+    EXPECT_EQ(ZModem::kDone, engine.Send(paths));
+    EXPECT_TRUE(file == receiver.data) << "the file whole";
+    ASSERT_NE(0u, lostAt);
+    const auto frames = HeadersOf(kZdata);
+    ASSERT_LE(2u, frames.size());
+    EXPECT_EQ(5000u, frames[1].first) << "the new frame at the end";
+    EXPECT_GT(lostAt + kAnswerTimeout + 100, frames[1].second);
+    EXPECT_EQ(2, receiver.resyncs) << "the lost request, and the one the new frame brought";
+}
+
 // Acknowledgements that the line holds back (3 s, within the answer time-out) never hold the
 // stream: the file goes in one frame, and a ZCRCQ asks again only once the last one's ZACK has
 // come, so that a reverse channel that carries little never backs up.

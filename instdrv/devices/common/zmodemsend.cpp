@@ -485,8 +485,12 @@ ZModem::SendState ZModem::AwaitAck() {
     }
 }
 
-// A lost or garbled answer to ZEOF brings ZEOF again. Acknowledgements of subpackets up to the
-// end (the answers to the last ZCRCQ or ZCRCW) are older answers, passed over.
+// Acknowledgements of subpackets up to the end (the answers to the last ZCRCQ or ZCRCW) are
+// older answers, passed over. A lost or garbled answer to ZEOF may have been the receiver's
+// request for data it lost, and a receiver passes over a ZEOF at another position than its own
+// (it may have gone before the request), waiting for the data: ZEOF alone, sent again, would
+// get no answer. A new frame at the end makes it say where it is, with a ZRPOS or with the
+// answer to the ZEOF that follows the frame.
 ZModem::SendState ZModem::EndOfFile() {
     for (int acks = 0; acks < kMostEndOfFileAcks;) {
         if (!SendBinaryHeader(ZEOF, txPosition_)) return Stopped();
@@ -516,8 +520,7 @@ ZModem::SendState ZModem::EndOfFile() {
         case ZFERR:
             return Stopped();
         default:
-            if (++answerErrors_ > kMostAnswerErrors) return Stopped();
-            break;
+            return RetryFrame();
         }
     }
     return Stopped();
