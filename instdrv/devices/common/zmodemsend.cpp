@@ -1,8 +1,8 @@
 // The sending states of the ZModem engine: the wait for the receiver's ZRINIT, the offer of
 // each file, the data frames with the receiver's answers on the reverse channel, the end of
 // each file and the end of the session. A lost, garbled or late answer is asked for again:
-// the offer and the end of file go again, and a data frame whose answer did not come is
-// followed by a new frame at the same place, whose first subpacket wants an answer.
+// the offer goes again, and a data frame or an end of file whose answer did not come is
+// followed by a new frame at the same place, which makes the receiver say where it is.
 //
 // The data streams full-duplex. On a line that streams cleanly, one ZCRCQ at a time asks for
 // an acknowledgement (ZACK), the next only once it has come, so that a reverse channel that
@@ -438,9 +438,9 @@ ZModem::SendState ZModem::Rewind(uint32_t position) {
     return SendState::kData;
 }
 
-// The answer to a frame was lost, garbled or late: a new frame at the same place, whose
-// first subpacket is a ZCRCW, makes the receiver say where it is (ZACK, or ZRPOS at its own
-// position).
+// The answer to a frame or to an end of file was lost, garbled or late: a new frame at the
+// same place, whose first subpacket is a ZCRCW (at the end, the empty ZCRCE before ZEOF), makes
+// the receiver say where it is (its answer, or ZRPOS at its own position).
 ZModem::SendState ZModem::RetryFrame() {
     if (++answerErrors_ > kMostAnswerErrors) return Stopped();
     lastSync_ = rxPosition_;
