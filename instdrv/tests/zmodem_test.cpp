@@ -983,15 +983,14 @@ TEST_F(ZModemSendTest, ALostRequestForTheLastDataIsAskedAgainByANewFrameAtTheEnd
     instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
     instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
         for (ZFrame frame : Hear(bytes, at)) {
-            const bool last =
-                frame.kind == ZFrame::Kind::kSubpacket && frame.end == kZcrce && !frame.data.empty();
-            if (last && !lostAt) frame.good = false;
+            const bool lose = !lostAt && frame.kind == ZFrame::Kind::kSubpacket && frame.end == kZcrce &&
+                              !frame.data.empty();
+            if (lose) frame.good = false;
             const std::string answer = receiver.React(frame);
-            if (last && !lostAt) {
+            if (lose)
                 lostAt = at;
-                continue;
-            }
-            Answer(answer);
+            else
+                Answer(answer);
         }
     });
     const char* paths[] = {path.c_str(), nullptr};
