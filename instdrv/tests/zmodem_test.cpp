@@ -972,14 +972,16 @@ TEST_F(ZModemSendTest, AFaultyLineResynchronisesASend) {
 
 // The last data subpacket is spoiled and the receiver's request for it lost. The receiver
 // passes over the ZEOF at another position than its own, as rz does, so that ZEOF sent again
-// would get no answer until the line is dead: a new frame at the end makes it ask again, within
-// the answer time-out.
-TEST_F(ZModemSendTest, ALostRequestForTheLastDataIsAskedAgainByANewFrameAtTheEnd) {
+// would get no answer until the line is dead: a new frame makes it ask again, within the answer
+// time-out. The frame starts at the last acknowledgement, never further on than the receiver
+// is: rz keeps such a frame for later, and loops for good on an empty one once it gets there.
+TEST_F(ZModemSendTest, ALostRequestForTheLastDataIsAskedAgainByANewFrameFromTheLastAcknowledgement) {
     const std::string path = folder.File("a.dat");
     const std::string file = Pattern(5000, 36);
     ASSERT_TRUE(testkit::WriteFileBytes(path, file));
     ScriptedReceiver receiver;
     DWORD lostAt = 0;
+    uint32_t acknowledged = 0, acknowledgedAtLoss = 0, heldAtLoss = 0;
     instrument.Send(PeerZrinit(0x23, 0), TestClock::Now());
     instrument.SetListener([&](ScriptedInstrument&, const std::string& bytes, DWORD at) {
         for (ZFrame frame : Hear(bytes, at)) {
@@ -987,20 +989,28 @@ TEST_F(ZModemSendTest, ALostRequestForTheLastDataIsAskedAgainByANewFrameAtTheEnd
                               !frame.data.empty();
             if (lose) frame.good = false;
             const std::string answer = receiver.React(frame);
-            if (lose)
+            if (answer.find("\x18"
+                            "B03") != std::string::npos)
+                acknowledged = receiver.position;
+            if (lose) {
                 lostAt = at;
-            else
+                acknowledgedAtLoss = acknowledged;
+                heldAtLoss = receiver.position;
+            } else {
                 Answer(answer);
+            }
         }
     });
     const char* paths[] = {path.c_str(), nullptr};
     EXPECT_EQ(ZModem::kDone, engine.Send(paths));
     EXPECT_TRUE(file == receiver.data) << "the file whole";
     ASSERT_NE(0u, lostAt);
+    ASSERT_LT(acknowledgedAtLoss, heldAtLoss) << "the receiver further on than its last acknowledgement";
     const auto frames = HeadersOf(kZdata);
-    ASSERT_LE(2u, frames.size());
-    EXPECT_EQ(5000u, frames[1].first) << "the new frame at the end";
+    ASSERT_LE(3u, frames.size());
+    EXPECT_EQ(acknowledgedAtLoss, frames[1].first) << "the new frame from the last acknowledgement";
     EXPECT_GT(lostAt + kAnswerTimeout + 100, frames[1].second);
+    EXPECT_EQ(heldAtLoss, frames[2].first) << "then from where the receiver asks";
     EXPECT_EQ(2, receiver.resyncs) << "the lost request, and the one the new frame brought";
 }
 
@@ -1145,8 +1155,9 @@ TEST_F(ZModemSendTest, AnAcknowledgementOverdueEndsTheFrameAndTheNextAsksWithZcr
 
 // After a request for data the line is noisy: the engine asks for an acknowledgement every
 // KiB and goes no further than 4 KiB beyond the last one; from a receiver that then answers no
-// ZCRCQ it asks, after the answer time-out, with a new frame whose first subpacket is a ZCRCW
-// (which goes beyond the window by its own length).
+// ZCRCQ it asks, after the answer time-out, with a new frame from the last acknowledgement
+// whose first subpacket is a ZCRCW (the first frame's ZCRCW goes beyond the window by its own
+// length).
 TEST_F(ZModemSendTest, AfterARequestForDataTheSenderGoesNoFurtherThanTheWindow) {
     const std::string path = folder.File("a.dat");
     const std::string file = Pattern(20000, 36);
@@ -1176,8 +1187,10 @@ TEST_F(ZModemSendTest, AfterARequestForDataTheSenderGoesNoFurtherThanTheWindow) 
     ASSERT_LE(4u, frames.size());
     EXPECT_EQ(0u, frames[1].first) << "the request for data, its ZCRCW answered";
     EXPECT_EQ(1024u, frames[2].first);
-    EXPECT_EQ(1024u + 4096u, frames[3].first) << "a new frame at the window's end";
+    EXPECT_EQ(1024u, frames[3].first) << "a new frame from the last acknowledgement";
     EXPECT_LE(kAnswerTimeout, frames[3].second - frames[2].second);
+    ASSERT_LE(5u, frames.size());
+    EXPECT_EQ(1024u + 4096u, frames[4].first) << "then from the window's end, where the receiver asks";
 }
 
 // On a clean line whose acknowledgements take a second (the port takes every byte at once,

@@ -183,6 +183,7 @@ ZModem::SendState ZModem::OfferFile() {
                 return SendState::kNextFile;
             case ZRPOS:
                 if (!SeekTo(HeaderPosition())) return Stopped();
+                timedCount_ = 0;
                 rxPosition_ = txPosition_;
                 lastSync_ = txPosition_ - 1; // the first frame of a file streams at once
                 return SendState::kData;
@@ -224,7 +225,6 @@ bool ZModem::SeekTo(uint32_t position) {
     if (!file_ || fseek(file_, long(position), SEEK_SET) != 0) return false;
     txPosition_ = position;
     endOfFile_ = false;
-    timedCount_ = 0; // the receiver is at the new position: what it was asked before is past
     return true;
 }
 
@@ -425,6 +425,7 @@ ZModem::SendState ZModem::AfterInterrupt(int answer) {
 // resynchronisation got nothing since: the subpackets get shorter, and it counts as a retry.
 ZModem::SendState ZModem::Rewind(uint32_t position) {
     if (!SeekTo(position)) return Stopped();
+    timedCount_ = 0; // the receiver is at the new position: what it was asked before is past
     windowed_ = true;
     cleanFrom_ = position;
     if (position == lastSync_) {
@@ -438,11 +439,15 @@ ZModem::SendState ZModem::Rewind(uint32_t position) {
     return SendState::kData;
 }
 
-// The answer to a frame or to an end of file was lost, garbled or late: a new frame at the
-// same place, whose first subpacket is a ZCRCW (at the end, the empty ZCRCE before ZEOF), makes
-// the receiver say where it is (its answer, or ZRPOS at its own position).
+// The answer to a frame or to an end of file was lost, garbled or late: a new frame from the
+// receiver's last acknowledged position, whose first subpacket is a ZCRCW (at the end of the
+// file, the empty ZCRCE before ZEOF), makes the receiver say where it is: its answer, or ZRPOS
+// at its own position, which is never behind that one. A frame further on than the receiver is
+// would be kept by rz for later, and an empty one kept so makes it loop for good once it gets
+// there. Requests already out stay timed: their answers may yet come, late.
 ZModem::SendState ZModem::RetryFrame() {
     if (++answerErrors_ > kMostAnswerErrors) return Stopped();
+    if (!SeekTo(rxPosition_)) return Stopped();
     lastSync_ = rxPosition_;
     return SendState::kData;
 }
@@ -486,11 +491,12 @@ ZModem::SendState ZModem::AwaitAck() {
 }
 
 // Acknowledgements of subpackets up to the end (the answers to the last ZCRCQ or ZCRCW) are
-// older answers, passed over. A lost or garbled answer to ZEOF may have been the receiver's
-// request for data it lost, and a receiver passes over a ZEOF at another position than its own
-// (it may have gone before the request), waiting for the data: ZEOF alone, sent again, would
-// get no answer. A new frame at the end makes it say where it is, with a ZRPOS or with the
-// answer to the ZEOF that follows the frame.
+// older answers: they say where the receiver is, and answer no ZEOF. A lost or garbled answer
+// to ZEOF may have been the receiver's request for data it lost, and a receiver passes over a
+// ZEOF at another position than its own (it may have gone before the request), waiting for the
+// data: ZEOF alone, sent again, would get no answer. A new frame from its last acknowledged
+// position makes it say where it is, with a ZRPOS or with the answer to the ZEOF that follows
+// the frame.
 ZModem::SendState ZModem::EndOfFile() {
     for (int acks = 0; acks < kMostEndOfFileAcks;) {
         if (!SendBinaryHeader(ZEOF, txPosition_)) return Stopped();
@@ -500,7 +506,7 @@ ZModem::SendState ZModem::EndOfFile() {
         for (;;) {
             answer = ReadHeader(answerBy);
             if (answer != ZACK || int32_t(HeaderPosition() - txPosition_) > 0) break;
-            AnswerCame(HeaderPosition());
+            Acknowledged(HeaderPosition());
         }
         switch (answer) {
         case kStopped:
