@@ -3,12 +3,13 @@
 //
 // How they work together: every request that wants an answer (ZRINIT, ZRQINIT, ZFILE, ZRPOS,
 // ZEOF, ZFIN, a ZCRCW subpacket) is sent again when its answer has not come within
-// kAnswerTimeout (ZEOF and ZCRCW after a new frame at their place), and a garbled or wrong
-// answer is retried at once; a line on which answers have been due for kDeadLineTimeout without
-// one good frame from the other side is dead, and the transfer fails. So a pause shorter than
-// kDeadLineTimeout costs a retry or two, a cut line ends the transfer within kDeadLineTimeout,
-// and endless noise (or endless pads) ends it just as soon. The error counts bound what the
-// clock cannot: a line that keeps delivering good headers but never the data.
+// kAnswerTimeout (ZEOF and ZCRCW after a new frame from the last acknowledgement), and a
+// garbled or wrong answer is retried at once; a line on which answers have been due for
+// kDeadLineTimeout without one good frame from the other side is dead, and the transfer fails.
+// So a pause shorter than kDeadLineTimeout costs a retry or two, a cut line ends the transfer
+// within kDeadLineTimeout, and endless noise (or endless pads) ends it just as soon. The error
+// counts bound what the clock cannot: a line that keeps delivering good headers but never the
+// data.
 #pragma once
 
 #include <stddef.h>

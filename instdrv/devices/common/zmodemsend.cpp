@@ -2,7 +2,8 @@
 // each file, the data frames with the receiver's answers on the reverse channel, the end of
 // each file and the end of the session. A lost, garbled or late answer is asked for again:
 // the offer goes again, and a data frame or an end of file whose answer did not come is
-// followed by a new frame at the same place, which makes the receiver say where it is.
+// followed by a new frame from the receiver's last acknowledgement, which makes it say where
+// it is.
 //
 // The data streams full-duplex. On a line that streams cleanly, one ZCRCQ at a time asks for
 // an acknowledgement (ZACK), the next only once it has come, so that a reverse channel that
