@@ -669,6 +669,11 @@ protected:
         drainedBy = std::max(drainedBy, at) + DWORD(bytes.size() * 1000 / 960);
         instrument.Port()->FreeRoomAt(drainedBy, int(bytes.size()));
     }
+    // Whether the receiver's answer holds a ZACK: ZDLE, 'B' and the type in hex (the literal is
+    // split so that the escape ends at ZDLE).
+    static bool IsAcknowledgement(const std::string& answer) {
+        return answer.find(std::string("\x18") + "B03") != std::string::npos;
+    }
     int framesHeard = 0, answers = 0;
     DWORD spoiledAt = 0; // when the frame whose answer the line spoiled was heard
     bool lineRate = false;
@@ -989,9 +994,7 @@ TEST_F(ZModemSendTest, ALostRequestForTheLastDataIsAskedAgainByANewFrameFromTheL
                               !frame.data.empty();
             if (lose) frame.good = false;
             const std::string answer = receiver.React(frame);
-            if (answer.find("\x18"
-                            "B03") != std::string::npos)
-                acknowledged = receiver.position;
+            if (IsAcknowledgement(answer)) acknowledged = receiver.position;
             if (lose) {
                 lostAt = at;
                 acknowledgedAtLoss = acknowledged;
@@ -1031,8 +1034,7 @@ TEST_F(ZModemSendTest, LateAcknowledgementsNeverHoldTheStream) {
         for (const ZFrame& frame : Hear(bytes, at)) {
             const std::string answer = receiver.React(frame);
             if (frame.kind == ZFrame::Kind::kSubpacket && frame.end == kZcrcq) askedAt.push_back(at);
-            const bool ack = answer.find("\x18"
-                                         "B03") != std::string::npos;
+            const bool ack = IsAcknowledgement(answer);
             if (ack) ackArrivals.push_back(at + 5 + held);
             Answer(answer, ack ? held : 0);
         }
@@ -1173,9 +1175,7 @@ TEST_F(ZModemSendTest, AfterARequestForDataTheSenderGoesNoFurtherThanTheWindow) 
             const std::string answer = receiver.React(frame);
             if (frame.kind == ZFrame::Kind::kSubpacket && receiver.inData)
                 furthest = std::max(furthest, receiver.position - acknowledged);
-            if (answer.find("\x18"
-                            "B03") != std::string::npos)
-                acknowledged = receiver.position;
+            if (IsAcknowledgement(answer)) acknowledged = receiver.position;
             Answer(answer);
         }
     });
@@ -1208,8 +1208,7 @@ TEST_F(ZModemSendTest, ACleanStreamGoesNoFurtherThanItsWindow) {
             const std::string answer = receiver.React(frame);
             if (frame.kind == ZFrame::Kind::kSubpacket && receiver.inData)
                 furthest = std::max(furthest, receiver.position - acknowledged);
-            const bool ack = answer.find("\x18"
-                                         "B03") != std::string::npos;
+            const bool ack = IsAcknowledgement(answer);
             if (ack) acknowledged = receiver.position;
             Answer(answer, ack ? 1000 : 0);
         }
