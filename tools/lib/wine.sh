@@ -79,10 +79,25 @@ prepare_prefix() {
 }
 
 # One server for a whole test run: every test program attaches to it. Wine's own services
-# start here, with no terminal, so they never hold a test program's output open.
+# and its desktop program (explorer.exe) start here, with no terminal, so they never hold a
+# test program's output open. The desktop program keeps the error output of the program that
+# started it, and it ends a second after the last program of the server has ended, to be
+# started again by the next program that shows a window: so a program of our own waits here
+# until stop_all (cmd.exe, on input that never comes), and the desktop program started here
+# lasts the whole run.
+tessarun_keeper_pid=
 start_server() {
     wineserver -p
-    wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+    coproc TESSARUN_KEEPER { exec wine cmd.exe /q 2>/dev/null; }
+    tessarun_keeper_pid=$TESSARUN_KEEPER_PID
+    # It has started, and Wine's services with it, once it answers.
+    echo "echo ready" >&"${TESSARUN_KEEPER[1]}"
+    local line
+    while read -r -t 120 line <&"${TESSARUN_KEEPER[0]}"; do
+        [ "${line%$'\r'}" = ready ] && return 0
+    done
+    echo "The Wine server's first program did not start" >&2
+    return 1
 }
 
 # A private Xvfb display for the tests; DISPLAY names it afterwards.
@@ -107,6 +122,10 @@ start_display() {
 # Ends this prefix's server and the display that start_display started.
 stop_all() {
     wineserver -k 2>/dev/null || true
+    if [ -n "$tessarun_keeper_pid" ]; then
+        wait "$tessarun_keeper_pid" 2>/dev/null || true
+        tessarun_keeper_pid=
+    fi
     if [ -n "$tessarun_xvfb_pid" ]; then
         kill "$tessarun_xvfb_pid" 2>/dev/null || true
         wait "$tessarun_xvfb_pid" 2>/dev/null || true
