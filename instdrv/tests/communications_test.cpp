@@ -132,6 +132,37 @@ bool WaitEnabled(HWND window, int id) {
     return testkit::WaitUntil([&] { return IsWindowEnabled(GetDlgItem(window, id)) != FALSE; }, kWindowWait);
 }
 
+// Whether a type box is dropped down (1) or not (0) the moment the window has handled the box's
+// accelerator command, read on the window's own thread from inside that moment; -1 when the
+// window never handled it. Read by another message
+// afterwards, a dropped box may have closed again: a window of another test program on the
+// display that takes the focus closes it.
+struct DropWatch {
+    HWND box;
+    WPARAM command;
+    std::atomic<int> dropped{-1};
+};
+std::atomic<DropWatch*> watchedDrop{nullptr};
+
+LRESULT CALLBACK AfterCommand(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPRETSTRUCT* handled = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    DropWatch* watch = watchedDrop;
+    if (code == HC_ACTION && watch && handled->message == WM_COMMAND && handled->wParam == watch->command)
+        watch->dropped = SendMessageA(watch->box, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int DroppedByAccelerator(HWND window, int boxId) {
+    DropWatch watch{GetDlgItem(window, boxId), MAKEWPARAM(boxId, 1)};
+    watchedDrop = &watch;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterCommand, nullptr,
+                                   GetWindowThreadProcessId(window, nullptr));
+    SendMessageA(window, WM_COMMAND, watch.command, 0);
+    if (hook) UnhookWindowsHookEx(hook);
+    watchedDrop = nullptr;
+    return watch.dropped;
+}
+
 TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
     testkit::TempFolder target{"cpc"};
     TreeNode* device = new TreeNode(L"TESTDEV", true, CAP_COPYFROM | CAP_REFRESH);
@@ -151,7 +182,8 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
 
     testkit::DialogScriptOwner parent("Send/Receive parent", 20, 20, 300, 200);
     std::atomic<bool> copied{false};
-    std::atomic<bool> fileTypesEnabled{false}, fileTypesDropped{false}, disabledDropped{true};
+    std::atomic<bool> fileTypesEnabled{false};
+    std::atomic<int> fileTypesDropped{-1}, disabledDropped{-1};
     std::string buttonsBefore;
     std::thread driver([&] {
         HWND window = testkit::WaitForTopWindow("Download / Upload", kWindowWait);
@@ -178,12 +210,10 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
         HWND fileTypes = GetDlgItem(window, IDC_TRANSFER_FILE_TYPES);
         HWND deviceTypes = GetDlgItem(window, IDC_TRANSFER_DEVICE_TYPES);
         fileTypesEnabled = IsWindowEnabled(fileTypes);
-        SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_FILE_TYPES, 1), 0);
-        fileTypesDropped = SendMessageA(fileTypes, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        fileTypesDropped = DroppedByAccelerator(window, IDC_TRANSFER_FILE_TYPES);
         SendMessageA(fileTypes, CB_SHOWDROPDOWN, FALSE, 0);
         EnableWindow(deviceTypes, FALSE);
-        SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TRANSFER_DEVICE_TYPES, 1), 0);
-        disabledDropped = SendMessageA(deviceTypes, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        disabledDropped = DroppedByAccelerator(window, IDC_TRANSFER_DEVICE_TYPES);
         EnableWindow(deviceTypes, TRUE);
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
@@ -193,8 +223,8 @@ TEST_F(Communications, TheTransferWindowCopiesADeviceFileToThePc) {
     EXPECT_EQ(buttonsBefore, "0000");
     EXPECT_TRUE(copied);
     EXPECT_TRUE(fileTypesEnabled);
-    EXPECT_TRUE(fileTypesDropped) << "Alt+F";
-    EXPECT_FALSE(disabledDropped) << "Alt+D over a disabled box";
+    EXPECT_EQ(fileTypesDropped, 1) << "Alt+F";
+    EXPECT_EQ(disabledDropped, 0) << "Alt+D over a disabled box";
     EXPECT_EQ(testkit::ReadFileBytes(target.File("JOB7.RAW")), "job 7 bytes");
     EXPECT_EQ(Take(link, &XEBCommunications::GetDevicePath), L"\\Devices\\TESTDEV");
     const std::wstring pcPath = Take(link, &XEBCommunications::GetPCDirectory);
