@@ -123,6 +123,9 @@ start_display() {
 stop_all() {
     wineserver -k 2>/dev/null || true
     if [ -n "$tessarun_keeper_pid" ]; then
+        # With its input closed the run's first program ends by itself too.
+        local input=${TESSARUN_KEEPER[1]:-}
+        [ -n "$input" ] && exec {input}>&-
         wait "$tessarun_keeper_pid" 2>/dev/null || true
         tessarun_keeper_pid=
     fi
