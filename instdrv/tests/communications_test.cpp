@@ -134,9 +134,8 @@ bool WaitEnabled(HWND window, int id) {
 
 // Whether a type box is dropped down (1) or not (0) the moment the window has handled the box's
 // accelerator command, read on the window's own thread from inside that moment; -1 when the
-// window never handled it. Read by another message
-// afterwards, a dropped box may have closed again: a window of another test program on the
-// display that takes the focus closes it.
+// window never handled it. Read by another message afterwards, a dropped box may have closed
+// again: a window of another test program on the display that takes the focus closes it.
 struct DropWatch {
     HWND box;
     WPARAM command;

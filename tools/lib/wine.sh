@@ -84,12 +84,11 @@ prepare_prefix() {
 # started it, and it ends a second after the last program of the server has ended, to be
 # started again by the next program that shows a window: so a program of our own waits here
 # until stop_all (cmd.exe, on input that never comes), and the desktop program started here
-# lasts the whole run.
-tessarun_keeper_pid=
+# lasts the whole run. Bash keeps its process id and input (TESSARUN_KEEPER_PID and
+# TESSARUN_KEEPER) while it runs and unsets them once it has ended.
 start_server() {
     wineserver -p
     coproc TESSARUN_KEEPER { exec wine cmd.exe /q 2>/dev/null; }
-    tessarun_keeper_pid=$TESSARUN_KEEPER_PID
     # It has started, and Wine's services with it, once it answers.
     echo "echo ready" >&"${TESSARUN_KEEPER[1]}"
     local line
@@ -122,12 +121,11 @@ start_display() {
 # Ends this prefix's server and the display that start_display started.
 stop_all() {
     wineserver -k 2>/dev/null || true
-    if [ -n "$tessarun_keeper_pid" ]; then
+    if [ -n "${TESSARUN_KEEPER_PID:-}" ]; then
         # With its input closed the run's first program ends by itself too.
-        local input=${TESSARUN_KEEPER[1]:-}
-        [ -n "$input" ] && exec {input}>&-
-        wait "$tessarun_keeper_pid" 2>/dev/null || true
-        tessarun_keeper_pid=
+        local input=${TESSARUN_KEEPER[1]}
+        exec {input}>&-
+        wait "$TESSARUN_KEEPER_PID" 2>/dev/null || true
     fi
     if [ -n "$tessarun_xvfb_pid" ]; then
         kill "$tessarun_xvfb_pid" 2>/dev/null || true
